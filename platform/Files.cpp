@@ -1,0 +1,363 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace plat {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool SysStat(const std::string& sys, struct stat& st, bool follow = true) {
+  return (follow ? ::stat(sys.c_str(), &st) : ::lstat(sys.c_str(), &st)) == 0;
+}
+
+std::int64_t ModNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string NormalizeSeparators(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  std::string out(a);
+  bool aSep = IsSeparator(out.back());
+  bool bSep = IsSeparator(b.front());
+  if (aSep && bSep) out.pop_back();
+  else if (!aSep && !bSep) out += '/';
+  out += b;
+  return out;
+}
+
+std::string FileNameOf(std::string_view path) {
+  std::size_t p = path.find_last_of("/\\");
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string FolderOf(std::string_view path) {
+  std::size_t p = path.find_last_of("/\\");
+  if (p == std::string_view::npos) return "";
+  if (p == 0) return "/";
+  return std::string(path.substr(0, p));
+}
+
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && IsSeparator(path[0]); }
+
+std::string ToSystemPath(std::string_view path) { return cp1255::ToUtf8(NormalizeSeparators(path)); }
+
+std::string FromSystemPath(std::string_view sysPath) { return cp1255::FromUtf8(sysPath); }
+
+bool WildcardMatch(std::string_view pattern, std::string_view name, bool ignoreCase) {
+  // Iterative matcher with one backtrack point for the last '*'.
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  auto same = [&](char a, char b) { return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b; };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+      ++p; ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++; starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1; n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  // "*.*" matches names without a dot too, as on Windows.
+  if (p + 2 == pattern.size() && pattern.substr(p) == ".*") return true;
+  return p == pattern.size();
+}
+
+std::string ResolveCase(std::string_view path) {
+  std::string norm = NormalizeSeparators(path);
+  struct stat st;
+  if (norm.empty() || SysStat(ToSystemPath(norm), st, false)) return norm;
+  // Walk the components; keep each that exists, look the others up without case.
+  std::string resolved;
+  std::size_t pos = 0;
+  if (norm[0] == '/') { resolved = "/"; pos = 1; }
+  bool matched = true;
+  while (pos <= norm.size()) {
+    std::size_t next = norm.find('/', pos);
+    if (next == std::string::npos) next = norm.size();
+    std::string comp = norm.substr(pos, next - pos);
+    pos = next + 1;
+    if (comp.empty()) { if (next == norm.size()) break; continue; }
+    std::string candidate = resolved.empty() ? comp : JoinPath(resolved, comp);
+    if (comp == "." || comp == ".." || !matched || SysStat(ToSystemPath(candidate), st, false)) {
+      resolved = candidate;
+      continue;
+    }
+    std::string found;
+    DIR* d = ::opendir(ToSystemPath(resolved.empty() ? "." : resolved).c_str());
+    if (d) {
+      while (dirent* e = ::readdir(d)) {
+        std::string nm = FromSystemPath(e->d_name);
+        if (EqualNoCase(nm, comp)) { found = nm; break; }
+      }
+      ::closedir(d);
+    }
+    if (found.empty()) { matched = false; resolved = candidate; }
+    else resolved = resolved.empty() ? found : JoinPath(resolved, found);
+  }
+  return matched ? resolved : norm;
+}
+
+std::FILE* OpenFile(std::string_view path, const char* mode) {
+  if (path.empty()) return nullptr;
+  std::string sys = ToSystemPath(path);
+  std::FILE* f = std::fopen(sys.c_str(), mode);
+  if (!f && mode && mode[0] == 'r') {
+    std::string alt = ResolveCase(path);
+    if (alt != NormalizeSeparators(path)) f = std::fopen(ToSystemPath(alt).c_str(), mode);
+  }
+  if (f && mode && mode[0] == 'r') {
+    // fopen of a folder succeeds on Linux; a folder is not a readable file.
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) { std::fclose(f); return nullptr; }
+  }
+  return f;
+}
+
+FileInfo Stat(std::string_view path) {
+  FileInfo info;
+  if (path.empty()) return info;
+  struct stat st, lst;
+  std::string sys = ToSystemPath(path);
+  if (!SysStat(sys, st)) {
+    std::string alt = ResolveCase(path);
+    if (alt == NormalizeSeparators(path)) return info;
+    sys = ToSystemPath(alt);
+    if (!SysStat(sys, st)) return info;
+  }
+  info.exists = true;
+  info.isFolder = S_ISDIR(st.st_mode);
+  info.isLink = SysStat(sys, lst, false) && S_ISLNK(lst.st_mode);
+  info.readOnly = (st.st_mode & S_IWUSR) == 0;
+  info.size = info.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+  info.modifiedNs = ModNs(st);
+  return info;
+}
+
+bool FileExists(std::string_view path) { FileInfo i = Stat(path); return i.exists && !i.isFolder; }
+bool FolderExists(std::string_view path) { FileInfo i = Stat(path); return i.exists && i.isFolder; }
+bool PathExists(std::string_view path) { return Stat(path).exists; }
+
+std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok) {
+  std::vector<FolderEntry> out;
+  std::string norm = NormalizeSeparators(folderOrPattern);
+  std::string folder = norm, pattern;
+  std::string last = FileNameOf(norm);
+  if (last.find_first_of("*?") != std::string::npos) {
+    folder = FolderOf(norm);
+    pattern = last;
+    if (folder.empty()) folder = ".";
+  }
+  std::string sysFolder = ToSystemPath(folder);
+  DIR* d = ::opendir(sysFolder.c_str());
+  if (!d) {
+    std::string alt = ResolveCase(folder);
+    if (alt != folder) { folder = alt; sysFolder = ToSystemPath(folder); d = ::opendir(sysFolder.c_str()); }
+  }
+  if (!d) { if (ok) *ok = false; return out; }
+  while (dirent* e = ::readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    FolderEntry fe;
+    fe.name = FromSystemPath(e->d_name);
+    if (!pattern.empty() && !WildcardMatch(pattern, fe.name)) continue;
+    std::string full = sysFolder + "/" + e->d_name;
+    struct stat st, lst;
+    if (SysStat(full, lst, false)) fe.isLink = S_ISLNK(lst.st_mode);
+    if (SysStat(full, st)) {
+      fe.isFolder = S_ISDIR(st.st_mode);
+      fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+      fe.modifiedNs = ModNs(st);
+    }
+    out.push_back(std::move(fe));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  if (ok) *ok = true;
+  return out;
+}
+
+bool ReadFile(std::string_view path, std::string& out) {
+  out.clear();
+  std::FILE* f = OpenFile(path, "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool good = !std::ferror(f);
+  std::fclose(f);
+  return good;
+}
+
+std::string TempSiblingPath(std::string_view path) {
+  std::string norm = NormalizeSeparators(path);
+  unsigned n = g_tempCounter.fetch_add(1);
+  return norm + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n);
+}
+
+bool ReplaceFile(std::string_view tmp, std::string_view target) {
+  std::string sysTmp = ToSystemPath(tmp);
+  int fd = ::open(sysTmp.c_str(), O_RDONLY);
+  if (fd >= 0) { ::fsync(fd); ::close(fd); }
+  if (::rename(sysTmp.c_str(), ToSystemPath(target).c_str()) != 0) {
+    ::unlink(sysTmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view data) {
+  std::string tmp = TempSiblingPath(path);
+  std::string sysTmp = ToSystemPath(tmp);
+  int fd = ::open(sysTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  // Keep the permissions of the file being replaced.
+  struct stat st;
+  if (SysStat(ToSystemPath(path), st)) ::fchmod(fd, st.st_mode & 07777);
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd); ::unlink(sysTmp.c_str()); return false;
+    }
+    p += w; left -= static_cast<std::size_t>(w);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) { ::unlink(sysTmp.c_str()); return false; }
+  if (::rename(sysTmp.c_str(), ToSystemPath(path).c_str()) != 0) { ::unlink(sysTmp.c_str()); return false; }
+  return true;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
+  if (!overwrite && PathExists(to)) return false;
+  std::string data;
+  if (!ReadFile(from, data)) return false;
+  return WriteFileAtomic(to, data);
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
+}
+
+bool RemoveFile(std::string_view path) { return ::unlink(ToSystemPath(path).c_str()) == 0; }
+
+bool MakeFolder(std::string_view path) {
+  std::string sys = ToSystemPath(path);
+  if (::mkdir(sys.c_str(), 0755) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(std::string_view path) {
+  std::string norm = NormalizeSeparators(path);
+  while (norm.size() > 1 && norm.back() == '/') norm.pop_back();
+  if (norm.empty()) return false;
+  if (FolderExists(norm)) return true;
+  std::string parent = FolderOf(norm);
+  if (!parent.empty() && parent != norm && !FolderExists(parent) && !MakeFolders(parent)) return false;
+  return MakeFolder(norm);
+}
+
+bool RemoveFolder(std::string_view path) { return ::rmdir(ToSystemPath(path).c_str()) == 0; }
+
+bool SetReadOnly(std::string_view path, bool readOnly) {
+  std::string sys = ToSystemPath(path);
+  struct stat st;
+  if (!SysStat(sys, st)) return false;
+  mode_t m = st.st_mode & 07777;
+  m = readOnly ? (m & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (m | S_IWUSR);
+  return ::chmod(sys.c_str(), m) == 0;
+}
+
+bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs) {
+  struct timespec ts[2];
+  ts[0].tv_sec = 0; ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = static_cast<time_t>(modifiedNs / 1000000000LL);
+  ts[1].tv_nsec = static_cast<long>(modifiedNs % 1000000000LL);
+  return ::utimensat(AT_FDCWD, ToSystemPath(path).c_str(), ts, 0) == 0;
+}
+
+bool IsSafeFolderToEmpty(std::string_view path) {
+  std::string norm = NormalizeSeparators(path);
+  while (norm.size() > 1 && norm.back() == '/') norm.pop_back();
+  return !norm.empty() && norm[0] == '/' && norm != "/";
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return "";
+  return FromSystemPath(buf);
+}
+
+bool SetCurrentFolder(std::string_view path) { return ::chdir(ToSystemPath(path).c_str()) == 0; }
+
+bool CanWriteFolder(std::string_view path) {
+  std::string probe = JoinPath(path, ".di7_write_probe" + std::to_string(::getpid()));
+  std::string sys = ToSystemPath(probe);
+  int fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(sys.c_str());
+  return true;
+}
+
+std::string ExecutableFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return CurrentFolder();
+  buf[n] = 0;
+  return FolderOf(FromSystemPath(buf));
+}
+
+std::string DocumentsFolder() {
+  const char* home = std::getenv("HOME");
+  std::string h = home ? home : "/tmp";
+  const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+  if (xdg && *xdg) return FromSystemPath(xdg);
+  std::string docs = h + "/Documents";
+  struct stat st;
+  if (SysStat(docs, st) && S_ISDIR(st.st_mode)) return FromSystemPath(docs);
+  return FromSystemPath(h);
+}
+
+std::string SystemTempFolder() {
+  const char* t = std::getenv("TMPDIR");
+  return FromSystemPath(t && *t ? t : "/tmp");
+}
+
+}  // namespace plat

@@ -1,0 +1,107 @@
+// File-system access for the core. Every path here is a Windows-1255 string, the way the
+// program's files and settings hold it; the conversion to the system's UTF-8 names happens at
+// the system call, so that Hebrew file and folder names survive the round trip. Stored paths
+// may use '\' (files from Windows installations) or '/'; both are accepted and '/' is used.
+// No core code calls fopen, std::filesystem or opendir on a path directly: it calls these.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// ---- Paths -------------------------------------------------------------------------------
+
+// Every '\' becomes '/'.
+std::string NormalizeSeparators(std::string_view path);
+// a + "/" + b, without doubling a separator; an empty part gives the other one.
+std::string JoinPath(std::string_view a, std::string_view b);
+// The text after the last separator ('/' or '\').
+std::string FileNameOf(std::string_view path);
+// The text before the last separator, without it ("" when there is none).
+std::string FolderOf(std::string_view path);
+bool IsSeparator(char c);
+bool IsAbsolutePath(std::string_view path);
+
+// The system's name for a Windows-1255 path (UTF-8, separators normalised) and back.
+std::string ToSystemPath(std::string_view path);
+std::string FromSystemPath(std::string_view sysPath);
+
+// Case-insensitive match of '*' and '?' wildcards against a name (ASCII letters ignore case).
+bool WildcardMatch(std::string_view pattern, std::string_view name, bool ignoreCase = true);
+
+// When the path does not exist as written, looks each missing component up in its parent
+// folder without regard to letter case, so that a library copied from a Windows installation
+// opens as it is. Returns the path that exists, or the normalised path as given.
+std::string ResolveCase(std::string_view path);
+
+// ---- Files ---------------------------------------------------------------------------------
+
+// fopen over a Windows-1255 path; the mode as for fopen ("rb", "wb", "ab", "r+b").
+std::FILE* OpenFile(std::string_view path, const char* mode);
+
+struct FileInfo {
+  bool exists = false;
+  bool isFolder = false;
+  bool isLink = false;
+  bool readOnly = false;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;  // modification time, nanoseconds since 1970
+};
+FileInfo Stat(std::string_view path);
+bool FileExists(std::string_view path);    // a file (not a folder) that exists
+bool FolderExists(std::string_view path);  // a folder that exists
+bool PathExists(std::string_view path);
+
+struct FolderEntry {
+  std::string name;  // Windows-1255 name without folder
+  bool isFolder = false;
+  bool isLink = false;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+};
+// Lists a folder, or the entries of a pattern such as "Books/*.txt" (wildcards only in the
+// last component). "." and ".." are never listed. Sorted by name for a stable order.
+// A folder that cannot be read gives an empty list and false in *ok.
+std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok = nullptr);
+
+// Whole-file helpers. ReadFile gives false for a missing or unreadable file.
+bool ReadFile(std::string_view path, std::string& out);
+// Writes a temporary file in the same folder, flushes it to disk and renames it over the
+// target, so that a crash never leaves half a file. A failure leaves the old file as it was.
+bool WriteFileAtomic(std::string_view path, std::string_view data);
+// The temporary name WriteFileAtomic uses for a path (exposed for writers that stream).
+std::string TempSiblingPath(std::string_view path);
+// Renames tmp over target atomically (same folder), after flushing tmp.
+bool ReplaceFile(std::string_view tmp, std::string_view target);
+
+bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true);
+bool RenameFile(std::string_view from, std::string_view to);
+bool RemoveFile(std::string_view path);
+bool MakeFolder(std::string_view path);   // one level; true when it exists afterwards
+bool MakeFolders(std::string_view path);  // every missing level
+bool RemoveFolder(std::string_view path); // an empty folder
+bool SetReadOnly(std::string_view path, bool readOnly);
+bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs);
+
+// A path is safe to empty or delete under: not empty, absolute, not the root.
+bool IsSafeFolderToEmpty(std::string_view path);
+
+// The current working folder, Windows-1255.
+std::string CurrentFolder();
+bool SetCurrentFolder(std::string_view path);
+// Whether files can be created in the folder (tries to create and remove one).
+bool CanWriteFolder(std::string_view path);
+
+// The folder of the running executable.
+std::string ExecutableFolder();
+// The user's documents folder (XDG documents or ~/Documents, else the home folder).
+std::string DocumentsFolder();
+// The system's folder for temporary files.
+std::string SystemTempFolder();
+
+}  // namespace plat

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/di7_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string dir;
+};
+
+TEST(Paths, SeparatorsAndJoins) {
+  EXPECT_EQ(plat::NormalizeSeparators("a\\b/c\\d.txt"), "a/b/c/d.txt");
+  EXPECT_EQ(plat::JoinPath("a/", "/b"), "a/b");
+  EXPECT_EQ(plat::JoinPath("a", "b"), "a/b");
+  EXPECT_EQ(plat::JoinPath("", "b"), "b");
+  EXPECT_EQ(plat::FileNameOf("x\\y/z.txt"), "z.txt");
+  EXPECT_EQ(plat::FolderOf("x\\y/z.txt"), "x\\y");
+  EXPECT_EQ(plat::FolderOf("z.txt"), "");
+}
+
+TEST(Paths, Wildcards) {
+  struct Case { const char* pattern; const char* name; bool match; } cases[] = {
+      {"*.txt", "Gen.TXT", true}, {"*.txt", "Gen.txt.bak", false}, {"?en.*", "Gen.txt", true},
+      {"*.*", "README", true},    {"a*b*c", "aXbYc", true},        {"a*b*c", "aXbY", false},
+      {"*", "", true},            {"his_temp_*_*.htm", "his_temp_1_2.htm", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(FilesTest, HebrewFileNameRoundTrips) {
+  std::string name = cp1255::W("בראשית.txt");  // Windows-1255 bytes
+  std::string path = plat::JoinPath(dir, name);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "text"));
+  // On disk the name is UTF-8.
+  struct stat st;
+  EXPECT_EQ(::stat((dir + "/" + "בראשית.txt").c_str(), &st), 0);
+  auto list = plat::ListFolder(dir);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, name);
+  std::string back;
+  EXPECT_TRUE(plat::ReadFile(path, back));
+  EXPECT_EQ(back, "text");
+  EXPECT_EQ(plat::ListFolder(plat::JoinPath(dir, "*.TXT")).size(), 1u);
+}
+
+TEST_F(FilesTest, CaseInsensitiveFallback) {
+  ASSERT_TRUE(plat::MakeFolders(dir + "/Books/Torah"));
+  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/Books/Torah/Gen.txt", "x"));
+  EXPECT_EQ(plat::ResolveCase(dir + "\\books\\TORAH\\gen.TXT"), dir + "/Books/Torah/Gen.txt");
+  EXPECT_TRUE(plat::FileExists(dir + "/books/torah/GEN.txt"));
+  std::string s;
+  EXPECT_TRUE(plat::ReadFile(dir + "/BOOKS/torah/gen.txt", s));
+  EXPECT_EQ(plat::ResolveCase(dir + "/books/none.txt"), dir + "/books/none.txt");
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
+  std::string path = dir + "/a.txt";
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "new"));
+  std::string s;
+  ASSERT_TRUE(plat::ReadFile(path, s));
+  EXPECT_EQ(s, "new");
+  EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
+  // A write into a missing folder fails and creates nothing.
+  EXPECT_FALSE(plat::WriteFileAtomic(dir + "/missing/b.txt", "x"));
+}
+
+TEST_F(FilesTest, FoldersCopyRenameRemove) {
+  EXPECT_TRUE(plat::MakeFolders(dir + "/x/y/z"));
+  EXPECT_TRUE(plat::FolderExists(dir + "/x/y/z"));
+  EXPECT_FALSE(plat::FileExists(dir + "/x/y/z"));
+  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/x/f", "1234"));
+  EXPECT_EQ(plat::Stat(dir + "/x/f").size, 4u);
+  EXPECT_TRUE(plat::CopyFile(dir + "/x/f", dir + "/x/g"));
+  EXPECT_FALSE(plat::CopyFile(dir + "/x/f", dir + "/x/g", false));
+  EXPECT_TRUE(plat::RenameFile(dir + "/x/g", dir + "/x/h"));
+  EXPECT_TRUE(plat::FileExists(dir + "/x/h"));
+  EXPECT_TRUE(plat::RemoveFile(dir + "/x/h"));
+  EXPECT_FALSE(plat::PathExists(dir + "/x/h"));
+  EXPECT_TRUE(plat::RemoveFolder(dir + "/x/y/z"));
+  EXPECT_TRUE(plat::SetReadOnly(dir + "/x/f", true));
+  EXPECT_TRUE(plat::Stat(dir + "/x/f").readOnly);
+  EXPECT_EQ(plat::OpenFile(dir + "/x", "rb"), nullptr);  // a folder is no file
+}
+
+TEST(Folders, SafeToEmpty) {
+  EXPECT_FALSE(plat::IsSafeFolderToEmpty(""));
+  EXPECT_FALSE(plat::IsSafeFolderToEmpty("/"));
+  EXPECT_FALSE(plat::IsSafeFolderToEmpty("//"));
+  EXPECT_FALSE(plat::IsSafeFolderToEmpty("relative/dir"));
+  EXPECT_TRUE(plat::IsSafeFolderToEmpty("/tmp/x"));
+}
+
+TEST(Clock, FakeClockReplacesTheSystemClock) {
+  plat::FakeClock fake;
+  plat::SetClock(&fake);
+  plat::SleepMs(300);
+  EXPECT_EQ(plat::NowMs(), 300);
+  plat::SetClock(nullptr);
+  EXPECT_GT(plat::NowMs(), 1000);
+}
+
+}  // namespace
