@@ -27,3 +27,6 @@ std::int32_t g_MaxHistoryFiles = 10;
 COLORREF g_ColorPalette[kPaletteSize] = {
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+
+ConfigFile g_UserConfig;
+std::string g_UserConfigPath;

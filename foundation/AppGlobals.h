@@ -46,3 +46,9 @@ extern std::int32_t g_MaxHistoryFiles;  // [General] MaxHistoryFiles of Config.t
 // [Pallete] Color0..Color15 of Config.txt: the 16 shared custom colours.
 constexpr int kPaletteSize = 16;
 extern COLORREF g_ColorPalette[kPaletteSize];
+
+// The user settings file UserConfig.txt in the user-data folder, loaded at start-up, and its
+// path. The file dialogs keep the user's last folder in it ([General] CurrentPath).
+#include "foundation/ConfigFile.h"
+extern ConfigFile g_UserConfig;
+extern std::string g_UserConfigPath;
