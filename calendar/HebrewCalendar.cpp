@@ -535,7 +535,8 @@ bool HebrewCalendar::SetCalendarSettings(const std::string& locationName, int su
   g_VisibleSunriseFlags = visibleSunriseFlags;
   g_HaftarotFile.Read(haftarotPath.c_str(), haftaraCommunity);
   // The memorial days lie beside the haftarot in the calendar's data folder.
-  LoadMemorialDaysOnce(plat::JoinPath(plat::FolderOf(haftarotPath), kMemorialDaysFileName));
+  LoadMemorialDaysOnce(haftarotPath.empty() ? std::string()
+                                             : plat::JoinPath(plat::FolderOf(haftarotPath), kMemorialDaysFileName));
   BuildSunInfo(g_CalendarLocationName.c_str());
   g_MoladDayTable.year = 0;
   summerComputed_ = false;
