@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "calendar/CalendarText.h"
 #include "calendar/HaftarotFile.h"
@@ -38,11 +39,6 @@ constexpr int kLeapPattern[19] = {0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0
 constexpr int kPlainMonths[13] = {0, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29};
 constexpr int kLeapMonths[14] = {0, 30, 29, 30, 29, 30, 30, 29, 30, 29, 30, 29, 30, 29};
 constexpr int kGregorianMonths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kPlainBase = 0;
-constexpr int kLeapBase = 13;
-constexpr int kGregorianBase = 28;
-constexpr int kYearLengthSlot = 42;
-constexpr int kMonthCountSlot = 43;
 
 constexpr i64 FloorDiv(i64 a, i64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 constexpr i64 FloorMod(i64 a, i64 b) { return a - FloorDiv(a, b) * b; }
@@ -50,12 +46,12 @@ constexpr i64 FloorMod(i64 a, i64 b) { return a - FloorDiv(a, b) * b; }
 // The 19-year cycle, extended to every year (the year before year 1 is cycle year 19).
 constexpr bool IsLeap(i64 year) { return kLeapPattern[FloorMod(year - 1, 19)] != 0; }
 
+// Leap years among the first n years of a cycle.
+constexpr int kLeapsBefore[19] = {0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6};
+
 constexpr i64 MonthsBeforeYear(i64 year) {
   i64 y = year - 1;
-  i64 months = 12 * y + 7 * FloorDiv(y, 19);
-  i64 pos = FloorMod(y, 19);
-  for (i64 i = 0; i < pos; ++i) months += kLeapPattern[i];
-  return months;
+  return 12 * y + 7 * FloorDiv(y, 19) + kLeapsBefore[FloorMod(y, 19)];
 }
 
 // The molad of Tishri, with hours counted from 18:00 of the evening before its day.
@@ -105,15 +101,15 @@ constexpr i64 DaysFromCivil(i64 y, int m, int d) {
 void CivilFromDays(i64 z, int* day, int* month, int* year) {
   z += 719468;
   const i64 era = FloorDiv(z, 146097);
-  const i64 doe = z - era * 146097;
-  const i64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const i64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const i64 mp = (5 * doy + 2) / 153;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);  // 0-146096
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
   const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   *day = d;
   *month = m;
-  *year = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+  *year = static_cast<int>(static_cast<i64>(yoe) + era * 400 + (m <= 2 ? 1 : 0));
 }
 
 // Hebrew day number minus Gregorian day number of the same day, fixed by the pair
@@ -149,8 +145,7 @@ HebrewCalendar::~HebrewCalendar() = default;
 
 // ---- Year set-up ----------------------------------------------------------------------------
 
-void HebrewCalendar::SetYear(int year) {
-  if (hasYear_ && year == year_) return;
+void HebrewCalendar::ComputeYear(int year) {
   if (!SunTableHasEntries()) BuildSunInfo(g_CalendarLocationName.c_str());
   summerComputed_ = false;
   hasYear_ = true;
@@ -173,6 +168,8 @@ void HebrewCalendar::SetYear(int year) {
   monthStart_[0] = 0;
   monthStart_[1] = 0;
   for (int m = 1; m <= 13; ++m) monthStart_[m + 1] = monthStart_[m] + (m <= count ? monthTable_[tableBase + m] : 0);
+  for (int m = 1; m <= count; ++m)
+    std::memset(monthOfDay_ + monthStart_[m], m, static_cast<std::size_t>(monthStart_[m + 1] - monthStart_[m]));
   moladHour_ = static_cast<int>(FloorMod(molad.hours - 6, 24));
   moladMinute_ = molad.parts * 60 / 1080;
   moladSecond_ = molad.parts * 3600 / 1080 % 60;
@@ -182,21 +179,6 @@ void HebrewCalendar::SetYear(int year) {
   newYearWeekday_ = w == 0 ? 7 : w;
 }
 
-bool HebrewCalendar::IsLeapYear(int year) {
-  SetYear(year);
-  return leap_;
-}
-
-int HebrewCalendar::GetMonthCount(int year) {
-  SetYear(year);
-  return monthTable_[kMonthCountSlot];
-}
-
-int HebrewCalendar::GetYearLength(int year) {
-  SetYear(year);
-  return monthTable_[kYearLengthSlot];
-}
-
 int HebrewCalendar::GetNewYearWeekday(int year) {
   SetYear(year);
   return newYearWeekday_;
@@ -204,12 +186,6 @@ int HebrewCalendar::GetNewYearWeekday(int year) {
 
 void HebrewCalendar::GetNewYearWeekdayName(std::string* out, int year) {
   *out = HebrewWeekdayName(GetNewYearWeekday(year), "?");
-}
-
-int HebrewCalendar::GetMonthLength(int year, int month) {
-  SetYear(year);
-  if (month < 1 || month > monthTable_[kMonthCountSlot]) return 0;
-  return monthTable_[(leap_ ? kLeapBase : kPlainBase) + month];
 }
 
 void HebrewCalendar::GetMonthName(std::string* out, int year, int month) {
@@ -225,30 +201,6 @@ void HebrewCalendar::FormatMolad(std::string* out, int year) {
   *out += cp1255::W("חלקים)");
 }
 
-// ---- Gregorian calendar -----------------------------------------------------------------------
-
-bool HebrewCalendar::IsGregorianLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int HebrewCalendar::GetGregorianYearLength(int year) { return IsGregorianLeapYear(year) ? 366 : 365; }
-
-int HebrewCalendar::GetGregorianMonthLength(int year, int month) {
-  if (month < 1 || month > 12) return 0;
-  if (month == 2) return IsGregorianLeapYear(year) ? 29 : 28;
-  return kGregorianMonths[month];
-}
-
-bool HebrewCalendar::IsValidGregorianDate(int day, int month, int year) {
-  return year >= 1 && year <= 4000 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= GetGregorianMonthLength(year, month);
-}
-
-bool HebrewCalendar::IsValidHebrewDate(int day, int month, int year) {
-  if (day < 1 || month < 1 || year < 1 || year > 7000) return false;
-  return month <= GetMonthCount(year) && day <= GetMonthLength(year, month);
-}
-
 bool HebrewCalendar::IsWellFormedHebrew(int day, int month, int year) {
   if (year < -kMaxYear || year > kMaxYear || day < 1 || month < 1) return false;
   return month <= GetMonthCount(year) && day <= GetMonthLength(year, month);
@@ -256,26 +208,11 @@ bool HebrewCalendar::IsWellFormedHebrew(int day, int month, int year) {
 
 // ---- Day numbers ------------------------------------------------------------------------------
 
-std::int64_t HebrewCalendar::HebrewDayNumber(int day, int month, int year) {
-  SetYear(year);
-  int m = month < 1 ? 1 : (month > 14 ? 14 : month);
-  return startDay_ + monthStart_[m] + (day - 1);
-}
-
-void HebrewCalendar::HebrewFromDayNumber(std::int64_t number, int* day, int* month, int* year) {
-  if (!hasYear_ || number < startDay_ || number >= startDay_ + monthTable_[kYearLengthSlot]) {
-    i64 y = EstimateYear(number);
-    while (YearStartDay(y + 1) <= number) ++y;
-    while (YearStartDay(y) > number) --y;
-    SetYear(static_cast<int>(y));
-  }
-  int offset = static_cast<int>(number - startDay_);
-  int count = monthTable_[kMonthCountSlot];
-  int m = 1;
-  while (m < count && offset >= monthStart_[m + 1]) ++m;
-  *day = offset - monthStart_[m] + 1;
-  *month = m;
-  *year = year_;
+void HebrewCalendar::SetYearOfDayNumber(std::int64_t number) {
+  i64 y = EstimateYear(number);
+  while (YearStartDay(y + 1) <= number) ++y;
+  while (YearStartDay(y) > number) --y;
+  SetYear(static_cast<int>(y));
 }
 
 std::int64_t HebrewCalendar::GregorianDayNumber(int day, int month, int year) {
@@ -286,23 +223,46 @@ void HebrewCalendar::GregorianFromDayNumber(std::int64_t number, int* day, int* 
   CivilFromDays(number - kHebrewDayOffset, day, month, year);
 }
 
+void HebrewCalendar::CacheGregorianMonth(int month, int year) {
+  hasGregorianMonth_ = true;
+  gregorianMonth_ = month;
+  gregorianYear_ = year;
+  gregorianMonthLength_ = GetGregorianMonthLength(year, month);
+  gregorianMonthStart_ = GregorianDayNumber(1, month, year);
+  gregorianInRange_ = year >= 1 && year <= 4000;
+}
+
+void HebrewCalendar::CacheGregorianMonthOf(std::int64_t number) {
+  int d, m, y;
+  GregorianFromDayNumber(number, &d, &m, &y);
+  CacheGregorianMonth(m, y);
+}
+
 // ---- Conversion and arithmetic ------------------------------------------------------------------
 
-bool HebrewCalendar::GregorianToHebrew(int* day, int* month, int* year, bool remember) {
-  if (!IsValidGregorianDate(*day, *month, *year)) return false;
-  CalendarDate given{*day, *month, *year};
-  HebrewFromDayNumber(GregorianDayNumber(*day, *month, *year), day, month, year);
+bool HebrewCalendar::ConvertGregorianToHebrew(int* day, int* month, int* year, bool remember) {
+  if (!hasGregorianMonth_ || *month != gregorianMonth_ || *year != gregorianYear_) {
+    if (!IsValidGregorianDate(*day, *month, *year)) return false;
+    CacheGregorianMonth(*month, *year);
+  }
+  if (*day < 1 || *day > gregorianMonthLength_ || !gregorianInRange_) return false;
+  const CalendarDate given{*day, *month, *year};
+  HebrewFromDayNumber(gregorianMonthStart_ + (*day - 1), day, month, year);
   if (remember) g_LastGregorianPair = {given, {*day, *month, *year}};
   return true;
 }
 
-bool HebrewCalendar::HebrewToGregorian(int* day, int* month, int* year, bool remember) {
+bool HebrewCalendar::ConvertHebrewToGregorian(int* day, int* month, int* year, bool remember) {
   if (*day < 0) *day = -*day;
-  if (!IsValidHebrewDate(*day, *month, *year)) return false;
-  CalendarDate given{*day, *month, *year};
-  GregorianFromDayNumber(HebrewDayNumber(*day, *month, *year), day, month, year);
+  if (*year < 1 || *year > 7000) return false;
+  SetYear(*year);
+  const int m = *month;
+  if (m < 1 || m > monthTable_[kMonthCountSlot] || *day < 1 || *day > monthStart_[m + 1] - monthStart_[m]) return false;
+  const CalendarDate given{*day, m, *year};
+  CachedGregorianFromNumber(startDay_ + monthStart_[m] + (*day - 1), day, month, year);
   if (remember) g_LastHebrewPair = {given, {*day, *month, *year}};
-  return IsValidGregorianDate(*day, *month, *year);
+  // A day number always gives a well-formed Gregorian date; only its year can be out of range.
+  return *year >= 1 && *year <= 4000;
 }
 
 void HebrewCalendar::StepHebrewForward(int* day, int* month, int* year, int count) {

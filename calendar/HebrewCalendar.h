@@ -84,30 +84,88 @@ class HebrewCalendar {
   HebrewCalendar& operator=(const HebrewCalendar&) = delete;
 
   // ---- Year set-up (each computes the year first when it is not the cached one) ----
-  void SetYear(int year);
-  bool IsLeapYear(int year);
-  int GetMonthCount(int year);   // 12 or 13
-  int GetYearLength(int year);   // 353-355 or 383-385
+  void SetYear(int year) {
+    if (!hasYear_ || year != year_) ComputeYear(year);
+  }
+  bool IsLeapYear(int year) {
+    SetYear(year);
+    return leap_;
+  }
+  int GetMonthCount(int year) {  // 12 or 13
+    SetYear(year);
+    return monthTable_[kMonthCountSlot];
+  }
+  int GetYearLength(int year) {  // 353-355 or 383-385
+    SetYear(year);
+    return monthTable_[kYearLengthSlot];
+  }
   int GetNewYearWeekday(int year);
   void GetNewYearWeekdayName(std::string* out, int year);
-  int GetMonthLength(int year, int month);  // 0 outside the year's months
+  int GetMonthLength(int year, int month) {  // 0 outside the year's months
+    SetYear(year);
+    if (month < 1 || month > monthTable_[kMonthCountSlot]) return 0;
+    return monthTable_[(leap_ ? kLeapBase : kPlainBase) + month];
+  }
   void GetMonthName(std::string* out, int year, int month);  // "???" outside the year's months
   // "%s  %02d:%02d:%02d (%d חלקים)": weekday, clock time and parts of the molad of Tishri.
   void FormatMolad(std::string* out, int year);
 
   // ---- Gregorian calendar ----
-  static bool IsGregorianLeapYear(int year);
-  static int GetGregorianYearLength(int year);
-  static int GetGregorianMonthLength(int year, int month);  // 0 outside 1-12
-  static bool IsValidGregorianDate(int day, int month, int year);  // years 1-4000
-  bool IsValidHebrewDate(int day, int month, int year);            // years 1-7000
+  static bool IsGregorianLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+  static int GetGregorianYearLength(int year) { return IsGregorianLeapYear(year) ? 366 : 365; }
+  static int GetGregorianMonthLength(int year, int month) {  // 0 outside 1-12
+    static constexpr int kLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsGregorianLeapYear(year) ? 29 : kLengths[month];
+  }
+  static bool IsValidGregorianDate(int day, int month, int year) {  // years 1-4000
+    return year >= 1 && year <= 4000 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= GetGregorianMonthLength(year, month);
+  }
+  bool IsValidHebrewDate(int day, int month, int year) {  // years 1-7000
+    if (day < 1 || month < 1 || year < 1 || year > 7000) return false;
+    return month <= GetMonthCount(year) && day <= GetMonthLength(year, month);
+  }
 
   // ---- Conversion and arithmetic (dates are changed in place) ----
   // False for an invalid Gregorian date.
-  bool GregorianToHebrew(int* day, int* month, int* year, bool remember);
+  bool GregorianToHebrew(int* day, int* month, int* year, bool remember) {
+    // A day of the month and the year converted last takes a few additions.
+    if (hasGregorianMonth_ && *month == gregorianMonth_ && *year == gregorianYear_ && gregorianInRange_ &&
+        *day >= 1 && *day <= gregorianMonthLength_ && hasYear_) {
+      const std::int64_t number = gregorianMonthStart_ + (*day - 1);
+      const std::int64_t offset = number - startDay_;
+      if (offset >= 0 && offset < monthTable_[kYearLengthSlot]) {
+        const CalendarDate given{*day, *month, *year};
+        const int m = monthOfDay_[offset];
+        *day = static_cast<int>(offset) - monthStart_[m] + 1;
+        *month = m;
+        *year = year_;
+        if (remember) g_LastGregorianPair = {given, {*day, *month, *year}};
+        return true;
+      }
+    }
+    return ConvertGregorianToHebrew(day, month, year, remember);
+  }
   // A negative day counts as its absolute value. False for an invalid Hebrew date or when the
   // Gregorian result lies outside years 1-4000.
-  bool HebrewToGregorian(int* day, int* month, int* year, bool remember);
+  bool HebrewToGregorian(int* day, int* month, int* year, bool remember) {
+    // A day of the year and the Gregorian month converted last takes a few additions.
+    const int m = *month;
+    if (hasYear_ && *year == year_ && *year >= 1 && m >= 1 && m <= monthTable_[kMonthCountSlot] && *day >= 1 &&
+        *day <= monthStart_[m + 1] - monthStart_[m] && *year <= 7000 && hasGregorianMonth_ && gregorianInRange_) {
+      const std::int64_t offset = startDay_ + monthStart_[m] + (*day - 1) - gregorianMonthStart_;
+      if (offset >= 0 && offset < gregorianMonthLength_) {
+        const CalendarDate given{*day, m, *year};
+        *day = static_cast<int>(offset) + 1;
+        *month = gregorianMonth_;
+        *year = gregorianYear_;
+        if (remember) g_LastHebrewPair = {given, {*day, *month, *year}};
+        return true;
+      }
+    }
+    return ConvertHebrewToGregorian(day, month, year, remember);
+  }
   // Move a date count days; count <= 0 does nothing.
   void StepHebrewForward(int* day, int* month, int* year, int count);
   void StepHebrewBack(int* day, int* month, int* year, int count);
@@ -151,12 +209,49 @@ class HebrewCalendar {
   // A running count of days shared by both calendars (its weekday is number mod 7, 1 being
   // Sunday and 0 the Sabbath). Hebrew dates must have a month of the year; any day is
   // counted from the month's first day.
-  std::int64_t HebrewDayNumber(int day, int month, int year);
-  void HebrewFromDayNumber(std::int64_t number, int* day, int* month, int* year);
+  std::int64_t HebrewDayNumber(int day, int month, int year) {
+    SetYear(year);
+    int m = month < 1 ? 1 : (month > 14 ? 14 : month);
+    return startDay_ + monthStart_[m] + (day - 1);
+  }
+  void HebrewFromDayNumber(std::int64_t number, int* day, int* month, int* year) {
+    if (!hasYear_ || number < startDay_ || number >= startDay_ + monthTable_[kYearLengthSlot])
+      SetYearOfDayNumber(number);
+    const int offset = static_cast<int>(number - startDay_);
+    int m = monthOfDay_[offset];
+    *day = offset - monthStart_[m] + 1;
+    *month = m;
+    *year = year_;
+  }
   static std::int64_t GregorianDayNumber(int day, int month, int year);
   static void GregorianFromDayNumber(std::int64_t number, int* day, int* month, int* year);
 
  private:
+  static constexpr int kPlainBase = 0;
+  static constexpr int kLeapBase = 13;
+  static constexpr int kGregorianBase = 28;
+  static constexpr int kYearLengthSlot = 42;
+  static constexpr int kMonthCountSlot = 43;
+
+  void ComputeYear(int year);
+  bool ConvertGregorianToHebrew(int* day, int* month, int* year, bool remember);
+  bool ConvertHebrewToGregorian(int* day, int* month, int* year, bool remember);
+  // Gregorian day numbers through a cache of the last month converted, so that conversions
+  // of nearby days cost a few additions.
+  std::int64_t CachedGregorianNumber(int day, int month, int year) {
+    if (!hasGregorianMonth_ || month != gregorianMonth_ || year != gregorianYear_) CacheGregorianMonth(month, year);
+    return gregorianMonthStart_ + (day - 1);
+  }
+  void CachedGregorianFromNumber(std::int64_t number, int* day, int* month, int* year) {
+    if (!hasGregorianMonth_ || number < gregorianMonthStart_ || number >= gregorianMonthStart_ + gregorianMonthLength_)
+      CacheGregorianMonthOf(number);
+    *day = static_cast<int>(number - gregorianMonthStart_) + 1;
+    *month = gregorianMonth_;
+    *year = gregorianYear_;
+  }
+  void CacheGregorianMonth(int month, int year);
+  void CacheGregorianMonthOf(std::int64_t number);
+  void SetYearOfDayNumber(std::int64_t number);
   bool IsWellFormedHebrew(int day, int month, int year);
   void ComputeSummerDates();
 
@@ -169,6 +264,7 @@ class HebrewCalendar {
   bool leap_ = false;
   std::int64_t startDay_ = 0;  // day number of 1 Tishri
   int monthStart_[15] = {};    // days before month m of the year (m = 1..14)
+  unsigned char monthOfDay_[386] = {};  // the month of each day of the year (0-based)
   std::int64_t monthsElapsed_ = 0;
   // The molad of Tishri: clock hour, minute, second, weekday and parts.
   int moladHour_ = 0, moladMinute_ = 0, moladSecond_ = 0, moladWeekday_ = 0, moladParts_ = 0;
@@ -179,6 +275,10 @@ class HebrewCalendar {
   std::int64_t summerEndDay_ = 0;
   std::int64_t summerStartDay_ = 0;
   int summerRule_ = 0;
+  bool hasGregorianMonth_ = false;
+  bool gregorianInRange_ = false;  // the cached month lies in years 1-4000
+  int gregorianMonth_ = 0, gregorianYear_ = 0, gregorianMonthLength_ = 0;
+  std::int64_t gregorianMonthStart_ = 0;
 };
 
 // The default engine, used by every HebrewDate, and the engine of the calendar service pages.

@@ -60,7 +60,7 @@ bool ParashaYear::Build(int year) {
   const int a = cal.GetNewYearWeekday(year);
   const int n = cal.GetWeekday(1, nisan, year);
   const int length = cal.GetYearLength(year);
-  const int b = cal.GetNewYearWeekday(year + 1);
+  const int b = (a - 1 + length) % 7 + 1;  // the weekday of the next 1 Tishri
 
   // Pairs read together this year, by their first portion.
   bool together[kParashaCount] = {};
@@ -89,13 +89,17 @@ bool ParashaYear::Build(int year) {
   // Shavuot.
   j = 0;
   bool overrunShown = false;
-  weekday = cal.GetWeekday(23, 1, year);
-  for (int month = 1; month <= months; ++month) {
+  int month = 1;
+  int day = 23 + (7 - cal.GetWeekday(23, 1, year)) % 7;  // the first Sabbath from 23 Tishri
+  for (;;) {
     const int monthLength = cal.GetMonthLength(year, month);
-    for (int day = month == 1 ? 23 : 1; day <= monthLength; ++day, weekday = weekday % 7 + 1) {
-      if (weekday != 7) continue;
-      if (month == nisan && day >= 15 && day <= 21) continue;
-      if (month == sivan && day == 6) continue;
+    if (day > monthLength) {
+      day -= monthLength;
+      if (++month > months) break;
+      continue;
+    }
+    bool festival = (month == nisan && day >= 15 && day <= 21) || (month == sivan && day == 6);
+    if (!festival) {
       if (j >= 0 && j < kParashaCount && together[j]) {
         table_[Index(month, day)] = -j;
         j += 2;
@@ -108,6 +112,7 @@ bool ParashaYear::Build(int year) {
         ShowBuildProblem(year, 2);
       }
     }
+    day += 7;
   }
   if (j != expectedEnd) ShowBuildProblem(year, 1);
   // Devarim is read on the Sabbath on or before the ninth of Av.
