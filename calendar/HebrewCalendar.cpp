@@ -123,7 +123,7 @@ i64 EstimateYear(i64 number) {
   return 1 + FloorDiv((number - YearStartDay(1)) * 19 * 25920, 235LL * 765433);
 }
 
-// A large step count never carries a year outside what an int holds.
+// The years within which a date that names no day of its year is carried day by day.
 constexpr i64 kMaxYear = 1000000;
 
 }  // namespace

@@ -7,7 +7,8 @@
 // Adar I = 6, Adar II = 7, Nisan = 8 ... Elul = 13. Weekdays: 1 = Sunday ... 7 = Sabbath.
 //
 // Conversions work through day numbers, so that one conversion costs the same however far the
-// date lies from the last one. Each engine caches one Hebrew year (the last one asked for).
+// date lies from the last one. Each engine caches one Hebrew year and one Gregorian month
+// (the last ones asked for), so that the conversions of nearby days cost a few additions.
 // Engines are for the user-interface thread only.
 #pragma once
 
