@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -322,20 +323,7 @@ bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::s
 
 bool UrlExists(std::string_view url) {
   if (!EnsureCurl()) return false;
-  {
-    Easy e;
-    if (!e.curl) return false;
-    Transfer t;
-    Prepare(e, std::string(url), t);
-    curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
-    curl_easy_setopt(e.curl, CURLOPT_NOBODY, 1L);
-    CURLcode rc = Perform(e, t, kFetchAttempts);
-    if (rc != CURLE_OK || t.code < 200 || t.code > 299) return false;
-    curl_off_t length = -1;
-    curl_easy_getinfo(e.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length >= 0) return length > 0;
-  }
-  // The server does not tell the length: see whether a body comes.
+  // An ordinary request (some servers refuse HEAD), given up at the first byte of the body.
   Easy e;
   if (!e.curl) return false;
   Transfer t;
@@ -344,6 +332,5 @@ bool UrlExists(std::string_view url) {
   Prepare(e, std::string(url), t);
   curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
   Perform(e, t, kFetchAttempts);
-  CloseOut(t);
-  return t.written > 0 && !t.writeFailed;
+  return t.code >= 200 && t.code <= 299 && t.written > 0;
 }

@@ -19,7 +19,6 @@ constexpr int kChannelBuffer = 1 << 16;
 
 std::atomic<int> g_tempFileCounter{100};
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* fmt, ...) {
   char small[512];
   va_list ap;

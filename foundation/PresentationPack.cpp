@@ -1,8 +1,5 @@
 #include "foundation/PresentationPack.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,8 +14,6 @@ constexpr std::size_t kBannerSize = 128;
 constexpr std::size_t kListingSize = 4000;
 constexpr std::size_t kMagicOffset = 4128;
 constexpr char kBanner[] = "Zidizav presentatin packed file \n\n";
-
-std::atomic<unsigned> g_extractCounter{0};
 
 void PutU32(unsigned char* p, std::uint32_t v) {
   p[0] = static_cast<unsigned char>(v);
@@ -199,16 +194,16 @@ bool PresentationPack::Extract(std::string_view packPath, std::string_view folde
     ~Closer() { std::fclose(f); }
   } closer{in};
 
-  if (::fseeko(in, 0, SEEK_END) != 0) return Fail(problem, "cannot measure the pack");
-  off_t length = ::ftello(in);
+  if (std::fseek(in, 0, SEEK_END) != 0) return Fail(problem, "cannot measure the pack");
+  long length = std::ftell(in);
   std::rewind(in);
   std::vector<unsigned char> header(kHeaderSize);
-  if (length < static_cast<off_t>(kHeaderSize) || std::fread(header.data(), 1, kHeaderSize, in) != kHeaderSize)
+  if (length < static_cast<long>(kHeaderSize) || std::fread(header.data(), 1, kHeaderSize, in) != kHeaderSize)
     return Fail(problem, "the pack is shorter than its header");
   if (GetU32(header.data() + kMagicOffset) != kMagic) return Fail(problem, "not a packed presentation file");
   std::uint32_t count = GetU32(header.data() + kMagicOffset + 4);
   std::uint32_t total = GetU32(header.data() + kMagicOffset + 8);
-  if (static_cast<off_t>(total) != length) return Fail(problem, "the pack's length differs from its header");
+  if (static_cast<long>(total) != length) return Fail(problem, "the pack's length differs from its header");
   std::uint64_t remaining = static_cast<std::uint64_t>(length) - kHeaderSize;
   if (static_cast<std::uint64_t>(count) * (kRecordFixedSize + 1) > remaining)
     return Fail(problem, "the pack is truncated");
@@ -217,8 +212,7 @@ bool PresentationPack::Extract(std::string_view packPath, std::string_view folde
   // half-way leaves nothing behind.
   std::string stagingPath;
   for (int attempt = 0; attempt < 100 && stagingPath.empty(); ++attempt) {
-    std::string candidate = plat::JoinPath(folder, ".unpack" + std::to_string(::getpid()) + "_" +
-                                                       std::to_string(g_extractCounter.fetch_add(1)));
+    std::string candidate = plat::TempSiblingPath(plat::JoinPath(folder, ".unpack"));
     if (!plat::PathExists(candidate) && plat::MakeFolder(candidate) && plat::FolderExists(candidate))
       stagingPath = candidate;
   }
