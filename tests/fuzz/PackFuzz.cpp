@@ -31,15 +31,13 @@ const std::string& Root() {
   return scratch.root;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ExtractOnce(const std::string& bytes) {
   const std::string root = Root();
   const std::string pack = plat::JoinPath(root, "in.pak");
   const std::string out = plat::JoinPath(root, "out");
   std::FILE* f = plat::OpenFile(pack, "wb");
   if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
   std::fclose(f);
   std::string problem;
   bool ok = PresentationPack::Extract(pack, out, true, &problem);
@@ -53,5 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ok && any) std::abort();
   for (const plat::FolderEntry& e : plat::ListFolder(root))
     if (e.name != "in.pak" && e.name != "out") std::abort();  // something escaped the target folder
+}
+
+void PutU32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  ExtractOnce(bytes);
+  // Most inputs fail the header's magic and length checks; give the records a chance too.
+  if (bytes.size() >= PresentationPack::kHeaderSize) {
+    PutU32(bytes, 4128, PresentationPack::kMagic);
+    PutU32(bytes, 4136, static_cast<std::uint32_t>(bytes.size()));
+    ExtractOnce(bytes);
+  }
   return 0;
 }
