@@ -60,7 +60,8 @@ TEST(ConfigFileGrammar, OneLineInANamedSection) {
       {"O=\"open", "O", "\"open", "", false},
       // Quotes do not protect a comment mark.
       {"P=\"a //b\"", "P", "\"a", "b\"", false},
-      {"// a=b", "// a", "b", "", false},
+      {"// a=b", "", "", "a=b", false},        // a commented-out setting stays a comment
+      {"//x=1 // y", "", "", "x=1 // y", false},
       {"T=x \t\x01", "T", "x", "", false},
       {"K=\t  v", "K", "v", "", false},
       {"E=", "E", "", "", false},
