@@ -265,13 +265,19 @@ int DeleteTree(const plat::FolderHandle& dir, bool clearReadOnly) {
   for (const plat::FolderEntry& e : dir.List()) {
     if (e.isFolder) {
       plat::FolderHandle sub = dir.OpenSubFolder(e.name);
+      if (!sub.IsOpen() && clearReadOnly) {
+        dir.MakeEntryWritable(e.name);
+        sub = dir.OpenSubFolder(e.name);
+      }
       if (!sub.IsOpen()) continue;
       met += DeleteTree(sub, clearReadOnly);
-      dir.RemoveSubFolder(e.name);
+      if (!dir.RemoveSubFolder(e.name) && clearReadOnly) {
+        dir.MakeWritable();
+        dir.RemoveSubFolder(e.name);
+      }
     } else {
       ++met;
-      if (clearReadOnly) dir.MakeEntryWritable(e.name);
-      dir.RemoveEntry(e.name);
+      DeleteEntry(dir, e.name, clearReadOnly);
     }
   }
   return met;

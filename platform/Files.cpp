@@ -397,7 +397,9 @@ bool FolderHandle::MakeEntryWritable(std::string_view name) const {
   if (fd_ < 0 || !EntryName(name, sys)) return false;
   struct stat st;
   if (::fstatat(fd_, sys.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) return false;
-  return ::fchmodat(fd_, sys.c_str(), (st.st_mode & 07777) | S_IWUSR, 0) == 0;
+  // A folder also needs to be readable and searchable to be emptied.
+  mode_t add = S_ISDIR(st.st_mode) ? S_IRWXU : S_IWUSR;
+  return ::fchmodat(fd_, sys.c_str(), (st.st_mode & 07777) | add, 0) == 0;
 }
 
 bool FolderHandle::MakeWritable() const {

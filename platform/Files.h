@@ -117,8 +117,9 @@ class FolderHandle {
   bool RemoveEntry(std::string_view name) const;
   // Removes an empty sub-folder.
   bool RemoveSubFolder(std::string_view name) const;
-  // Gives the owner write permission on an entry (not through a link) or on the folder itself;
-  // the counterpart of clearing the read-only attribute.
+  // Gives the owner write permission on a file (read, write and search on a sub-folder), never
+  // through a link, or write permission on the folder itself: the counterpart of clearing the
+  // read-only attribute.
   bool MakeEntryWritable(std::string_view name) const;
   bool MakeWritable() const;
 

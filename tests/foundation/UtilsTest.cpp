@@ -316,6 +316,16 @@ TEST(UtilsFolders, ReadOnlySubFolderIsClearedOnlyWhenAllowed) {
   Touch(root + "/locked2/f.txt");
   ASSERT_EQ(::chmod(plat::ToSystemPath(root + "/locked2").c_str(), 0555), 0);
   EXPECT_TRUE(EmptyFolder(root, true));
+  // The same for the tree deletion, whose files are all counted either way.
+  ASSERT_TRUE(plat::MakeFolders(root + "/locked3"));
+  Touch(root + "/locked3/f.txt");
+  ASSERT_EQ(::chmod(plat::ToSystemPath(root + "/locked3").c_str(), 0500), 0);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(DeleteFolderTree(root, false), 1);
+    EXPECT_TRUE(plat::FileExists(root + "/locked3/f.txt"));
+  }
+  EXPECT_EQ(DeleteFolderTree(root, true), 1);
+  EXPECT_TRUE(Names(root).empty());
 }
 
 TEST(UtilsFolders, UnsafePathsAreRefused) {
