@@ -177,6 +177,10 @@ class ExecutionLevel {
     std::vector<unsigned char> defined;
   };
 
+  // MatchWildcard that also tells, after a failure, the first later position worth trying:
+  // when the pattern starts with a greedy code, no start inside the same run can succeed.
+  std::size_t MatchAt(std::string_view pattern, std::string_view text, std::size_t pos,
+                      const std::string_view* replacement, std::string* result, std::size_t* nextTry) const;
   void TakeText(std::string_view text);
   void RebuildDefinedCodes();
   void FreeCalledLevels();

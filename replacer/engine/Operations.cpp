@@ -133,14 +133,15 @@ void ExecutionLevel::ReplaceWithWildcards(std::string_view segment, CharBuffer& 
       ++i;
       continue;
     }
-    std::size_t m = MatchWildcard(pattern, segment, i, &replacement, &result);
+    std::size_t next;
+    std::size_t m = MatchAt(pattern, segment, i, &replacement, &result, &next);
     if (m > 0) {
       out.Append(segment.substr(flushed, i - flushed));
       out.Append(result);
       i += m;
       flushed = i;
     } else {
-      ++i;
+      i = next;
     }
   }
   out.Append(segment.substr(flushed));

@@ -42,7 +42,15 @@ struct Capture {
 
 std::size_t ExecutionLevel::MatchWildcard(std::string_view pattern, std::string_view text, std::size_t pos,
                                           const std::string_view* replacement, std::string* result) const {
+  std::size_t next;
+  return MatchAt(pattern, text, pos, replacement, result, &next);
+}
+
+std::size_t ExecutionLevel::MatchAt(std::string_view pattern, std::string_view text, std::size_t pos,
+                                    const std::string_view* replacement, std::string* result,
+                                    std::size_t* nextTry) const {
   const WildcardTables& t = *tables_;
+  *nextTry = pos + 1;
   const std::size_t end = text.size();
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
   thread_local std::vector<Capture> captures;
@@ -54,8 +62,8 @@ std::size_t ExecutionLevel::MatchWildcard(std::string_view pattern, std::string_
     std::fill(std::begin(recorded), std::end(recorded), 0);
   }
   std::size_t p = pos;
-  for (char pc : pattern) {
-    unsigned char code = static_cast<unsigned char>(pc);
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    unsigned char code = static_cast<unsigned char>(pattern[k]);
     if (p >= end) return 0;
     int mx = t.maxLen[code];
     if (mx == 0) {
@@ -70,6 +78,14 @@ std::size_t ExecutionLevel::MatchWildcard(std::string_view pattern, std::string_
       std::size_t start = p;
       while (p < end && t.member[code][s[p]]) ++p;
       std::size_t run = p - start;
+      if (k == 0) {
+        // Later starts inside this run see the same run end: a run too short, or a failure
+        // behind the run, repeats there; a run too long stays too long up to run end - max.
+        if (mx != kNoLimit && run > static_cast<std::size_t>(mx))
+          *nextTry = p - static_cast<std::size_t>(mx);
+        else
+          *nextTry = p;
+      }
       if ((mx != kNoLimit && run > static_cast<std::size_t>(mx)) || run < t.minLen[code]) return 0;
       if (record && recorded[code]++ < 256) captures.push_back({code, start, run});
     }
@@ -127,14 +143,19 @@ bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text
     unsigned char first = static_cast<unsigned char>(pattern[0]);
     FirstByteFilter filter{tables_->maxLen[first] == 0, first, &tables_->member[first]};
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t p = from; p < text.size(); ++p) {
-      if (!filter.Accepts(s[p])) continue;
-      std::size_t m = MatchWildcard(pattern, text, p);
+    for (std::size_t p = from; p < text.size();) {
+      if (!filter.Accepts(s[p])) {
+        ++p;
+        continue;
+      }
+      std::size_t next;
+      std::size_t m = MatchAt(pattern, text, p, nullptr, nullptr, &next);
       if (m > 0) {
         *pos = p;
         *len = m;
         return true;
       }
+      p = next;
     }
     return false;
   }

@@ -1,5 +1,8 @@
 // The wildcard tables, Set WILDCARD and the matcher with its captures.
+#include <random>
+
 #include "EngineTestSupport.h"
+#include "replacer/engine/TextHelpers.h"
 
 namespace replacer::test {
 namespace {
@@ -153,6 +156,56 @@ TEST_F(WildcardTest, LongPatternsAreSearchedWithTheirFullLength) {
   longOld += "$D";
   std::string text = std::string(200, 'p') + "7 " + std::string(128, 'p') + "8";
   EXPECT_EQ(Run(Rep(longOld, "X$D"), text), "X7 " + std::string(128, 'p') + "8");
+}
+
+
+// The replacing and searching loops skip starts that cannot match; they must find exactly what
+// trying a match at every start finds.
+TEST_F(WildcardTest, SkippingStartsChangesNothing) {
+  ExecutionLevel level;
+  level.Start(WriteScript("s", {SetW("$A", "2,3,a,b"), SetW("$B", "3,255,a,1")}), "");
+  RunToEnd(level);
+  const std::string alphabet = std::string("ab12 x") + "\xE0\xC4";
+  const std::string atoms[] = {"\x0E", "\x0F", "\x11", "\x19", "\x10", "\x15", "a", "b", "1", " ", "x"};
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text, pattern;
+    int n = static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) text += alphabet[rng() % alphabet.size()];
+    int m = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < m; ++i) pattern += atoms[rng() % std::size(atoms)];
+    const bool startsWild = IsWildcardCode(static_cast<unsigned char>(pattern[0]));
+    const std::string repl = "<" + pattern + ">";
+    // Reference: every start tried.
+    std::string expected, result;
+    std::string_view r(repl);
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t got = 0;
+      if (startsWild || text[i] == pattern[0]) got = level.MatchWildcard(pattern, text, i, &r, &result);
+      if (got > 0) {
+        expected += result;
+        i += got;
+      } else {
+        expected += text[i++];
+      }
+    }
+    CharBuffer out;
+    level.ReplaceWithWildcards(text, out, pattern, repl, startsWild);
+    ASSERT_EQ(out.Str(), expected) << "pattern " << testing::PrintToString(pattern) << " text "
+                                   << testing::PrintToString(text);
+    std::size_t pos = 0, len = 0, refPos = std::string::npos, refLen = 0;
+    for (std::size_t i = 0; i < text.size() && refPos == std::string::npos; ++i)
+      if (std::size_t got = level.MatchWildcard(pattern, text, i)) {
+        refPos = i;
+        refLen = got;
+      }
+    bool found = level.FindPattern(pattern, text, 0, true, false, &pos, &len);
+    ASSERT_EQ(found, refPos != std::string::npos) << testing::PrintToString(pattern) << " " << testing::PrintToString(text);
+    if (found) {
+      ASSERT_EQ(pos, refPos);
+      ASSERT_EQ(len, refLen);
+    }
+  }
 }
 
 }  // namespace
