@@ -54,9 +54,13 @@ int ParseDecimal(std::string_view text, int defaultValue) {
 }
 
 bool BookHeader::IsHeaderLine(std::string_view line) {
+  line = WithoutLineEnd(line);
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  return PairKeyLength(line, i) > 0;
+  if (i >= line.size() || line[i] != '&') return false;
+  for (std::size_t at = line.find('&', i); at != std::string_view::npos; at = line.find('&', at + 1))
+    if (PairKeyLength(line, at) > 0) return true;
+  return false;
 }
 
 BookHeader BookHeader::Parse(std::string_view line) {

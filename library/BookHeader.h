@@ -16,7 +16,7 @@ class BookHeader {
   };
 
   // Whether a book's first line is a header line: after leading blanks and tabs it begins
-  // with a pair. The line may still carry its line end.
+  // with '&', and it holds a pair. The line may still carry its line end.
   static bool IsHeaderLine(std::string_view line);
   // The pairs of a line, in their order. Text before the first pair is ignored; the line end
   // (CR, LF) is not part of the last value.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "library/BookText.h"
 #include "platform/CodePage.h"
@@ -80,6 +81,25 @@ constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x
 constexpr std::uint32_t kHasIdList = 0x1, kHasLinkInfo = 0x2, kHasName = 0x4, kHasRelativePath = 0x8,
                         kIsUnicode = 0x80;
 
+// A path with its "." and ".." components taken out ("a/b/../c" gives "a/c").
+std::string CollapseDots(std::string_view path) {
+  std::vector<std::string> parts;
+  bool absolute = !path.empty() && path[0] == '/';
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    std::string comp(path.substr(pos, end - pos));
+    pos = end + 1;
+    if (comp.empty() || comp == ".") continue;
+    if (comp == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+    else if (comp != ".." || !absolute) parts.push_back(comp);
+  }
+  std::string out = absolute ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+  return out;
+}
+
 // The folder that holds the last folder named "books" of a path, or empty.
 std::string AboveLastBooksFolder(std::string_view path) {
   std::string norm = plat::NormalizeSeparators(path);
@@ -133,8 +153,8 @@ std::string ParseShellLinkTarget(std::string_view data, std::string_view lnkPath
   if (!target.empty() && plat::FileExists(target)) return target;
   // Beside the link, by its relative path.
   if (!relativePath.empty() && !lnkPath.empty()) {
-    std::string rel = plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)),
-                                     plat::NormalizeSeparators(relativePath));
+    std::string rel = CollapseDots(plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)),
+                                                  plat::NormalizeSeparators(relativePath)));
     if (plat::FileExists(rel)) return plat::ResolveCase(rel);
   }
   // A path of another installation: the same place below this library's books folder.
@@ -145,7 +165,8 @@ std::string ParseShellLinkTarget(std::string_view data, std::string_view lnkPath
     if (plat::FileExists(moved)) return plat::ResolveCase(moved);
   }
   if (!target.empty()) return target;
-  return plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)), plat::NormalizeSeparators(relativePath));
+  return CollapseDots(
+      plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)), plat::NormalizeSeparators(relativePath)));
 }
 
 std::string GetShellLinkTarget(std::string_view lnkPath) {
