@@ -385,7 +385,7 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
 // ---- Scroll position --------------------------------------------------------------------
 
 int CHHCtrl::GetScrollTop() const {
-  if (!m_browser) return -1;
+  if (!m_browser || !m_hasDocument) return -1;
   wxLogNull quiet;
   wxString out;
   if (!m_browser->RunScript(

@@ -123,8 +123,10 @@ class BrowserView : public ::testing::Test {
     std::system(("rm -rf '" + dir + "'").c_str());
   }
 
-  std::string Page(const std::string& path, const std::string& body) {
-    EXPECT_TRUE(plat::WriteFileAtomic(path, kHead + body + "</html>"));
+  std::string Page(const std::string& path, const std::string& body, const std::string& title = "page") {
+    std::string head = kHead;
+    head.replace(head.find("<title>page"), 11, "<title>" + title);
+    EXPECT_TRUE(plat::WriteFileAtomic(path, head + body + "</html>"));
     return path;
   }
   bool Load(const std::string& url) {
@@ -359,7 +361,11 @@ TEST_F(BrowserView, LocalNewWindowsGoToTheOwner) {
                           "<a id=cmd target=_blank href='#blank_cmd!'>command</a><br>"
                           "<a id=open href='#' onclick=\"window.open('target.htm');return false\">open</a></body>");
   std::vector<std::string> asked;
-  frame->Bind(EVT_HHCTRL_NEW_WINDOW, [&](wxCommandEvent& e) { asked.push_back(CHHCtrl::EventText(e)); });
+  bool take = true;
+  frame->Bind(EVT_HHCTRL_NEW_WINDOW, [&](wxCommandEvent& e) {
+    asked.push_back(CHHCtrl::EventText(e));
+    if (!take) e.Skip();
+  });
   ASSERT_TRUE(Load(page));
   Click("blank", [&] { return asked.size() == 1; });
   Click("open", [&] { return asked.size() == 2; });
@@ -371,6 +377,10 @@ TEST_F(BrowserView, LocalNewWindowsGoToTheOwner) {
   EXPECT_EQ(command, "blank_cmd");
   EXPECT_TRUE(launched.empty());
   EXPECT_EQ(asked.size(), 2u);
+  // Nobody takes the request: the view shows the page itself.
+  take = false;
+  Click("blank", [&] { return UrlToFilePath(view->GetLocationURL()) == target; });
+  EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST_F(BrowserView, HistoryCopiesAreJudgedByTheirOrigin) {
@@ -503,15 +513,44 @@ TEST_F(BrowserView, LinkColoursDropsAndCaseOfLocalLinks) {
   EXPECT_TRUE(WaitFor([&] { return UrlToFilePath(view->GetLocationURL()) == temp + "/target.htm"; }, 5000));
 }
 
+TEST_F(BrowserView, PageTextFollowsTheRenderedText) {
+  std::string page = Page(temp + "/model.htm",
+                          "<body>\n<p>a  <b>b</b>\n c&nbsp;d</p>\n<div><div>e</div></div>"
+                          "<table><tr><td>f</td><td> g </td></tr></table>h<br>i<pre>p  q\nr</pre>"
+                          "<script>var hidden = 'no';</script><p style='display:none'>gone</p>"
+                          "<p id=last>" + W("סוף") + "</p></body>");
+  ASSERT_TRUE(Load(page));
+  Js("(function(){var r=document.createRange();r.selectNodeContents(document.body);"
+     "getSelection().removeAllRanges();getSelection().addRange(r);})()");
+  EXPECT_EQ(view->GetSelectionText(false, false, false),
+            "a b c d\r\ne\r\nf\r\ng\r\nh\r\ni\r\np  q\r\nr\r\n" + W("סוף"));
+  // Ranges found in the text select the same characters in the page.
+  Js("getSelection().removeAllRanges()");
+  EXPECT_TRUE(view->FindTextInPage("b c", false, false));
+  EXPECT_EQ(SelectedText(), "b c");
+  EXPECT_EQ(Js("getSelection().anchorNode.parentNode.tagName + getSelection().anchorOffset"), "B0");
+  EXPECT_EQ(view->GetSelectionText(false, false, false), "b c");
+  EXPECT_TRUE(view->FindTextInPage("q\r\nr", false, false));
+  EXPECT_EQ(SelectedText(), "q\nr");
+  EXPECT_FALSE(view->FindTextInPage("gone", false, false));
+  EXPECT_FALSE(view->FindTextInPage("hidden", false, false));
+}
+
 TEST_F(BrowserView, HebrewPageRendersRightToLeft) {
   std::string text = W("בְּרֵאשִׁית בָּרָא אֱלֹהִים");
+  std::vector<std::string> titles;
+  frame->Bind(EVT_HHCTRL_TITLE_CHANGED, [&](wxCommandEvent& e) { titles.push_back(CHHCtrl::EventText(e)); });
   std::string page = Page(temp + "/hebrew.htm",
                           "<body dir=\"rtl\" style=\"margin:20px;background:#ffffff\">"
                           "<p id=v style=\"font-size:28px;font-family:'Frank Ruehl CLM','David CLM',serif;color:#000\">" +
-                              text + "</p></body>");
+                              text + "</p></body>",
+                          W("ספר"));
   PlaceOnScreen(wxPoint(0, 680), wxSize(440, 340));
   ASSERT_TRUE(Load(page));
   Pump(300);
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.back(), W("ספר"));
+  EXPECT_EQ(view->GetTitle(), W("ספר"));
   Js("(function(){var r=document.createRange();r.selectNodeContents(document.getElementById('v'));"
      "getSelection().removeAllRanges();getSelection().addRange(r);})()");
   EXPECT_EQ(view->GetSelectionText(false, false, false), text);  // the points survive both ways
