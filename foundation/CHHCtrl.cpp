@@ -5,7 +5,6 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 

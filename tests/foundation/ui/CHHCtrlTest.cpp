@@ -246,10 +246,13 @@ TEST_F(BrowserView, MouseClicksOnCommandLinksBecomePendingCommands) {
   EXPECT_EQ(view->TakeCommand(), "");
   EXPECT_TRUE(visits.locations.empty());  // cancelled navigations record nothing
 
+  int before = completions;
   MouseClick("other");  // the page shown with another anchor goes through
   EXPECT_FALSE(view->seen.back().cancelled);
   EXPECT_TRUE(WaitFor([&] { return view->GetLocationURL() == shown + "#other"; }, 3000));
   EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 3000));  // the jump completes
+  Pump(300);
+  EXPECT_EQ(completions, before + 1);  // once: the web view itself reports no completion
   ASSERT_EQ(visits.locations.size(), 1u);
   EXPECT_EQ(visits.locations[0], shown + "#other");
 }
@@ -284,6 +287,18 @@ TEST_F(BrowserView, SamePageAgainScrollsToTopWithoutReloading) {
   ASSERT_EQ(visits.locations.size(), 1u);
   EXPECT_EQ(UrlToFilePath(visits.locations[0]), page);
   EXPECT_EQ(visits.locations[0].find('#'), std::string::npos);
+
+  // A jump to an anchor of the page shown moves within it, and completes once.
+  before = completions;
+  view->SetPendingScroll(123);
+  view->Navigate2(page + "#top");
+  EXPECT_TRUE(WaitFor([&] { return completions > before; }, 3000));
+  Pump(300);
+  EXPECT_EQ(completions, before + 1);
+  EXPECT_EQ(UrlToFilePath(view->GetLocationURL()), page);
+  EXPECT_EQ(std::string(AnchorOf(view->GetLocationURL())), "top");
+  EXPECT_EQ(Js("String(window.__marker)"), "7");
+  EXPECT_EQ(view->GetScrollTop(), 123);
 
   // Refresh reloads.
   before = completions;
