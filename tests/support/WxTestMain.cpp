@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@ class TestApp : public wxApp {
  public:
   bool OnInit() override {
     wxInitAllImageHandlers();
+    // Log messages go to standard error: a modal log box would block a test run that has no
+    // one to close it.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
   }
 };
