@@ -120,6 +120,8 @@ class XDialogCore {
   virtual void OnCustomDraw(DibCanvas* dc);
   // The tick of the skin timer (and of every other timer the dialog passes on).
   virtual void OnTimer(unsigned id);
+  // Draws the whole dialog (every object) into the surface, limited to the clip when given.
+  virtual void LayoutAndDraw(DibCanvas* dc, const XRegion* clip) { (void)dc; (void)clip; }
 
   // ---- Objects ----
   // Without byNameOrUserId the record whose full name is name (hash, then exact text); with it
@@ -132,6 +134,8 @@ class XDialogCore {
   XDialogObject* FindObjectByItemId(int dlgItemId);
   XDialogObject* FindObjectByItemWnd(const XDialogControl* control);
   int ObjectCount() const { return objectCount_; }
+  // The dialog's control with that id (null when there is none).
+  virtual XDialogControl* FindDialogItem(int id) { (void)id; return nullptr; }
   XDialogObject* ObjectAt(int index);
 
   // Finds, creates and links the sons of parent ("<section>_Son1", "_Son2", ... up to the first
@@ -240,7 +244,6 @@ class XDialogCore {
   virtual void ApplyRootPages(XDialogObject* root) { (void)root; }
   virtual void EnableSkinTooltips() {}
   virtual void SyncWithDialogItems() {}
-  virtual XDialogControl* FindDialogItem(int id) { (void)id; return nullptr; }
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
 
