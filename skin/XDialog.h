@@ -52,6 +52,10 @@ class XDialog : public wxDialog, public XDialogCore {
   void ForceFrameType(int type) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
+  void RestoreWindow() override;
+  void MaximizeWindow() override;
+  void RedrawFrame() override;
+  void InvalidateObjectRect(const XDialogObject* object) override;
 
  private:
   class Timer;

@@ -429,6 +429,18 @@ void XDialogCore::ClearObject(XDialogObject* object, int ignored, bool alsoSecti
   std::string section = object->ObjSection;
   ResetRecord(object);
   if (!alsoSection) object->ObjSection = section;
+  InvalidateObjectRect(object);
+}
+
+void XDialogCore::RestoreDialog() {
+  RestoreWindow();
+  if (settings_.cornerSize != 0) ApplyCornerSize(settings_.cornerSize);
+  RedrawFrame();
+}
+
+void XDialogCore::MaximizeDialog() {
+  MaximizeWindow();
+  ApplyCornerSize(0);
 }
 
 bool XDialogCore::FilesAreIdentical(std::string_view pathA, std::string_view pathB) {

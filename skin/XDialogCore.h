@@ -143,6 +143,10 @@ class XDialogCore {
   int LoadSons(XDialogObject* parent);
   // Marks every son below parent as not placed.
   void UnplaceSons(XDialogObject* parent);
+  // Restores the window from maximized or minimized and puts its rounded corners back.
+  void RestoreDialog();
+  // Maximizes the window with square corners.
+  void MaximizeDialog();
   // Resets one record as a reload of the skin resets them all; its section name is given back
   // unless alsoSection. The argument between is ignored.
   void ClearObject(XDialogObject* object, int ignored, bool alsoSection);
@@ -246,6 +250,12 @@ class XDialogCore {
   virtual void SyncWithDialogItems() {}
   virtual void BeginWaitCursor() {}
   virtual void EndWaitCursor() {}
+  virtual void RestoreWindow() {}
+  virtual void MaximizeWindow() {}
+  // Redraws the window's frame.
+  virtual void RedrawFrame() {}
+  // Asks for the object's rectangle to be painted again.
+  virtual void InvalidateObjectRect(const XDialogObject* object) { (void)object; }
 
   void ResetRecord(XDialogObject* object);
   void RaiseEvent(int code);

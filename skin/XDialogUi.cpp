@@ -110,6 +110,23 @@ void XDialog::EndWaitCursor() {
   if (waitDepth_ > 0 && --waitDepth_ == 0) wxEndBusyCursor();
 }
 
+void XDialog::RestoreWindow() {
+  if (IsIconized()) Iconize(false);
+  if (IsMaximized()) Maximize(false);
+}
+
+void XDialog::MaximizeWindow() { Maximize(true); }
+
+void XDialog::RedrawFrame() { Refresh(false); }
+
+void XDialog::InvalidateObjectRect(const XDialogObject* object) {
+  if (!object || !object->IsPlaced()) return;
+  const XRect& r = object->rect;
+  if (r.right < r.left || r.bottom < r.top) return;
+  // The object's rectangle is inclusive; one pixel more on each side for its frame.
+  RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
+}
+
 void XDialog::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   wxSize size = GetClientSize();

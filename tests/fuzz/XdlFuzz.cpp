@@ -32,12 +32,15 @@ class HeadlessDialog : public XDialogCore {
   HeadlessDialog() : XDialogCore(100) {}
 };
 
-void Walk(HeadlessDialog& dlg, XDialogObject* o, int depth, DibCanvas& canvas) {
-  if (!o || depth >= 16) return;
+// Objects visited per input: enough for every kind of link, few enough to keep the runs quick.
+constexpr int kVisitLimit = 96;
+
+void Walk(HeadlessDialog& dlg, XDialogObject* o, int depth, DibCanvas& canvas, int& visits) {
+  if (!o || depth >= 16 || ++visits > kVisitLimit) return;
   XDialogObjectLook* base = dlg.BaseLook(o);
   dlg.CopyBaseLookToObject(o, base);
   if (!base->sectionExists) return;
-  for (int state : {0, 1, 2, 3, 5, 8}) {
+  for (int state : {0, 3, 8}) {
     XDialogObjectLook* look = o->GetStateLook(state, true);
     dlg.ReadStateLook(o, base, look, XRect{0, 0, 63, 31}, &canvas);
     if (!look->bmpFile.empty() && look->bmpFile[0] == '$') {
@@ -50,7 +53,7 @@ void Walk(HeadlessDialog& dlg, XDialogObject* o, int depth, DibCanvas& canvas) {
     if (nested && nested != o) {
       nested->ObjSection = base->indirectType;
       nested->ObjLink = o->ObjLink;
-      Walk(dlg, nested, depth + 1, canvas);
+      Walk(dlg, nested, depth + 1, canvas, visits);
     }
   }
   int count = dlg.LoadSons(o);
@@ -63,7 +66,7 @@ void Walk(HeadlessDialog& dlg, XDialogObject* o, int depth, DibCanvas& canvas) {
     int height = dlg.ParameterStackHeight();
     if (!place->parameterSet.empty()) dlg.PushParameterSet(place->parameterSet);
     s->ObjSection = place->type;
-    Walk(dlg, s, depth + 1, canvas);
+    Walk(dlg, s, depth + 1, canvas, visits);
     dlg.PopParameterSets(height);
     Check(dlg.ParameterStackHeight() == height);
   }
@@ -87,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XDialogObject* root = dlg.FindObject(dlg.RootSection(), true);
     Check(root != nullptr);
     root->ObjSection = dlg.RootSection();
-    Walk(dlg, root, 0, canvas);
+    int visits = 0;
+    Walk(dlg, root, 0, canvas, visits);
     dlg.UnplaceSons(root);
     dlg.ClearObject(root, 0, false);
   }

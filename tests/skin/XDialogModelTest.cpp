@@ -603,3 +603,35 @@ TEST_F(FileCompare, ComparesByteByByteInBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+class WindowDialog : public XDialogCore {
+ public:
+  WindowDialog() : XDialogCore(0) {}
+  std::vector<std::string> calls;
+
+ protected:
+  void RestoreWindow() override { calls.push_back("restore"); }
+  void MaximizeWindow() override { calls.push_back("maximize"); }
+  void RedrawFrame() override { calls.push_back("frame"); }
+  void ApplyCornerSize(int size) override { calls.push_back("corners " + std::to_string(size)); }
+  void InvalidateObjectRect(const XDialogObject* o) override { calls.push_back("invalidate " + o->ObjPath); }
+};
+
+TEST(XDialogWindow, MaximizingSquaresTheCornersAndRestoringRoundsThemAgain) {
+  WindowDialog dlg;
+  dlg.MutableSettings().cornerSize = 12;
+  dlg.MaximizeDialog();
+  dlg.RestoreDialog();
+  EXPECT_EQ(dlg.calls, (std::vector<std::string>{"maximize", "corners 0", "restore", "corners 12", "frame"}));
+  dlg.calls.clear();
+  dlg.MutableSettings().cornerSize = 0;
+  dlg.RestoreDialog();
+  EXPECT_EQ(dlg.calls, (std::vector<std::string>{"restore", "frame"}));
+  dlg.calls.clear();
+  dlg.ClearObject(dlg.FindObject("Dialog.X", true), 0, false);
+  EXPECT_EQ(dlg.calls, (std::vector<std::string>{"invalidate Dialog.X"}));
+}
+
+}  // namespace
