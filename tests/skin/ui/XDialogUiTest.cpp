@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cstdlib>
 #include <string>
@@ -228,6 +229,46 @@ TEST_F(SkinWindow, ThePaintShowsTheSurfaceInTheEraseColour) {
   EXPECT_EQ(img.GetRed(30, 160), 200);
   EXPECT_EQ(img.GetGreen(30, 160), 30);
   if (const char* out = std::getenv("DI7_SKIN_SHOT")) img.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
+  dlg.Destroy();
+}
+
+// A dialog laid out in an XRC file: controls named by number carry that id, unnamed static
+// texts are numbered from 30000.
+class ResourceDialog : public XDialog {
+ public:
+  ResourceDialog() : XDialog(300, nullptr) {}
+};
+
+TEST_F(SkinWindow, ADialogFromAnXrcFileKeepsTheNumericIds) {
+  std::string xrc = plat::JoinPath(root_, "test.xrc");
+  ASSERT_TRUE(plat::WriteFileAtomic(xrc, R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="IDD_TEST">
+    <title>Test</title>
+    <size>300,200</size>
+    <object class="wxStaticText"><label>first</label><pos>10,10</pos></object>
+    <object class="wxButton" name="1001"><label>OK</label><pos>10,40</pos></object>
+    <object class="wxCheckBox" name="1003"><label>check</label><pos>10,80</pos></object>
+    <object class="wxStaticText"><label>second</label><pos>10,120</pos></object>
+  </object>
+</resource>
+)"));
+  wxXmlResource::Get()->InitAllHandlers();
+  ASSERT_TRUE(wxXmlResource::Get()->Load(wxString::FromUTF8(xrc.c_str())));
+  ResourceDialog dlg;
+  ASSERT_TRUE(dlg.CreateFromResource("IDD_TEST"));
+  dlg.InitXDialog("ResourceDlg", "Dialog", "Galery.xdl", true, false, 300, "");
+  EXPECT_NE(dlg.FindWindow(1001), nullptr);
+  EXPECT_NE(dlg.FindWindow(1003), nullptr);
+  ASSERT_NE(dlg.FindDialogItem(30000), nullptr);
+  EXPECT_EQ(dlg.FindDialogItem(30000)->GetText(), "first");
+  EXPECT_EQ(dlg.FindDialogItem(30001)->GetText(), "second");
+  XDialogControl* check = dlg.FindDialogItem(1003);
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->GetKind(), XDialogControl::Kind::CheckBox);
+  check->Click();
+  EXPECT_TRUE(check->GetCheck());
+  wxXmlResource::Get()->Unload(wxString::FromUTF8(xrc.c_str()));
   dlg.Destroy();
 }
 
