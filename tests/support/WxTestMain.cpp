@@ -25,10 +25,12 @@ class TestApp : public wxApp {
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Listing the tests needs no display.
+  // Listing the tests needs no display (InitGoogleTest removes the flag, so look first).
+  bool listOnly = false;
   for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) return RUN_ALL_TESTS();
+    if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listOnly = true;
+  ::testing::InitGoogleTest(&argc, argv);
+  if (listOnly) return RUN_ALL_TESTS();
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("GDK_BACKEND", "x11", 0);
   if (!wxEntryStart(argc, argv)) return 2;
