@@ -77,6 +77,10 @@ function(di7_tests NAME)
   target_link_libraries(${NAME}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_DISPLAY)
     target_link_libraries(${NAME}_tests PRIVATE di7_wx_test_main)
+    # Every display test runs on an X server of its own, so that parallel tests never share
+    # focus, grabs or screen space.
+    set_target_properties(${NAME}_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-display)
   else()
     target_link_libraries(${NAME}_tests PRIVATE GTest::gtest_main)
   endif()
