@@ -1,0 +1,5 @@
+#include "foundation/PresentationModel.h"
+
+PresentationModel::PresentationModel() { PresentationModel::Reset(true); }
+
+void PresentationModel::Reset(bool clearAll) { TimeIndex::Reset(clearAll); }
