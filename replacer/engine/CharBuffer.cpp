@@ -67,7 +67,8 @@ bool CharBuffer::Grow(std::int64_t needed) {
   if (step < kGrowStep) step = kGrowStep;
   std::int64_t want = capacity_ + step;
   if (want < needed) want = needed;
-  if (want > g_sizeLimit) want = needed;
+  // Near the limit, grow to the limit at once rather than one append at a time.
+  if (want > g_sizeLimit) want = needed > g_sizeLimit ? needed : g_sizeLimit;
   return Reserve(want) != nullptr;
 }
 

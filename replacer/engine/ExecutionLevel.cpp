@@ -111,7 +111,8 @@ void ExecutionLevel::Start(std::string_view scriptPath, std::string_view text) {
 void ExecutionLevel::LoadScriptFile(std::string_view path) {
   if (path.empty()) return;
   std::string data;
-  if (!plat::ReadFile(path, data)) return;
+  // Scripts copied from a Windows installation may differ from their stored names in case.
+  if (!plat::ReadFile(path, data) && !plat::ReadFile(plat::ResolveCase(path), data)) return;
   // Lines end at CR LF, LF or a lone CR; every line counts for the line numbers. A line is
   // taken whole, however long.
   std::size_t pos = 0;

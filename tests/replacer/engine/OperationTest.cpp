@@ -126,6 +126,9 @@ TEST_F(OperationTest, CalledScripts) {
   WriteScript("empty", {});
   EXPECT_EQ(Run(Act(kOpCallScript, kScopeLineByLine).Old("upper"), "a\nba\n"), "A\nbA\n");
   EXPECT_EQ(Run(Act(kOpCallScript).Old("missing"), "a"), "a");
+  // A name that differs from the file's only in case still finds it.
+  WriteScript("Mixed", {Rep("a", "M")});
+  EXPECT_EQ(Run(Act(kOpCallScript).Old("mIXED"), "a"), "M");
   EXPECT_EQ(Run(Act(kOpCallScript).Old("empty"), "a"), "a");
   EXPECT_TRUE(sink_.messages.empty());
 }
