@@ -99,6 +99,10 @@ void ReplacerCommandScript::ReadCommandText(std::string_view text) {
   g_Commands.clear();
   g_CommandCount = 0;
   g_NextCommand = 0;
+  failed_ = false;
+  needsWindow_ = false;
+  ended_ = false;
+  refusedTexts_.clear();
   std::size_t pos = 0;
   const std::size_t n = text.size();
   while (pos < n && g_CommandCount < kMaxCommands) {

@@ -460,7 +460,9 @@ bool ReplacerSession::RunTimeSlice() {
   plat::Clock& clock = GetClock();
   const std::time_t second = clock.WallTime();
   bool ran = false;
-  while (!g_MainLevel.IsEmpty() && clock.WallTime() == second) {
+  // At least one step runs while the run lasts: a slice that began as the second turned must
+  // not look like a run that has nothing left to do.
+  while (!g_MainLevel.IsEmpty() && (!ran || clock.WallTime() == second)) {
     RunStep();
     ran = true;
   }
