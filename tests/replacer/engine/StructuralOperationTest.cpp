@@ -148,12 +148,12 @@ TEST_F(StructuralOperationTest, AddTitlesToNotes) {
             "\n\n^ Book\n\n! ch1\n[1] note one\n[2] note two\n\n\n! ch2\n[3] note three\n");
   EXPECT_TRUE(sink_.messages.empty());
 
-  second_ = "^ A title much longer than thirty-eight bytes in all\n@ Part\n! ch1\ntext [1] more [2]\n";
+  second_ = "^ A title much longer than thirty-eight bytes in all\n@ Section\n! ch1\ntext [1] more [2]\n";
   std::string out = Run(Op(kOpAddTitlesToNotes, "[", "]"), "[1] one\n[3] three\n");
   const std::string error =
-      "SYNC ERROR - OPERATION ABORTED\r\n\r\nLocation:\t\t^ A title much longer than thirty-eigh ...\r\n\t\t@ Part"
+      "SYNC ERROR - OPERATION ABORTED\r\n\r\nLocation:\t\t^ A title much longer than thirty-eigh ...\r\n\t\t@ Section"
       "\r\n\t\t! ch1\r\n\r\nAccept key:\t[2]\r\n\r\nGot key:\t\t[3]\r\n";
-  EXPECT_EQ(out, "\n\n^ A title much longer than thirty-eight bytes in all\n\n\n\n@ Part\n\n! ch1\n[1] one\n"
+  EXPECT_EQ(out, "\n\n^ A title much longer than thirty-eight bytes in all\n\n\n\n@ Section\n\n! ch1\n[1] one\n"
                  "\n\n\n\n===========================================\n" +
                      error + "\n===========================================\n");
   ASSERT_EQ(sink_.messages.size(), 1u);
