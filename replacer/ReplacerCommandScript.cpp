@@ -85,7 +85,7 @@ bool ParseCommandLine(std::string_view line, CommandEntry& entry) {
 }
 
 ReplacerCommandScript::ReplacerCommandScript(ReplacerSession& session, CommandHost& host)
-    : session_(session), host_(host) {
+    : session_(session), host_(&host) {
   g_Commands.clear();
   g_CommandCount = 0;
   g_NextCommand = 0;
@@ -134,7 +134,7 @@ bool ReplacerCommandScript::ReadCommandScript(std::string_view path) {
   }
   ReadCommandText(data);
   if (g_CommandCount > 0 && g_Commands[0].word == "hide") {
-    host_.HideWindow();
+    host_->HideWindow();
     g_QuietMode = true;
     RunQuietCommands();
   }
@@ -155,7 +155,7 @@ bool ReplacerCommandScript::ExecuteNextCommand() {
   if (g_NextCommand >= g_CommandCount) {
     if (g_QuietMode) {
       ended_ = true;
-      host_.CloseWindow();
+      host_->CloseWindow();
     }
     return false;
   }
@@ -179,10 +179,10 @@ void ReplacerCommandScript::ExecuteCommand(const CommandEntry& entry) {
   const std::string& w = entry.word;
   if (w == "hide") {
     g_QuietMode = true;
-    host_.HideWindow();
+    host_->HideWindow();
   } else if (w == "show") {
     g_QuietMode = false;
-    if (!host_.ShowWindow()) {
+    if (!host_->ShowWindow()) {
       failed_ = true;
       needsWindow_ = true;
       ended_ = true;
@@ -198,14 +198,14 @@ void ReplacerCommandScript::ExecuteCommand(const CommandEntry& entry) {
     }
   } else if (w == "exit") {
     ended_ = true;
-    host_.CloseWindow();
+    host_->CloseWindow();
   } else if (w == "message") {
     ShowUserMessage(entry.argument);
   } else if (w == "execute" || w == "go" || w == "run" || w == "replace") {
-    host_.SetWaitCursor(true);
+    host_->SetWaitCursor(true);
     session_.ExecuteAll();
     session_.RunToEnd();
-    host_.SetWaitCursor(false);
+    host_->SetWaitCursor(false);
   } else if (w == "load") {
     std::string path = PathArgument(entry.argument);
     if (path.find(".rep") != std::string::npos) {
@@ -213,7 +213,7 @@ void ReplacerCommandScript::ExecuteCommand(const CommandEntry& entry) {
       g_CurrentScriptName = path;
       session_.UpdateCaption();
       if (!g_ScriptFromCommandFile) {
-        host_.HideScriptFileButtons();
+        host_->HideScriptFileButtons();
         g_ScriptFromCommandFile = true;
       }
     } else if (!session_.LoadMainFile(path)) {

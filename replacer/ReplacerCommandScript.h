@@ -71,6 +71,8 @@ class ReplacerCommandScript {
  public:
   // Empties the command table and its state.
   ReplacerCommandScript(ReplacerSession& session, CommandHost& host);
+  // Another host takes over (the window, when it opens on a command file in progress).
+  void SetHost(CommandHost& host) { host_ = &host; }
 
   // Reads the file into the table. A file that cannot be read shows "ERROR: Missing script
   // file '<path>'!" and gives false. When the first command is "hide", the commands run at once
@@ -95,7 +97,7 @@ class ReplacerCommandScript {
 
  private:
   ReplacerSession& session_;
-  CommandHost& host_;
+  CommandHost* host_;
   bool failed_ = false;
   bool needsWindow_ = false;
   bool ended_ = false;
