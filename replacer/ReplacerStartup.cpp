@@ -1,5 +1,8 @@
 #include "replacer/ReplacerStartup.h"
 
+#include <exception>
+#include <new>
+
 #include "foundation/UserMessage.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerCommandScript.h"
@@ -39,8 +42,26 @@ int RunReplacer(std::string_view commandLine, ReplacerWindow* window) {
   return RunReplacer(commandLine, window, plat::ExecutableFolder(), std::string_view());
 }
 
+namespace {
+int Start(std::string_view commandLine, ReplacerWindow* window, std::string_view programFolder,
+          std::string_view userFolder);
+}  // namespace
+
 int RunReplacer(std::string_view commandLine, ReplacerWindow* window, std::string_view programFolder,
                 std::string_view userFolder) {
+  try {
+    return Start(commandLine, window, programFolder, userFolder);
+  } catch (const std::bad_alloc&) {
+    ShowUserMessage("ERROR: not enough memory!");
+  } catch (const std::exception& e) {
+    ShowUserMessage(std::string("ERROR: ") + e.what());
+  }
+  return 1;
+}
+
+namespace {
+int Start(std::string_view commandLine, ReplacerWindow* window, std::string_view programFolder,
+          std::string_view userFolder) {
   InitReplacerFolders(programFolder, userFolder.empty() ? DefaultReplacerUserFolder() : std::string(userFolder));
   ReplacerSession session;
   session.LoadRecentFiles();
@@ -70,5 +91,6 @@ int RunReplacer(std::string_view commandLine, ReplacerWindow* window, std::strin
   int status = runWindow(&commands);
   return status != 0 ? status : (commands.Failed() ? 1 : 0);
 }
+}  // namespace
 
 }  // namespace replacer

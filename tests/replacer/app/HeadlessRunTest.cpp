@@ -61,6 +61,16 @@ TEST_F(HeadlessRunTest, TheReadersCommandFileConvertsABookWithoutAWindow) {
   EXPECT_EQ(exe.find("libwx_"), std::string::npos);
 }
 
+TEST_F(HeadlessRunTest, HebrewFileNames) {
+  // The command line and the command file name files in the Hebrew code page; the file system
+  // holds their names in UTF-8.
+  std::string script = WriteScriptFile(H("סקריפט.rep"), {Act(kOpReplace).Old(H("א")).New(H("ב"))});
+  std::string book = Write(H("ספרים/ספר.txt"), H("אאא"));
+  Result r = Run(Write(H("פקודות.txt"), "hide\nload " + script + "\nload " + book + "\nreplace\nsave " + book + "\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Read(book), H("בבב"));
+}
+
 TEST_F(HeadlessRunTest, LineEndsOfTheResult) {
   std::string script = WriteScriptFile("s.rep", {Act(kOpReplace).Old("x").New("y")});
   std::string empty = Write("empty.rep", "");
