@@ -19,16 +19,13 @@ class HeadlessHost : public CommandHost {
   explicit HeadlessHost(ReplacerWindow* window) : window_(window) {}
   void HideWindow() override {}
   bool ShowWindow() override {
-    if (window_ && window_->CanShow()) {
-      wantsWindow = true;
-      return true;
-    }
+    // The window opens once the quiet commands have run (RunReplacer hands over to it).
+    if (window_ && window_->CanShow()) return true;
     ShowUserMessage(NoWindowMessage());
     return false;
   }
   void CloseWindow() override { closed = true; }
   bool closed = false;
-  bool wantsWindow = false;
 
  private:
   ReplacerWindow* window_;
