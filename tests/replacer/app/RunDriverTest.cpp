@@ -57,7 +57,7 @@ TEST_F(RunDriverTest, ListsWithoutEnabledActionsCopyTheInputAtOnce) {
   session_->SetOutputText("");
   session_->ExecuteAll();
   EXPECT_EQ(session_->GetOutputText(), "x\r\ny\n");
-  EXPECT_FALSE(RunDriverTest::session_->RunTimeSlice());
+  EXPECT_FALSE(session_->RunTimeSlice());
   EXPECT_TRUE(g_RunIdle);
 }
 
@@ -72,7 +72,9 @@ TEST_F(RunDriverTest, RunsGoInSlicesAndDeliverWithCrLf) {
   while (session_->RunTimeSlice()) {
     ++slices;
     ASSERT_LT(slices, 100);
-    if (session_->IsRunning()) EXPECT_EQ(session_->GetOutputText(), "");
+    if (session_->IsRunning()) {
+      EXPECT_EQ(session_->GetOutputText(), "");
+    }
   }
   EXPECT_GT(slices, 3);  // about three readings of the clock per second
   EXPECT_FALSE(session_->IsRunning());
