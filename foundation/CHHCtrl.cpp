@@ -5,7 +5,6 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -94,6 +93,7 @@ class WebPageText : public PageTextDocument {
   }
   bool Run(const std::string& js, std::string* out) {
     if (!m_view) return false;
+    wxLogNull quiet;  // a failed script is an empty answer here, not a message to the user
     wxString result;
     if (!m_view->RunScript(Js(js), &result)) return false;
     if (out) *out = plat::FromWx(result);
@@ -154,6 +154,8 @@ bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, c
   m_browser->Bind(wxEVT_WEBVIEW_ERROR, &CHHCtrl::HandleError, this);
   m_browser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CHHCtrl::HandleTitle, this);
   m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHHCtrl::HandleNewWindow, this);
+  // The scripts run without waiting have no answer to give; a failure is not the user's.
+  m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [](wxWebViewEvent&) {});
   DisableDropTarget();
   m_text = new WebPageText(m_browser);
   return true;
@@ -203,6 +205,10 @@ bool CHHCtrl::RefreshIfCurrent(std::string_view url) {
 }
 
 std::string CHHCtrl::GetTitle() const { return m_browser ? plat::FromWx(m_browser->GetCurrentTitle()) : ""; }
+
+bool CHHCtrl::IsStartPage(const std::string& url) const {
+  return (url.empty() || url == "about:blank") && m_lastUrl != "about:blank";
+}
 
 bool CHHCtrl::TakeProgramLoad(const std::string& browserUrl) {
   std::string decoded = PercentDecode(browserUrl);
@@ -273,7 +279,9 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
 }
 
 void CHHCtrl::HandleNavigated(wxWebViewEvent& event) {
-  m_shownUrl = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  if (IsStartPage(url)) return;
+  m_shownUrl = url;
   OnNavigateComplete2(m_shownUrl);
 }
 
@@ -284,6 +292,9 @@ void CHHCtrl::OnNavigateComplete2(const std::string& url) {
 
 void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
   std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  // The empty page the web view starts with is no document of ours: it must not use up a
+  // placement asked for before the first page.
+  if (IsStartPage(url)) return;
   m_reloading = false;
   if (!url.empty()) m_shownUrl = url;
   m_hasDocument = !m_shownUrl.empty() && m_shownUrl != "about:blank";
@@ -350,6 +361,7 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
                   "(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
                   "if(!s)return 0;s.scrollTop=p>0?Math.trunc(p):Math.trunc(s.scrollHeight*p*-1);return 1;})(%.17g)",
                   c.scroll);
+    wxLogNull quiet;
     m_browser->RunScript(Js(js));
   }
   std::string message;
@@ -372,7 +384,8 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
 // ---- Scroll position --------------------------------------------------------------------
 
 int CHHCtrl::GetScrollTop() const {
-  if (!m_browser) return -1;
+  if (!m_browser || !m_hasDocument) return -1;
+  wxLogNull quiet;
   wxString out;
   if (!m_browser->RunScript(
           "document.body?Math.round((document.scrollingElement||document.documentElement||document.body).scrollTop):-1",
@@ -389,7 +402,9 @@ void CHHCtrl::SetScrollTop(int position) {
 }
 
 void CHHCtrl::RunAsync(const std::string& script) const {
-  if (m_browser && m_hasDocument) m_browser->RunScriptAsync(Js(script));
+  if (!m_browser || !m_hasDocument) return;
+  wxLogNull quiet;
+  m_browser->RunScriptAsync(Js(script));
 }
 
 // ---- Files, appearance, printing ------------------------------------------------------

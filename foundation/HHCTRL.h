@@ -176,6 +176,7 @@ class CHHCtrl : public wxPanel {
   void HandleNewWindow(wxWebViewEvent& event);
   void RunAsync(const std::string& script) const;
   bool TakeProgramLoad(const std::string& browserUrl);
+  bool IsStartPage(const std::string& url) const;
   bool CommandAccepted(const std::string& url) const;
   WebPageText& Text();
 

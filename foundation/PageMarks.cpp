@@ -31,6 +31,14 @@ std::string UnescapeMarkPart(std::string_view part) {
   return out;
 }
 
+// The text of a range, without the '?' of characters the code page lacks (as the selection's
+// text is read).
+std::string RangeText(PageTextDocument& doc, int range) {
+  std::string text = doc.Text(range);
+  std::erase(text, '?');
+  return text;
+}
+
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // The occurrences of text in range, up to maximum, each search going on one character after
@@ -168,7 +176,7 @@ std::string MakeSelectionMark(PageTextDocument& doc, std::string_view prefix, st
     }
     if (n == 1) {
       if (!pageText) break;
-      std::string t = GetSelectionText(doc, false, false, true);
+      std::string t = RangeText(doc, widen);
       if (t.size() > kMarkBufferSize - 1) {
         status = 1;
         error = MarkErrorGeneral();
@@ -197,13 +205,13 @@ std::string MakeSelectionMark(PageTextDocument& doc, std::string_view prefix, st
         break;
       }
     }
-    doc.Select(widen);
-    candidate = GetSelectionText(doc, false, false, true);
+    // The widened text is read from the range itself; the selection is only set back at the
+    // end, so that the page is not laid out again at every step.
+    candidate = RangeText(doc, widen);
     if (!backward && HasLineBreak(candidate)) {
       backward = true;
       doc.MoveEnd(widen, PageTextDocument::kWord, -1);
-      doc.Select(widen);
-      candidate = GetSelectionText(doc, false, false, true);
+      candidate = RangeText(doc, widen);
     }
     if (step == kMarkWideningSteps - 1) {
       status = 4;

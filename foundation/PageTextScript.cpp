@@ -54,16 +54,16 @@ const char kScript[] = R"JS((function () {
     var atBreak = true, pend = null, cur = null;
     function segFor(node) {
       if (cur && cur.node === node) return cur;
-      cur = {node: node, start: len, len: 0, map: []};
+      cur = {node: node, start: len, len: 0, map: new Int32Array(node.data.length)};
       segs.push(cur);
       return cur;
     }
-    function put(node, off, ch) {
-      var s = segFor(node);
-      s.map.push(off);
-      s.len++;
-      parts.push(ch);
+    function flushPending() {
+      var s = segFor(pend.node);
+      s.map[s.len++] = pend.off;
+      parts.push(' ');
       len++;
+      pend = null;
     }
     function lineBreak(hard) {
       pend = null;
@@ -74,22 +74,31 @@ const char kScript[] = R"JS((function () {
         cur = null;
       }
     }
+    // Runs of shown characters are copied whole; blanks between them collapse into one that
+    // is only written when more text follows on the same line. In preformatted text every
+    // character but CR is kept, line feeds included.
     function text(node, pre) {
-      var d = node.data;
-      for (var i = 0; i < d.length; i++) {
-        var c = d.charAt(i);
-        if (pre) {
-          if (c === '\r') continue;
-          if (c === '\n') { lineBreak(true); continue; }
-          if (c === '\t') c = ' ';
-        } else if (c === ' ' || c === '\n' || c === '\t' || c === '\r' || c === '\f') {
-          if (!atBreak && !pend) pend = {node: node, off: i};
+      var d = node.data, n = d.length, run = -1;
+      for (var i = 0; i <= n; i++) {
+        var c = i < n ? d.charCodeAt(i) : -1;
+        var keep = c >= 0 && (pre ? c !== 13 : !(c === 32 || c === 10 || c === 9 || c === 13 || c === 12));
+        if (keep) {
+          if (run < 0) {
+            if (pend) flushPending();
+            run = i;
+          }
           continue;
         }
-        if (c === '\u00a0') c = ' ';
-        if (pend) { put(pend.node, pend.off, ' '); pend = null; }
-        put(node, i, c);
-        atBreak = false;
+        if (run >= 0) {
+          var s = segFor(node);
+          for (var k = run; k < i; k++) s.map[s.len++] = k;
+          parts.push(d.substring(run, i));
+          len += i - run;
+          atBreak = pre && d.charCodeAt(i - 1) === 10;
+          run = -1;
+        }
+        if (c < 0 || pre) continue;
+        if (!atBreak && !pend) pend = {node: node, off: i};
       }
     }
     function walk(node, pre) {
@@ -106,7 +115,7 @@ const char kScript[] = R"JS((function () {
       }
     }
     walk(body, false);
-    var t = parts.join('');
+    var t = parts.join('').replace(/[\u00a0\t]/g, ' ');
     var lower = t.toLowerCase();
     if (lower.length !== t.length) {
       var chars = [];
@@ -134,18 +143,18 @@ const char kScript[] = R"JS((function () {
     }
     return r;
   }
-  function before(map, off) {  // how many characters of a segment come before a node offset
-    var lo = 0, hi = map.length;
+  function before(seg, off) {  // how many characters of a segment come before a node offset
+    var lo = 0, hi = seg.len;
     while (lo < hi) {
       var mid = (lo + hi) >> 1;
-      if (map[mid] < off) lo = mid + 1; else hi = mid;
+      if (seg.map[mid] < off) lo = mid + 1; else hi = mid;
     }
     return lo;
   }
   function toLinear(m, container, offset, isEnd) {
     if (container.nodeType === 3) {
       var si = m.byNode.get(container);
-      if (si !== undefined) return m.segs[si].start + before(m.segs[si].map, offset);
+      if (si !== undefined) return m.segs[si].start + before(m.segs[si], offset);
     }
     var r = document.createRange();
     try { r.setStart(container, offset); } catch (e) { return 0; }
