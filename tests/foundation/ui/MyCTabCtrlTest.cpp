@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/AppGlobals.h"
+#include "foundation/DrawUtils.h"
 #include "foundation/TabGlobals.h"
 #include "foundation/TabGlobalsUi.h"
 #include "foundation/UserMessage.h"
@@ -333,8 +334,13 @@ TEST_F(MyCTabCtrlTest, WhatStandsOnTheTabs) {
   COLORREF title = bluest(r0);
   EXPECT_LT(GetRValue(title), 60);
   EXPECT_GT(GetBValue(title), 150);
+  // The active strip's selected tab and its frame are the page background colour.
+  EXPECT_EQ(strip->GetSelectedFill(), g_BkColor);
+  EXPECT_EQ(Pixel(image, 200, 200), g_BkColor);
+  EXPECT_EQ(Pixel(image, r0.left + 60, r0.top + 21), g_BkColor);
   strip->SetActiveLook(false);
   image = Draw();
+  EXPECT_EQ(Pixel(image, 200, 200), BlendColors(RGB(255, 255, 255), 0xE06E00, 5));
   title = bluest(r0);
   EXPECT_GT(GetRValue(title), 60);
   EXPECT_LT(GetBValue(title), 150);
