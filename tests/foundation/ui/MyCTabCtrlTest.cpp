@@ -450,9 +450,11 @@ TEST_F(MyCTabCtrlTest, PagesAreShownFromHistoryCopiesAndTheTabGoesBack) {
 TEST_F(MyCTabCtrlTest, TwoStripsOfThreeTabsScreenshot) {
   delete frame;
   g_AutoNewTabActive = true;
-  frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(0, 0), wxSize(1000, 520));
-  auto* left = new MyCTabCtrl(frame, wxID_ANY, wxPoint(8, 8), wxSize(488, 470));
-  auto* right = new MyCTabCtrl(frame, wxID_ANY, wxPoint(504, 8), wxSize(488, 470));
+  // The display is shared with the tests that run at the same time: this corner is left free
+  // by those that click or type.
+  frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(410, 0), wxSize(860, 410));
+  auto* left = new MyCTabCtrl(frame, wxID_ANY, wxPoint(6, 6), wxSize(420, 370));
+  auto* right = new MyCTabCtrl(frame, wxID_ANY, wxPoint(432, 6), wxSize(420, 370));
   strip = left;
   SetActivePaneProvider([left] { return left; });
   for (const char* t : {"בראשית", "שמות", "ויקרא"}) left->AddTab(cp1255::W(t), "", nullptr, -1, false);
