@@ -76,8 +76,8 @@ class MyCTabCtrlTest : public ::testing::Test {
     });
     frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(1400, 0), wxSize(600, 400));
     strip = new MyCTabCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(560, 360));
-    frame->Show();
-    Pump(30);
+    // Not shown: a window that appears takes the keyboard from the tests that type.
+    Pump(10);
   }
   void TearDown() override {
     delete frame;
