@@ -1,0 +1,354 @@
+#include "library/BookLibrary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/AppGlobals.h"
+#include "foundation/UserMessage.h"
+#include "library/BookHeader.h"
+#include "library/BookTable.h"
+#include "library/BookText.h"
+#include "library/CosmeticsOptions.h"
+#include "library/LinkFiles.h"
+#include "library/UserBookRegistry.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+namespace {
+
+// Folders deeper than this below Books are not walked (a folder link that points back up
+// cannot make the walk endless).
+constexpr int kMaxFolderDepth = 16;
+constexpr std::size_t kFirstRead = 4096;
+
+// The parameters that header lines and BooksConfig.txt sections may give.
+constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles",
+                                          "MixedDisplay",  "GroupId",         "DisplayName"};
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool HasExtension(std::string_view name, std::string_view ext) {
+  return name.size() > ext.size() && SameNoCase(name.substr(name.size() - ext.size()), ext);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+    if (SameNoCase(text.substr(i, part.size()), part)) return true;
+  return false;
+}
+
+// Entries of a folder in name order: bytewise with ASCII letter case folded, folders and files
+// mixed, so that number prefixes give the order.
+bool NameOrder(const plat::FolderEntry& a, const plat::FolderEntry& b) {
+  std::size_t n = std::min(a.name.size(), b.name.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(LowerAscii(a.name[i]));
+    unsigned char y = static_cast<unsigned char>(LowerAscii(b.name[i]));
+    if (x != y) return x < y;
+  }
+  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+  return a.name < b.name;
+}
+
+enum class FileClass { kIgnored, kText, kHtml, kShellLink, kInternetShortcut };
+
+FileClass ClassOf(std::string_view name) {
+  if (HasExtension(name, ".txt")) return FileClass::kText;
+  if (HasExtension(name, ".htm") || HasExtension(name, ".html")) return FileClass::kHtml;
+  if (HasExtension(name, ".lnk")) return FileClass::kShellLink;
+  if (HasExtension(name, ".url")) return FileClass::kInternetShortcut;
+  return FileClass::kIgnored;
+}
+
+std::string FallbackTitle(std::string_view fileName) { return WithoutNumberPrefix(WithoutExtension(fileName)); }
+
+void SetDerived(BookInfo& book) { book.vowelMode = VowelModeOf(GetBookCosmetics(&book)); }
+
+}  // namespace
+
+bool SetBookParameter(BookInfo& book, std::string_view key, std::string_view value) {
+  auto is = [&](const char* k) { return SameNoCase(key, k); };
+  if (is("CosmeticsType")) {
+    book.cosmeticsType.assign(value);
+  } else if (is("HiddenFromIndex")) {
+    book.hiddenFromIndex = static_cast<std::uint8_t>(std::clamp(ParseDecimal(value, 0), 0, 255));
+  } else if (is("ParagraphPrefix")) {
+    book.paragraphPrefix = value.empty() ? 0 : value[0];
+  } else if (is("SearchInTitles")) {
+    book.searchInTitles = static_cast<std::uint8_t>(std::clamp(ParseDecimal(value, 1), 0, 255));
+  } else if (is("MixedDisplay")) {
+    book.mixedDisplay = ParseDecimal(value, 0);
+  } else if (is("GroupId")) {
+    book.groupId = ParseDecimal(value, 0);
+  } else if (is("DisplayName")) {
+    book.displayName.assign(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+BookLibrary& BookLibrary::Instance() {
+  static BookLibrary library;
+  return library;
+}
+
+bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped) {
+  record.path = std::string(path);
+  record.fileName = plat::FileNameOf(path);
+  record.pathFromBooks = PathFromBooksFolder(path);
+  if (record.pathFromBooks.empty()) record.pathFromBooks = record.path;
+  record.info.title.clear();
+  record.blockCount = 1;
+  record.isAvailable = 1;
+  record.isPlainFile = 0;
+  record.isHtmlBook = 0;
+  record.isTextBook = 0;
+  record.isUsable = 0;
+  bool noBang = record.fileName.find('!') == std::string::npos;
+
+  FileClass cls = ClassOf(record.fileName);
+  if (cls == FileClass::kShellLink || cls == FileClass::kInternetShortcut) {
+    std::string target, shown;
+    bool resolved = GlobalResolveLinkFile(path, target, shown);
+    record.kind = cls == FileClass::kShellLink ? BookFileKind::kShellLink : BookFileKind::kInternetShortcut;
+    record.info.title = FallbackTitle(record.fileName);
+    if (cls == FileClass::kShellLink) {
+      resolved = resolved && plat::FileExists(target);
+      record.isTextBook = resolved && !ContainsNoCase(plat::FileNameOf(target), ".htm");
+    }
+    record.isUsable = resolved;
+    record.isPlainFile = noBang;
+    return true;
+  }
+
+  std::FILE* f = plat::OpenFile(path, "rb");
+  if (!f) {
+    whySkipped = "cannot be opened";
+    return false;
+  }
+  std::string head;
+  head.resize(kFirstRead);
+  std::size_t got = std::fread(head.data(), 1, kFirstRead, f);
+  head.resize(got);
+  bool more = got == kFirstRead;
+  if (got == 0) {
+    whySkipped = std::ferror(f) ? "cannot be read" : "empty file";
+    std::fclose(f);
+    return false;
+  }
+  if (std::memchr(head.data(), 0, head.size())) {
+    std::fclose(f);
+    whySkipped = "not a text file";
+    return false;
+  }
+  bool html = cls == FileClass::kHtml;
+  // The header line is the first line; the title the first line that begins with '$'. Read
+  // on (up to kMaxHeadBytes) while the first line, or a '$' line begun, is not complete.
+  auto readMore = [&]() {
+    if (!more || head.size() >= kMaxHeadBytes) return false;
+    std::size_t old = head.size();
+    std::size_t want = std::min(kFirstRead * 4, kMaxHeadBytes - old);
+    head.resize(old + want);
+    std::size_t n = std::fread(head.data() + old, 1, want, f);
+    head.resize(old + n);
+    more = n == want;
+    return n > 0;
+  };
+  while (head.find_first_of("\r\n") == std::string::npos && readMore()) {
+  }
+  std::size_t firstEnd = head.find_first_of("\r\n");
+  std::string_view firstLine = std::string_view(head).substr(0, firstEnd == std::string::npos ? head.size() : firstEnd);
+  bool hasHeader = BookHeader::IsHeaderLine(firstLine);
+  BookHeader header = hasHeader ? BookHeader::Parse(firstLine) : BookHeader();
+  if (hasHeader) {
+    record.info.uniqueId = header.GetInt("UniqueId", 0);
+    for (const char* key : kParameterKeys)
+      if (header.Has(key)) SetBookParameter(record.info, key, header.Get(key));
+  }
+  if (!html) {
+    std::size_t pos = hasHeader ? firstLine.size() : 0;
+    for (;;) {
+      while (pos < head.size() && (head[pos] == '\r' || head[pos] == '\n')) ++pos;
+      if (pos >= head.size()) {
+        if (readMore()) continue;
+        break;  // no title line
+      }
+      std::size_t end = head.find_first_of("\r\n", pos);
+      if (end == std::string::npos) {
+        if (readMore()) continue;
+        end = head.size();
+      }
+      if (head[pos] == '$') {
+        record.info.title = TitleOfLine(std::string_view(head).substr(pos, end - pos));
+        break;
+      }
+      if (end >= head.size()) break;
+      pos = end;
+    }
+  }
+  std::fclose(f);
+  if (record.info.title.empty()) record.info.title = FallbackTitle(record.fileName);
+  record.kind = html ? BookFileKind::kHtml : BookFileKind::kText;
+  record.isHtmlBook = ContainsNoCase(record.fileName, ".htm");
+  record.isTextBook = !html;
+  record.isPlainFile = !record.isHtmlBook && noBang;
+  record.isUsable = record.blockCount == 1;
+  return true;
+}
+
+void BookLibrary::AddFile(const std::string& path, bool userBooks, LibraryScanReport& report) {
+  BookRecord record;
+  std::string why;
+  if (!ReadBookFile(path, record, why)) {
+    report.skipped.push_back({path, why});
+    return;
+  }
+  if (userBooks) {
+    record.isUserBook = 1;
+    record.pathFromBooks = record.path;
+    std::string title = WithoutNumberPrefix(WithoutExtension(record.fileName));
+    if (!title.empty() && title[0] == '#') title.erase(0, 1);
+    record.info.title = title;
+    int uses = 0;
+    int id = GlobalUserBookRegistry().GetOrAssignId(UserBookRegistry::UniqueNameOf(record.fileName), &uses, true);
+    if (id == 0) {
+      report.skipped.push_back({path, "no user book id is left"});
+      return;
+    }
+    if (uses > 1) report.skipped.push_back({path, "shares its name with another user book (loaded, same id)"});
+    record.info.uniqueId = id;
+  }
+  if (!g_BookTable.Append(std::move(record))) {
+    report.tableFull = true;
+    report.skipped.push_back({path, "the book table is full"});
+    return;
+  }
+  if (userBooks) ++report.userBooks;
+  else ++report.libraryBooks;
+}
+
+void BookLibrary::ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report) {
+  bool ok = false;
+  std::vector<plat::FolderEntry> entries = plat::ListFolder(folder, &ok);
+  if (!ok) {
+    report.skipped.push_back({folder, "folder cannot be read"});
+    return;
+  }
+  std::sort(entries.begin(), entries.end(), NameOrder);
+  for (const plat::FolderEntry& e : entries) {
+    if (report.tableFull) return;
+    std::string path = plat::JoinPath(folder, e.name);
+    if (e.isFolder) {
+      if (depth < kMaxFolderDepth) ScanFolder(path, depth + 1, userBooks, report);
+      else report.skipped.push_back({path, "folder nested too deep"});
+      continue;
+    }
+    FileClass cls = ClassOf(e.name);
+    if (cls == FileClass::kIgnored) continue;
+    if (userBooks && cls != FileClass::kText && cls != FileClass::kHtml) continue;
+    AddFile(path, userBooks, report);
+  }
+}
+
+void BookLibrary::ScanMyBooks(LibraryScanReport& report) {
+  UserBookRegistry& registry = GlobalUserBookRegistry();
+  registry.ResetUseCounts();
+  registry.SetAutoSave(false);
+  std::string folder = folders_.myBooksFolder;
+  if (folder.empty() && !folders_.userDataFolder.empty()) folder = plat::JoinPath(folders_.userDataFolder, "MyBooks");
+  if (!folder.empty() && plat::FolderExists(folder)) ScanFolder(plat::ResolveCase(folder), 0, true, report);
+  registry.SetAutoSave(true);
+  if (registry.IsChanged()) registry.Save();
+}
+
+void BookLibrary::ApplyBooksConfigSection(BookInfo& book) {
+  if (book.uniqueId < 1) return;
+  std::string section = std::to_string(book.uniqueId);
+  if (booksConfig_.SectionIndex(section) < 0) return;
+  for (const char* key : kParameterKeys)
+    if (const char* v = booksConfig_.GetString(section, key)) SetBookParameter(book, key, v);
+}
+
+void BookLibrary::ApplyBooksConfig(BookInfo& book) {
+  ApplyBooksConfigSection(book);
+  SetDerived(book);
+}
+
+void BookLibrary::Finish(int firstNewRecord, LibraryScanReport& report) {
+  g_BookTable.InvalidateIndex();
+  int n = g_BookTable.Count();
+  for (int i = firstNewRecord; i < n; ++i) ApplyBooksConfigSection(g_BookTable[i].info);
+  // Derived values follow "=N" references, which may point anywhere in the table.
+  for (int i = 0; i < n; ++i) SetDerived(g_BookTable[i].info);
+  g_HelpBook = nullptr;
+  for (int i = 0; i < n && !g_HelpBook; ++i)
+    if (g_BookTable[i].path.find("_HORADOT/") != std::string::npos && g_BookTable[i].isUsable)
+      g_HelpBook = &g_BookTable[i].info;
+  report.duplicateIds = g_BookTable.DuplicateIds();
+  if (g_DebugMode && !report.duplicateIds.empty()) {
+    std::string text = "NOTICE: books that share a UniqueId (the first of each is the one found by id):";
+    int shown = 0;
+    for (const std::vector<int>& d : report.duplicateIds) {
+      if (++shown > 10) {
+        text += "\n...";
+        break;
+      }
+      text += "\n" + std::to_string(g_BookTable[d[0]].info.uniqueId) + ":";
+      for (int idx : d) text += " " + g_BookTable[idx].pathFromBooks;
+    }
+    ShowUserMessage(text);
+  }
+}
+
+bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportOut) {
+  folders_ = folders;
+  LibraryScanReport report;
+  g_HelpBook = nullptr;
+  g_BookTable.Clear();
+  const std::string& program = folders_.programFolder;
+  booksConfig_.Clear();
+  booksList_.Clear();
+  if (!program.empty()) {
+    booksConfig_.Load(plat::JoinPath(program, "BooksConfig.txt"));
+    booksList_.Load(plat::JoinPath(program, "BooksList.txt"));
+  }
+  UserBookRegistry& registry = GlobalUserBookRegistry();
+  if (!folders_.userDataFolder.empty()) registry.Load(plat::JoinPath(folders_.userDataFolder, kRegistryFileName));
+  else registry.Clear();
+
+  std::string books = program.empty() ? std::string() : plat::ResolveCase(plat::JoinPath(program, "Books"));
+  report.booksFolderFound = !books.empty() && plat::FolderExists(books);
+  if (report.booksFolderFound) ScanFolder(books, 0, false, report);
+  libraryBookCount_ = g_BookTable.Count();
+  if (!report.tableFull) ScanMyBooks(report);
+  Finish(0, report);
+  lastReport_ = report;
+  if (reportOut) *reportOut = report;
+  return report.booksFolderFound;
+}
+
+bool BookLibrary::ReloadMyBooks(LibraryScanReport* reportOut) {
+  LibraryScanReport report;
+  report.booksFolderFound = lastReport_.booksFolderFound;
+  report.libraryBooks = libraryBookCount_;
+  if (g_HelpBook && g_HelpBook->tableIndex >= libraryBookCount_) g_HelpBook = nullptr;
+  g_BookTable.Truncate(libraryBookCount_);
+  ScanMyBooks(report);
+  Finish(libraryBookCount_, report);
+  lastReport_ = report;
+  if (reportOut) *reportOut = report;
+  if (booksChanged_) booksChanged_();
+  return true;
+}
+
+void GlobalReloadMyBooks() { BookLibrary::Instance().ReloadMyBooks(); }

@@ -1,0 +1,93 @@
+// Builds the book table: the books of the program's "Books" folder (walked recursively, each
+// folder's entries in name order), then the user's own books, with the per-book parameters of
+// BooksConfig.txt laid over what the books' header lines say. There is no cache: the table is
+// built anew at every start.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ConfigFile.h"
+#include "library/BookRecord.h"
+
+struct LibraryFolders {
+  std::string programFolder;   // holds Books, BooksConfig.txt and BooksList.txt
+  std::string userDataFolder;  // holds the registry of the user's books
+  std::string myBooksFolder;   // the user's own books; "MyBooks" in the user-data folder when empty
+};
+
+// A file that the scan did not take, and why (a short English text).
+struct SkippedBookFile {
+  std::string path;
+  std::string reason;
+};
+
+struct LibraryScanReport {
+  bool booksFolderFound = false;
+  int libraryBooks = 0;  // records from the Books folder
+  int userBooks = 0;     // records from the user's books folder
+  bool tableFull = false;
+  std::vector<SkippedBookFile> skipped;
+  // Ids that several records carry (table indices; the first one is the one found by id).
+  std::vector<std::vector<int>> duplicateIds;
+};
+
+class BookLibrary {
+ public:
+  // The name of the registry of the user's books in the user-data folder.
+  static constexpr const char* kRegistryFileName = "MyBooksRegistry.txt";
+  // A heading or a title is looked for in at most this many bytes at the start of a file.
+  static constexpr std::size_t kMaxHeadBytes = 65536;
+
+  static BookLibrary& Instance();
+
+  // Builds g_BookTable from the folders and loads BooksConfig.txt, BooksList.txt and the
+  // registry. False when the Books folder is missing (the user's books are still read).
+  bool Load(const LibraryFolders& folders, LibraryScanReport* report = nullptr);
+  // Rescans the user's own books into the table and the registry (new files get ids), then
+  // calls the books-changed hook. Records of the user's books are replaced, so their BookInfo
+  // pointers change; those of the library's books stay.
+  bool ReloadMyBooks(LibraryScanReport* report = nullptr);
+
+  const LibraryFolders& Folders() const { return folders_; }
+  const LibraryScanReport& LastReport() const { return lastReport_; }
+  // The number of records that came from the Books folder; the user's books follow them.
+  int LibraryBookCount() const { return libraryBookCount_; }
+  // The per-book parameters (a section per UniqueId) and the optional books list file.
+  ConfigFile& BooksConfig() { return booksConfig_; }
+  ConfigFile& BooksList() { return booksList_; }
+  // Applies the BooksConfig.txt section of the book's UniqueId to it again (after a change of
+  // the parameters) and refreshes the values derived from them.
+  void ApplyBooksConfig(BookInfo& book);
+
+  // Called after ReloadMyBooks, so that the book tree can rebuild its part of the user's books.
+  void SetBooksChangedHook(std::function<void()> hook) { booksChanged_ = std::move(hook); }
+
+  // Reads what the table keeps of one file (header line, title, flags). False, with the reason,
+  // for a file the scan skips: one that cannot be read, is empty or is not text.
+  static bool ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped);
+
+ private:
+  void ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report);
+  void AddFile(const std::string& path, bool userBooks, LibraryScanReport& report);
+  void ScanMyBooks(LibraryScanReport& report);
+  void Finish(int firstNewRecord, LibraryScanReport& report);
+  void ApplyBooksConfigSection(BookInfo& book);
+
+  LibraryFolders folders_;
+  LibraryScanReport lastReport_;
+  ConfigFile booksConfig_;
+  ConfigFile booksList_;
+  int libraryBookCount_ = 0;
+  std::function<void()> booksChanged_;
+};
+
+// Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
+void GlobalReloadMyBooks();
+
+// Sets the parameter that a header pair or a BooksConfig.txt entry names (CosmeticsType,
+// HiddenFromIndex, ParagraphPrefix, SearchInTitles, MixedDisplay, GroupId, DisplayName);
+// false for any other key.
+bool SetBookParameter(BookInfo& book, std::string_view key, std::string_view value);
