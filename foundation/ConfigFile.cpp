@@ -259,9 +259,10 @@ void ConfigFile::ParseLine(std::string_view line, ParseState& st) {
     return;
   }
 
-  // A "//" in the first column of a line without '=' is a comment line. (A save writes comment
-  // lines that way; reading them as blank lines would lose them at the next save.)
-  if (start == 0 && line.substr(0, 2) == "//" && line.find('=') == std::string_view::npos) {
+  // A "//" in the first column makes the whole line a comment line: that is how a save writes
+  // comment lines, and reading them otherwise would lose them (or turn them into keys) at the
+  // next save.
+  if (start == 0 && line.substr(0, 2) == "//") {
     entry.comment.assign(SkipBlanks(line.substr(2)));
     sec.Append(std::move(entry));
     return;

@@ -318,6 +318,96 @@ bool IsSafeFolderToEmpty(std::string_view path) {
   return !norm.empty() && norm[0] == '/' && norm != "/";
 }
 
+namespace {
+// The system name of one entry of a folder: a name, never a path (no '/', not "." or "..").
+// A backslash stays a character of the name here.
+bool EntryName(std::string_view name, std::string& sys) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
+  sys = cp1255::ToUtf8(name);
+  return true;
+}
+}  // namespace
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FolderHandle FolderHandle::Open(std::string_view path) {
+  if (path.empty()) return FolderHandle();
+  return FolderHandle(::open(ToSystemPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FolderHandle FolderHandle::OpenSubFolder(std::string_view name) const {
+  std::string sys;
+  if (fd_ < 0 || !EntryName(name, sys)) return FolderHandle();
+  return FolderHandle(::openat(fd_, sys.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+std::vector<FolderEntry> FolderHandle::List(bool* ok) const {
+  std::vector<FolderEntry> out;
+  int fd = fd_ < 0 ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!d) {
+    if (fd >= 0) ::close(fd);
+    if (ok) *ok = false;
+    return out;
+  }
+  while (dirent* e = ::readdir(d)) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    FolderEntry fe;
+    fe.name = FromSystemPath(e->d_name);
+    struct stat st;
+    if (::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      fe.isLink = S_ISLNK(st.st_mode);
+      fe.isFolder = S_ISDIR(st.st_mode);
+      fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+      fe.modifiedNs = ModNs(st);
+    }
+    out.push_back(std::move(fe));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  if (ok) *ok = true;
+  return out;
+}
+
+bool FolderHandle::RemoveEntry(std::string_view name) const {
+  std::string sys;
+  return fd_ >= 0 && EntryName(name, sys) && ::unlinkat(fd_, sys.c_str(), 0) == 0;
+}
+
+bool FolderHandle::RemoveSubFolder(std::string_view name) const {
+  std::string sys;
+  return fd_ >= 0 && EntryName(name, sys) && ::unlinkat(fd_, sys.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool FolderHandle::MakeEntryWritable(std::string_view name) const {
+  std::string sys;
+  if (fd_ < 0 || !EntryName(name, sys)) return false;
+  struct stat st;
+  if (::fstatat(fd_, sys.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) return false;
+  // A folder also needs to be readable and searchable to be emptied.
+  mode_t add = S_ISDIR(st.st_mode) ? S_IRWXU : S_IWUSR;
+  return ::fchmodat(fd_, sys.c_str(), (st.st_mode & 07777) | add, 0) == 0;
+}
+
+bool FolderHandle::MakeWritable() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  return ::fchmod(fd_, (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
 std::string CurrentFolder() {
   char buf[PATH_MAX];
   if (!::getcwd(buf, sizeof buf)) return "";

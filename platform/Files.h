@@ -91,6 +91,43 @@ bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs);
 // A path is safe to empty or delete under: not empty, absolute, not the root.
 bool IsSafeFolderToEmpty(std::string_view path);
 
+// ---- Walking a folder tree without leaving it ----------------------------------------------
+
+// An open folder. Its entries are named relative to it, and no operation on an entry follows a
+// symbolic link, so code that empties or deletes a tree through it never reaches outside.
+class FolderHandle {
+ public:
+  FolderHandle() = default;
+  ~FolderHandle();
+  FolderHandle(FolderHandle&& other) noexcept;
+  FolderHandle& operator=(FolderHandle&& other) noexcept;
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+
+  // Opens a folder by its path (the path itself may pass through links).
+  static FolderHandle Open(std::string_view path);
+  // Opens a sub-folder by name; fails for a symbolic link.
+  FolderHandle OpenSubFolder(std::string_view name) const;
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The entries, sorted by name. A symbolic link has isLink set and isFolder clear, whatever it
+  // points to; its size and time are those of the link.
+  std::vector<FolderEntry> List(bool* ok = nullptr) const;
+  // Removes a file or a symbolic link (the link itself, never what it points to).
+  bool RemoveEntry(std::string_view name) const;
+  // Removes an empty sub-folder.
+  bool RemoveSubFolder(std::string_view name) const;
+  // Gives the owner write permission on a file (read, write and search on a sub-folder), never
+  // through a link, or write permission on the folder itself: the counterpart of clearing the
+  // read-only attribute.
+  bool MakeEntryWritable(std::string_view name) const;
+  bool MakeWritable() const;
+
+ private:
+  explicit FolderHandle(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
 // The current working folder, Windows-1255.
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view path);

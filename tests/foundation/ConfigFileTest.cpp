@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -60,7 +61,8 @@ TEST(ConfigFileGrammar, OneLineInANamedSection) {
       {"O=\"open", "O", "\"open", "", false},
       // Quotes do not protect a comment mark.
       {"P=\"a //b\"", "P", "\"a", "b\"", false},
-      {"// a=b", "// a", "b", "", false},
+      {"// a=b", "", "", "a=b", false},        // a commented-out setting stays a comment
+      {"//x=1 // y", "", "", "x=1 // y", false},
       {"T=x \t\x01", "T", "x", "", false},
       {"K=\t  v", "K", "v", "", false},
       {"E=", "E", "", "", false},
@@ -272,7 +274,12 @@ TEST(ConfigFileSave, HebrewFileNameRoundTrips) {
   ConfigFile cfg;
   cfg.SetString(cp1255::W("כללי"), "Key", cp1255::W("ערך"));
   ASSERT_TRUE(cfg.Save(path));
-  EXPECT_TRUE(plat::FileExists(dir.path + "/" + cp1255::W("הגדרות.txt")));
+  // On disk the name is UTF-8; listed back it is the same Windows-1255 name.
+  struct stat st;
+  EXPECT_EQ(::stat((dir.path + "/הגדרות.txt").c_str(), &st), 0);
+  auto listed = plat::ListFolder(dir.path);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].name, cp1255::W("הגדרות.txt"));
   std::string raw;
   ASSERT_TRUE(plat::ReadFile(dir.path + "/" + cp1255::W("הגדרות.txt"), raw));
   EXPECT_NE(raw.find(cp1255::W("[כללי]")), std::string::npos);  // the file holds Windows-1255

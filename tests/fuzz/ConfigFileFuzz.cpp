@@ -20,13 +20,22 @@ const std::string& ScratchPath() {
   return path;
 }
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+#define Check(ok)                                                         \
+  do {                                                                     \
+    if (!(ok)) {                                                           \
+      std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (0)
 
-// Keys whose lines a save cannot write unambiguously in this format ("// a" keys meet comment
-// lines written as "// a=b"; a key that begins with '[' can look like a section line).
-bool Ambiguous(const std::string& key) { return key.rfind("//", 0) == 0 || key[0] == '['; }
+// A key that begins with '[' makes a line that can read back as a section line (when a ']'
+// follows anywhere on it), which moves the entries after it to that section: the format has no
+// way to write such a key.
+bool HoldsSectionLikeKey(const ConfigSection& s) {
+  for (const ConfigEntry& e : s.entries)
+    if (!e.key.empty() && e.key[0] == '[') return true;
+  return false;
+}
 
 }  // namespace
 
@@ -57,15 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string s2 = b.SaveToText();
   ConfigFile c;
   c.LoadFromText(s2);
+  // CONFIGFUZZ_SHOW=1 writes the three generations to standard output when looking at a find.
+  if (std::getenv("CONFIGFUZZ_SHOW")) {
+    std::string s3 = c.SaveToText();
+    for (const std::string* t : {&s1, &s2, &s3}) std::fwrite(t->data(), 1, t->size(), stdout);
+    std::fflush(stdout);
+  }
   Check(c.SaveToText() == s2);
 
   for (int i = 0; i < a.SectionCount(); ++i) {
     ConfigSection* s = a.SectionAt(i);
-    if (s->name.empty()) continue;
+    if (s->name.empty() || HoldsSectionLikeKey(*s)) continue;
     for (const ConfigEntry& e : s->entries) {
-      if (e.key.empty() || Ambiguous(e.key)) continue;
-      const char* v = b.GetString(s->name, e.key);
-      Check(v && e.value == v);
+      if (e.key.empty()) continue;
+      const ConfigEntry* back = b.FindEntry(s->name, e.key);
+      if (std::getenv("CONFIGFUZZ_SHOW") && !(back && back->value == e.value))
+        std::fprintf(stderr, "lost: [%s] %s = %s -> %s\n", s->name.c_str(), e.key.c_str(), e.value.c_str(),
+                     back ? back->value.c_str() : "(missing)");
+      Check(back && back->value == e.value);
     }
   }
 
