@@ -18,8 +18,9 @@ namespace {
 // The wx font of a skin font, made on first use. A positive height is the height of the whole
 // character cell, so the pixel size is corrected until ascent and descent add up to it.
 const wxFont& NativeFont(const SkinFont* font) {
-  static const wxFont fallback = wxFont(wxFontInfo(wxSize(0, 13)));
-  if (!font) return fallback;
+  // Made once and kept to the end: a font must not outlive wx's own shutdown.
+  static const wxFont* fallback = new wxFont(wxFontInfo(wxSize(0, 13)));
+  if (!font) return *fallback;
   if (font->native) return *static_cast<const wxFont*>(font->native.get());
   int wanted = font->height == 0 ? 13 : std::abs(font->height);
   auto make = [&](int px) {
