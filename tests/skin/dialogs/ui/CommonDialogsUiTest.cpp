@@ -320,9 +320,10 @@ TEST(ProgressBarWnd, StopAsksTheSearchAndTheDialogClosesWhenItHasFinished) {
   EXPECT_GT(search.polls, pollsAfterFirstStop);
 }
 
-TEST(ProgressBarWnd, WithoutASearchTheFirstTickCloses) {
+TEST(ProgressBarWnd, WithoutASearchTheFirstTickClosesEveryRun) {
   SetSearchProgressService(nullptr);
-  ProgressBarDlg dlg(nullptr);
+  ProgressBarDlg dlg(nullptr);  // kept, as its owner keeps it, and run twice
+  EXPECT_EQ(RunModal(dlg), wxID_CANCEL);
   EXPECT_EQ(RunModal(dlg), wxID_CANCEL);
 }
 
@@ -343,8 +344,26 @@ TEST(SpecialAccessKeysWnd, TheKeysThatEndIt) {
   }
 }
 
+// Records what the edit holds selected right after the dialog's own tick.
+class WatchedKeysDlg : public SpecialAccessKeysDlg {
+ public:
+  WatchedKeysDlg() : SpecialAccessKeysDlg(nullptr) {}
+  long from = -1, to = -1;
+  wxString selected;
+  int ticks = 0;
+
+ protected:
+  void OnDialogTimer(unsigned id) override {
+    SpecialAccessKeysDlg::OnDialogTimer(id);
+    ++ticks;
+    auto* edit = wxDynamicCast(FindWindow(1024), wxTextCtrl);
+    edit->GetSelection(&from, &to);
+    selected = edit->GetStringSelection();
+  }
+};
+
 TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
-  SpecialAccessKeysDlg dlg(nullptr);
+  WatchedKeysDlg dlg;
   int rc = RunModal(dlg, [&] {
     for (int key : {int(WXK_F10), int(WXK_F11), int('A'), int('Z'), int('1'), int('9'), int(WXK_NUMPAD0)}) {
       PressKey(&dlg, key);
@@ -352,24 +371,23 @@ TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
     }
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("נגישות JAWS COBRA"));
     EXPECT_EQ(dlg.FindWindow(1549)->GetLabel(), wxString::FromUTF8("סגור חלון"));
-    // The 10 ms tick selects the heading; wait for it.
+    // Waits for the 10 ms tick, then closes.
     wxTimer* wait = new wxTimer;
     wait->Bind(wxEVT_TIMER, [&dlg, wait](wxTimerEvent&) {
-      long from = 0, to = 0;
-      auto* edit = wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl);
-      edit->GetSelection(&from, &to);
-      EXPECT_EQ(from, 0);
-      EXPECT_EQ(to, 51);
-      EXPECT_EQ(edit->GetStringSelection(),
-                wxString::FromUTF8("ל תוכנות JAWS ו COBRA מקשים מיוחדים לשיפור הנגישות\n"));
+      if (dlg.ticks == 0) return;
+      wait->Stop();
       EXPECT_FALSE(dlg.IsDialogTimerRunning(0));
       delete wait;
       Click(&dlg, 1549);
     });
-    wait->StartOnce(150);
+    wait->Start(20);
   });
   EXPECT_EQ(rc, wxID_CANCEL);
   EXPECT_EQ(dlg.chosenKey, 0);
+  EXPECT_EQ(dlg.ticks, 1) << "the timer runs once";
+  EXPECT_EQ(dlg.from, 0);
+  EXPECT_EQ(dlg.to, 51);
+  EXPECT_EQ(dlg.selected, wxString::FromUTF8("ל תוכנות JAWS ו COBRA מקשים מיוחדים לשיפור הנגישות\n"));
 }
 
 }  // namespace
