@@ -36,7 +36,7 @@ void ShootAndEnd(wxDialog* dlg, const std::string& name, int delayMs = 700) {
     g_holdCtrl = false;
     if (dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
     t->Stop();
-    t->GetOwner();
+    wxTheApp->CallAfter([t] { delete t; });
   });
   t->StartOnce(delayMs);
 }
