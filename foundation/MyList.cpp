@@ -37,6 +37,8 @@ void MyList::SubclassHeader() { m_header.Attach(this); }
 
 int MyList::AddItem() {
   if (!m_initialised) Init(false);
+  // A report list holds rows only once it has a column.
+  if (wxListCtrl::GetColumnCount() == 0) return -1;
   return static_cast<int>(InsertItem(GetItemCount(), wxString()));
 }
 

@@ -26,7 +26,8 @@ class MyList : public wxListCtrl {
   bool Init(bool withCheckBoxes = false);
   bool IsInitialised() const { return m_initialised; }
 
-  // Appends an empty row and returns its index (initialising the list when needed).
+  // Appends an empty row and returns its index (initialising the list when needed); -1 while
+  // the list has no column, since a report list holds rows only in columns.
   int AddItem();
   // Appends or removes columns at the end until there are n (0 to 256; other n are ignored).
   void SetColumnCount(int n);

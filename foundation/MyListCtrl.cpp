@@ -242,6 +242,10 @@ void MyListCtrl::CreateEditors() {
   m_textEditor->SetFont(m_editorFont);
   m_textEditor->Hide();
   m_textEditor->Bind(wxEVT_TEXT, &MyListCtrl::OnEditChange, this);
+  if (Look().rightToLeft) {
+    m_optionList->SetLayoutDirection(wxLayout_RightToLeft);
+    m_textEditor->SetLayoutDirection(wxLayout_RightToLeft);
+  }
 }
 
 void MyListCtrl::ApplyRowHeight() {
