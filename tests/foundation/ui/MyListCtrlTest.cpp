@@ -52,12 +52,12 @@ void Pump(int ms) {
 // What the X server shows now. (A screen device context here keeps showing its first
 // picture, so the grab goes through ImageMagick's import.)
 wxImage GrabScreen() {
-  const wxString file = "screen-grab.png";
-  wxRemoveFile(file);
+  wxLogNull quiet;
+  const wxString file = wxString::Format("screen-grab-%lu.png", wxGetProcessId());
   wxExecute("import -window root " + file, wxEXEC_SYNC | wxEXEC_NOEVENTS);
   wxImage img;
-  wxLogNull quiet;
   img.LoadFile(file, wxBITMAP_TYPE_PNG);
+  if (wxFileExists(file)) wxRemoveFile(file);
   return img;
 }
 
@@ -205,7 +205,7 @@ bool DelegateToOwnDisplay() {
   for (int attempt = 0; attempt < 4; ++attempt) {
     const long server = 300 + (static_cast<long>(wxGetProcessId()) * 7 + attempt * 1013) % 5000;
     const wxString cmd = wxString::Format(
-        "xvfb-run -n %ld -s \"-screen 0 1280x1024x24\" env DI7_OWN_DISPLAY=1 \"%s\" --gtest_filter=%s",
+        "timeout 120 xvfb-run -n %ld -s \"-screen 0 1280x1024x24\" env DI7_OWN_DISPLAY=1 \"%s\" --gtest_filter=%s",
         server, exe, filter);
     wxArrayString out, err;
     const long rc = wxExecute(cmd, out, err, wxEXEC_SYNC | wxEXEC_NOEVENTS);
@@ -228,6 +228,8 @@ class MyListCtrlUi : public ::testing::Test {
   void SetUp() override {
     delegated = DelegateToOwnDisplay();
     if (delegated) return;
+    // Logged errors go to the output, not into message boxes nobody closes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     dlg = new GridDialog();
     dlg->Show();
     ASSERT_TRUE(WaitFor([&] { return dlg->IsShownOnScreen(); }));

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <string>
 
@@ -24,6 +25,7 @@ class ListFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     wxSetAssertHandler(&FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(0, 0), wxSize(500, 400));
     frame->Show();
   }
