@@ -109,6 +109,7 @@ class GridDialog : public wxDialog {
  public:
   MyListCtrl* grid = nullptr;
   Bound bound;
+  wxString iconFile;
 
   explicit GridDialog(bool rightToLeft = true)
       : wxDialog(nullptr, wxID_ANY, "grid", wxPoint(20, 20), wxSize(640, 520)) {
@@ -144,6 +145,14 @@ class GridDialog : public wxDialog {
       g.SetCellFont(0, r, r == kPlain ? 1 : 0);
       g.SetCellTooltip(0, r, "tip " + std::to_string(r));
     }
+    // An icon: red with a blue stripe on its left, which must stay on its left.
+    wxImage icon(16, 16);
+    icon.SetRGB(wxRect(0, 0, 16, 16), 220, 30, 30);
+    icon.SetRGB(wxRect(0, 0, 4, 16), 20, 20, 230);
+    iconFile = wxString::Format("grid-icon-%lu.png", wxGetProcessId());
+    icon.SaveFile(iconFile, wxBITMAP_TYPE_PNG);
+    g.SetCellIcon(0, kPlain, iconFile.ToStdString(), 16, 16);
+    wxRemoveFile(iconFile);
     g.SetText(1, kPlain, cp1255::W("שלום עולם"));
     g.SetCellTextColor(1, kPlain, RGB(160, 0, 0));
     g.SetCellBackColor(1, kPlain, RGB(255, 250, 205));
@@ -297,6 +306,16 @@ TEST_F(MyListCtrlUi, TheGridIsDrawnRightToLeftWithItsHeaderAndSwatch) {
   const int swatchX = textLeft + (cell.width - textLeft) * 95 / 100;
   const wxPoint s = G().RowsWindow()->ClientToScreen(wxPoint(cell.x + swatchX, cell.y + cell.height / 2));
   EXPECT_EQ(PixelAt(shot, s.x, s.y), static_cast<COLORREF>(dlg->bound.color));
+
+  // The icon, not mirrored: its blue stripe on its left on the screen too.
+  const wxRect label = G().CellRect(0, kPlain);
+  const int iconY = label.y + 32 / 2 - 8 + 8;
+  const int ax = G().RowsWindow()->ClientToScreen(wxPoint(label.x + 5, iconY)).x;
+  const int bx = G().RowsWindow()->ClientToScreen(wxPoint(label.x + 5 + 15, iconY)).x;
+  const int iconLeft = std::min(ax, bx);
+  const int iconTop = G().RowsWindow()->ClientToScreen(wxPoint(label.x, iconY)).y;
+  EXPECT_EQ(PixelAt(shot, iconLeft + 1, iconTop), RGB(20, 20, 230));
+  EXPECT_EQ(PixelAt(shot, iconLeft + 13, iconTop), RGB(220, 30, 30));
 
   // The plain cell's own background.
   const wxPoint p = Screen(1, kPlain, G().CellRect(1, kPlain).width - 4);
