@@ -203,10 +203,12 @@ class GridDialog : public wxDialog {
 
 // These tests move the pointer, type and read the screen, so each runs on an X server of its
 // own: in a parallel run the windows of other display tests would cover theirs and take their
-// keys. The test starts this program again under xvfb-run for itself alone and reports the
-// outcome; true when that was done here (the body then has nothing left to do).
+// keys. Where the build runs every display test through scripts/with-display, that is so
+// already; otherwise the test starts this program again under xvfb-run for itself alone and
+// reports the outcome. True when that was done here (the body then has nothing left to do).
 bool DelegateToOwnDisplay() {
   if (wxGetEnv("DI7_OWN_DISPLAY", nullptr)) return false;
+  if (wxFileExists(DI7_SOURCE_DIR "/scripts/with-display")) return false;
   const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
   const wxString filter = wxString(t->test_suite_name()) + "." + t->name();
   const wxString exe = wxStandardPaths::Get().GetExecutablePath();
