@@ -72,13 +72,6 @@ std::string GridFormatFloat(float value) {
   return std::string(buf, r.ptr);
 }
 
-COLORREF GridBlendColors(COLORREF a, COLORREF b, int percent) {
-  int p = std::clamp(percent, 0, 100);
-  auto mix = [p](int x, int y) { return (x * (100 - p) + y * p) / 100; };
-  return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
-             mix(GetBValue(a), GetBValue(b)));
-}
-
 std::string GridFilterNumberText(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Color.h"
+#include "foundation/DrawUtils.h"
 
 class MyListCtrl;
 
@@ -166,8 +167,6 @@ int GridReadInt(std::string_view text);
 float GridReadFloat(std::string_view text);
 // "%f" without regard to the locale: 1.5 gives "1.500000".
 std::string GridFormatFloat(float value);
-// BlendColors(a, b, p): p percent of b and 100 - p of a, channel by channel, p clamped.
-COLORREF GridBlendColors(COLORREF a, COLORREF b, int percent);
 // What is left of typing into a cell bound to a number: digits, a '-' in the first position
 // and '.' in any later position.
 std::string GridFilterNumberText(std::string_view text);

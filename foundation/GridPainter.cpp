@@ -39,7 +39,7 @@ void Outline(const GridLook& look, GridCanvas& c, MarkBox& b, COLORREF color, CO
   Line(c, x + w - 1, y + h, x + 1, y + h, color, true);
   Line(c, x, y + h - 1, x, y + 1, color, true);
   if (fill != kNoColor) {
-    COLORREF corner = GridBlendColors(color, fill, 60);
+    COLORREF corner = BlendColors(color, fill, 60);
     SetPixel(c, x, y, corner);
     SetPixel(c, x + w, y, corner);
     SetPixel(c, x + w, y + h, corner);
@@ -168,11 +168,11 @@ void DrawButtonMark(const GridLook& look, GridCanvas& c, int x, int y, int size,
     c.FillRect(body, RGB(255, 200, 30));
     Draw3dRect(c, b.x, b.y + 1, b.w, b.h, kBlack, RGB(119, 119, 119));
   } else {
-    c.FillRect(body, color == fill ? GridBlendColors(color, kWhite, 50) : GridBlendColors(color, fill, 60));
+    c.FillRect(body, color == fill ? BlendColors(color, kWhite, 50) : BlendColors(color, fill, 60));
     Draw3dRect(c, b.x, b.y + 1, b.w, b.h, kWhite, kWhite);
   }
   Outline(look, c, b, color, fill);
-  const COLORREF pen = active ? GridBlendColors(color, kBlack, 20) : GridBlendColors(color, kWhite, 20);
+  const COLORREF pen = active ? BlendColors(color, kBlack, 20) : BlendColors(color, kWhite, 20);
   const int x2 = b.x + (b.w - 12) / 2;
   const int base = b.y - look.markMargin + size / 2;
   for (int k = 0; k < 3; ++k) {
@@ -231,13 +231,13 @@ GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool control
     if (look.highlightMarkedRow && row == model.GetMarkedRow()) {
       selectedBit = focusBit = false;
       if (look.selectionColor != kNoColor) {
-        out.textBackground = GridBlendColors(look.selectionColor, out.textBackground, look.blendPercent);
+        out.textBackground = BlendColors(look.selectionColor, out.textBackground, look.blendPercent);
         out.highlighted = true;
       }
     }
   } else if (look.selectionColor != kNoColor && focusBit) {
     selectedBit = focusBit = false;
-    out.textBackground = GridBlendColors(look.selectionColor, out.textBackground, look.blendPercent);
+    out.textBackground = BlendColors(look.selectionColor, out.textBackground, look.blendPercent);
     out.highlighted = true;
     if (model.GetMarkedRow() != row) {
       model.RequestRowRepaint(model.GetMarkedRow());

@@ -7,6 +7,7 @@
 
 #include "foundation/AppGlobals.h"
 #include "foundation/GridModel.h"
+#include "foundation/DrawUtils.h"
 
 namespace {
 
@@ -564,8 +565,8 @@ TEST(GridModel, NumbersInTexts) {
   EXPECT_FLOAT_EQ(GridReadFloat("+.5"), 0.5f);
   EXPECT_EQ(GridFormatFloat(1.5f), "1.500000");
   EXPECT_EQ(GridFormatFloat(-0.25f), "-0.250000");
-  EXPECT_EQ(GridBlendColors(RGB(0, 50, 255), RGB(255, 255, 255), 97), RGB(247, 248, 255));
-  EXPECT_EQ(GridBlendColors(RGB(10, 10, 10), RGB(200, 200, 200), 150), RGB(200, 200, 200));
+  EXPECT_EQ(BlendColors(RGB(0, 50, 255), RGB(255, 255, 255), 97), RGB(247, 248, 255));
+  EXPECT_EQ(BlendColors(RGB(10, 10, 10), RGB(200, 200, 200), 150), RGB(200, 200, 200));
   EXPECT_EQ(GridPreviewFaceName("Arial - Bold"), "Arial");
   EXPECT_EQ(GridPreviewFaceName("David-Light"), "David-Light");
 }

@@ -92,7 +92,7 @@ TEST(GridPainter, CheckMarkGeometry) {
   EXPECT_EQ(c.At(x + 17, y + 27), kRed);
   EXPECT_EQ(c.At(x, y + 27), kRed);
   EXPECT_EQ(c.At(x + 1, y + 28), kRed);
-  const COLORREF corner = GridBlendColors(kRed, kWhite, 60);
+  const COLORREF corner = BlendColors(kRed, kWhite, 60);
   for (auto [cx, cy] : {std::pair{x, y}, {x + 17, y}, {x + 17, y + 28}, {x, y + 28}}) EXPECT_EQ(c.At(cx, cy), corner);
   EXPECT_EQ(c.At(x + 18, y + 5), kNoColor);
   EXPECT_EQ(c.At(x + 5, y + 5), kWhite);
@@ -140,8 +140,8 @@ TEST(GridPainter, ButtonAndRadioMarks) {
     COLORREF body;
   };
   const Case cases[] = {{true, fill, RGB(255, 200, 30)},
-                        {false, mark, GridBlendColors(mark, kWhite, 50)},
-                        {false, fill, GridBlendColors(mark, fill, 60)}};
+                        {false, mark, BlendColors(mark, kWhite, 50)},
+                        {false, fill, BlendColors(mark, fill, 60)}};
   for (const Case& k : cases) {
     RasterCanvas c;
     grid_paint::DrawButtonMark(look, c, 0, 0, 20, k.active, mark, k.fill);
@@ -209,7 +209,7 @@ TEST(GridPainter, PrePaintPicksTheBackgroundAndMovesTheMarkedRow) {
   EXPECT_EQ(g.repainted, std::vector<int>{0});
   EXPECT_EQ(g.GetCell(0, 2)->drawnBackground, RGB(247, 248, 255));
   l = grid_paint::PrePaintCell(g, 1, 2, true, {true, true});
-  EXPECT_EQ(l.textBackground, GridBlendColors(blue, RGB(10, 10, 10), 97));
+  EXPECT_EQ(l.textBackground, BlendColors(blue, RGB(10, 10, 10), 97));
   EXPECT_EQ(g.repainted.size(), 1u);  // already the marked row
 
   // Without the focus only the marked row is highlighted, and only with the flag.

@@ -396,7 +396,7 @@ TEST_F(MyListCtrlUi, MarksToggleAndOtherClicksSelect) {
   Pump(100);
   const wxImage shot = SaveShot(&G(), "MyListCtrl-selected.png");
   const wxPoint p = Screen(0, kRadioA, G().CellRect(0, kRadioA).width - 8);
-  EXPECT_EQ(PixelAt(shot, p.x, p.y), GridBlendColors(RGB(0, 50, 255), RGB(255, 255, 255), 85));
+  EXPECT_EQ(PixelAt(shot, p.x, p.y), BlendColors(RGB(0, 50, 255), RGB(255, 255, 255), 85));
   // The owner edits its cell.
   Click(MarkPoint(1, kOwner));
   EXPECT_EQ(G().GetText(1, kOwner), "owner's choice");
