@@ -108,3 +108,10 @@ function(di7_fuzz_target NAME SOURCE)
   endif()
   target_link_libraries(fuzz_${NAME} PRIVATE ${Z_LIBS})
 endfunction()
+
+# A fuzz build instruments every library too, so that libFuzzer sees the coverage of the code
+# under test and the sanitizers check it.
+if(DI7_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
