@@ -48,6 +48,10 @@ void ColorPickerCore::SetFill(XDialogObject* object, bool second, COLORREF c) {
   for (int key = 0; key < kStateLooks; ++key) {
     XDialogObjectLook* look = object->GetStateLook(key, true);
     if (!look) continue;
+    // A look not read yet would be read from the skin at its next drawing, over the colour set
+    // here: it is read first.
+    if (!look->read && !object->ObjSection.empty())
+      skin_.ReadStateLook(object, skin_.BaseLook(object), look, object->rect, nullptr);
     (second ? look->fillColor2 : look->fillColor1) = c;
   }
   InvalidateObject(object);
