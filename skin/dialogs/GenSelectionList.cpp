@@ -17,7 +17,7 @@ constexpr std::size_t kMaxEntries = 255;
 }  // namespace
 
 GenSelectionList::GenSelectionList(wxWindow* parent) : XDialog(kDialogId, parent) {
-  Create("Select", wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE);
+  Create("Select", wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
   list_ = new MyList(this, kListId, wxPoint(11, 11), wxSize(client.x - 22, client.y - 130),
                      wxLC_REPORT | wxLC_NO_HEADER);
@@ -62,6 +62,7 @@ void GenSelectionList::OnInit(wxInitDialogEvent&) {
   list_->SetColumnWidth(0, kColumnWidth);
   list_->RebuildColumns();
   list_->SetBackgroundColour(wxColour(GetRValue(kListColor), GetGValue(kListColor), GetBValue(kListColor)));
+  list_->DeleteAllItems();
   for (int r = 0; r < RowCount(); ++r) {
     const int row = list_->AddItem();
     list_->SetText(0, row, names[r]);

@@ -14,7 +14,7 @@ constexpr int kHeight = 330;
 }  // namespace
 
 SelectColorDlg::SelectColorDlg(wxWindow* parent) : XDialog(kDialogId, parent), ColorPickerCore(static_cast<XDialogCore&>(*this)) {
-  Create(plat::ToWx(cp1255::W("בחר צבע")), wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE);
+  Create(plat::ToWx(cp1255::W("בחר צבע")), wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
   new wxButton(this, wxID_OK, "OK", wxPoint(client.x - 100, client.y - 42), wxSize(90, 30));
   new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(client.x - 196, client.y - 42), wxSize(90, 30));

@@ -11,7 +11,7 @@ constexpr int kHeight = 440;
 }  // namespace
 
 SelectionListDlg::SelectionListDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
-  Create(wxEmptyString, wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+  Create(wxEmptyString, wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
   list_ = new MyList(this, kListId, wxPoint(11, 11), wxSize(client.x - 22, client.y - 64),
                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
