@@ -61,6 +61,11 @@ class CoreDialog : public wxDialog, public Core {
   }
   ~CoreDialog() override { timers_.StopAll(); }
 
+  // A dialog kept by its owner may run again and again.
+  int ShowModal() override {
+    endedWith_ = 0;
+    return wxDialog::ShowModal();
+  }
   bool IsDialogTimerRunning(unsigned id) const { return timers_.IsRunning(id); }
   // The result the dialog ended with (kIdOk, kIdCancel; 0 while it has not ended).
   int EndedWith() const { return endedWith_; }

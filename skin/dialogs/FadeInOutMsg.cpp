@@ -8,9 +8,11 @@
 #include "skin/WxSkinServices.h"
 
 FadeInOutMsg::FadeInOutMsg(wxWindow* parent, FadePictureCache* cache)
-    : CoreDialog<FadeInOutMsgCore>(cache), parent_(parent) {
+    : CoreDialog<FadeInOutMsgCore>(cache) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   CreateFromLayout(parent, "IDD_FADE_IN_OUT_MSG");
+  // The colour key is the window's shape.
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxFRAME_SHAPED);
   Bind(wxEVT_INIT_DIALOG, &FadeInOutMsg::OnInit, this);
   Bind(wxEVT_PAINT, &FadeInOutMsg::OnPaint, this);
 }

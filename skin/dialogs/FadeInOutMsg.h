@@ -28,7 +28,6 @@ class FadeInOutMsg : public CoreDialog<FadeInOutMsgCore> {
   void OnInit(wxInitDialogEvent& event);
   void OnPaint(wxPaintEvent& event);
   void ApplyShape();
-  wxWindow* parent_;
   wxWindow* centerWindow_ = nullptr;
   bool transparencyApplied_ = false;
   const DibCanvas* shapedPicture_ = nullptr;
