@@ -196,22 +196,22 @@ void GridModel::EnsureInitialised() {
 
 int GridModel::AddFont(const char* face, bool bold, bool underline, bool italic, int height,
                        int width) {
-  GridFontSpec spec;
-  spec.face = (face == nullptr || *face == '\0') ? "arial" : face;
-  spec.bold = bold;
-  spec.underline = underline;
-  spec.italic = italic;
-  spec.height = height;
-  spec.width = width;
-  auto it = std::find(m_fonts.begin(), m_fonts.end(), spec);
+  GridFontInfo font;
+  font.face = (face == nullptr || *face == '\0') ? "arial" : face;
+  font.bold = bold;
+  font.underline = underline;
+  font.italic = italic;
+  font.height = height;
+  font.width = width;
+  auto it = std::find(m_fonts.begin(), m_fonts.end(), font);
   if (it != m_fonts.end()) return static_cast<int>(it - m_fonts.begin());
   if (static_cast<int>(m_fonts.size()) >= kGridMaxFonts) return -1;
-  m_fonts.push_back(std::move(spec));
+  m_fonts.push_back(std::move(font));
   return static_cast<int>(m_fonts.size()) - 1;
 }
 
-const GridFontSpec& GridModel::Font(int index) const {
-  static const GridFontSpec fallback{"arial", false, false, false, 15, 0};
+const GridFontInfo& GridModel::Font(int index) const {
+  static const GridFontInfo fallback{"arial", false, false, false, 15, 0};
   if (index >= 0 && index < static_cast<int>(m_fonts.size())) return m_fonts[index];
   return m_fonts.empty() ? fallback : m_fonts[0];
 }

@@ -96,14 +96,14 @@ struct MyListCtrlEvent {
 // For code 1 a non-zero result accepts newText; for code 0 the result is ignored.
 using MyListCtrlCallback = int (*)(MyListCtrlEvent* event, void* userData);
 
-struct GridFontSpec {
+struct GridFontInfo {
   std::string face;
   bool bold = false;
   bool underline = false;
   bool italic = false;
   int height = 0;  // pixels (cell height)
   int width = 0;   // 0: the face's own proportions
-  bool operator==(const GridFontSpec&) const = default;
+  bool operator==(const GridFontInfo&) const = default;
 };
 
 // The grid's look and behaviour settings.
@@ -220,7 +220,7 @@ class GridModel {
   // is "arial".
   int AddFont(const char* face, bool bold, bool underline, bool italic, int height, int width);
   int FontCount() const { return static_cast<int>(m_fonts.size()); }
-  const GridFontSpec& Font(int index) const;  // font 0 for an index outside the table
+  const GridFontInfo& Font(int index) const;  // font 0 for an index outside the table
   int FontHeight(int index) const { return Font(index).height; }
 
   void SetRowHeight(int height);
@@ -378,7 +378,7 @@ class GridModel {
   int m_columnCount = 0;
   std::string m_titles[kGridMaxColumns];
   int m_widths[kGridMaxColumns];
-  std::vector<GridFontSpec> m_fonts;
+  std::vector<GridFontInfo> m_fonts;
   std::vector<std::unique_ptr<Row>> m_rows;
   MyListCtrlCell m_blank;
   int m_markedRow = -1;

@@ -22,6 +22,8 @@ bool MyList::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const w
 MyList::~MyList() { m_header.Detach(); }
 
 bool MyList::Init(bool withCheckBoxes) {
+  // A list made from a resource may come in another view; these lists are reports.
+  if (!InReportView()) SetWindowStyleFlag((GetWindowStyleFlag() & ~wxLC_MASK_TYPE) | wxLC_REPORT);
   SubclassHeader();
   // Full-row selection is the only selection of a report view here.
   if (withCheckBoxes) EnableCheckBoxes(true);

@@ -188,6 +188,8 @@ MyListCtrl::~MyListCtrl() {
 
 void MyListCtrl::AttachParts() {
   if (m_partsAttached) return;
+  // A control made from a resource may come in another view; the grid is a report.
+  if (!InReportView()) SetWindowStyleFlag((GetWindowStyleFlag() & ~wxLC_MASK_TYPE) | wxLC_REPORT);
   m_main = ListMainWindow(this);
   if (m_main == nullptr) return;
   m_partsAttached = true;
@@ -354,7 +356,7 @@ const wxFont& MyListCtrl::CellFont(int index) {
   }
   wxFont& f = m_cellFonts[static_cast<std::size_t>(index)];
   if (!f.IsOk()) {
-    const GridFontSpec& s = Font(index);
+    const GridFontInfo& s = Font(index);
     f = MakeFont(s.face, s.bold, s.underline, s.italic, s.height);
   }
   return f;

@@ -52,12 +52,12 @@ void Pump(int ms) {
 // What the X server shows now. (A screen device context here keeps showing its first
 // picture, so the grab goes through ImageMagick's import.)
 wxImage GrabScreen() {
-  const wxString file = "screen-grab.png";
-  wxRemoveFile(file);
+  wxLogNull quiet;
+  const wxString file = wxString::Format("screen-grab-%lu.png", wxGetProcessId());
   wxExecute("import -window root " + file, wxEXEC_SYNC | wxEXEC_NOEVENTS);
   wxImage img;
-  wxLogNull quiet;
   img.LoadFile(file, wxBITMAP_TYPE_PNG);
+  if (wxFileExists(file)) wxRemoveFile(file);
   return img;
 }
 
@@ -109,6 +109,7 @@ class GridDialog : public wxDialog {
  public:
   MyListCtrl* grid = nullptr;
   Bound bound;
+  wxString iconFile;
 
   explicit GridDialog(bool rightToLeft = true)
       : wxDialog(nullptr, wxID_ANY, "grid", wxPoint(20, 20), wxSize(640, 520)) {
@@ -144,6 +145,14 @@ class GridDialog : public wxDialog {
       g.SetCellFont(0, r, r == kPlain ? 1 : 0);
       g.SetCellTooltip(0, r, "tip " + std::to_string(r));
     }
+    // An icon: red with a blue stripe on its left, which must stay on its left.
+    wxImage icon(16, 16);
+    icon.SetRGB(wxRect(0, 0, 16, 16), 220, 30, 30);
+    icon.SetRGB(wxRect(0, 0, 4, 16), 20, 20, 230);
+    iconFile = wxString::Format("grid-icon-%lu.png", wxGetProcessId());
+    icon.SaveFile(iconFile, wxBITMAP_TYPE_PNG);
+    g.SetCellIcon(0, kPlain, iconFile.ToStdString(), 16, 16);
+    wxRemoveFile(iconFile);
     g.SetText(1, kPlain, cp1255::W("שלום עולם"));
     g.SetCellTextColor(1, kPlain, RGB(160, 0, 0));
     g.SetCellBackColor(1, kPlain, RGB(255, 250, 205));
@@ -194,10 +203,12 @@ class GridDialog : public wxDialog {
 
 // These tests move the pointer, type and read the screen, so each runs on an X server of its
 // own: in a parallel run the windows of other display tests would cover theirs and take their
-// keys. The test starts this program again under xvfb-run for itself alone and reports the
-// outcome; true when that was done here (the body then has nothing left to do).
+// keys. Where the build runs every display test through scripts/with-display, that is so
+// already; otherwise the test starts this program again under xvfb-run for itself alone and
+// reports the outcome. True when that was done here (the body then has nothing left to do).
 bool DelegateToOwnDisplay() {
   if (wxGetEnv("DI7_OWN_DISPLAY", nullptr)) return false;
+  if (wxFileExists(DI7_SOURCE_DIR "/scripts/with-display")) return false;
   const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
   const wxString filter = wxString(t->test_suite_name()) + "." + t->name();
   const wxString exe = wxStandardPaths::Get().GetExecutablePath();
@@ -205,7 +216,7 @@ bool DelegateToOwnDisplay() {
   for (int attempt = 0; attempt < 4; ++attempt) {
     const long server = 300 + (static_cast<long>(wxGetProcessId()) * 7 + attempt * 1013) % 5000;
     const wxString cmd = wxString::Format(
-        "xvfb-run -n %ld -s \"-screen 0 1280x1024x24\" env DI7_OWN_DISPLAY=1 \"%s\" --gtest_filter=%s",
+        "timeout 120 xvfb-run -n %ld -s \"-screen 0 1280x1024x24\" env DI7_OWN_DISPLAY=1 \"%s\" --gtest_filter=%s",
         server, exe, filter);
     wxArrayString out, err;
     const long rc = wxExecute(cmd, out, err, wxEXEC_SYNC | wxEXEC_NOEVENTS);
@@ -228,6 +239,8 @@ class MyListCtrlUi : public ::testing::Test {
   void SetUp() override {
     delegated = DelegateToOwnDisplay();
     if (delegated) return;
+    // Logged errors go to the output, not into message boxes nobody closes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     dlg = new GridDialog();
     dlg->Show();
     ASSERT_TRUE(WaitFor([&] { return dlg->IsShownOnScreen(); }));
@@ -295,6 +308,16 @@ TEST_F(MyListCtrlUi, TheGridIsDrawnRightToLeftWithItsHeaderAndSwatch) {
   const int swatchX = textLeft + (cell.width - textLeft) * 95 / 100;
   const wxPoint s = G().RowsWindow()->ClientToScreen(wxPoint(cell.x + swatchX, cell.y + cell.height / 2));
   EXPECT_EQ(PixelAt(shot, s.x, s.y), static_cast<COLORREF>(dlg->bound.color));
+
+  // The icon, not mirrored: its blue stripe on its left on the screen too.
+  const wxRect label = G().CellRect(0, kPlain);
+  const int iconY = label.y + 32 / 2 - 8 + 8;
+  const int ax = G().RowsWindow()->ClientToScreen(wxPoint(label.x + 5, iconY)).x;
+  const int bx = G().RowsWindow()->ClientToScreen(wxPoint(label.x + 5 + 15, iconY)).x;
+  const int iconLeft = std::min(ax, bx);
+  const int iconTop = G().RowsWindow()->ClientToScreen(wxPoint(label.x, iconY)).y;
+  EXPECT_EQ(PixelAt(shot, iconLeft + 1, iconTop), RGB(20, 20, 230));
+  EXPECT_EQ(PixelAt(shot, iconLeft + 13, iconTop), RGB(220, 30, 30));
 
   // The plain cell's own background.
   const wxPoint p = Screen(1, kPlain, G().CellRect(1, kPlain).width - 4);

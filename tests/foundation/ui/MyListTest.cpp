@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <string>
 
@@ -24,6 +25,7 @@ class ListFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     wxSetAssertHandler(&FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(0, 0), wxSize(500, 400));
     frame->Show();
   }
@@ -213,4 +215,23 @@ TEST_F(ListFrame, GridGoesAwayWithAnOpenEditor) {
   grid->BeginCellEdit(0, 0, grid->GetCell(0, 0, false));
   grid->Destroy();
   wxTheApp->ProcessIdle();
+}
+
+TEST_F(ListFrame, ListsMadeByClassNameAsResourcesDoBecomeReports) {
+  // A dialog resource names the class and creates it as a plain list control.
+  auto* grid = wxDynamicCast(wxCreateDynamicObject("MyListCtrl"), MyListCtrl);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->wxListCtrl::Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200), wxLC_LIST));
+  grid->Init(false, 2, 20, true, 16, 1, kNoColor, kNoColor);
+  EXPECT_TRUE(grid->InReportView());
+  EXPECT_EQ(grid->AddItem(-1), 0);
+  EXPECT_EQ(grid->GetColumnCount(), 2);
+
+  auto* list = wxDynamicCast(wxCreateDynamicObject("MyList"), MyList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->wxListCtrl::Create(frame, wxID_ANY, wxPoint(0, 200), wxSize(300, 100), wxLC_ICON));
+  list->Init(false);
+  EXPECT_TRUE(list->InReportView());
+  list->SetColumnCount(1);
+  EXPECT_EQ(list->AddItem(), 0);
 }
