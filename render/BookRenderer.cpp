@@ -756,6 +756,8 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   // The copy for the bookmarks, rewritten at every rendering, then the page itself.
   rep.WriteSnapshot(GetFastBookPath(book));
   const bool written = rep.EndPage(false);
+  // The channel files hold a copy of the whole page; the writer is done with them.
+  for (int i = 0; i < kHtmlReportChannelCount; ++i) plat::RemoveFile(rep.ChannelAt(i).tempFileName);
   text = {};
   mainText.clear();
   g_MarkedWordCount = 0;
