@@ -107,7 +107,7 @@ class XDialogBehaviour : public XDialogCore {
   void StepMovingObjects() override;
 
   // ---- Actions ----
-  void RunActions(XDialogObject* object, int trigger);
+  virtual void RunActions(XDialogObject* object, int trigger);
   void RunObjectActions(XDialogObject* object, int event) override { RunActions(object, event); }
   void ExecuteAction(XDialogObject* target, int trigger, int kind, const std::string& targetName,
                      const std::string params[3], bool toDialogItem);
