@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -359,4 +360,39 @@ TEST_F(Dialogs2, ColourPickerTakesTheColourUnderAClickInItsPicture) {
   EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
   EXPECT_EQ(dlg.color, ColorPickerCore::LastSampleColor());
   dlg.Destroy();
+}
+
+TEST_F(Dialogs2, PreviewComboDrawsItsItemsAndWidensItsDropDown) {
+  ForgetInstalledFonts();
+  wxDialog host(nullptr, wxID_ANY, "combo", wxDefaultPosition, wxSize(400, 120));
+  auto* combo = new CFontPreviewCombo(&host, wxID_ANY, wxPoint(10, 10), wxSize(300, 32));
+  EXPECT_EQ(combo->previewStyle, 2);
+  EXPECT_EQ(combo->previewHeight, 16);
+  combo->AddPreferredName("!NoSuchFace");
+  combo->SetPreviewHeight(20, true);
+  ASSERT_GT(combo->GetCount(), 3u);
+  EXPECT_EQ(combo->GetCount(), combo->Items().size());
+  EXPECT_EQ(combo->GetSelection(), 0);
+  EXPECT_EQ(combo->Items()[1].data, kFontItemMissing);
+  EXPECT_EQ(combo->Items()[2].data, kFontItemSeparator);
+  // The widths measured with the names and samples widen the drop-down.
+  EXPECT_GT(combo->widestName, 0);
+  EXPECT_GT(combo->widestSample, 0);
+  EXPECT_EQ(combo->DropDownExtraWidth(), combo->widestName + combo->widestSample + 4);
+  combo->OnDropDown();
+  // Each item is drawn into a bitmap without a failure, the separator as its coloured line.
+  wxBitmap bmp(300, 30, 24);
+  {
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    combo->DrawItem(dc, wxRect(0, 0, 300, 30), 2, false, false, combo->GetFont(), *wxWHITE);
+  }
+  wxImage img = bmp.ConvertToImage();
+  EXPECT_EQ(img.GetRed(150, 15), 145);
+  EXPECT_EQ(img.GetGreen(150, 15), 187);
+  EXPECT_EQ(img.GetBlue(150, 15), 242);
+  // A face that is not installed is measured and drawn with the context's font.
+  EXPECT_GT(combo->MeasureItem(1), 4);
+  host.Destroy();
 }
