@@ -34,6 +34,14 @@ SelectFontDlg::SelectFontDlg(wxWindow* parent) {
   Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelectedName(); }, kComboId);
   Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); }, kComboId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+  // Where the global cursor cannot be read (Wayland), a press outside the picker is seen as the
+  // picker losing its activation to the window pressed.
+  pollCursor_ = wxGetDisplayInfo().type != wxDisplayWayland;
+  if (!pollCursor_)
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+      if (!e.GetActive() && IsShown() && EndedWith() == 0) Cancel();
+      e.Skip();
+    });
 }
 
 int SelectFontDlg::DoModal() { return ShowModal(); }
@@ -66,7 +74,10 @@ XRect SelectFontDlg::ClientOnScreen() const {
 
 void SelectFontDlg::OnDialogTimer(unsigned id) {
   if (id != kTimerId) return;
-  OnTick(leftButtonDown(), cursorPosition(), ClientOnScreen());
+  if (pollCursor_)
+    OnTick(leftButtonDown(), cursorPosition(), ClientOnScreen());
+  else
+    OnTick(false, XPoint{}, ClientOnScreen());  // only the closing application
 }
 
 void SelectFontDlg::OnPaint(wxPaintEvent&) {

@@ -34,4 +34,5 @@ class SelectFontDlg : public CoreDialog<SelectFontCore> {
   void ShowSelectedName();
   CFontPreviewList* combo_ = nullptr;
   wxTextCtrl* field_ = nullptr;
+  bool pollCursor_ = true;
 };

@@ -1,4 +1,4 @@
-// The record file of the pick list: every row is a piece of the input that follows "\n#" and
+// The record file of the pick list: every row is a stretch of the input that follows "\n#" and
 // stands before a "^^", the rows come in input order without overlapping, and no row holds "^^".
 #include <cstdint>
 #include <cstdlib>
