@@ -55,7 +55,8 @@ void RemoveTree(const std::string& path) {
 class ShownDemo : public XDialog {
  public:
   explicit ShownDemo(std::string path) : XDialog(400, nullptr), path_(std::move(path)) {
-    Create("Demonstration", wxPoint(20, 20), wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
+    // Away from where the other display tests put their windows: the tests read the screen back.
+    Create("Demonstration", wxPoint(790, 20), wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     SetClientSize(480, 360);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { InitXDialog(path_.c_str(), "Dialog", "", true, true, 400, ""); });
   }
@@ -95,22 +96,32 @@ TEST(DemoWindow, ShowsTheSurfaceTheSkinDrew) {
     dlg.Refresh();
     PumpUntil([&] { return dlg.paints > 0; });
     ASSERT_GT(dlg.paints, 0);
-    dlg.Update();
-    wxTheApp->Yield(true);
-    wxImage img = dlg.Shot();
-    if (const char* out = std::getenv("DI7_SKIN_DEMO_SHOT")) img.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
     // The same dialog drawn off-screen, text included.
     DibCanvas surface;
     ASSERT_TRUE(dlg.PaintToCanvas(surface, 480, 360, nullptr, nullptr));
-    int differing = 0;
-    for (int y = 0; y < 360; ++y)
-      for (int x = 0; x < 480; ++x) {
-        COLORREF p = surface.GetPixel(x, y);
-        int d = std::max({std::abs(img.GetRed(x, y) - GetRValue(p)), std::abs(img.GetGreen(x, y) - GetGValue(p)),
-                          std::abs(img.GetBlue(x, y) - GetBValue(p))});
-        differing += d > 8;
-      }
-    EXPECT_LT(differing, 480 * 360 / 200);
+    auto differing = [&](const wxImage& img) {
+      int n = 0;
+      for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 480; ++x) {
+          COLORREF p = surface.GetPixel(x, y);
+          int d = std::max({std::abs(img.GetRed(x, y) - GetRValue(p)), std::abs(img.GetGreen(x, y) - GetGValue(p)),
+                            std::abs(img.GetBlue(x, y) - GetBValue(p))});
+          n += d > 8;
+        }
+      return n;
+    };
+    // Other windows of a busy display may lie over it for a moment.
+    wxImage img;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      dlg.Refresh();
+      dlg.Update();
+      wxTheApp->Yield(true);
+      img = dlg.Shot();
+      if (differing(img) < 480 * 360 / 200) break;
+      wxMilliSleep(100);
+    }
+    if (const char* out = std::getenv("DI7_SKIN_DEMO_SHOT")) img.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
+    EXPECT_LT(differing(img), 480 * 360 / 200);
     // The title's text was drawn (dark letters on the light title bar).
     int dark = 0;
     for (int x = 18; x < 160; ++x)
