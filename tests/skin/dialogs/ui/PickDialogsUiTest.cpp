@@ -310,7 +310,8 @@ TEST_F(Dialogs2, FontPickerListsTheInstalledHebrewFontsWithTheirSamples) {
   Pump(100);
   EXPECT_EQ(dlg.EndedWith(), 0);
   button = false;
-  Pump(100);
+  PumpUntil([&] { return dlg.armed; });
+  ASSERT_TRUE(dlg.armed);
   cursor = XPoint{client.right + 20, client.top + 10};
   button = true;
   Pump(100);
