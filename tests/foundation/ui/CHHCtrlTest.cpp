@@ -2,6 +2,8 @@
 // allowed navigations, placement after loading, marks, remote pages, new windows, and the
 // rendering of a Windows-1255 Hebrew page.
 #include <gtest/gtest.h>
+
+#include "tests/support/WxTestSupport.h"
 #include <stdlib.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -34,6 +36,9 @@ using cp1255::W;
 
 namespace {
 
+using wxtest::Pump;
+using wxtest::WaitFor;
+
 struct Visits : TabVisitLog {
   std::vector<std::string> locations;
   bool AddVisit(const std::string& location, TabPage*) override {
@@ -58,23 +63,7 @@ class TestView : public CHHCtrl {
   }
 };
 
-void Pump(int ms) {
-  wxStopWatch sw;
-  do {
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->Yield(true);
-    if (wxTheApp) wxTheApp->ProcessPendingEvents();
-    wxMilliSleep(2);
-  } while (sw.Time() < ms);
-}
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  wxStopWatch sw;
-  while (!done()) {
-    if (sw.Time() > ms) return false;
-    Pump(5);
-  }
-  return true;
-}
 
 const char kHead[] =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\">"

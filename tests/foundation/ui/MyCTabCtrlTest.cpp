@@ -1,6 +1,8 @@
 #include "foundation/MyCTabCtrl.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/WxTestSupport.h"
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -28,23 +30,10 @@
 
 namespace {
 
-void Pump(int ms) {
-  wxStopWatch sw;
-  do {
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->Yield(true);
-    if (wxTheApp) wxTheApp->ProcessPendingEvents();
-    wxMilliSleep(2);
-  } while (sw.Time() < ms);
-}
+using wxtest::Pump;
+using wxtest::WaitFor;
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  wxStopWatch sw;
-  while (!done()) {
-    if (sw.Time() > ms) return false;
-    Pump(5);
-  }
-  return true;
-}
+
 
 // A page that counts its destruction.
 class CountedPage : public TabPage {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/support/WxTestSupport.h"
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
@@ -23,31 +25,14 @@
 
 namespace {
 
+using wxtest::Pump;
+using wxtest::WaitFor;
+
 // A failed wx assertion fails the test instead of opening a message box.
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
   ADD_FAILURE() << file << ":" << line << " " << func << ": " << cond << " " << msg;
 }
 const bool g_assertHandlerSet = (wxSetAssertHandler(&FailOnAssert), true);
-
-// Runs the event loop until cond holds (at most maxMs).
-template <class Cond>
-bool WaitFor(Cond cond, int maxMs = 3000) {
-  wxStopWatch sw;
-  while (!cond()) {
-    if (sw.Time() > maxMs) return false;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return true;
-}
-
-void Pump(int ms) {
-  wxStopWatch sw;
-  while (sw.Time() < ms) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
 
 // What the X server shows now. (A screen device context here keeps showing its first
 // picture, so the grab goes through ImageMagick's import.)

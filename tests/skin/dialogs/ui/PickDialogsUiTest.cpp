@@ -4,6 +4,8 @@
 // picker stays open that long for clicks from outside (xdotool).
 #include <gtest/gtest.h>
 
+#include "tests/support/WxTestSupport.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -31,6 +33,9 @@ using cp1255::W;
 
 namespace {
 
+using wxtest::Pump;
+using wxtest::WaitFor;
+
 template <class Done>
 void PumpUntil(Done done, int rounds = 200) {
   for (int i = 0; i < rounds && !done(); ++i) {
@@ -39,12 +44,6 @@ void PumpUntil(Done done, int rounds = 200) {
   }
 }
 
-void Pump(int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
 
 void Shot(wxWindow* w, const char* name) {
   const char* folder = std::getenv("DI7_DIALOGS2_SHOTS");
