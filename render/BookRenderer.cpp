@@ -1,0 +1,847 @@
+#include "render/BookRenderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "foundation/AppGlobals.h"
+#include "foundation/HtmlReport.h"
+#include "foundation/SharedTextBuffer.h"
+#include "foundation/UserMessage.h"
+#include "foundation/utils.h"
+#include "library/BookHeader.h"
+#include "library/BookLineReader.h"
+#include "library/BookRecord.h"
+#include "library/BookTable.h"
+#include "library/BookText.h"
+#include "library/CombinedBookDefinition.h"
+#include "library/CosmeticsOptions.h"
+#include "library/LinkFiles.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/BookTextFilters.h"
+#include "render/LinkEscape.h"
+#include "render/PageState.h"
+#include "render/ParagraphComments.h"
+#include "render/RenderGlobals.h"
+#include "render/RenderHost.h"
+
+namespace {
+
+RenderHost* g_Host = nullptr;
+
+// Channels of the book page (joined 3, 2, 1, 4, 0).
+constexpr int kChBody = 0;
+constexpr int kChContents = 1;
+constexpr int kChNotices = 2;
+constexpr int kChSource = 3;
+constexpr int kChParams = 4;
+
+const std::string& Hebrew(std::string_view utf8, std::string& cache) {
+  if (cache.empty()) cache = cp1255::W(utf8);
+  return cache;
+}
+
+// Text inside a double-quoted attribute.
+void AppendAttr(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "&quot;"; break;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
+// Plain text (a reader's comment) as HTML.
+void AppendPlainText(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += "<BR>";
+        break;
+      case '\n': out += "<BR>"; break;
+      default: out += c;
+    }
+  }
+}
+
+std::string HexColour(COLORREF c) {
+  char s[16];
+  std::snprintf(s, sizeof s, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return s;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool IsQuizBook(const BookInfo* book) {
+  static std::string quiz;
+  return book && StartsWith(book->title, Hebrew("חידון", quiz));
+}
+
+// The reference of a heading: its visible text with '"' written as "''" and without '#' and
+// '!', so that it can stand in an anchor name and inside a command link.
+std::string HeadingReference(std::string_view name) {
+  std::string visible;
+  if (name.find('<') != std::string_view::npos || name.find('>') != std::string_view::npos)
+    HtmlReport::StripTags(visible, name);
+  else
+    visible.assign(name);
+  std::string out;
+  out.reserve(visible.size());
+  for (char c : visible) {
+    if (c == '"') out += "''";
+    else if (c == '#' || c == '!' || c == '\r' || c == '\n') continue;
+    else out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  std::size_t lead = 0;
+  while (lead < out.size() && out[lead] == ' ') ++lead;
+  return out.substr(lead);
+}
+
+// How the lines of one book are formatted.
+struct LineFormat {
+  int vowelMode = 0;
+  bool quiz = false;
+  std::vector<std::string> marked;
+
+  std::string Format(std::string_view line) const {
+    std::string s = StripMacroCalls(line);
+    if (vowelMode == 2) {
+      s = DecodeTaamimCodes(s);
+      s = ApplyTaamimFontMarks(s, g_TaamimFontName);
+    }
+    if (quiz && g_Host) s = g_Host->FormatQuizBookLine(s);
+    if (!marked.empty())
+      HtmlReport::HighlightWordsInString(s, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
+    return s;
+  }
+};
+
+// Splits a text into lines: CR LF, LF or a lone CR ends one.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line, std::size_t& start) {
+    const std::size_t n = text_.size();
+    if (pos_ >= n) return false;
+    start = pos_;
+    const char* base = text_.data();
+    std::size_t end = pos_;
+    while (end < n && base[end] != '\n' && base[end] != '\r') ++end;
+    line = text_.substr(pos_, end - pos_);
+    if (end < n) {
+      if (base[end] == '\r') {
+        ++end;
+        if (end < n && base[end] == '\n') ++end;
+      } else {
+        ++end;
+      }
+    }
+    pos_ = end;
+    ++number_;
+    return true;
+  }
+  std::size_t LineNumber() const { return number_; }  // 1-based number of the line read last
+  std::size_t Position() const { return pos_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t number_ = 0;
+};
+
+// A commentary layer of a combined book, cut into sections by headings.
+struct LayerSection {
+  std::string heading;  // the heading line's name ("" before the first heading)
+  std::vector<std::string> lines;
+  bool used = false;
+};
+struct Layer {
+  std::string label;
+  std::vector<LayerSection> sections;
+};
+
+// Writes the body of a book page.
+class BookPageWriter {
+ public:
+  BookPageWriter(HtmlReport& report, const BookInfo* book, const LineFormat& format)
+      : rep_(report), book_(book), format_(format) {
+    siteMode_ = g_SiteExportMode;
+  }
+
+  std::int64_t exactFindPosition = -1;  // relative to the first '$'
+  std::vector<Layer>* layers = nullptr;
+
+  // Writes the lines of the main text.
+  void WriteText(std::string_view text) {
+    LineCursor cursor(text);
+    std::string_view line;
+    std::size_t start = 0;
+    std::size_t dollar = text.find('$');
+    bool first = true;
+    while (cursor.Next(line, start)) {
+      if (first) {
+        first = false;
+        if (BookHeader::IsHeaderLine(line)) continue;
+      }
+      std::string scratch;
+      if (book_ && book_->IsScrambled()) {
+        scratch.assign(line);
+        ScrambleText(scratch, true);
+        line = scratch;
+      }
+      if (exactFindPosition >= 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
+          static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
+        out_ += "<a name=\"ExactFindPoint\"></a>";
+        exactWritten_ = true;
+      }
+      WriteLine(line, cursor.LineNumber());
+      if (out_.size() > 65536) Flush();
+    }
+    EndSection();
+    Flush();
+  }
+
+  // The sections of the layers that matched no heading of the main text.
+  void WriteRemainingLayers() {
+    if (!layers) return;
+    for (Layer& layer : *layers) {
+      bool any = false;
+      for (LayerSection& s : layer.sections) {
+        if (s.used || s.lines.empty()) continue;
+        if (!any) {
+          out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
+          any = true;
+        }
+        if (!s.heading.empty()) out_ += "<b>" + format_.Format(s.heading) + "</b><BR>\n";
+        WriteLayerLines(s);
+        s.used = true;
+      }
+      if (any) out_ += "</div>\n";
+    }
+    Flush();
+  }
+
+ private:
+  void Flush() {
+    rep_.WriteText(out_, kChBody);
+    out_.clear();
+  }
+
+  void WriteLine(std::string_view line, std::size_t lineNumber) {
+    if (line.empty()) return;
+    const char c0 = line[0];
+    if (c0 == '$') {
+      out_ += "<div class=\"booktitle\">" + format_.Format(TitleOfLine(line)) + "</div>\n";
+      return;
+    }
+    if (int level = HeadingLevel(c0)) {
+      WriteHeadingLine(line, level);
+      return;
+    }
+    if (IsLinkEscapeLine(line)) {
+      if (g_LnkMode) {
+        char edit[64];
+        static std::string ayin;
+        std::snprintf(edit, sizeof edit, "<a href=\"#LnkEdit%zu!\">## %s </a>", lineNumber,
+                      Hebrew("(ע)", ayin).c_str());
+        out_ += edit;
+      }
+      LinkEscapeFields f = ParseLinkEscape(line);
+      if (!f.closed) {
+        // A broken escape is shown as the text it is; written raw, its "<!--" would hide the
+        // rest of the page as a comment.
+        out_ += "&lt;";
+        AppendPlainTextNoBreaks(out_, line.substr(1));
+        out_ += "<BR>\n";
+      } else {
+        out_ += format_.Format(RenderLinkEscape(line));
+      }
+      return;
+    }
+    // Blank lines separate nothing in the page.
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    WriteParagraph(line);
+  }
+
+  static void AppendPlainTextNoBreaks(std::string& out, std::string_view text) { AppendPlainText(out, text); }
+
+  void WriteHeadingLine(std::string_view line, int level) {
+    EndSection();
+    const std::string name = HeadingName(line);
+    const std::string reference = HeadingReference(name);
+    const std::string shown = format_.Format(name);
+    names_[level] = reference;
+    for (int l = 1; l < level; ++l) names_[l].clear();
+    keyPrefix_.clear();
+    for (int l = 5; l >= 1; --l) {
+      if (names_[l].empty()) continue;
+      if (!keyPrefix_.empty()) keyPrefix_ += " - ";
+      keyPrefix_ += names_[l];
+    }
+    paragraph_ = 0;
+    sectionHeading_ = name;
+
+    out_ += "\n<!--$";
+    out_ += HeadingMark(level);
+    out_ += "-->\n";
+    // The contents entry: its link into the contents channel, its anchor here.
+    if (!g_SitePartMode) {
+      Flush();
+      WriteContentsEntry(shown, level);
+    }
+    out_ += "<a name=\"";
+    AppendAttr(out_, SpacesToB(reference));
+    out_ += "\"></a>";
+    char open[24];
+    std::snprintf(open, sizeof open, "\t<h%d dir=RTL>", 6 - level);
+    out_ += open;
+    if (siteMode_) {
+      out_ += shown;
+    } else {
+      out_ += "<a href=\"#";
+      AppendAttr(out_, reference);
+      out_ += "!\">\xA0";
+      out_ += shown;
+      out_ += "</a>";
+    }
+    std::snprintf(open, sizeof open, "</h%d>\n", 6 - level);
+    out_ += open;
+  }
+
+  void WriteContentsEntry(const std::string& shown, int level) {
+    if (!contentsOpen_) {
+      rep_.WriteText("<div class=\"contents\">\n", kChContents);
+      contentsOpen_ = true;
+    }
+    // Verse-level entries (level 1) run on one line under their parent; others get a line each.
+    if (level > 1 && lastContentsLevel_ == 1) rep_.WriteText("<BR>\n", kChContents);
+    if (level > 1) {
+      std::string indent;
+      for (int i = level; i < 5; ++i) indent += "&nbsp;&nbsp;&nbsp;";
+      rep_.WriteText(indent, kChContents);
+    } else {
+      rep_.WriteText(" ", kChContents);
+    }
+    rep_.WriteTocEntry(shown, level > 1, kChContents, kChBody, level);
+    lastContentsLevel_ = level;
+  }
+
+  void WriteParagraph(std::string_view line) {
+    ++paragraph_;
+    std::string key = keyPrefix_;
+    if (!key.empty()) key += ' ';
+    key += std::to_string(paragraph_);
+    out_ += "<a name=\"";
+    AppendAttr(out_, SpacesToB(key));
+    out_ += "\"></a>";
+    if (!siteMode_) {
+      out_ += "<span class=\"pr\"><a href=\"#";
+      AppendAttr(out_, key);
+      out_ += "!\">\xB0</a></span>";
+    }
+    out_ += format_.Format(line);
+    if (!siteMode_) WriteComment(key);
+    out_ += "<BR>\n";
+  }
+
+  void WriteComment(const std::string& key) {
+    std::string comment = GlobalCommentSource().Get(key);
+    if (comment.empty()) return;
+    std::string text = comment, picture;
+    std::size_t mark = comment.find('\x03');
+    CommentPictureInfo info;
+    if (mark != std::string::npos) {
+      text = comment.substr(mark + 1);
+      if (ParseCommentPicture(std::string_view(comment).substr(0, mark), book_, key, info)) {
+        picture = "<img src=\"";
+        AppendAttr(picture, info.picturePath);
+        picture += "\"";
+        if (info.sizeMode == 2) picture += " width=\"" + std::to_string(info.size) + "%\"";
+        else picture += " width=\"" + std::to_string(info.size) + "\"";
+        picture += " style=\"border:none;\"><BR>";
+      }
+    }
+    out_ += "<span class=\"note\"><a href=\"#NOTE0:";
+    AppendAttr(out_, key);
+    out_ += "!\">";
+    out_ += picture;
+    AppendPlainText(out_, text);
+    out_ += "</a></span>";
+  }
+
+  // After each heading section of the main text: the layers' sections of the same heading.
+  void EndSection() {
+    if (!layers || sectionHeading_.empty()) return;
+    for (Layer& layer : *layers) {
+      for (LayerSection& s : layer.sections) {
+        if (s.used || s.heading != sectionHeading_) continue;
+        s.used = true;
+        out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
+        WriteLayerLines(s);
+        out_ += "</div>\n";
+        break;
+      }
+    }
+    sectionHeading_.clear();
+  }
+
+  void WriteLayerLines(const LayerSection& s) {
+    for (const std::string& line : s.lines) {
+      if (IsLinkEscapeLine(line)) out_ += " " + format_.Format(RenderLinkEscape(line));
+      else out_ += format_.Format(line) + "<BR>\n";
+    }
+  }
+
+ public:
+  void CloseContents() {
+    if (contentsOpen_) rep_.WriteText("</div>\n<hr>\n", kChContents);
+  }
+
+ private:
+  HtmlReport& rep_;
+  const BookInfo* book_;
+  const LineFormat& format_;
+  bool siteMode_ = false;
+  std::string out_;
+  std::string names_[6];
+  std::string keyPrefix_;
+  std::string sectionHeading_;
+  int paragraph_ = 0;
+  bool exactWritten_ = false;
+  bool contentsOpen_ = false;
+  int lastContentsLevel_ = 0;
+};
+
+// Reads a layer file into sections.
+Layer LoadLayer(const CombinedBookLayer& def, std::string label) {
+  Layer layer;
+  layer.label = std::move(label);
+  std::string data;
+  if (!plat::ReadFile(def.path, data)) return layer;
+  LineCursor cursor(data);
+  std::string_view line;
+  std::size_t start;
+  bool first = true, afterTitle = false;
+  layer.sections.emplace_back();
+  while (cursor.Next(line, start)) {
+    if (first) {
+      first = false;
+      if (BookHeader::IsHeaderLine(line)) continue;
+    }
+    if (line.empty()) continue;
+    if (line[0] == '$') {
+      afterTitle = true;
+      continue;
+    }
+    if (HeadingLevel(line[0])) {
+      layer.sections.emplace_back();
+      layer.sections.back().heading = HeadingName(line);
+      continue;
+    }
+    if (IsLinkEscapeLine(line) && !afterTitle) continue;
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    layer.sections.back().lines.emplace_back(line);
+  }
+  return layer;
+}
+
+void ShowPage(const std::string& page, const char* anchor, const std::string& title, int pane, int tab,
+              BookInfo* book) {
+  if (g_ExportingBookHtml || !g_Host) return;
+  std::string url = page + "#" + (anchor && *anchor ? SpacesToB(anchor) : std::string("EntryPoint"));
+  RenderedPageSource source{book ? book->owner : nullptr, book};
+  g_Host->Navigate(url, title, pane, tab, &source);
+}
+
+int ResolvePane(int pane) {
+  if (pane == 0 || pane == 1) return pane;
+  return g_Host ? std::clamp(g_Host->ActivePane(), 0, 1) : 0;
+}
+
+HtmlReportParams PageParams(const std::string& path, const std::string& title) {
+  HtmlReportParams p;
+  p.outputPath = path;
+  p.title = title;
+  p.linkColor = g_LinkColorText;
+  p.activeLinkColor = g_VisitedLinkColorText;
+  p.fontFamily = g_PageFontFamily;
+  p.frameWidth = 0;
+  p.extraStyle =
+      ".booktitle {text-align:center; font-size:200%; font-weight:bold; margin:8px;}\n"
+      ".pr a {text-decoration:none; color:#a0a0a0; font-size:70%;}\n"
+      ".note a {color:#000080; background-color:#fff8c0; text-decoration:none; margin-right:6px;}\n"
+      ".layer {border:1px solid #c0c0c0; margin:6px 20px; padding:4px 8px; font-size:90%;}\n"
+      ".layerlabel {font-weight:bold; color:#606060;}\n"
+      ".contents {font-size:85%;}\n"
+      "h5 {display:inline; font-size:80%; margin:0;}\n";
+  return p;
+}
+
+// A short page for a special book whose builder is not part of this program yet.
+bool WriteNoticePage(std::string& shownPath, BookInfo* book, int pane, int tab) {
+  const std::string page = BookPanePagePath(ResolvePane(pane));
+  HtmlReport rep;
+  static std::string notice;
+  if (!rep.BeginPage(PageParams(page, book->title))) {
+    shownPath.clear();
+    return false;
+  }
+  rep.WriteText("<br><br><center><big>" + Hebrew("הדף הזה אינו זמין בגרסה זו של התכנית", notice) +
+                "</big></center>\n");
+  rep.EndPage(false);
+  shownPath = page;
+  ShowPage(page, nullptr, book->title, pane, tab, book);
+  return true;
+}
+
+std::string UndisplayedKey(int uniqueId) { return std::to_string(uniqueId); }
+
+}  // namespace
+
+RenderHost* GlobalRenderHost() { return g_Host; }
+void SetRenderHost(RenderHost* host) { g_Host = host; }
+
+void SetBusyCursor(bool busy) {
+  if (g_Host) g_Host->SetBusyCursor(busy);
+}
+
+std::string BookPanePagePath(int pane) { return MakeTempHtmlPath(pane == 1 ? "BookPane1" : "BookPane0"); }
+
+std::string GetFastBookPath(const BookInfo* book) {
+  return plat::JoinPath(g_TempFolder, "FastBook_" + std::to_string(book ? book->uniqueId : 0) + ".html");
+}
+void GetFastBookPath(std::string& out, const BookInfo* book) { out = GetFastBookPath(book); }
+
+bool OpenSpecialBook(std::string& shownPath, BookInfo* book, const char* anchor, int pane, int tab, int flag) {
+  if (!book) return false;
+  const int id = book->uniqueId;
+  const std::string a = anchor ? anchor : "";
+  SpecialPage kind;
+  if (id >= 3 && id <= 7) {
+    kind = static_cast<SpecialPage>(id);
+  } else if (id >= 50 && id <= 59) {
+    kind = SpecialPage::kPresentationPanel;
+  } else if (IsQuizBook(book)) {
+    if (g_PageState.showAllQuizAnswers || g_PageOpenKind == 3 || g_PageOpenKind == 5) return false;
+    // Without the quiz subsystem the quiz book is shown as text.
+    return g_Host && g_Host->BuildSpecialPage(SpecialPage::kQuiz, book, a, pane, tab, flag);
+  } else {
+    return false;
+  }
+  if (kind == SpecialPage::kDiary) {
+    // The diary always opens at its start, in the active pane and the current tab.
+    if (g_Host && g_Host->BuildSpecialPage(kind, book, "", -1, -1, 0)) return true;
+    return WriteNoticePage(shownPath, book, -1, -1);
+  }
+  if (g_Host && g_Host->BuildSpecialPage(kind, book, a, pane, tab, flag)) return true;
+  return WriteNoticePage(shownPath, book, pane, tab);
+}
+
+bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int pane, int tab, int flag) {
+  shownPath.clear();
+  static std::string notFound;
+  if (!book) {
+    ShowUserMessage(Hebrew("תקלה פנימית - הספר לא נמצא!", notFound), FailureTitle(), kMsgOk | kMsgIconError);
+    g_PageState.Reset();
+    return false;
+  }
+  struct ResetAtEnd {
+    ~ResetAtEnd() { g_PageState.Reset(); }
+  } resetAtEnd;
+  if (OpenSpecialBook(shownPath, book, anchor, pane, tab, flag)) return true;
+
+  book = ResolveLinkedBook(book);
+  BookRecord* record = book->owner;
+  if (!record) {
+    ShowUserMessage(Hebrew("תקלה פנימית - הספר לא נמצא!", notFound), FailureTitle(), kMsgOk | kMsgIconError);
+    return false;
+  }
+  // The path is taken from the record at every rendering.
+  std::string path = record->path;
+  if (std::string pre = PreprocessBook(book, path); !pre.empty()) path = pre;
+  bool html = record->isHtmlBook != 0;
+  if (record->kind == BookFileKind::kShellLink || record->kind == BookFileKind::kInternetShortcut) {
+    std::string target, shownName;
+    if (GlobalResolveLinkFile(path, target, shownName)) {
+      if (record->kind == BookFileKind::kInternetShortcut) {
+        // Only web addresses are followed: a shortcut file must not open local files or run
+        // script in the page view.
+        if (!StartsWith(target, "http://") && !StartsWith(target, "https://")) return false;
+        if (!g_ExportingBookHtml && g_Host) g_Host->Navigate(target, book->title, pane, tab, nullptr);
+        shownPath = target;
+        return true;
+      }
+      path = target;
+      std::string ext = GetFileExtensionLower(path);
+      html = ext == "htm" || ext == "html";
+    }
+  }
+  const int paneIndex = ResolvePane(pane);
+  if (html) {
+    shownPath = path;
+    ShowPage(path, anchor, book->title, pane, tab, book);
+    return true;
+  }
+
+  std::string opened;
+  std::FILE* file = GlobalOpenBookFile(path, "rt", &opened);
+  if (!file) {
+    char msg[1200];
+    std::snprintf(msg, sizeof msg, "ERROR: fail to open file %s!", path.c_str());
+    ShowUserMessage(msg, FailureTitle(), kMsgOk | kMsgIconError);
+    return false;
+  }
+  std::fseek(file, 0, SEEK_END);
+  long fileSize = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  if (fileSize < 0) fileSize = 0;
+  char* buffer = GlobalGetTextBuffer(static_cast<std::size_t>(fileSize) + 1000);
+  if (!buffer) {
+    std::fclose(file);
+    return false;
+  }
+  std::size_t length = std::fread(buffer, 1, static_cast<std::size_t>(fileSize), file);
+  std::fclose(file);
+  buffer[length] = '\0';
+  std::string_view text(buffer, length);
+
+  // The display options; a user book without its own takes the user-book defaults.
+  std::string options;
+  std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+  if (record->isUserBook && firstLine.find("&CosmeticsType=") == std::string_view::npos)
+    UserBookDefaultOptions(options);
+  else
+    options = GetBookCosmetics(book);
+  CosmeticsOptions cosmetics(options);
+
+  // A combined book: the main text is the first layer, the others are its commentaries.
+  std::vector<Layer> layers;
+  std::string mainText;
+  std::string sourcePath = path;
+  if (book->IsCombined()) {
+    CombinedBookDefinition def;
+    if (def.Load(path) && !def.Layers().empty()) {
+      sourcePath = def.Layers()[0].path;
+      if (!plat::ReadFile(sourcePath, mainText)) {
+        char msg[1200];
+        std::snprintf(msg, sizeof msg, "ERROR: fail to open file %s!", sourcePath.c_str());
+        ShowUserMessage(msg, FailureTitle(), kMsgOk | kMsgIconError);
+        return false;
+      }
+      text = mainText;
+      std::vector<std::string> hidden = GetUndisplayedCommentaries(book->uniqueId);
+      for (std::size_t i = 1; i < def.Layers().size(); ++i) {
+        std::string label;
+        GetCombinedFileLabel(label, book, static_cast<int>(i));
+        if (label.empty()) label = WithoutExtension(def.Layers()[i].fileName);
+        bool shown = std::find(hidden.begin(), hidden.end(), label) == hidden.end();
+        if (i - 1 < g_PageState.chosenLayers.size()) shown = g_PageState.chosenLayers[i - 1];
+        if (shown) layers.push_back(LoadLayer(def.Layers()[i], label));
+      }
+    }
+  }
+
+  LineFormat format;
+  format.vowelMode = VowelModeOf(options);
+  format.quiz = IsQuizBook(book);
+  for (int i = 0; i < std::min(g_MarkedWordCount, kMaxMarkedWords); ++i)
+    if (!g_MarkedWordOffsets[i].empty()) format.marked.push_back(g_MarkedWordOffsets[i]);
+
+  GlobalCommentSource().LoadFor(book);
+
+  const std::string page = BookPanePagePath(paneIndex);
+  HtmlReport rep;
+  HtmlReportParams params = PageParams(page, book->title);
+  params.protect = false;  // the writer applies g_ProtectPrinting itself
+  if (!rep.BeginPage(params)) {
+    static std::string writeFailed;
+    ShowUserMessage(Hebrew("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n", writeFailed), FailureTitle(),
+                    kMsgOk | kMsgIconError);
+    return false;
+  }
+  rep.SetZoom(g_Zoom);
+
+  rep.WriteText("\n<!--SOURCE_FILE=" + sourcePath + "-->\n", kChSource);
+  if (!g_SiteExportMode) {
+    if (book->hiddenFromIndex == 1) {
+      static std::string hiddenNotice;
+      rep.WriteText("<div style=\"color:#c00000; font-size:85%;\">" +
+                        Hebrew("הערה לעורך: ספר זה מוסתר מתוכן המאגר", hiddenNotice) + "</div>\n",
+                    kChNotices);
+    }
+    if (format.quiz) {
+      static std::string back;
+      rep.WriteText("<a href=\"#trivia_skip=0!\">" + Hebrew("חזרה לחידון", back) + "</a><br>\n", kChNotices);
+    }
+    if (book->uniqueId > 0) {
+      static std::string dailyTitle;
+      char link[64];
+      std::snprintf(link, sizeof link, "<a href=\"#daily_settingB_%05d!\">", book->uniqueId);
+      rep.WriteText(std::string(link) + "<img title='" + Hebrew("הגדר לימוד יומי בספר זה", dailyTitle) +
+                        "' src='..\\pics\\daily.gif' style='border:none;' align=right></a>",
+                    kChNotices);
+    }
+  }
+  std::string daily = "<!--DAILY_LEARNING_PARAMS=";
+  if (cosmetics.GetInt("dai", 0) == 1) daily += "dai=1;";
+  if (cosmetics.GetInt("ddc", 0) == 1) daily += "ddc=1;";
+  if (cosmetics.Has("dzo")) daily += "dzo=" + std::to_string(cosmetics.GetInt("dzo", 100)) + ";";
+  daily += "-->";
+  rep.WriteText(daily, kChParams);
+
+  rep.WriteText("\n<!--BODY_START-->\n<a name=\"EntryPoint\"></a>", kChBody);
+  char bodyStyle[160];
+  std::snprintf(bodyStyle, sizeof bodyStyle, "<div dir=\"rtl\" style=\"font-size:%dpx; color:%s;\">",
+                std::max(1, g_BaseFontSize * std::clamp(g_Zoom, 10, 2000) / 100), HexColour(g_TextColor1).c_str());
+  rep.WriteText(bodyStyle, kChBody);
+  if (g_LnkMode) rep.WriteText("\x02", kChBody);
+
+  BookPageWriter writer(rep, book, format);
+  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
+  if (!layers.empty()) writer.layers = &layers;
+  writer.WriteText(text);
+  writer.WriteRemainingLayers();
+  writer.CloseContents();
+  rep.WriteText("</div>\n<!--BODY_END-->\n", kChBody);
+  const bool written = rep.EndPage(false);
+  text = {};
+  mainText.clear();
+  g_MarkedWordCount = 0;
+  if (!written) return false;
+
+  FixHtmlPicturePaths(page);
+  plat::CopyFile(page, GetFastBookPath(book), true);
+  shownPath = page;
+  const char* target = anchor;
+  if ((!target || !*target) && g_PageState.exactFindPosition >= 0) target = "ExactFindPoint";
+  ShowPage(page, target, book->title, pane, tab, book);
+  return true;
+}
+
+void OpenWithChosenCommentaries(BookInfo* book, bool ask, std::int64_t position, int pane) {
+  if (!book) return;
+  std::string shown;
+  if (position >= 0) g_PageState.exactFindPosition = position;
+  if (!book->IsCombined()) {
+    RenderBook(shown, book, nullptr, pane, -1, 0);
+    return;
+  }
+  if (ask && book->owner) {
+    CombinedBookDefinition def;
+    if (def.Load(book->owner->path) && def.Layers().size() > 1) {
+      std::vector<std::string> names;
+      for (std::size_t i = 1; i < def.Layers().size() && names.size() < 255; ++i) {
+        std::string label;
+        GetCombinedFileLabel(label, book, static_cast<int>(i));
+        if (label.empty()) label = WithoutExtension(def.Layers()[i].fileName);
+        names.push_back(label);
+      }
+      std::vector<std::string> hidden = GetUndisplayedCommentaries(book->uniqueId);
+      std::vector<bool> checked;
+      for (const std::string& n : names) checked.push_back(std::find(hidden.begin(), hidden.end(), n) == hidden.end());
+      static std::string title;
+      if (g_Host && !g_Host->RunSelectionListDialog(Hebrew("בחר פרשנים להצגה", title), names, checked)) return;
+      std::unique_ptr<bool[]> flags(new bool[checked.size()]);
+      for (std::size_t i = 0; i < checked.size(); ++i) flags[i] = checked[i];
+      GlobalSetUndisplayedCommentaries(names.data(), flags.get(), static_cast<int>(names.size()), book->uniqueId);
+      g_PageState.chosenLayers = checked;
+      if (position >= 0) g_PageState.exactFindPosition = position;
+    }
+  }
+  RenderBook(shown, book, nullptr, pane, -1, 0);
+}
+
+void FormatTextAsHtml(std::string& out, std::string_view text, const BookInfo* book, int /*flag*/) {
+  out.clear();
+  LineFormat format;
+  format.vowelMode = VowelModeOf(GetBookCosmetics(book));
+  LineCursor cursor(text);
+  std::string_view line;
+  std::size_t start;
+  bool firstOut = true;
+  while (cursor.Next(line, start)) {
+    if (line.empty()) continue;
+    if (!firstOut) out += "<BR>\n";
+    firstOut = false;
+    if (line[0] == '$') out += "<b>" + format.Format(TitleOfLine(line)) + "</b>";
+    else if (HeadingLevel(line[0])) out += "<b>" + format.Format(HeadingName(line)) + "</b>";
+    else if (IsLinkEscapeLine(line)) out += format.Format(RenderLinkEscape(line));
+    else out += format.Format(line);
+  }
+}
+
+void GetCombinedFileLabel(std::string& out, const BookInfo* book, int fileIndex) {
+  out.clear();
+  if (!book || !book->owner || fileIndex < 0) return;
+  CombinedBookDefinition def;
+  if (!def.Load(book->owner->path) || static_cast<std::size_t>(fileIndex) >= def.Layers().size()) return;
+  const std::string& suffix = def.Layers()[static_cast<std::size_t>(fileIndex)].suffix;
+  if (suffix.empty()) return;
+  out = suffix.find('(') != std::string::npos ? suffix : "(" + suffix + ")";
+}
+
+std::vector<std::string> GetUndisplayedCommentaries(int uniqueId) {
+  std::vector<std::string> names;
+  const char* stored = g_UserConfig.GetString("UndisplayedCommentaries", UndisplayedKey(uniqueId), "");
+  std::string_view s = stored ? stored : "";
+  while (!s.empty()) {
+    std::size_t bar = s.find('|');
+    std::string_view name = s.substr(0, bar);
+    if (!name.empty()) names.emplace_back(name);
+    if (bar == std::string_view::npos) break;
+    s.remove_prefix(bar + 1);
+  }
+  return names;
+}
+
+void GlobalSetUndisplayedCommentaries(const std::string* names, const bool* shown, int count, int uniqueId) {
+  BookInfo* book = GlobalFindBookByUniqueId(uniqueId);
+  if (!book || count < 0 || (count > 0 && (!names || !shown))) return;
+  // The book itself and every combined book whose layers include it.
+  std::vector<int> ids{uniqueId};
+  for (int i = 0; i < g_BookTable.Count(); ++i) {
+    BookRecord& r = g_BookTable[i];
+    if (!r.info.IsCombined() || r.info.uniqueId == uniqueId || r.info.uniqueId <= 0) continue;
+    CombinedBookDefinition def;
+    if (!def.Load(r.path)) continue;
+    for (const CombinedBookLayer& layer : def.Layers()) {
+      if (ReadBookUniqueId(layer.path) == uniqueId) {
+        ids.push_back(r.info.uniqueId);
+        break;
+      }
+    }
+  }
+  bool changed = false;
+  for (int id : ids) {
+    std::vector<std::string> list = GetUndisplayedCommentaries(id);
+    const std::vector<std::string> before = list;
+    for (int i = 0; i < count; ++i) {
+      auto it = std::find(list.begin(), list.end(), names[i]);
+      if (shown[i]) {
+        if (it != list.end()) list.erase(it);
+      } else if (it == list.end() && !names[i].empty()) {
+        list.push_back(names[i]);
+      }
+    }
+    if (list == before) continue;
+    std::string joined;
+    for (const std::string& n : list) {
+      if (!joined.empty()) joined += '|';
+      joined += n;
+    }
+    g_UserConfig.SetString("UndisplayedCommentaries", UndisplayedKey(id), joined);
+    changed = true;
+  }
+  if (changed && !g_SafeMode && !g_UserConfigPath.empty()) g_UserConfig.Save(g_UserConfigPath);
+}

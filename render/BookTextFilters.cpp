@@ -1,0 +1,189 @@
+#include "render/BookTextFilters.h"
+
+#include <cstdio>
+
+#include "foundation/utils.h"
+
+int TaamCodeToUnicode(int value, bool reverse) {
+  if (!reverse) {
+    if (value >= 25 && value <= 55) return value + 1400;
+    if (value >= 1 && value <= 10) return value + 1470;
+    return 0;
+  }
+  if (value >= 1425 && value <= 1455) return value - 1400;
+  if (value >= 1471 && value <= 1480) return value - 1470;
+  return 0;
+}
+
+namespace {
+
+inline bool IsTaamSymbol(char c) { return c == '+' || c == '\\'; }
+inline bool IsLetterOrPoint(unsigned char c) { return c >= 0xC0 && c <= 0xFA; }
+
+// Calls emit(run, length) for each mark run and copies everything else into out.
+template <typename Emit>
+std::string ReplaceTaamimRuns(std::string_view text, Emit emit) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (IsTaamSymbol(c) && i > 0 && IsLetterOrPoint(static_cast<unsigned char>(text[i - 1]))) {
+      std::size_t j = i;
+      while (j < text.size() && IsTaamSymbol(text[j])) ++j;
+      const std::size_t len = j - i;
+      if (len % 6 == 0) {
+        emit(out, text.substr(i, len));
+      } else {
+        out.append(text.substr(i, len));
+      }
+      i = j;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeTaamimCodes(std::string_view text) {
+  if (text.find_first_of("+\\") == std::string_view::npos) return std::string(text);
+  return ReplaceTaamimRuns(text, [](std::string& out, std::string_view run) {
+    for (std::size_t k = 0; k + 6 <= run.size(); k += 6) {
+      int v = 0;
+      for (int bit = 0; bit < 6; ++bit)
+        if (run[k + static_cast<std::size_t>(bit)] == '+') v |= 1 << bit;
+      int code = TaamCodeToUnicode(v, false);
+      if (code) {
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#%d;", code);
+        out += ref;
+      }
+    }
+  });
+}
+
+std::string StripTaamimCodes(std::string_view text) {
+  if (text.find_first_of("+\\") == std::string_view::npos) return std::string(text);
+  return ReplaceTaamimRuns(text, [](std::string&, std::string_view) {});
+}
+
+std::string ApplyTaamimFontMarks(std::string_view text, std::string_view fontName) {
+  if (text.find("TF>") == std::string_view::npos) return std::string(text);
+  std::string open;
+  if (!fontName.empty()) {
+    open = "<span style=\"font-family:'";
+    for (char c : fontName)
+      if (c != '\'' && c != '"' && c != '<' && c != '>') open += c;
+    open += "';\">";
+  }
+  const std::string close = fontName.empty() ? "" : "</span>";
+  std::string out;
+  out.reserve(text.size() + 64);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t p = text.find("TF>", at);
+    if (p == std::string_view::npos) break;
+    if (p >= 1 && text[p - 1] == '<') {
+      out.append(text.substr(at, p - 1 - at));
+      out += open;
+      at = p + 3;
+    } else if (p >= 2 && text[p - 1] == '/' && text[p - 2] == '<') {
+      out.append(text.substr(at, p - 2 - at));
+      out += close;
+      at = p + 3;
+    } else {
+      out.append(text.substr(at, p + 3 - at));
+      at = p + 3;
+    }
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+namespace {
+inline bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+}  // namespace
+
+std::string StripMacroCalls(std::string_view text) {
+  if (text.find('@') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '@' && i + 1 < text.size() && IsNameStart(text[i + 1])) {
+      std::size_t j = i + 1;
+      while (j < text.size() && IsNameChar(text[j])) ++j;
+      if (j < text.size() && text[j] == '(') {
+        int depth = 0;
+        std::size_t k = j;
+        for (; k < text.size(); ++k) {
+          if (text[k] == '(') ++depth;
+          else if (text[k] == ')' && --depth == 0) break;
+        }
+        if (k < text.size()) {  // closed: drop the whole call
+          i = k + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+void UnscrambleBookText(std::string& text, bool unscramble) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::size_t p = at;
+    while (p < end && (text[p] == ' ' || text[p] == '\t')) ++p;
+    const bool header = at == 0 && p < end && text[p] == '&';
+    if (!header && end > at) {
+      std::string line = text.substr(at, end - at);
+      ScrambleText(line, unscramble);
+      text.replace(at, end - at, line);
+    }
+    at = end;
+    while (at < text.size() && (text[at] == '\r' || text[at] == '\n')) ++at;
+  }
+}
+
+std::string SpacesToB(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ' ') c = 'B';
+  return out;
+}
+
+void TransliterateToLatinName(std::string& text) {
+  // Windows-1255 letters 0xE0 (alef) to 0xFA (tav), final forms included.
+  static const char* const kLatin[27] = {"a", "b", "g", "d", "h", "v", "z", "ch", "t", "y", "k", "k", "l", "m",
+                                         "m", "n", "n", "s", "a", "p", "p", "tz", "tz", "k", "r", "sh", "t"};
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    if (c >= 0xE0 && c <= 0xFA) {
+      out += kLatin[c - 0xE0];
+    } else if (c >= 0xC0 && c <= 0xD3) {
+      continue;
+    } else if (c == '*' || c == '\'' || c == '"' || c == ':' || c == '?') {
+      continue;
+    } else if (c == ' ' || c == '-' || c == '(' || c == ')') {
+      out += '_';
+    } else if (c >= 'A' && c <= 'Z') {
+      out += static_cast<char>(c - 'A' + 'a');
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  std::string collapsed;
+  collapsed.reserve(out.size());
+  for (char c : out)
+    if (!(c == '_' && !collapsed.empty() && collapsed.back() == '_')) collapsed += c;
+  text.swap(collapsed);
+}

@@ -1,0 +1,3 @@
+#include "render/PageState.h"
+
+PageState g_PageState;
