@@ -117,7 +117,7 @@ TabPage* MyCTabCtrl::AddTab(const std::string& title, const std::string& text, T
     ShowUserMessage(kTooManyTabsMessage);
     return nullptr;
   }
-  int at = TabInsertPosition(position, count, GetTabTitle(count - 1), g_AutoNewTabActive);
+  int at = TabInsertPosition(position, count, count > 0 ? GetTabTitle(count - 1) : std::string(), g_AutoNewTabActive);
   bool created = page == nullptr;
   if (created) {
     page = new (std::nothrow) TabPage;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/AppGlobals.h"
+#include "foundation/DrawUtils.h"
 #include "foundation/TabGlobals.h"
 #include "foundation/TabGlobalsUi.h"
 #include "foundation/UserMessage.h"
@@ -75,8 +76,8 @@ class MyCTabCtrlTest : public ::testing::Test {
     });
     frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(1400, 0), wxSize(600, 400));
     strip = new MyCTabCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(560, 360));
-    frame->Show();
-    Pump(30);
+    // Not shown: a window that appears takes the keyboard from the tests that type.
+    Pump(10);
   }
   void TearDown() override {
     delete frame;
@@ -333,8 +334,13 @@ TEST_F(MyCTabCtrlTest, WhatStandsOnTheTabs) {
   COLORREF title = bluest(r0);
   EXPECT_LT(GetRValue(title), 60);
   EXPECT_GT(GetBValue(title), 150);
+  // The active strip's selected tab and its frame are the page background colour.
+  EXPECT_EQ(strip->GetSelectedFill(), g_BkColor);
+  EXPECT_EQ(Pixel(image, 200, 200), g_BkColor);
+  EXPECT_EQ(Pixel(image, r0.left + 60, r0.top + 21), g_BkColor);
   strip->SetActiveLook(false);
   image = Draw();
+  EXPECT_EQ(Pixel(image, 200, 200), BlendColors(RGB(255, 255, 255), 0xE06E00, 5));
   title = bluest(r0);
   EXPECT_GT(GetRValue(title), 60);
   EXPECT_LT(GetBValue(title), 150);
@@ -444,9 +450,11 @@ TEST_F(MyCTabCtrlTest, PagesAreShownFromHistoryCopiesAndTheTabGoesBack) {
 TEST_F(MyCTabCtrlTest, TwoStripsOfThreeTabsScreenshot) {
   delete frame;
   g_AutoNewTabActive = true;
-  frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(0, 0), wxSize(1000, 520));
-  auto* left = new MyCTabCtrl(frame, wxID_ANY, wxPoint(8, 8), wxSize(488, 470));
-  auto* right = new MyCTabCtrl(frame, wxID_ANY, wxPoint(504, 8), wxSize(488, 470));
+  // The display is shared with the tests that run at the same time: this corner is left free
+  // by those that click or type.
+  frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(410, 0), wxSize(860, 410));
+  auto* left = new MyCTabCtrl(frame, wxID_ANY, wxPoint(6, 6), wxSize(420, 370));
+  auto* right = new MyCTabCtrl(frame, wxID_ANY, wxPoint(432, 6), wxSize(420, 370));
   strip = left;
   SetActivePaneProvider([left] { return left; });
   for (const char* t : {"בראשית", "שמות", "ויקרא"}) left->AddTab(cp1255::W(t), "", nullptr, -1, false);

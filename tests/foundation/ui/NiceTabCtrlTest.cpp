@@ -167,3 +167,21 @@ TEST_F(NiceTabCtrlTest, TabsOutOfViewScrollTheSelectionIn) {
   int count = strip->GetItemCount();
   EXPECT_EQ(strip->InsertItem(1000, "x", 0, nullptr), count);
 }
+
+TEST_F(NiceTabCtrlTest, AClickSelectsTheTabAndTellsTheParent) {
+  std::vector<int> told;
+  frame->Bind(EVT_TAB_SELCHANGE, [&](wxCommandEvent& e) { told.push_back(e.GetInt()); });
+  auto click = [&](int pos) {
+    TabRect r;
+    strip->GetItemRect(pos, r);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(r.left + 8, r.top + 8));
+    down.SetEventObject(strip);
+    strip->ProcessWindowEvent(down);
+  };
+  click(2);
+  click(2);  // the selected tab again: nothing to tell
+  click(1);
+  EXPECT_EQ(told, (std::vector<int>{2, 1}));
+  EXPECT_EQ(strip->GetCurSel(), 1);
+}
