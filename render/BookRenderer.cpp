@@ -108,13 +108,47 @@ std::string HeadingReference(std::string_view name) {
   return out.substr(lead);
 }
 
+// Pictures of book text ("../Pics/x.gif" and the like, relative to the pages folder) are
+// pointed into the program's pictures folder as the page is written, so that the page file
+// needs no second pass.
+void FixPicturePathsInto(std::string& out, std::string_view text, const std::string& pics) {
+  std::size_t at = 0;
+  while (true) {
+    std::size_t p = text.find("..", at);
+    if (p == std::string_view::npos) break;
+    std::string_view rest = text.substr(p);
+    std::size_t len = 0;
+    for (std::string_view from : {std::string_view("../Pics/"), std::string_view("../pics/"),
+                                  std::string_view("..\\Pics\\"), std::string_view("..\\pics\\")})
+      if (rest.substr(0, from.size()) == from) len = from.size();
+    if (!len) {
+      out.append(text.substr(at, p + 2 - at));
+      at = p + 2;
+      continue;
+    }
+    out.append(text.substr(at, p - at));
+    out += pics;
+    at = p + len;
+  }
+  out.append(text.substr(at));
+}
+
 // How the lines of one book are formatted.
 struct LineFormat {
   int vowelMode = 0;
   bool quiz = false;
   std::vector<std::string> marked;
+  std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
 
-  std::string Format(std::string_view line) const {
+  // Appends the HTML of a line.
+  void AppendTo(std::string& out, std::string_view line) const {
+    const bool simple = line.find('@') == std::string_view::npos &&
+                        (vowelMode != 2 || line.find_first_of("+\\T") == std::string_view::npos) && !quiz &&
+                        marked.empty();
+    if (simple) {
+      FixPicturePathsInto(out, line, pics);
+      return;
+    }
     std::string s = StripMacroCalls(line);
     if (vowelMode == 2) {
       s = DecodeTaamimCodes(s);
@@ -123,7 +157,12 @@ struct LineFormat {
     if (quiz && g_Host) s = g_Host->FormatQuizBookLine(s);
     if (!marked.empty())
       HtmlReport::HighlightWordsInString(s, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
-    return s;
+    FixPicturePathsInto(out, s, pics);
+  }
+  std::string Format(std::string_view line) const {
+    std::string out;
+    AppendTo(out, line);
+    return out;
   }
 };
 
@@ -265,7 +304,7 @@ class BookPageWriter {
         AppendPlainTextNoBreaks(out_, line.substr(1));
         out_ += "<BR>\n";
       } else {
-        out_ += format_.Format(RenderLinkEscape(line));
+        format_.AppendTo(out_, RenderLinkEscape(line));
       }
       return;
     }
@@ -350,7 +389,7 @@ class BookPageWriter {
       AppendAttr(out_, key);
       out_ += "!\">\xB0</a></span>";
     }
-    out_ += format_.Format(line);
+    format_.AppendTo(out_, line);
     if (!siteMode_) WriteComment(key);
     out_ += "<BR>\n";
   }
@@ -689,7 +728,7 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
       char link[64];
       std::snprintf(link, sizeof link, "<a href=\"#daily_settingB_%05d!\">", book->uniqueId);
       rep.WriteText(std::string(link) + "<img title='" + Hebrew("הגדר לימוד יומי בספר זה", dailyTitle) +
-                        "' src='..\\pics\\daily.gif' style='border:none;' align=right></a>",
+                        "' src='" + format.pics + "daily.gif' style='border:none;' align=right></a>",
                     kChNotices);
     }
   }
@@ -714,14 +753,16 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   writer.WriteRemainingLayers();
   writer.CloseContents();
   rep.WriteText("</div>\n<!--BODY_END-->\n", kChBody);
+  // The copy for the bookmarks, rewritten at every rendering, then the page itself.
+  rep.WriteSnapshot(GetFastBookPath(book));
   const bool written = rep.EndPage(false);
+  // The channel files hold a copy of the whole page; the writer is done with them.
+  for (int i = 0; i < kHtmlReportChannelCount; ++i) plat::RemoveFile(rep.ChannelAt(i).tempFileName);
   text = {};
   mainText.clear();
   g_MarkedWordCount = 0;
   if (!written) return false;
 
-  FixHtmlPicturePaths(page);
-  plat::CopyFile(page, GetFastBookPath(book), true);
   shownPath = page;
   const char* target = anchor;
   if ((!target || !*target) && g_PageState.exactFindPosition >= 0) target = "ExactFindPoint";

@@ -56,10 +56,10 @@ std::string DecodeTaamimCodes(std::string_view text) {
       for (int bit = 0; bit < 6; ++bit)
         if (run[k + static_cast<std::size_t>(bit)] == '+') v |= 1 << bit;
       int code = TaamCodeToUnicode(v, false);
-      if (code) {
-        char ref[16];
-        std::snprintf(ref, sizeof ref, "&#%d;", code);
-        out += ref;
+      if (code) {  // four digits: 1425..1480
+        const char ref[7] = {'&', '#', static_cast<char>('0' + code / 1000), static_cast<char>('0' + code / 100 % 10),
+                             static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10), ';'};
+        out.append(ref, 7);
       }
     }
   });
