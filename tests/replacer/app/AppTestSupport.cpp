@@ -1,0 +1,65 @@
+#include "AppTestSupport.h"
+
+#include <atomic>
+#include <functional>
+#include <random>
+
+#include "foundation/UserMessage.h"
+#include "replacer/engine/ExecutionLevel.h"
+
+namespace replacer::test {
+
+namespace {
+std::atomic<int> g_number{0};
+const unsigned g_runId = std::random_device{}();
+
+void RemoveTree(const std::string& path) {
+  for (const auto& e : plat::ListFolder(path)) {
+    std::string p = plat::JoinPath(path, e.name);
+    if (e.isFolder && !e.isLink) RemoveTree(p);
+    else plat::RemoveFile(p);
+  }
+  plat::RemoveFolder(path);
+}
+}  // namespace
+
+void AppTest::SetUp() {
+  root_ = plat::JoinPath(plat::SystemTempFolder(),
+                         "replacer-app-test-" + std::to_string(g_runId) + "-" + std::to_string(g_number++));
+  program_ = plat::JoinPath(root_, "program");
+  user_ = plat::JoinPath(root_, "user");
+  ASSERT_TRUE(plat::MakeFolders(program_));
+  InitReplacerFolders(program_, user_);
+  SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
+    messages_.emplace_back(text);
+    return static_cast<int>(kIdOk);
+  });
+  ExecutionLevel::ClearReplaceTable();
+}
+
+void AppTest::TearDown() {
+  SetUserMessageHandler({});
+  ExecutionLevel::ClearReplaceTable();
+  RemoveTree(root_);
+}
+
+std::string AppTest::Write(std::string_view name, std::string_view data) {
+  std::string path = PathOf(name);
+  plat::MakeFolders(plat::FolderOf(path));
+  EXPECT_TRUE(plat::WriteFileAtomic(path, data));
+  return path;
+}
+
+std::string AppTest::WriteScriptFile(std::string_view name, const std::vector<std::string>& lines) {
+  std::string body;
+  for (const auto& l : lines) body += l + "\r\n";
+  return Write(name, body);
+}
+
+std::string AppTest::Read(std::string_view path) {
+  std::string data;
+  plat::ReadFile(path, data);
+  return data;
+}
+
+}  // namespace replacer::test
