@@ -100,7 +100,7 @@ CDi7Dlg::~CDi7Dlg() {
 
 bool CDi7Dlg::CreateMainWindow() {
   if (!Create(wxString::FromUTF8("לומרית"), wxDefaultPosition, wxSize(1200, 800),
-              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX))
+              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX | wxFRAME_SHAPED))
     return false;
   Bind(wxEVT_SIZE, &CDi7Dlg::OnSizeEvent, this);
   Bind(wxEVT_CLOSE_WINDOW, &CDi7Dlg::OnCloseEvent, this);

@@ -163,6 +163,26 @@ TEST(SettingsFiles, WhatCannotBeReadIsToldAndNoFileIsLost) {
   EXPECT_EQ(g_MaxHistorySteps, 100);
 }
 
+TEST(SettingsFiles, AUserConfigThatIsNoFileIsNeverSavedOver) {
+  TempFolder temp;
+  std::string program = temp.Sub("program");
+  std::string user = plat::JoinPath(program, "ZidizavUserData");
+  // A folder where the file should be cannot be read as one (also by root).
+  plat::MakeFolders(plat::JoinPath(user, "UserConfig.txt"));
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt/inside.txt"), "x");
+  g_SafeMode = false;
+  StartupProblems problems;
+  SetUpFolders(MakeAppPaths(program, user), problems);
+  LoadSettingsFiles(problems);
+  EXPECT_TRUE(problems.userConfigUnreadable);
+  EXPECT_NE(StartupProblemsText(problems).find("UserConfig.txt"), std::string::npos);
+  EXPECT_FALSE(SaveUserConfigFile(problems));
+  EXPECT_EQ(ReadBytes(plat::JoinPath(user, "UserConfig.txt/inside.txt")), "x");
+  // The settings still have their defaults.
+  EXPECT_EQ(g_HistorySize, 100);
+  EXPECT_TRUE(g_ShowCancelButtons);
+}
+
 TEST(ModeMarkers, DeveloperAndCoEditorMarkersOfTheCurrentFolder) {
   TempFolder temp;
   DetectModeMarkers(temp.Path());

@@ -258,6 +258,14 @@ TEST_F(Di7DlgTest, TheMaintenanceObjectFollowsTheDeveloperMarker) {
   ASSERT_TRUE(plat::SetCurrentFolder(temp_.Path()));
   CDi7Dlg* dlg = Start();
   EXPECT_FALSE(dlg->IsSkinObjectShown("maint"));
+  // The skin's objects come from the main window's own skin file.
+  EXPECT_NE(dlg->XdlPath().find("CDi7Dlg.xdl"), std::string::npos);
+  XDialogObject* header = dlg->FindObject("Dialog.header", false);
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(header->IsPlaced());
+  XDialogObject* maint = dlg->FindObject("Dialog.maint", false);
+  ASSERT_TRUE(maint);
+  EXPECT_FALSE(maint->IsPlaced());
   dlg->Destroy();
   dlg_ = nullptr;
   WriteBytes(temp_.Sub("debug.txt"), "");
