@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,6 +252,33 @@ TEST_F(Di7DlgTest, AnEmptyTempFolderPathDeletesNothingAtClosing) {
   dlg->OnCancel();
   EXPECT_TRUE(plat::FileExists(keep));
   g_TempFolder = temp;
+}
+
+TEST_F(Di7DlgTest, BadSettingsAndAnEmptyLibraryAreToldAndNoFileIsLost) {
+  std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::string config = plat::JoinPath(lib_.program, "Config.txt");
+  WriteBytes(config, binary);
+  // UserConfig.txt as a folder cannot be read, whoever runs the test.
+  std::string userConfig = plat::JoinPath(userData_, "UserConfig.txt");
+  plat::MakeFolders(userConfig);
+  WriteBytes(plat::JoinPath(userConfig, "inside.txt"), "x");
+  std::string books = plat::JoinPath(lib_.program, "Books");
+  std::system(("rm -rf '" + books + "'/*").c_str());
+  MessageCatcher messages;
+  CDi7Dlg* dlg = Start();
+  ASSERT_TRUE(WaitFor([&] { return !messages.Messages().empty(); }, 3000));
+  std::string all;
+  for (const std::string& m : messages.Messages()) all += m;
+  EXPECT_NE(all.find("Config.txt"), std::string::npos) << all;
+  EXPECT_NE(all.find("UserConfig.txt"), std::string::npos) << all;
+  EXPECT_NE(all.find("/Books"), std::string::npos) << all;
+  EXPECT_TRUE(dlg->IsShown());
+  std::vector<wxTreeItemId> roots = Children(dlg->BookTree(), dlg->BookTree()->GetRootItem());
+  EXPECT_EQ(roots.size(), 1u);  // only the user's own books
+  dlg->OnCancel();
+  EXPECT_EQ(ReadBytes(config), binary);
+  EXPECT_EQ(ReadBytes(plat::JoinPath(userConfig, "inside.txt")), "x");
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(userData_, "Book1001.txt")));
 }
 
 TEST_F(Di7DlgTest, TheMaintenanceObjectFollowsTheDeveloperMarker) {
