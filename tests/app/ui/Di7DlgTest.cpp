@@ -132,6 +132,11 @@ TEST_F(Di7DlgTest, TheBookTreeHasTheLibrarysFoldersAndTheUsersBooks) {
     }
   }
   EXPECT_EQ(GlobalFindBookByUniqueId(20000)->title, H("הערות שלי"));
+  EXPECT_EQ(GetBookFromTreeItem(roots[1]), nullptr);
+  EXPECT_EQ(GetBookFromTreeItem(Children(tree, roots[1])[0]), GlobalFindBookByUniqueId(1002));
+  EXPECT_TRUE(GlobalSelectBookInTree(1002));
+  EXPECT_EQ(dlg->GetBookOfTreeItem(), GlobalFindBookByUniqueId(1002));
+  EXPECT_FALSE(GlobalSelectBookInTree(4242));
 }
 
 TEST_F(Di7DlgTest, CheckStatesOfBooksAndTheirFolders) {
