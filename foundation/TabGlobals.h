@@ -4,6 +4,8 @@
 // no active pane).
 #pragma once
 
+#include "foundation/utils.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,11 +30,4 @@ MyCTabCtrl* GlobalGetActivePane();
 // Installs the way the active pane is found (an empty function: no active pane).
 void SetActivePaneProvider(std::function<MyCTabCtrl*()> provider);
 
-// A copy of text with every blank replaced by 'B' (anchor names built from titles). The page
-// builders use the same rule; it is defined here inline so that both may offer it.
-inline std::string SpacesToB(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == ' ') c = 'B';
-  return out;
-}
+// SpacesToB (anchor names built from titles) is in foundation/utils.h.

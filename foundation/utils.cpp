@@ -367,3 +367,10 @@ std::string FixHtmlPicturePaths(std::string_view pagePath) {
   }
   return given;
 }
+
+std::string SpacesToB(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ' ') c = 'B';
+  return out;
+}

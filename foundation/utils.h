@@ -107,3 +107,6 @@ std::string GlobalMakeTempHtmlPath();
 // to name the file. Returns the path it was given; a page that cannot be read or written stays
 // as it was.
 std::string FixHtmlPicturePaths(std::string_view pagePath);
+
+// A copy of the text with every blank replaced by 'B' (anchor names built from titles).
+std::string SpacesToB(std::string_view text);

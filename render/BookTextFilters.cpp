@@ -153,13 +153,6 @@ void UnscrambleBookText(std::string& text, bool unscramble) {
   }
 }
 
-std::string SpacesToB(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == ' ') c = 'B';
-  return out;
-}
-
 void TransliterateToLatinName(std::string& text) {
   // Windows-1255 letters 0xE0 (alef) to 0xFA (tav), final forms included.
   static const char* const kLatin[27] = {"a", "b", "g", "d", "h", "v", "z", "ch", "t", "y", "k", "k", "l", "m",

@@ -3,6 +3,8 @@
 // name helpers for anchors and exported page names.
 #pragma once
 
+#include "foundation/utils.h"
+
 #include <string>
 #include <string_view>
 
@@ -30,8 +32,6 @@ std::string StripMacroCalls(std::string_view text);
 // the line ends and leaving a header line ("&key=value...") as it is.
 void UnscrambleBookText(std::string& text, bool unscramble = true);
 
-// Every blank becomes 'B' (anchor names built from titles).
-std::string SpacesToB(std::string_view text);
 
 // A page name for the site export: Hebrew letters become Latin letter groups, points vanish,
 // ASCII letters become lower case, '*', apostrophes, '"', ':' and '?' are dropped, blanks, '-',
