@@ -128,6 +128,14 @@ TEST(UserSettings, SafeModeNeitherReadsNorWritesTheUserFiles) {
   StartupProblems none;
   EXPECT_TRUE(SaveUserConfigFile(none));
   EXPECT_EQ(ReadBytes(path), "[General]\r\nHistorySize=7\r\n");
+  // Start-up in safe mode neither reads nor complains about the user's files.
+  StartupProblems problems;
+  SetUpFolders(MakeAppPaths(temp.Sub("program"), user), problems);
+  WriteBytes(path, std::string("\0\1binary", 8));
+  LoadSettingsFiles(problems);
+  EXPECT_EQ(StartupProblemsText(problems).find("UserConfig"), std::string::npos);
+  EXPECT_FALSE(problems.userConfigUnreadable);
+  EXPECT_EQ(g_HistorySize, 100);
   g_SafeMode = false;
 }
 
