@@ -9,6 +9,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/overlay.h>
 #include <wx/timer.h>
 
 #include <map>
@@ -16,9 +17,9 @@
 #include <vector>
 
 #include "skin/WxDialogControl.h"
-#include "skin/XDialogCore.h"
+#include "skin/XDialogBehaviour.h"
 
-class XDialog : public wxDialog, public XDialogCore {
+class XDialog : public wxDialog, public XDialogBehaviour {
  public:
   XDialog(unsigned idd, wxWindow* parent);
   ~XDialog() override;
@@ -68,6 +69,33 @@ class XDialog : public wxDialog, public XDialogCore {
   void LayoutAndDraw(DibCanvas* dc, const XRegion* clip) override;
   // Shows the nesting message of the last pass once, after the paint.
   void ReportNestingLater();
+
+  // ---- Mouse and window operations of XDialogBehaviour (XDialogBehaviourUi.cpp) ----
+ protected:
+  // Feeds the window's mouse events into the behaviour's entry points.
+  void BindBehaviourEvents();
+  void InvalidateWindowRect(const XRect& rect) override;
+  void PaintWindowNow() override;
+  void SetMouseCapture(bool capture) override;
+  bool MouseButtonDown() override;
+  bool AnyWindowHasFocus() override;
+  XDialogControl* FocusedControl() override;
+  bool NavigationKeyDown() override;
+  bool WindowMaximized() override;
+  XPoint WindowOrigin() override;
+  void SetWindowOrigin(XPoint origin) override;
+  void SetDialogCursor(int cursor) override;
+  void PostItemCommand(int id) override;
+  void ShowMessageBox(const std::string& text) override;
+  void CancelDialog() override;
+  XRect ScreenRect() override;
+  void SetWindowNormalRect(const XRect& rect) override;
+  void TooltipAddTool() override;
+  void TooltipUpdate(const std::string& text) override;
+  void DrawDragRect(const XRect* rect) override;
+
+ private:
+  wxOverlay dragOverlay_;
 
  private:
   class Timer;

@@ -207,10 +207,7 @@ class XDialogBehaviour : public XDialogCore {
   virtual void DrawDragRect(const XRect* rect) { (void)rect; }
   // The pixel of the bitmap the object was last drawn with, at (dx, dy) unscaled; false when the
   // object has no bitmap to read.
-  virtual bool DrawnBitmapPixel(const XDialogObject* object, int dx, int dy, COLORREF* pixel) {
-    (void)object; (void)dx; (void)dy; (void)pixel;
-    return false;
-  }
+  virtual bool DrawnBitmapPixel(const XDialogObject* object, int dx, int dy, COLORREF* pixel);
   void ApplyRootPages(XDialogObject* root) override { HideUndisplayedItems(root, true); }
   void EnableSkinTooltips() override { EnableTooltips(true); }
 

@@ -1,6 +1,7 @@
 // Pages of containers, the displayed test, the opaque-pixel test and the dialog's tooltip.
 #include "platform/Clock.h"
 #include "skin/XDialogBehaviour.h"
+#include "skin/SkinBitmap.h"
 #include "skin/XDialogControl.h"
 
 int XDialogBehaviour::GetActivePage(XDialogObject* object, bool ofParent) {
@@ -67,3 +68,13 @@ void XDialogBehaviour::ShowTooltipText(const std::string& text) {
   tooltipText_ = text;
 }
 
+
+bool XDialogBehaviour::DrawnBitmapPixel(const XDialogObject* o, int dx, int dy, COLORREF* pixel) {
+  const auto* bitmap = static_cast<const SkinBitmap*>(o ? o->drawnBitmap : nullptr);
+  if (!bitmap || !bitmap->IsCreated()) return false;
+  const DibCanvas* dc = bitmap->GetDC();
+  const int x = bitmap->ViewX() + dx, y = bitmap->ViewY() + dy;
+  if (x < 0 || y < 0 || x >= dc->Width() || y >= dc->Height()) return false;
+  *pixel = dc->GetPixel(x, y);
+  return true;
+}

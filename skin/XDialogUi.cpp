@@ -21,13 +21,14 @@ class XDialog::Timer : public wxTimer {
   unsigned id_;
 };
 
-XDialog::XDialog(unsigned idd, wxWindow* parent) : XDialogCore(idd), parent_(parent) {
+XDialog::XDialog(unsigned idd, wxWindow* parent) : XDialogBehaviour(idd), parent_(parent) {
   InstallWxSkinServices();
   // The whole face is painted from the surface; nothing is erased first.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &XDialog::OnPaint, this);
   Bind(wxEVT_ERASE_BACKGROUND, &XDialog::OnEraseBackground, this);
   Bind(wxEVT_SIZE, &XDialog::OnSize, this);
+  BindBehaviourEvents();
 }
 
 XDialog::~XDialog() {

@@ -273,6 +273,28 @@ TEST_F(Actions, TargetsPagesStatesAndScrollValues) {
   EXPECT_EQ(pages->LocalCurPage, 3);
 }
 
+TEST_F(Actions, ClickAnotherObjectCloseAndTheCascadeReactions) {
+  Dialog d;
+  XDialogObject* b = d.Add("Dialog.B", d.root, kObjPushButton, XRect{10, 10, 30, 30});
+  XDialogObject* box = d.Add("Dialog.Box", d.root, kObjCheck, XRect{40, 10, 60, 30});
+  box->UserID = "box";
+  d.SetSkin("[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=15\nAction1_OnObject=box\n"
+            "Action2_OnEvent=4\nAction2_Action=11\n");
+  d.ActivateObject(b, true, 0, false);
+  EXPECT_TRUE(box->ObjState & StateChecked);
+  EXPECT_EQ(d.cancels, 1);
+
+  // A menu-like cascade: its check rows open on hover and close when the mouse leaves it.
+  XDialogObject* menu = d.Add("Dialog.Menu", d.root, 0, XRect{100, 100, 200, 200});
+  menu->cascadeDirection = 2;
+  menu->cascadeSpecialBits = 2 | 4;
+  XDialogObject* item = d.Add("Dialog.Menu.Item", menu, kObjCheck, XRect{100, 100, 200, 120});
+  d.Move(150, 110);
+  EXPECT_TRUE(item->ObjState & StateChecked);
+  d.Move(300, 280);
+  EXPECT_FALSE(item->ObjState & StateChecked);
+}
+
 TEST_F(Actions, HoverMessageComesOncePerHover) {
   Dialog d;
   d.Add("Dialog.B", d.root, kObjPushButton, XRect{10, 10, 30, 30});

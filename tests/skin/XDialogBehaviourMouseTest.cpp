@@ -125,6 +125,25 @@ TEST(PointInRect, InclusiveOnAllEdges) {
   for (const Case& c : cases) EXPECT_EQ(XDialogBehaviour::PointInRect(c.x, c.y, r), c.in) << c.x << "," << c.y;
 }
 
+TEST_F(Mouse, InvalidatingAnUnplacedObjectRepaintsItsNearestPlacedAncestor) {
+  Dialog d;
+  XDialogObject* page = d.Add("Dialog.Page", d.root, 0, XRect{10, 20, 110, 120}, 0);
+  XDialogObject* hidden = d.Add("Dialog.Page.Son", page, 0, XRect{kNotPlaced, 0, kNotPlaced, 0}, 0);
+  d.InvalidateObject(hidden, true);
+  ASSERT_EQ(d.invalidated.size(), 1u);
+  EXPECT_EQ(d.invalidated[0], (XRect{9, 19, 112, 122}));  // inclusive plus one pixel, as exclusive
+  page->autoShiftMode = 1;
+  page->autoShiftX = 3;
+  page->autoShiftY = 2;
+  page->shift = XPoint{5, 0};
+  d.InvalidateObject(page, true);
+  EXPECT_EQ(d.invalidated[1], (XRect{11, 17, 120, 124}));
+  page->rect.left = kNotPlaced;
+  d.root->rect.left = kNotPlaced;
+  d.InvalidateObject(hidden, false);
+  EXPECT_EQ(d.invalidated.size(), 2u);
+}
+
 TEST_F(Mouse, CheckBoxTogglesAndForwardsToItsControlUnlessRelocated) {
   Dialog d;
   XDialogObject* box = d.Add("Dialog.Check", d.root, kObjCheck, XRect{10, 10, 30, 30});
