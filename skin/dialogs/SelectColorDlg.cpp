@@ -68,7 +68,7 @@ void SelectColorDlg::InvalidateObject(XDialogObject* object) { InvalidateObjectR
 
 void SelectColorDlg::OnLeftDown(wxMouseEvent& event) {
   if (!HasCapture()) CaptureMouse();
-  OnLButtonDown(XPoint{event.GetX(), event.GetY()}, surface_);
+  ColorPickerCore::OnLButtonDown(XPoint{event.GetX(), event.GetY()}, surface_);
   event.Skip();
 }
 
@@ -78,7 +78,7 @@ void SelectColorDlg::OnLeftUp(wxMouseEvent& event) {
 }
 
 void SelectColorDlg::OnMotion(wxMouseEvent& event) {
-  OnMouseMove(event.LeftIsDown(), XPoint{event.GetX(), event.GetY()}, surface_);
+  ColorPickerCore::OnMouseMove(event.LeftIsDown(), XPoint{event.GetX(), event.GetY()}, surface_);
   event.Skip();
 }
 
