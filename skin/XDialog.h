@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "skin/WxDialogControl.h"
 #include "skin/XDialogCore.h"
@@ -56,6 +57,17 @@ class XDialog : public wxDialog, public XDialogCore {
   void MaximizeWindow() override;
   void RedrawFrame() override;
   void InvalidateObjectRect(const XDialogObject* object) override;
+  void ApplyCornerSize(int cornerSize) override;
+  XSize ClientSize() override;
+  void InvalidateAll(bool erase) override;
+  std::vector<XDialogControl*> ChildControls() override;
+  void RefreshChildWindows() override;
+
+ public:
+  // Without a surface: draws onto the window at once through an off-screen copy.
+  void LayoutAndDraw(DibCanvas* dc, const XRegion* clip) override;
+  // Shows the nesting message of the last pass once, after the paint.
+  void ReportNestingLater();
 
  private:
   class Timer;
@@ -64,4 +76,5 @@ class XDialog : public wxDialog, public XDialogCore {
   std::map<int, std::unique_ptr<WxDialogControl>> controls_;
   int waitDepth_ = 0;
   DibCanvas paintCanvas_;
+  bool nestingQueued_ = false;
 };

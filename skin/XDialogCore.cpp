@@ -94,15 +94,7 @@ void XDialogCore::RaiseEvent(int code) {
   OnXDialogEvent(&ev);
 }
 
-void XDialogCore::OnTimer(unsigned id) {
-  if (g_AppClosing) {
-    StopTimers();
-    return;
-  }
-  if (id != kSkinTimerId) return;
-  RaiseEvent(XDialogEvent::kTick);
-  if (!skinActive_) return;
-}
+// OnTimer: XDialogCycle.cpp.
 
 // ---- Paths ----
 

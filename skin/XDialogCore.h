@@ -21,11 +21,12 @@
 #include "skin/DibCanvas.h"
 #include "skin/FontCache.h"
 #include "skin/Geometry.h"
+#include "skin/SkinBitmap.h"
+#include "skin/XDialogDrawContext.h"
 #include "skin/XDialogObject.h"
 #include "skin/XdlValues.h"
 
 class XDialogControl;
-struct XDialogDrawContext;
 
 // The notification a skinned dialog receives through OnXDialogEvent; lives for the call only.
 struct XDialogEvent {
@@ -121,7 +122,9 @@ class XDialogCore {
   // The tick of the skin timer (and of every other timer the dialog passes on).
   virtual void OnTimer(unsigned id);
   // Draws the whole dialog (every object) into the surface, limited to the clip when given.
-  virtual void LayoutAndDraw(DibCanvas* dc, const XRegion* clip) { (void)dc; (void)clip; }
+  // Without a surface the window side draws onto the window (see XDialog). Nothing happens while
+  // the skin is not active.
+  virtual void LayoutAndDraw(DibCanvas* dc, const XRegion* clip);
 
   // ---- Objects ----
   // Without byNameOrUserId the record whose full name is name (hash, then exact text); with it
@@ -200,6 +203,61 @@ class XDialogCore {
   FontCache& Fonts() { return fonts_; }
   const XPen& FocusPen(bool byKeyboard) const { return byKeyboard ? redDottedPen_ : blackDottedPen_; }
 
+  // ---- Layout and drawing pass (XDialogLayout.cpp, XDialogDraw.cpp) ----
+  static constexpr int kMaxNesting = 16;
+  enum class PassMode { Draw, LayoutOnly };
+  PassMode GetPassMode() const { return passMode_; }
+  void SetPassMode(PassMode mode) { passMode_ = mode; }
+  // A Location value against a reference rectangle (both inclusive).
+  static void EvalLocation(XRect* out, const XRect& reference, std::string_view text);
+  // The sons pass of a drawn object: places, shows or hides and draws every son.
+  void ReadObjectPlacement(XDialogObject* parent, XDialogDrawContext* context);
+  void PlaceDialogItem(XDialogControl* control, int dlgItemLocation, const XRect& rect, bool displayed,
+                       XDialogObject* object);
+  void MoveFocusFromHidden(XDialogControl* control);
+  // The object pass; returns the object's margins (left, top, right, bottom).
+  XRect LoadObject(DibCanvas* dc, std::string_view ownSection, int x, int y, int width, int height, int depth,
+                   std::string_view fullName, std::uint32_t parentState, std::string_view instanceSection,
+                   XDialogObject* parent, const XRegion* update, int page, XDialogObject* object);
+  void ReadObjectLook(XDialogObjectLook* base, XDialogObjectLook* state, XDialogObject* object,
+                      XDialogDrawContext* context);
+  void DrawObjectText(XDialogObjectLook* base, XDialogObjectLook* state, XDialogObject* object,
+                      XDialogDrawContext* context, std::string_view text, int x, int y, int width, int height,
+                      DibCanvas* dc);
+  void AlignBitmapRect(XDialogObject* object, const XDialogObjectLook* base, const XDialogObjectLook* state,
+                       int* width, int* height, int* x, int* y);
+  // Selects the cell of a grid picture (the whole picture without a grid).
+  void SelectBitmapCell(SkinBitmap* bitmap, std::string_view file, int index, int width, int height);
+  static void DrawRoundedFrame(DibCanvas* dc, const XRect& rect, int radius, COLORREF light, COLORREF dark,
+                               int penWidth, bool usePens);
+  // The root layout: the root section over the client area (raised to the minimum layout size).
+  void LoadObjectTree(DibCanvas* dc, const XRegion* clip);
+  SkinBitmapCache& Bitmaps() { return bitmaps_; }
+  // The full path of a skin picture named by a key.
+  std::string SkinPicturePath(std::string_view name) const;
+  // The "XDialog nesting too deep" text of the last pass, handed out once per dialog (the
+  // window shows it after the paint, never from inside it).
+  std::string TakeNestingMessage();
+
+  // ---- Paint, erase, size and tick (XDialogCycle.cpp) ----
+  enum class EraseAction { FillButtonFace, Skip, FillEraseColor };
+  // Extra pixels of the paint surface beyond the client area on each axis.
+  static constexpr int kPaintMargin = 32;
+  // Paints the dialog into the surface (made at least client + 52 pixels): the erase colour,
+  // every object within the update region, OnCustomDraw. Returns false when the skin is off or
+  // drawing is suspended. excluded receives the areas of visible controls marked '!'.
+  bool PaintToCanvas(DibCanvas& canvas, int clientWidth, int clientHeight, const XRegion* update,
+                     XRegion* excluded);
+  EraseAction EraseBackground();
+  // The resize: corners again, every object laid out afresh, the frame redrawn.
+  void HandleSize(bool maximized);
+  void SetDrawingSuspended(bool on) { drawSuspended_ = on; }
+  bool DrawingSuspended() const { return drawSuspended_; }
+  bool RepaintPending() const { return repaintPending_; }
+  void ClearRepaintPending() { repaintPending_ = false; }
+  void SetPaintExcludesMarkedItems(bool on) { excludeMarked_ = on; }
+  bool PaintExcludesMarkedItems() const { return excludeMarked_; }
+
   // ---- State ----
   ConfigFile& Content() { return content_; }
   const XDialogSettings& Settings() const { return settings_; }
@@ -242,7 +300,7 @@ class XDialogCore {
   virtual void ApplyDialogSize() {}
   // Builds the objects after a load: the layout-and-draw pass on the window (reload), or the
   // layout-only pass off-screen that places every object of every page (first load).
-  virtual void BuildObjects(bool reload) { (void)reload; }
+  virtual void BuildObjects(bool reload);
   virtual void RunInitActions() {}
   // Shows or hides the controls bound to objects of the root's subtree by the pages in force.
   virtual void ApplyRootPages(XDialogObject* root) { (void)root; }
@@ -256,6 +314,26 @@ class XDialogCore {
   virtual void RedrawFrame() {}
   // Asks for the object's rectangle to be painted again.
   virtual void InvalidateObjectRect(const XDialogObject* object) { (void)object; }
+  // The client area's size (0 x 0 without a window).
+  virtual XSize ClientSize() { return XSize{}; }
+  // Asks for the whole client area to be painted again (erase: background first).
+  virtual void InvalidateAll(bool erase) { (void)erase; }
+  // The dialog's child controls in window order (focus moves among them).
+  virtual std::vector<XDialogControl*> ChildControls() { return {}; }
+  // Hides every child window (HideDialogItems), after each paint.
+  virtual void RefreshChildWindows() {}
+  // Steps of the tick and of the pass that the mouse handling, motion, animation and actions
+  // fill in.
+  virtual void TickMouse() {}
+  virtual void StepMovingObjects() {}
+  virtual void StepAnimations() {}
+  virtual bool CascadeFadeRunning(const XDialogObject* object) { (void)object; return false; }
+  virtual void StartAnimation(XDialogObject* object) { (void)object; }
+  virtual void RunObjectActions(XDialogObject* object, int event) { (void)object; (void)event; }
+  // Sets the thumb of a slider along its track (rect holds its extent across the track).
+  virtual void PlaceSliderThumb(XDialogObject* slider, XDialogObject* thumb, XRect* rect) {
+    (void)slider; (void)thumb; (void)rect;
+  }
 
   void ResetRecord(XDialogObject* object);
   void RaiseEvent(int code);
@@ -297,4 +375,23 @@ class XDialogCore {
 
   int stateKey_ = 0;
   std::vector<std::string> paramStack_;
+
+  // Layout, drawing and the paint cycle.
+  SkinBitmapCache bitmaps_;
+  PassMode passMode_ = PassMode::Draw;
+  bool reloadingBitmaps_ = false;
+  bool drawSuspended_ = false;
+  bool repaintPending_ = false;
+  bool excludeMarked_ = false;
+  std::string nestingMessage_;
+  bool nestingShown_ = false;
+  struct GridInfo {
+    bool grid = false;
+    int columns = 0;
+    int rows = 1;
+  };
+  std::vector<std::pair<std::string, GridInfo>> gridInfo_;
+  // The skin files' change marks seen on the last tick, waiting to be stable for one tick.
+  std::int64_t pendingXdlStamp_ = -1;
+  std::int64_t pendingGalleryTime_ = -1;
 };

@@ -6,7 +6,9 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include "foundation/UserMessage.h"
 #include "skin/WxSkinServices.h"
+#include "skin/XD_EasyDC.h"
 
 // One numbered timer of the dialog.
 class XDialog::Timer : public wxTimer {
@@ -130,34 +132,124 @@ void XDialog::InvalidateObjectRect(const XDialogObject* object) {
 void XDialog::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   wxSize size = GetClientSize();
-  const int margin = 32;
   if (size.x <= 0 || size.y <= 0) return;
-  if (!paintCanvas_.IsActive() || paintCanvas_.Width() < size.x + margin || paintCanvas_.Height() < size.y + margin) {
-    if (!paintCanvas_.Create(size.x + margin + 20, size.y + margin + 20, Settings().eraseColor)) return;
+  if (!SkinActive()) {
+    // The plain dialog: its background in the button-face colour behind its controls.
+    dc.SetBackground(wxBrush(ToWxColour(SkinSysColor(kColorBtnFace))));
+    dc.Clear();
+    return;
   }
-  paintCanvas_.SelectClipRgn(nullptr);
-  paintCanvas_.FillSolidRect(0, 0, size.x + margin, size.y + margin,
-                             SkinActive() ? Settings().eraseColor : SkinSysColor(kColorBtnFace));
-  if (SkinActive()) {
-    // The area to repaint, as a region of the surface.
-    XRegion update;
-    for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
-      wxRect r = it.GetRect();
-      update.Union(XRegion::FromRect(r.x, r.y, r.x + r.width, r.y + r.height));
-    }
-    LayoutAndDraw(&paintCanvas_, update.IsEmpty() ? nullptr : &update);
-    paintCanvas_.SelectClipRgn(nullptr);
-    OnCustomDraw(&paintCanvas_);
-    paintCanvas_.SelectClipRgn(nullptr);
+  if (DrawingSuspended()) {
+    PaintToCanvas(paintCanvas_, size.x, size.y, nullptr, nullptr);
+    return;
   }
-  BlitCanvas(dc, paintCanvas_, XRect{0, 0, size.x, size.y}, 0, 0);
+  // The area to repaint, as a region of the surface.
+  XRegion update;
+  for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
+    wxRect r = it.GetRect();
+    update.Union(XRegion::FromRect(r.x, r.y, r.x + r.width, r.y + r.height));
+  }
+  XRegion excluded;
+  if (!PaintToCanvas(paintCanvas_, size.x, size.y, update.IsEmpty() ? nullptr : &update, &excluded)) return;
+  if (!excluded.IsEmpty()) {
+    // Controls marked '!' are never painted over: the copy leaves their areas out.
+    wxRegion clip(0, 0, size.x + kPaintMargin, size.y + kPaintMargin);
+    for (const XRect& r : excluded.Rects()) clip.Subtract(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    dc.SetDeviceClippingRegion(clip);
+  }
+  BlitCanvas(dc, paintCanvas_, XRect{0, 0, size.x + kPaintMargin, size.y + kPaintMargin}, 0, 0);
+  RefreshChildWindows();
+  ReportNestingLater();
 }
 
-void XDialog::OnEraseBackground(wxEraseEvent&) {
-  // The paint covers the whole client area.
+void XDialog::ReportNestingLater() {
+  if (nestingQueued_) return;
+  std::string text = TakeNestingMessage();
+  if (text.empty()) return;
+  nestingQueued_ = true;
+  // Never a modal box inside a paint: it would paint and tick again beneath itself.
+  CallAfter([text]() { ShowUserMessage(text); });
+}
+
+void XDialog::LayoutAndDraw(DibCanvas* dc, const XRegion* clip) {
+  if (!SkinActive()) return;
+  if (dc) {
+    XDialogCore::LayoutAndDraw(dc, clip);
+    return;
+  }
+  {
+    XD_EasyDC easy(this, false);
+    DibCanvas* mem = easy.GetMemDC();
+    if (mem->IsActive()) {
+      mem->FillSolidRect(0, 0, mem->Width(), mem->Height(), Settings().eraseColor);
+      XDialogCore::LayoutAndDraw(mem, clip);
+      mem->SelectClipRgn(nullptr);
+      OnCustomDraw(mem);
+    }
+  }
+  RefreshChildWindows();
+  ReportNestingLater();
+}
+
+void XDialog::OnEraseBackground(wxEraseEvent& event) {
+  switch (EraseBackground()) {
+    case EraseAction::Skip:
+      return;
+    case EraseAction::FillButtonFace:
+    case EraseAction::FillEraseColor: {
+      wxDC* dc = event.GetDC();
+      if (!dc) return;
+      COLORREF c = SkinActive() ? Settings().eraseColor : SkinSysColor(kColorBtnFace);
+      dc->SetBackground(wxBrush(ToWxColour(c)));
+      dc->Clear();
+      return;
+    }
+  }
 }
 
 void XDialog::OnSize(wxSizeEvent& event) {
   event.Skip();
+  if (!SkinActive()) return;
+  HandleSize(IsMaximized());
   Refresh(false);
+}
+
+void XDialog::ApplyCornerSize(int cornerSize) {
+  if (cornerSize < 0) cornerSize = 0;
+  if (cornerSize == 0 || IsMaximized()) {
+    SetShape(wxRegion());
+    return;
+  }
+  wxSize size = GetSize();
+  XRect r{0, 0, size.x, size.y};
+  if (Settings().frameType != 2) r = XRect{3, 3, size.x - 3, size.y - 3};
+  XRegion region;
+  CreateRoundedRegion(&region, &r, cornerSize);
+  wxRegion shape;
+  for (const XRect& q : region.Rects()) shape.Union(wxRect(q.left, q.top, q.right - q.left, q.bottom - q.top));
+  // Where the platform cannot shape a window, the corners stay square; the skin paints them.
+  if (!SetShape(shape)) return;
+  Refresh(true);
+}
+
+XSize XDialog::ClientSize() {
+  wxSize s = GetClientSize();
+  return XSize{s.x, s.y};
+}
+
+void XDialog::InvalidateAll(bool erase) { Refresh(erase); }
+
+std::vector<XDialogControl*> XDialog::ChildControls() {
+  std::vector<XDialogControl*> list;
+  for (wxWindow* child : GetChildren()) {
+    int id = child->GetId();
+    if (XDialogControl* c = FindDialogItem(id)) list.push_back(c);
+  }
+  return list;
+}
+
+void XDialog::RefreshChildWindows() {
+  if (!Settings().hideDialogItems) return;
+  for (wxWindow* child : GetChildren())
+    if (child->IsShown()) child->Hide();
 }

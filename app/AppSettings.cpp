@@ -1,0 +1,160 @@
+#include "app/AppSettings.h"
+
+#include <cstdio>
+
+#include "library/LibrarySettings.h"
+#include "platform/Files.h"
+#include "render/RenderGlobals.h"
+
+bool g_DebugModeAtStart = false;
+bool g_CoEditorMode = false;
+bool g_Debug = false;
+
+ConfigFile g_ProgramConfig;
+ConfigFile g_Bookmarks;
+ConfigFile g_DailyLearningConfig;
+ConfigFile g_UserSearchesConfig;
+std::string g_BookmarksPath;
+std::string g_BookmarksFileTitle;
+
+int g_HistorySize = 100;
+std::string g_SpaceLine(512, ' ');
+bool g_CreateContentsOnNewPages = true;
+bool g_SplitScreen = true;
+std::string g_CurrentPlugInPath;
+std::string g_UserHiddenBooksPath;
+int g_AutoUpgrade = 1;
+std::string g_WindowPlacement;
+
+namespace {
+constexpr const char* kGeneral = "General";
+}
+
+std::string ColorText(COLORREF c) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%d,%d,%d", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+std::string RgbStyleText(COLORREF c) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "RGB(%d,%d,%d)", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+void LoadProgramSettings(ConfigFile& cfg) {
+  g_LinkColor = cfg.GetColor(kGeneral, "LinkColor", "0,0,0");
+  int steps = cfg.GetInt(kGeneral, "MaxHistorySteps", "100");
+  if (steps < kMinHistoryStepsSetting) steps = kMinHistoryStepsSetting;
+  if (steps > kMaxHistoryStepsSetting) steps = kMaxHistoryStepsSetting;
+  g_MaxHistorySteps = steps;
+  g_MaxHistoryFiles = cfg.GetInt(kGeneral, "MaxHistoryFiles", "32");
+  if (g_MaxHistoryFiles < 1) g_MaxHistoryFiles = 1;
+  g_ProtectPrinting = cfg.GetInt(kGeneral, "GlobalProtectPrinting", "0") != 0;
+  g_Debug = cfg.GetInt(kGeneral, "Debug", "0") != 0;
+  // The restricted organisation edition: no file dialogs, printing protected.
+  const char* edition = cfg.GetString(kGeneral, "Edition", "");
+  g_NoFileAccess = edition && std::string_view(edition) == "org";
+  if (g_NoFileAccess) g_ProtectPrinting = true;
+  for (int i = 0; i < kPaletteSize; ++i) {
+    std::string key = "Color" + std::to_string(i);
+    g_ColorPalette[i] = static_cast<COLORREF>(cfg.GetInt("Pallete", key, "16777215"));
+  }
+  LoadLibrarySettings(cfg);
+}
+
+const std::vector<UserSettingDefault>& UserSettingDefaults() {
+  static const std::vector<UserSettingDefault> kDefaults = {
+      // Page look.
+      {"BkColor", "255,255,255"}, {"HrLineColor", "0,0,0"}, {"HrLineOpacity", "20"}, {"LimitBookWidth", "0"},
+      {"Zoom", "100"}, {"TextColor1", "0,0,0"}, {"TextColor2", "0,0,128"}, {"BaseFontSize", "16"},
+      {"ExtraZoomNikud", "125"}, {"GlobalHearaPrefix", ""}, {"LinkColorV4", "0,0,255"},
+      {"ActiveLinkColor", "128,0,128"}, {"FontName", "David"}, {"TaamimFontName", "Ezra SIL SR"},
+      // Tabs.
+      {"ShowCancelButtons", "1"}, {"EnableAutoNewTab", "0"},
+      // Files.
+      {"CurrentPath", "/"},
+      // Search.
+      {"HistorySize", "100"}, {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
+      {"DebugTranslateSearchedTextAlsoOnFactory", "0"}, {"DictionaryEnableNikudExample", "0"},
+      // Bookmarks.
+      {"FastGotoBookmarks", "1"}, {"DailyAutoLoad", "1"},
+      // Contents.
+      {"ContentsPageOrder", "0"}, {"PrimaryContents", "0"}, {"PrivateContentsSize", "0"},
+      {"CreateContentsOnNewPages2", "1"},
+      // Editor.
+      {"OpenTextEditorOnTheOtherTab", "1"}, {"OpenTextEditorOnNewPage", "1"}, {"TextEditorDefaultCursor", "3"},
+      {"TextEditorEnableControlZ", "0"}, {"TextEditorPastedTextColor", "3"}, {"TextEditorPastedTextSize", "0"},
+      {"TextEditorPastedTextBold", "0"}, {"TextEditorPastedTextItalic", "1"}, {"TextEditorPastedTextUnderline", "0"},
+      {"TextEditorLoadLastBookAtStart", "1"}, {"TextEditorBackupSize", "1000"},
+      // Daily learning, calendar.
+      {"DailyAdvance", "1"}, {"UseOldMixedDisplay", "0"}, {"EnableWarningLuachShana", "1"},
+      // Player.
+      {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
+      // Plug-ins, updates, the window.
+      {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
+  };
+  return kDefaults;
+}
+
+void LoadUserSettings(ConfigFile& cfg) {
+  // Every known key is present afterwards, so that a save writes the whole set.
+  for (const UserSettingDefault& d : UserSettingDefaults()) cfg.FindEntry(kGeneral, d.key, d.value, true);
+  g_BkColor = cfg.GetColor(kGeneral, "BkColor");
+  g_HrLineColor = cfg.GetColor(kGeneral, "HrLineColor");
+  g_HrLineOpacity = cfg.GetInt(kGeneral, "HrLineOpacity", "20");
+  g_LimitBookWidth = cfg.GetInt(kGeneral, "LimitBookWidth", "0");
+  g_Zoom = cfg.GetInt(kGeneral, "Zoom", "100");
+  if (g_Zoom < 10 || g_Zoom > 1000) g_Zoom = 100;
+  g_TextColor1 = cfg.GetColor(kGeneral, "TextColor1");
+  g_TextColor2 = cfg.GetColor(kGeneral, "TextColor2");
+  g_BaseFontSize = cfg.GetInt(kGeneral, "BaseFontSize", "16");
+  if (g_BaseFontSize < 4 || g_BaseFontSize > 200) g_BaseFontSize = 16;
+  g_LinkColorText = RgbStyleText(cfg.GetColor(kGeneral, "LinkColorV4"));
+  g_VisitedLinkColorText = RgbStyleText(cfg.GetColor(kGeneral, "ActiveLinkColor"));
+  g_PageFontFamily = cfg.GetString(kGeneral, "FontName", "David");
+  g_TaamimFontName = cfg.GetString(kGeneral, "TaamimFontName", "Ezra SIL SR");
+  g_ShowCancelButtons = cfg.GetInt(kGeneral, "ShowCancelButtons", "1") != 0;
+  g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
+  g_HistorySize = cfg.GetInt(kGeneral, "HistorySize", "100");
+  if (g_HistorySize < 1) g_HistorySize = 1;
+  g_CreateContentsOnNewPages = cfg.GetInt(kGeneral, "CreateContentsOnNewPages2", "1") != 0;
+  g_CurrentPlugInPath = cfg.GetString(kGeneral, "CurrentExtentionFile", "");
+  g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
+  g_SplitScreen = cfg.GetInt(kGeneral, "SplitScreen", "1") != 0;
+  g_WindowPlacement = cfg.GetString(kGeneral, "WindowPlacement", "");
+}
+
+void StoreUserSettings(ConfigFile& cfg) {
+  for (const UserSettingDefault& d : UserSettingDefaults()) cfg.FindEntry(kGeneral, d.key, d.value, true);
+  cfg.SetString(kGeneral, "BkColor", ColorText(g_BkColor));
+  cfg.SetString(kGeneral, "HrLineColor", ColorText(g_HrLineColor));
+  cfg.SetInt(kGeneral, "HrLineOpacity", g_HrLineOpacity);
+  cfg.SetInt(kGeneral, "LimitBookWidth", g_LimitBookWidth);
+  cfg.SetInt(kGeneral, "Zoom", g_Zoom);
+  cfg.SetString(kGeneral, "TextColor1", ColorText(g_TextColor1));
+  cfg.SetString(kGeneral, "TextColor2", ColorText(g_TextColor2));
+  cfg.SetInt(kGeneral, "BaseFontSize", g_BaseFontSize);
+  cfg.SetString(kGeneral, "FontName", g_PageFontFamily);
+  cfg.SetString(kGeneral, "TaamimFontName", g_TaamimFontName);
+  cfg.SetInt(kGeneral, "ShowCancelButtons", g_ShowCancelButtons ? 1 : 0);
+  cfg.SetInt(kGeneral, "EnableAutoNewTab", g_AutoNewTabActive ? 1 : 0);
+  cfg.SetInt(kGeneral, "HistorySize", g_HistorySize);
+  cfg.SetInt(kGeneral, "CreateContentsOnNewPages2", g_CreateContentsOnNewPages ? 1 : 0);
+  cfg.SetString(kGeneral, "CurrentExtentionFile", g_CurrentPlugInPath);
+  cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);
+  cfg.SetInt(kGeneral, "SplitScreen", g_SplitScreen ? 1 : 0);
+  cfg.SetString(kGeneral, "WindowPlacement", g_WindowPlacement);
+}
+
+SettingsFileState CheckSettingsFile(std::string_view path) {
+  if (!plat::PathExists(path)) return SettingsFileState::kMissing;
+  std::string text;
+  if (!plat::ReadFile(path, text)) return SettingsFileState::kUnreadable;
+  if (text.empty()) return SettingsFileState::kOk;
+  // NUL bytes mark a binary file; a text without a section line holds no settings.
+  if (text.find('\0') != std::string::npos) return SettingsFileState::kNotSettings;
+  ConfigFile probe;
+  probe.LoadFromText(text);
+  return probe.SectionCount() > 0 ? SettingsFileState::kOk : SettingsFileState::kNotSettings;
+}

@@ -1,0 +1,65 @@
+// The program's settings: the program-wide modes, Config.txt in the program folder (the
+// program settings) and [General] of UserConfig.txt in the user-data folder (the user
+// settings), each setting loaded into one global with its default and written back on save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/AppGlobals.h"
+#include "foundation/ConfigFile.h"
+
+// ---- Modes
+extern bool g_DebugModeAtStart;  // developer mode as it was at start-up
+extern bool g_CoEditorMode;      // co-editor mode
+extern bool g_Debug;             // [General] Debug of Config.txt, the program-wide debug switch
+
+// ---- Settings files
+extern ConfigFile g_ProgramConfig;        // Config.txt
+extern ConfigFile g_Bookmarks;            // the bookmark file in use (Bookmarks.txt at start)
+extern ConfigFile g_DailyLearningConfig;  // DailyLearning.cfg
+extern ConfigFile g_UserSearchesConfig;   // UserSearches.txt
+extern std::string g_BookmarksPath;       // the bookmark file in use
+extern std::string g_BookmarksFileTitle;  // its name without folder and extension
+
+// ---- User settings with a global of their own (the others are kept in g_UserConfig)
+extern int g_HistorySize;               // HistorySize (100)
+extern std::string g_SpaceLine;         // 512 blanks
+extern bool g_CreateContentsOnNewPages; // CreateContentsOnNewPages2
+extern bool g_SplitScreen;              // the second pane is shown
+extern std::string g_CurrentPlugInPath; // CurrentExtentionFile
+extern std::string g_UserHiddenBooksPath;
+extern int g_AutoUpgrade;               // AutoUpgrade (1)
+extern std::string g_WindowPlacement;   // WindowPlacement: "x,y,width,height,maximized"
+
+// The limits of MaxHistorySteps.
+inline constexpr int kMinHistoryStepsSetting = 1;
+inline constexpr int kMaxHistoryStepsSetting = 500;
+
+// Reads the program settings of Config.txt into their globals (the library's settings too).
+void LoadProgramSettings(ConfigFile& config);
+
+// One user setting of [General] with its default.
+struct UserSettingDefault {
+  const char* key;
+  const char* value;
+};
+// Every user setting that start-up reads, with its default.
+const std::vector<UserSettingDefault>& UserSettingDefaults();
+
+// Reads [General] of the user settings into the globals; a missing key gets its default (and is
+// added to the file so that the next save writes it).
+void LoadUserSettings(ConfigFile& config);
+// Writes the globals back into [General].
+void StoreUserSettings(ConfigFile& config);
+
+// Whether a file that exists looks like a settings file: it could be read, and it is text with
+// at least one section line. An unreadable or binary file does not.
+enum class SettingsFileState { kMissing, kUnreadable, kNotSettings, kOk };
+SettingsFileState CheckSettingsFile(std::string_view path);
+
+// "r,g,b" of a colour, and "RGB(r,g,b)" for the page's style texts.
+std::string ColorText(COLORREF color);
+std::string RgbStyleText(COLORREF color);

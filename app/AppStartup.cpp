@@ -1,0 +1,137 @@
+#include "app/AppStartup.h"
+
+#include "app/AppSettings.h"
+#include "library/BookLibrary.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/RenderGlobals.h"
+
+std::string g_MyBooksFolder;
+std::string g_MareFolder;
+std::string g_MareGraphsFolder;
+std::string g_DailyLearningConfigPath;
+std::string g_DailyLearningDataFolder;
+std::string g_GeneralBookmarksPath;
+std::string g_BookmarksRecyclePath;
+std::string g_DownloadsFolder;
+std::string g_UserSearchesPath;
+std::string g_PresentationsFolder;
+std::string g_PresentationsTempFolder;
+std::string g_PresentationsUnpackFolder;
+std::string g_DownloadsTablePath;
+std::string g_ResolvedDownloadsTablePath;
+std::string g_DownloadPagesFolder;
+std::string g_DownloadBackupsFolder;
+AppPaths g_AppPaths;
+
+namespace {
+
+void Problem(StartupProblems& p, std::string_view utf8Text, std::string_view path) {
+  p.messages.push_back(cp1255::W(utf8Text) + std::string(path));
+}
+
+// Reads a settings file into cfg; reports an unreadable file or one that holds no settings.
+// A missing file is no problem (it is made when first saved).
+bool LoadChecked(ConfigFile& cfg, const std::string& path, StartupProblems& p) {
+  SettingsFileState state = CheckSettingsFile(path);
+  if (state == SettingsFileState::kUnreadable) {
+    Problem(p, "לא ניתן לקרוא את הקובץ: ", path);
+    cfg.Clear();
+    return false;
+  }
+  if (state == SettingsFileState::kNotSettings) Problem(p, "הקובץ אינו קובץ הגדרות, והגדרותיו לא נקראו: ", path);
+  if (!cfg.Load(path)) cfg.Clear();
+  if (state == SettingsFileState::kNotSettings) cfg.Clear();
+  return state == SettingsFileState::kOk;
+}
+
+std::string TitleOf(const std::string& path) {
+  std::string name = plat::FileNameOf(path);
+  std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+void DetectModeMarkers(std::string_view currentFolder) {
+  g_DebugMode = plat::FileExists(plat::JoinPath(currentFolder, kDeveloperMarker));
+  g_DebugModeAtStart = g_DebugMode;
+  g_CoEditorMode = plat::FileExists(plat::JoinPath(currentFolder, kCoEditorMarker));
+}
+
+void SetUpFolders(const AppPaths& paths, StartupProblems& problems) {
+  g_AppPaths = paths;
+  g_ProgramFolder = paths.programFolder;
+  g_UserDataFolder = paths.userDataFolder;
+  g_TempFolder = paths.tempFolder;
+  g_MyBooksFolder = paths.myBooksFolder;
+  g_CommentPicsFolder = paths.commentPicsFolder;
+  g_MareFolder = paths.mareFolder;
+  g_MareGraphsFolder = paths.mareGraphsFolder;
+  g_DailyLearningConfigPath = paths.dailyLearningConfigPath;
+  g_DailyLearningDataFolder = paths.dailyLearningDataFolder;
+  g_GeneralBookmarksPath = paths.generalBookmarksPath;
+  g_BookmarksRecyclePath = paths.bookmarksRecyclePath;
+  g_BookmarksPath = paths.generalBookmarksPath;
+  g_DownloadsFolder = paths.downloadsFolder;
+  g_UserSearchesPath = paths.userSearchesPath;
+  g_PresentationsFolder = paths.presentationsFolder;
+  g_PresentationsTempFolder = paths.presentationsTempFolder;
+  g_PresentationsUnpackFolder = paths.presentationsUnpackFolder;
+  g_DownloadsTablePath = paths.downloadsTablePath;
+  g_ResolvedDownloadsTablePath = paths.resolvedDownloadsTablePath;
+  g_DownloadPagesFolder = paths.downloadPagesFolder;
+  g_DownloadBackupsFolder = paths.downloadBackupsFolder;
+  g_UserConfigPath = paths.userConfigPath;
+  for (const std::string& f : CreateAppFolders(paths)) Problem(problems, "לא ניתן ליצור את התיקיה: ", f);
+}
+
+void LoadSettingsFiles(StartupProblems& p) {
+  // Config.txt: the program settings. BooksConfig.txt and BooksList.txt are loaded by the
+  // library scan with the book table.
+  LoadChecked(g_ProgramConfig, g_AppPaths.programConfigPath, p);
+  LoadProgramSettings(g_ProgramConfig);
+  // The general bookmark file is backed up once.
+  if (plat::FileExists(g_GeneralBookmarksPath) && !plat::PathExists(g_AppPaths.bookmarksBackupPath))
+    plat::CopyFile(g_GeneralBookmarksPath, g_AppPaths.bookmarksBackupPath, false);
+  LoadChecked(g_Bookmarks, g_BookmarksPath, p);
+  g_BookmarksFileTitle = TitleOf(g_BookmarksPath);
+  if (!LoadChecked(g_UserConfig, g_UserConfigPath, p) &&
+      CheckSettingsFile(g_UserConfigPath) != SettingsFileState::kMissing)
+    p.userConfigUnreadable = true;
+  // A UserConfig.txt that holds no settings is kept as it is and not saved over either.
+  LoadUserSettings(g_UserConfig);
+  LoadChecked(g_DailyLearningConfig, g_DailyLearningConfigPath, p);
+  LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);
+}
+
+void LoadLibrary(StartupProblems& p) {
+  LibraryFolders folders{g_ProgramFolder, g_UserDataFolder, g_MyBooksFolder};
+  LibraryScanReport report;
+  if (!BookLibrary::Instance().Load(folders, &report)) {
+    Problem(p, "תיקית הספרים לא נמצאה: ", plat::JoinPath(g_ProgramFolder, "Books"));
+  } else if (report.libraryBooks == 0) {
+    Problem(p, "לא נמצאו ספרים בתיקיה: ", plat::JoinPath(g_ProgramFolder, "Books"));
+  }
+  for (const SkippedBookFile& s : report.skipped) Problem(p, "הקובץ לא נקרא כספר: ", s.path);
+}
+
+bool SaveUserConfigFile(const StartupProblems& problems) {
+  if (problems.userConfigUnreadable) return false;
+  StoreUserSettings(g_UserConfig);
+  return g_UserConfig.Save(g_UserConfigPath);
+}
+
+std::string StartupProblemsText(const StartupProblems& problems) {
+  std::string text;
+  std::size_t shown = 0;
+  for (const std::string& m : problems.messages) {
+    if (++shown > 20) {
+      text += "...\r\n";
+      break;
+    }
+    text += m + "\r\n";
+  }
+  return text;
+}

@@ -1,0 +1,59 @@
+// The file side of di7's start-up and shutdown: the modes from the marker files, the folders
+// and path globals, the settings files in their order, the library scan, and at the end the
+// saving of the user settings and the emptying of the temporary folder. The main window calls
+// these in its own order; they touch no window.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppFolders.h"
+
+// Path globals (the user-data folder, the temporary and comment-pictures folders and the
+// program folder are declared with the code that reads them).
+extern std::string g_MyBooksFolder;
+extern std::string g_MareFolder;
+extern std::string g_MareGraphsFolder;
+extern std::string g_DailyLearningConfigPath;
+extern std::string g_DailyLearningDataFolder;
+extern std::string g_GeneralBookmarksPath;
+extern std::string g_BookmarksRecyclePath;
+extern std::string g_DownloadsFolder;
+extern std::string g_UserSearchesPath;
+extern std::string g_PresentationsFolder;
+extern std::string g_PresentationsTempFolder;
+extern std::string g_PresentationsUnpackFolder;
+extern std::string g_DownloadsTablePath;
+extern std::string g_ResolvedDownloadsTablePath;
+extern std::string g_DownloadPagesFolder;
+extern std::string g_DownloadBackupsFolder;
+extern AppPaths g_AppPaths;
+
+// What start-up could not do, in the words shown to the user (Windows-1255).
+struct StartupProblems {
+  std::vector<std::string> messages;
+  // UserConfig.txt exists but could not be read: it is then never saved over.
+  bool userConfigUnreadable = false;
+};
+
+// Developer mode from "debug.txt", co-editor mode from "coeditor.txt", both in the folder given
+// (the current folder at start-up).
+void DetectModeMarkers(std::string_view currentFolder);
+
+// Sets every path global from the two folders and makes the folders of start-up.
+void SetUpFolders(const AppPaths& paths, StartupProblems& problems);
+
+// Loads, in this order, Config.txt, BooksConfig.txt (with the library), Bookmarks.txt (backed up
+// once to BookmarksBackup.txt), UserConfig.txt, BooksList.txt, DailyLearning.cfg and
+// UserSearches.txt, and reads the program and user settings.
+void LoadSettingsFiles(StartupProblems& problems);
+
+// Scans the library into the book table; tells what could not be read.
+void LoadLibrary(StartupProblems& problems);
+
+// Saves the user settings (nothing in safe mode, nothing over a file that could not be read).
+bool SaveUserConfigFile(const StartupProblems& problems);
+
+// One message of everything start-up could not do; empty when all went well.
+std::string StartupProblemsText(const StartupProblems& problems);

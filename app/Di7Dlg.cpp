@@ -1,0 +1,491 @@
+#include "app/Di7Dlg.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/font.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/BookTreePlan.h"
+#include "app/MaintenanceDlg.h"
+#include "app/Shutdown.h"
+#include "app/SingleInstance.h"
+#include "foundation/HtmlReport.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "foundation/TabGlobalsUi.h"
+#include "foundation/TabRules.h"
+#include "foundation/UserMessage.h"
+#include "foundation/utils.h"
+#include "library/BookLibrary.h"
+#include "library/BookTable.h"
+#include "render/RenderGlobals.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/ProcessList.h"
+#include "platform/WxText.h"
+
+CDi7Dlg* g_MainDlg = nullptr;
+
+namespace {
+
+// The 32-bit item data of a tree item.
+class BookItemData : public wxTreeItemData {
+ public:
+  explicit BookItemData(std::int32_t data) : data_(data) {}
+  std::int32_t data_;
+};
+
+wxString U(const std::string& cp1255Text) { return wxString::FromUTF8(cp1255::ToUtf8(cp1255Text)); }
+
+// The tree's images 0..10: bits 0-1 the check state, bits 2-3 the kind (top folder, folder,
+// book). Drawn here: a small folder or page with a check box beside it.
+wxImageList* MakeTreeImages() {
+  auto* list = new wxImageList(28, 16, true, g_BookImageCount);
+  for (int i = 0; i < g_BookImageCount; ++i) {
+    wxBitmap bmp(28, 16, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    int kind = TreeItemKind(i), state = TreeCheckState(i);
+    // The check box.
+    dc.SetPen(wxPen(wxColour(120, 130, 145)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(1, 3, 10, 10);
+    if (state == kTreeChecked) {
+      dc.SetPen(wxPen(wxColour(40, 110, 60), 2));
+      dc.DrawLine(3, 8, 5, 11);
+      dc.DrawLine(5, 11, 10, 4);
+    } else if (state == kTreePartlyChecked) {
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(wxColour(120, 150, 190)));
+      dc.DrawRectangle(3, 5, 6, 6);
+    }
+    // The folder or the page.
+    if (kind == kTreeKindBook) {
+      dc.SetPen(wxPen(wxColour(90, 100, 120)));
+      dc.SetBrush(wxBrush(wxColour(250, 250, 244)));
+      dc.DrawRectangle(15, 1, 10, 14);
+      dc.DrawLine(17, 5, 23, 5);
+      dc.DrawLine(17, 8, 23, 8);
+      dc.DrawLine(17, 11, 23, 11);
+    } else {
+      wxColour c = kind == kTreeKindTopFolder ? wxColour(222, 178, 84) : wxColour(236, 204, 128);
+      dc.SetPen(wxPen(c.ChangeLightness(70)));
+      dc.SetBrush(wxBrush(c));
+      dc.DrawRectangle(14, 3, 6, 3);
+      dc.DrawRectangle(14, 5, 13, 9);
+    }
+    dc.SelectObject(wxNullBitmap);
+    list->Add(bmp, *wxWHITE);
+  }
+  return list;
+}
+
+}  // namespace
+
+CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
+    : XDialog(kIdd, nullptr), m_words(words), m_splashPid(splashPid) {}
+
+CDi7Dlg::~CDi7Dlg() {
+  KillDialogTimer(kPollTimerId);
+  KillDialogTimer(kSkinTimerId);
+  if (g_MainDlg == this) g_MainDlg = nullptr;
+  SetActivePaneProvider({});
+  delete m_treeImages;
+}
+
+bool CDi7Dlg::CreateMainWindow() {
+  if (!Create(wxString::FromUTF8("לומרית"), wxDefaultPosition, wxSize(1200, 800),
+              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX))
+    return false;
+  Bind(wxEVT_SIZE, &CDi7Dlg::OnSizeEvent, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CDi7Dlg::OnCloseEvent, this);
+  Bind(wxEVT_SHOW, &CDi7Dlg::OnShowEvent, this);
+  Bind(wxEVT_BUTTON, &CDi7Dlg::OnCancelButton, this, wxID_CANCEL);
+  OnInitDialog();
+  return true;
+}
+
+void CDi7Dlg::LoadProgramFonts() {
+  // The program's own fonts: "Fonts/*.ttf" of the program folder.
+  std::string fonts = plat::ResolveCase(plat::JoinPath(g_AppPaths.programFolder, "Fonts"));
+  for (const plat::FolderEntry& e : plat::ListFolder(plat::JoinPath(fonts, "*.ttf")))
+    if (!e.isFolder) wxFont::AddPrivateFont(wxString::FromUTF8(plat::ToSystemPath(plat::JoinPath(fonts, e.name))));
+}
+
+void CDi7Dlg::OnInitDialog() {
+  // 0. The main window is known to everyone from here on.
+  g_MainDlg = this;
+  SetActivePaneProvider([this] { return GetActivePane(); });
+  // 1. Fonts (the paths were worked out by the application before the window was made).
+  LoadProgramFonts();
+  // 2. The developer and co-editor markers of the current folder.
+  DetectModeMarkers(plat::CurrentFolder());
+  // 3. The skin.
+  CreateControls();
+  InitXDialog("CDi7Dlg", "Dialog", "Galery.xdl", true, false, kIdd, "");
+  ShowSkinObject("maint", g_DebugMode || g_CoEditorMode);
+  // 4. The user-data folder and every folder of start-up.
+  SetUpFolders(g_AppPaths, m_problems);
+  // 5-6. The settings files and the settings.
+  LoadSettingsFiles(m_problems);
+  EnsureTabIconsLoaded();
+  // 8. The poll timer; until start-up is complete it does nothing but the skin's handling.
+  SetDialogTimer(kPollTimerId, kPollTimerMs);
+  if (m_startupHook) m_startupHook();
+  // 9. The library and the book tree.
+  LoadLibrary(m_problems);
+  FillBookTree();
+  // 10. The tabs.
+  CreatePanes();
+  // 13. The window placement.
+  RestoreWindowPlacement();
+  LayoutPanes(true);
+  // 14. The other copies of the program.
+  RunInstanceCleanup();
+  // 17. Start-up is complete: the timer does its work from now on.
+  m_startupComplete = true;
+  std::string problems = StartupProblemsText(m_problems);
+  if (!problems.empty()) {
+    // Told once the window is up, so that the box does not stand in front of an empty screen.
+    CallAfter([problems] { ShowUserMessage(problems, FailureTitle(), kMsgOk | kMsgIconWarning); });
+  }
+}
+
+void CDi7Dlg::CreateControls() {
+  SetLayoutDirection(wxLayout_LeftToRight);
+  m_tree = new wxTreeCtrl(this, kBookTreeId, wxDefaultPosition, wxSize(280, 600),
+                          wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_THEME);
+  m_tree->SetLayoutDirection(wxLayout_RightToLeft);
+  m_treeImages = MakeTreeImages();
+  m_tree->SetImageList(m_treeImages);
+  m_maintButton = new wxButton(this, kMaintButtonId, wxString::FromUTF8("תחזוקה"), wxPoint(8, 6), wxSize(90, 28));
+  m_maintButton->Bind(wxEVT_BUTTON, &CDi7Dlg::OnMaintButton, this);
+  m_upper = new MyCTabCtrl(this, kUpperPaneId, wxPoint(0, 40), wxSize(600, 360));
+  m_lower = new MyCTabCtrl(this, kLowerPaneId, wxPoint(0, 400), wxSize(600, 360));
+}
+
+void CDi7Dlg::ShowSkinObject(const char* name, bool show) {
+  if (XDialogObject* o = FindObject(name, false, true)) o->UsrVsbl = show;
+  if (XDialogObject* o = FindObject(std::string("Dialog.") + name, true)) o->UsrVsbl = show;
+  if (m_maintButton && std::string_view(name) == "maint") m_maintButton->Show(show);
+}
+
+bool CDi7Dlg::IsSkinObjectShown(const char* name) {
+  XDialogObject* o = FindObject(std::string("Dialog.") + name, false);
+  return o && o->UsrVsbl;
+}
+
+// ---- The book tree -------------------------------------------------------------------------
+
+void CDi7Dlg::FillBookTree() {
+  m_tree->Freeze();
+  m_tree->DeleteAllItems();
+  wxTreeItemId root = m_tree->AddRoot("");
+  std::vector<BookTreeNode> plan = BuildBookTreePlan(g_BookTable);
+  std::vector<wxTreeItemId> items(plan.size());
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const BookTreeNode& n = plan[i];
+    wxTreeItemId parent = n.parent < 0 ? root : items[static_cast<std::size_t>(n.parent)];
+    items[i] = m_tree->AppendItem(parent, U(n.text), n.image, n.image, new BookItemData(n.itemData));
+    if (n.tableIndex >= 0) {
+      BookRecord& rec = g_BookTable[n.tableIndex];
+      rec.info.treeItem = reinterpret_cast<BookTreeItem>(items[i].GetID());
+      rec.parentItem = n.parent < 0 ? kTreeRootItem : reinterpret_cast<BookTreeItem>(items[static_cast<std::size_t>(n.parent)].GetID());
+    }
+  }
+  // The first library folder opens with its sub-folders, so that its books are in sight.
+  wxTreeItemIdValue cookie;
+  wxTreeItemId first = m_tree->GetFirstChild(root, cookie);
+  if (first.IsOk()) {
+    m_tree->Expand(first);
+    wxTreeItemIdValue c2;
+    for (wxTreeItemId c = m_tree->GetFirstChild(first, c2); c.IsOk(); c = m_tree->GetNextChild(first, c2))
+      if (m_tree->ItemHasChildren(c)) {
+        m_tree->Expand(c);
+        break;
+      }
+  }
+  m_tree->Thaw();
+}
+
+void CDi7Dlg::RebuildBookTree() {
+  LibraryScanReport report;
+  BookLibrary::Instance().ReloadMyBooks(&report);
+  FillBookTree();
+}
+
+std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {
+  if (!item.IsOk()) return kNotABookItemData;
+  auto* d = static_cast<BookItemData*>(m_tree->GetItemData(item));
+  return d ? d->data_ : kNotABookItemData;
+}
+
+int CDi7Dlg::GetTreeItemImage(wxTreeItemId item) const { return item.IsOk() ? m_tree->GetItemImage(item) : -1; }
+
+BookInfo* CDi7Dlg::GetBookOfTreeItem(wxTreeItemId item) const {
+  if (!item.IsOk()) item = m_tree->GetSelection();
+  if (!item.IsOk()) return nullptr;
+  return GetBookFromItemData(GetTreeItemData(item));
+}
+
+void CDi7Dlg::SetTreeCheckRecursive(bool checked, wxTreeItemId item) {
+  if (!item.IsOk()) item = m_tree->GetRootItem();
+  if (!item.IsOk()) return;
+  int image = m_tree->GetItemImage(item);
+  // The hidden root has no image; special items keep theirs.
+  if (item != m_tree->GetRootItem() && image >= 0 && image < g_BookImageCount) {
+    int next = WithCheckState(image, checked ? kTreeChecked : kTreeUnchecked);
+    m_tree->SetItemImage(item, next);
+    m_tree->SetItemImage(item, next, wxTreeItemIcon_Selected);
+  }
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = m_tree->GetFirstChild(item, cookie); c.IsOk(); c = m_tree->GetNextChild(item, cookie))
+    SetTreeCheckRecursive(checked, c);
+}
+
+void CDi7Dlg::UpdateFolderChecks(wxTreeItemId item) {
+  for (wxTreeItemId p = m_tree->GetItemParent(item); p.IsOk() && p != m_tree->GetRootItem(); p = m_tree->GetItemParent(p)) {
+    int image = m_tree->GetItemImage(p);
+    if (image < 0 || image >= g_BookImageCount) break;
+    std::vector<int> states;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = m_tree->GetFirstChild(p, cookie); c.IsOk(); c = m_tree->GetNextChild(p, cookie)) {
+      int ci = m_tree->GetItemImage(c);
+      if (ci >= 0 && ci < g_BookImageCount) states.push_back(TreeCheckState(ci));
+    }
+    int next = WithCheckState(image, CombinedCheckState(states));
+    m_tree->SetItemImage(p, next);
+    m_tree->SetItemImage(p, next, wxTreeItemIcon_Selected);
+  }
+}
+
+void CDi7Dlg::SetTreeCheck(bool checked, wxTreeItemId item) {
+  if (!item.IsOk()) item = m_tree->GetRootItem();
+  SetTreeCheckRecursive(checked, item);
+  if (item != m_tree->GetRootItem()) UpdateFolderChecks(item);
+}
+
+// ---- Panes ---------------------------------------------------------------------------------
+
+MyCTabCtrl* CDi7Dlg::GetActivePane() const { return m_activePane == 1 && m_lower ? m_lower : m_upper; }
+MyCTabCtrl* CDi7Dlg::GetOtherPane() const { return m_activePane == 1 ? m_upper : m_lower; }
+
+void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
+  std::string title = cp1255::W("ברוכים הבאים");
+  std::string path = MakeTempHtmlPath("StartPage" + std::to_string(index));
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = path;
+  params.title = title;
+  bool written = report.BeginPage(params);
+  if (written) {
+    report.WriteText("<br><br><center>");
+    report.WriteHeading(title, 2);
+    report.WriteText("</center>");
+    written = report.EndPage();
+  }
+  TabPage* page = pane->AddTab(title, {}, nullptr, -1, true, false);
+  // The browser loads a page only once its window is on the screen: the page is shown when the
+  // main window is.
+  if (written && page) m_pendingStartPages.push_back({pane, path});
+}
+
+void CDi7Dlg::CreatePanes() {
+  AddStartPage(m_upper, 0);
+  AddStartPage(m_lower, 1);
+  m_upper->SetPagesVisible(true);
+  m_lower->SetPagesVisible(g_SplitScreen);
+  m_upper->SetActiveLook(true);
+  m_lower->SetActiveLook(false);
+  EnsureNewPageTab();
+}
+
+std::string CDi7Dlg::WriteLinkPage() {
+  std::string path = MakeTempHtmlPath();
+  std::size_t dot = path.rfind(".htm");
+  if (dot != std::string::npos) path = path.substr(0, dot) + "_index.htm";
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = path;
+  params.title = NewTabTitle();
+  if (!report.BeginPage(params)) {
+    ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+    return {};
+  }
+  report.WriteText("<br><br><br><center>");
+  report.WriteText(cp1255::W("<a href=\"#dbindex_open!\">הצג בדפים חדשים את תוכן המאגר</a>"));
+  report.WriteText("</center>");
+  if (!report.EndPage()) return {};
+  return path;
+}
+
+void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
+  if (!g_AutoNewTabActive) return;
+  if (!pane) {
+    EnsureNewPageTab(m_upper);
+    EnsureNewPageTab(m_lower);
+    return;
+  }
+  int count = pane->GetItemCount();
+  if (count > 0 && pane->GetTabTitle(count - 1) == NewTabTitle()) return;
+  // The trailing tab goes at the very end (AddTab's -1 would put it before itself).
+  pane->AddTab(NewTabTitle(), {}, nullptr, count, count == 0, false);
+  // The library contents page is not built yet; the new-page tab offers the link page.
+  if (!WriteLinkPage().empty()) g_OpenNextPageInNewTab = false;
+}
+
+void CDi7Dlg::LayoutPanes(bool force) {
+  if (!m_tree || !m_upper || !m_lower) return;
+  wxSize client = GetClientSize();
+  const int margin = 6, top = 40, treeWidth = std::min(300, std::max(160, client.x / 4));
+  int treeX = client.x - margin - treeWidth;
+  m_tree->SetSize(treeX, top, treeWidth, std::max(50, client.y - top - margin));
+  int paneWidth = std::max(100, treeX - 2 * margin);
+  int paneHeight = std::max(80, client.y - top - margin);
+  if (g_SplitScreen) {
+    int upper = paneHeight / 2;
+    m_upper->SetSize(margin, top, paneWidth, upper - margin / 2);
+    m_lower->SetSize(margin, top + upper + margin / 2, paneWidth, paneHeight - upper - margin / 2);
+    m_lower->Show();
+  } else {
+    m_upper->SetSize(margin, top, paneWidth, paneHeight);
+    m_lower->Hide();
+  }
+  m_lower->SetPagesVisible(g_SplitScreen);
+  if (force) {
+    m_upper->LayoutPages();
+    m_lower->LayoutPages();
+  } else {
+    m_upper->CheckPlacement();
+    m_lower->CheckPlacement();
+  }
+}
+
+void CDi7Dlg::ShowPendingStartPages() {
+  for (auto& [pane, path] : m_pendingStartPages)
+    if (pane->GetItemCount() > 0) pane->ShowPage(path, 0);
+  m_pendingStartPages.clear();
+}
+
+void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
+  event.Skip();
+  if (event.IsShown() && !m_pendingStartPages.empty()) CallAfter([this] { ShowPendingStartPages(); });
+}
+
+void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {
+  event.Skip();
+  LayoutPanes(true);
+}
+
+// ---- Window placement ----------------------------------------------------------------------
+
+void CDi7Dlg::RestoreWindowPlacement() {
+  int x = 0, y = 0, w = 0, h = 0, maximized = 0;
+  bool stored = std::sscanf(g_WindowPlacement.c_str(), "%d,%d,%d,%d,%d", &x, &y, &w, &h, &maximized) == 5;
+  wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+  wxRect r(x, y, w, h);
+  // A placement that no longer fits the screen (another monitor, a smaller screen) is dropped.
+  if (!stored || w < 400 || h < 300 || !area.Intersects(r) || !area.Contains(r.GetTopLeft())) {
+    w = std::min(1200, area.width * 9 / 10);
+    h = std::min(860, area.height * 9 / 10);
+    r = wxRect(area.x + (area.width - w) / 2, area.y + (area.height - h) / 2, w, h);
+    maximized = 0;
+  }
+  SetSize(r);
+  if (maximized) Maximize(true);
+}
+
+void CDi7Dlg::StoreWindowPlacement() {
+  bool maximized = IsMaximized();
+  wxRect r = maximized ? GetScreenRect() : GetRect();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", r.x, r.y, r.width, r.height, maximized ? 1 : 0);
+  g_WindowPlacement = buf;
+}
+
+// ---- Other copies --------------------------------------------------------------------------
+
+void CDi7Dlg::RunInstanceCleanup() {
+  if (m_words.direct) return;
+  InstanceCleanupInput in;
+  in.selfPid = plat::CurrentProcessId();
+  in.selfUid = plat::CurrentUserId();
+  in.exeName = plat::CurrentExecutableName();
+  in.maintenancePid = m_words.maintProcess;
+  in.splashPid = m_splashPid;
+  in.developerOrCoEditor = g_DebugMode || g_CoEditorMode;
+  KillProcessesByName(in);
+}
+
+// ---- Timer 0 -------------------------------------------------------------------------------
+
+void CDi7Dlg::OnTimer(unsigned id) {
+  if (id != kPollTimerId) {
+    XDialog::OnTimer(id);
+    return;
+  }
+  if (g_AppClosing) {
+    KillDialogTimer(kSkinTimerId);
+    KillDialogTimer(kPollTimerId);
+    return;
+  }
+  XDialog::OnTimer(id);
+  // A message box during start-up runs the event loop: nothing more until start-up is done,
+  // and no tick runs inside another (a command's handler may show a box too).
+  if (!m_startupComplete || m_inPoll) return;
+  m_inPoll = true;
+  ++m_pollTicks;
+  m_upper->CheckPlacement();
+  m_lower->CheckPlacement();
+  for (int pane = 0; pane < 2; ++pane) {
+    std::string command = GetPane(pane)->TakeCurrentCommand();
+    if (!command.empty()) OnPageCommand(command, pane);
+  }
+  EnsureNewPageTab();
+  m_inPoll = false;
+}
+
+void CDi7Dlg::OnPageCommand(const std::string& command, int pane) {
+  (void)pane;
+  m_lastPageCommand = command;
+}
+
+// ---- Shutdown ------------------------------------------------------------------------------
+
+bool CDi7Dlg::SaveUserConfig() { return SaveUserConfigFile(m_problems); }
+
+void CDi7Dlg::OnCancel() {
+  if (m_closing) return;
+  m_closing = true;
+  // Set first, so that skinned windows stop ticking while the files are saved.
+  g_AppClosing = true;
+  KillDialogTimer(kPollTimerId);
+  KillDialogTimer(kSkinTimerId);
+  StoreWindowPlacement();
+  EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
+  SaveUserConfig();
+  if (IsModal())
+    EndModal(wxID_CANCEL);
+  else
+    Hide();
+}
+
+void CDi7Dlg::OnCloseEvent(wxCloseEvent& event) {
+  if (m_closing) {
+    event.Skip();
+    return;
+  }
+  OnCancel();
+}
+
+void CDi7Dlg::OnCancelButton(wxCommandEvent&) { OnCancel(); }
+
+void CDi7Dlg::OnMaintButton(wxCommandEvent&) {
+  MaintenanceDlg dlg(this);
+  dlg.ShowModal();
+}

@@ -1,0 +1,99 @@
+// Which processes the start-up clean-up ends, and the shape of the book tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/BookTreePlan.h"
+#include "app/SingleInstance.h"
+#include "library/BookLibrary.h"
+#include "library/BookTable.h"
+#include "library/LibrarySettings.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+TEST(InstanceCleanup, SameUserSameProgramNeverSelfOrTheMaintenanceProcess) {
+  std::vector<plat::ProcessEntry> procs = {
+      {100, 1000, "di7"},      // this process
+      {101, 1000, "di7"},      // another copy: ended
+      {102, 1000, "DI7"},      // the name compared without case: ended
+      {103, 2000, "di7"},      // another user's copy: spared
+      {104, 1000, "di7"},      // the maintenance process: spared
+      {105, 1000, "di7x"},     // another program: spared
+      {106, 1000, "bash"},
+  };
+  InstanceCleanupInput in;
+  in.selfPid = 100;
+  in.selfUid = 1000;
+  in.exeName = "di7";
+  in.maintenancePid = 104;
+  std::vector<int> ended = ChooseProcessesToEnd(procs, in);
+  EXPECT_EQ(ended, (std::vector<int>{101, 102}));
+  // Developer or co-editor mode: only the splash process this run started.
+  in.developerOrCoEditor = true;
+  in.splashPid = 102;
+  EXPECT_EQ(ChooseProcessesToEnd(procs, in), (std::vector<int>{102}));
+  in.splashPid = 0;
+  EXPECT_TRUE(ChooseProcessesToEnd(procs, in).empty());
+  // Without a name nothing is ended.
+  in.developerOrCoEditor = false;
+  in.exeName.clear();
+  EXPECT_TRUE(ChooseProcessesToEnd(procs, in).empty());
+}
+
+TEST(InstanceCleanup, TheRunningProcessIsFoundByItsOwnName) {
+  std::string name = plat::CurrentExecutableName();
+  ASSERT_FALSE(name.empty());
+  int ids[64];
+  int n = plat::FindProcessesByName(name, ids, 64);
+  EXPECT_NE(std::find(ids, ids + n, plat::CurrentProcessId()), ids + n);
+  // Never ends itself.
+  EXPECT_FALSE(plat::EndProcess(plat::CurrentProcessId(), name));
+}
+
+TEST(BookTreePlan, FoldersBooksAndTheUsersBooks) {
+  TempFolder temp;
+  SampleLibrary lib = WriteSampleLibrary(temp.Path());
+  ConfigFile config;
+  ASSERT_TRUE(config.Load(plat::JoinPath(lib.program, "Config.txt")));
+  LoadLibrarySettings(config);
+  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+  std::vector<BookTreeNode> plan = BuildBookTreePlan(g_BookTable);
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> shape;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const BookTreeNode& n = plan[i];
+    if (n.parent < 0) {
+      EXPECT_FALSE(IsBookItemData(n.itemData));
+      EXPECT_NE(n.itemData & 0x8000, 0);
+      EXPECT_EQ(n.image, 0);
+      shape.push_back({n.text, {}});
+    } else {
+      EXPECT_EQ(n.image, 8);
+      EXPECT_EQ(n.itemData, n.tableIndex);
+      shape.back().second.push_back({n.text, n.tableIndex});
+    }
+  }
+  using V = std::vector<std::pair<std::string, int>>;
+  decltype(shape) expected = {
+      {H("תנ''ך"), V{{H("בראשית"), 0}, {H("תורה בטעמים"), 1}}},
+      {H("משנה"), V{{H("משנה ברכות"), 2}, {H("טיוטה"), 3}}},
+      {H("עזרה"), V{{H("עזרה"), 4}}},
+      {H("הספרים שלי"), V{{H("הערות שלי"), 5}}},
+  };
+  EXPECT_EQ(shape, expected);
+}
+
+TEST(BookTreePlan, AFolderIsCheckedWhenAllItsChildrenAre) {
+  EXPECT_EQ(CombinedCheckState({}), kTreeUnchecked);
+  EXPECT_EQ(CombinedCheckState({1, 1}), kTreeChecked);
+  EXPECT_EQ(CombinedCheckState({0, 0}), kTreeUnchecked);
+  EXPECT_EQ(CombinedCheckState({1, 0}), kTreePartlyChecked);
+  EXPECT_EQ(CombinedCheckState({3, 1}), kTreePartlyChecked);
+  EXPECT_EQ(WithCheckState(8, kTreeChecked), 9);
+  EXPECT_EQ(WithCheckState(9, kTreeUnchecked), 8);
+  EXPECT_EQ(WithCheckState(4, kTreePartlyChecked), 7);
+}
+
+}  // namespace

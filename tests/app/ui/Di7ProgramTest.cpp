@@ -1,0 +1,129 @@
+// The di7 program itself, started as a process on the test's display. Each test runs a copy
+// of the program under a name of its own, so that the ending of other copies at start-up can
+// only ever reach the copies this test started.
+#include <gtest/gtest.h>
+
+#include <wx/utils.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppFolders.h"
+#include "app/MaintenanceDlg.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/ProcessList.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (done()) return true;
+    plat::SleepMs(50);
+  }
+  return done();
+}
+
+class Di7ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(lib_.program));
+    ExeIn(temp_.Sub("bin"));
+  }
+  void TearDown() override {
+    for (auto& p : started_)
+      if (p && p->IsRunning()) p->Kill();
+  }
+  // Copies the program (and its skins) into a folder, under a name no other copy has.
+  void ExeIn(const std::string& folder) {
+    std::string built = DI7_EXE;
+    exe_ = plat::JoinPath(folder, "di7t" + std::to_string(plat::CurrentProcessId()));
+    ASSERT_TRUE(plat::MakeFolders(folder));
+    ASSERT_TRUE(plat::CopyFile(built, exe_));
+    ASSERT_EQ(std::system(("chmod +x '" + exe_ + "'").c_str()), 0);
+    std::string skins = plat::JoinPath(folder, "skins");
+    plat::MakeFolders(skins);
+    for (const auto& e : plat::ListFolder(plat::JoinPath(plat::FolderOf(built), "skins")))
+      plat::CopyFile(plat::JoinPath(plat::JoinPath(plat::FolderOf(built), "skins"), e.name), plat::JoinPath(skins, e.name));
+  }
+  std::shared_ptr<plat::ChildProcess> Run(std::vector<std::string> words) {
+    words.insert(words.begin(), exe_);
+    plat::ProcessResult r = plat::RunProcess(words);
+    EXPECT_NE(r.state, plat::ProcessState::CouldNotStart);
+    started_.push_back(r.process);
+    return r.process;
+  }
+  // The main window has finished start-up once its panes' start pages are written.
+  std::string StartPage() const { return plat::JoinPath(userData_, "Temp/StartPage1.htm"); }
+  bool MainWindowUp() const { return plat::FileExists(StartPage()); }
+  bool WindowOf(int pid) const {
+    std::string cmd = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  std::string exe_;
+  std::vector<std::shared_ptr<plat::ChildProcess>> started_;
+};
+
+TEST_F(Di7ProgramTest, LogoShowsOnlyTheSplashAndEndsByItself) {
+  auto splash = Run({"logo"});
+  ASSERT_TRUE(WaitUntil([&] { return WindowOf(splash->Pid()); }, 15000));
+  EXPECT_FALSE(MainWindowUp());
+  EXPECT_FALSE(plat::FolderExists(userData_ + "/Temp"));
+  // It ends within its 30 seconds.
+  EXPECT_TRUE(splash->Wait(40000));
+  EXPECT_EQ(splash->ExitCode(), 0);
+}
+
+TEST_F(Di7ProgramTest, DirectCopiesRunSideBySide) {
+  auto first = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  plat::RemoveFile(StartPage());
+  auto second = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  plat::SleepMs(300);
+  EXPECT_TRUE(first->IsRunning());
+  EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(Di7ProgramTest, ASecondCopyWithoutDirectEndsTheFirst) {
+  auto first = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  plat::RemoveFile(StartPage());
+  auto second = Run({});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  EXPECT_TRUE(first->Wait(10000));
+  EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(Di7ProgramTest, AProgramPathWithLogoInItStartsTheMainWindow) {
+  ExeIn(temp_.Sub("Logos/debug"));
+  auto p = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  EXPECT_TRUE(p->IsRunning());
+}
+
+TEST_F(Di7ProgramTest, DebugOpensTheMaintenanceDialogInstead) {
+  auto p = Run({"debug", "direct"});
+  ASSERT_TRUE(WaitUntil([&] { return WindowOf(p->Pid()); }, 15000));
+  plat::SleepMs(500);
+  EXPECT_FALSE(MainWindowUp());
+  EXPECT_TRUE(p->IsRunning());
+}
+
+TEST(MaintenanceDlg, ItsCopiesNameTheMaintenanceProcess) {
+  EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRunSafe, 321),
+            (std::vector<std::string>{"safe", "maint_process=321"}));
+  EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRun, 321), (std::vector<std::string>{"maint_process=321"}));
+  EXPECT_TRUE(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRunNormal, 321).empty());
+}
+
+}  // namespace
