@@ -34,6 +34,11 @@ void Problem(StartupProblems& p, std::string_view utf8Text, std::string_view pat
 // Reads a settings file into cfg; reports an unreadable file or one that holds no settings.
 // A missing file is no problem (it is made when first saved).
 bool LoadChecked(ConfigFile& cfg, const std::string& path, StartupProblems& p) {
+  // In safe mode the user's files are not read at all, so nothing is said about them either.
+  if (g_SafeMode && path.find(kUserDataFolderName) != std::string::npos) {
+    cfg.Clear();
+    return true;
+  }
   SettingsFileState state = CheckSettingsFile(path);
   if (state == SettingsFileState::kUnreadable) {
     Problem(p, "לא ניתן לקרוא את הקובץ: ", path);

@@ -101,7 +101,7 @@ CDi7Dlg::~CDi7Dlg() {
 
 bool CDi7Dlg::CreateMainWindow() {
   if (!Create(wxString::FromUTF8("לומרית"), wxDefaultPosition, wxSize(1200, 800),
-              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX))
+              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX | wxFRAME_SHAPED))
     return false;
   Bind(wxEVT_SIZE, &CDi7Dlg::OnSizeEvent, this);
   Bind(wxEVT_CLOSE_WINDOW, &CDi7Dlg::OnCloseEvent, this);
@@ -134,6 +134,10 @@ void CDi7Dlg::OnInitDialog() {
   SetUpFolders(g_AppPaths, m_problems);
   // 5-6. The settings files and the settings.
   LoadSettingsFiles(m_problems);
+  if (XDialogObject* name = FindObject("Dialog.simaniya_name", true)) {
+    name->runtimeText = g_BookmarksFileTitle;
+    name->runtimeTextSet = true;
+  }
   EnsureTabIconsLoaded();
   // 8. The poll timer; until start-up is complete it does nothing but the skin's handling.
   SetDialogTimer(kPollTimerId, kPollTimerMs);
@@ -183,6 +187,21 @@ bool CDi7Dlg::IsSkinObjectShown(const char* name) {
 }
 
 // ---- The book tree -------------------------------------------------------------------------
+
+BookInfo* GetBookFromTreeItem(wxTreeItemId item) {
+  return g_MainDlg && item.IsOk() ? g_MainDlg->GetBookOfTreeItem(item) : nullptr;
+}
+
+bool GlobalSelectBookInTree(int uniqueId) { return g_MainDlg && g_MainDlg->SelectBookInTree(uniqueId); }
+
+bool CDi7Dlg::SelectBookInTree(int uniqueId) {
+  BookInfo* book = GlobalFindBookByUniqueId(uniqueId);
+  if (!book || book->treeItem == kNoTreeItem) return false;
+  wxTreeItemId item(reinterpret_cast<void*>(book->treeItem));
+  m_tree->EnsureVisible(item);
+  m_tree->SelectItem(item);
+  return true;
+}
 
 void CDi7Dlg::FillBookTree() {
   m_tree->Freeze();

@@ -26,6 +26,11 @@ struct PageSource;
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
 
+// The book of a tree item of the main window's book tree; null for a folder or special item.
+BookInfo* GetBookFromTreeItem(wxTreeItemId item);
+// Selects the book's item in the book tree; false when the book is unknown or not in the tree.
+bool GlobalSelectBookInTree(int uniqueId);
+
 class CDi7Dlg : public XDialog {
  public:
   static constexpr unsigned kIdd = 102;
@@ -58,6 +63,7 @@ class CDi7Dlg : public XDialog {
   // The same, then the folders above the item show whether all, none or some are checked.
   void SetTreeCheck(bool checked, wxTreeItemId item);
   std::int32_t GetTreeItemData(wxTreeItemId item) const;
+  bool SelectBookInTree(int uniqueId);
   int GetTreeItemImage(wxTreeItemId item) const;
 
   // ---- Panes

@@ -216,10 +216,13 @@ void XDialog::OnSize(wxSizeEvent& event) {
 
 void XDialog::ApplyCornerSize(int cornerSize) {
   if (cornerSize < 0) cornerSize = 0;
+  const bool shaped = HasFlag(wxFRAME_SHAPED);
   if (cornerSize == 0 || IsMaximized()) {
-    SetShape(wxRegion());
+    if (shaped) SetShape(wxRegion());
     return;
   }
+  // The shape may be given once the window exists; the style flag only allows it.
+  if (!shaped) SetWindowStyleFlag(GetWindowStyleFlag() | wxFRAME_SHAPED);
   wxSize size = GetSize();
   XRect r{0, 0, size.x, size.y};
   if (Settings().frameType != 2) r = XRect{3, 3, size.x - 3, size.y - 3};

@@ -128,6 +128,14 @@ TEST(UserSettings, SafeModeNeitherReadsNorWritesTheUserFiles) {
   StartupProblems none;
   EXPECT_TRUE(SaveUserConfigFile(none));
   EXPECT_EQ(ReadBytes(path), "[General]\r\nHistorySize=7\r\n");
+  // Start-up in safe mode neither reads nor complains about the user's files.
+  StartupProblems problems;
+  SetUpFolders(MakeAppPaths(temp.Sub("program"), user), problems);
+  WriteBytes(path, std::string("\0\1binary", 8));
+  LoadSettingsFiles(problems);
+  EXPECT_EQ(StartupProblemsText(problems).find("UserConfig"), std::string::npos);
+  EXPECT_FALSE(problems.userConfigUnreadable);
+  EXPECT_EQ(g_HistorySize, 100);
   g_SafeMode = false;
 }
 
@@ -161,6 +169,26 @@ TEST(SettingsFiles, WhatCannotBeReadIsToldAndNoFileIsLost) {
   EXPECT_EQ(ReadBytes(plat::JoinPath(program, "Config.txt")), binary);
   EXPECT_EQ(g_BookCount, 0);
   EXPECT_EQ(g_MaxHistorySteps, 100);
+}
+
+TEST(SettingsFiles, AUserConfigThatIsNoFileIsNeverSavedOver) {
+  TempFolder temp;
+  std::string program = temp.Sub("program");
+  std::string user = plat::JoinPath(program, "ZidizavUserData");
+  // A folder where the file should be cannot be read as one (also by root).
+  plat::MakeFolders(plat::JoinPath(user, "UserConfig.txt"));
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt/inside.txt"), "x");
+  g_SafeMode = false;
+  StartupProblems problems;
+  SetUpFolders(MakeAppPaths(program, user), problems);
+  LoadSettingsFiles(problems);
+  EXPECT_TRUE(problems.userConfigUnreadable);
+  EXPECT_NE(StartupProblemsText(problems).find("UserConfig.txt"), std::string::npos);
+  EXPECT_FALSE(SaveUserConfigFile(problems));
+  EXPECT_EQ(ReadBytes(plat::JoinPath(user, "UserConfig.txt/inside.txt")), "x");
+  // The settings still have their defaults.
+  EXPECT_EQ(g_HistorySize, 100);
+  EXPECT_TRUE(g_ShowCancelButtons);
 }
 
 TEST(ModeMarkers, DeveloperAndCoEditorMarkersOfTheCurrentFolder) {

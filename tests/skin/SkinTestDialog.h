@@ -60,6 +60,11 @@ class TestDialog : public XDialogCore {
     if (!gallery.empty()) plat::WriteFileAtomic(plat::JoinPath(folder, "Galery.xdl"), gallery);
     InitXDialog(XdlFile().c_str(), "Dialog", gallery.empty() ? "" : "Galery.xdl", autoReload, true, 100, "");
   }
+  // Opens an XDL that exists already (its pictures beside it); nothing is written.
+  void OpenExisting(const std::string& path, int width, int height) {
+    client = XSize{width, height};
+    InitXDialog(path.c_str(), "Dialog", "", false, true, 100, "");
+  }
   std::string XdlFile() const { return plat::JoinPath(folder_, "Test.xdl"); }
 
   // A full paint of the client area; the surface is left for the test to read.

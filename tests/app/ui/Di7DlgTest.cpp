@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +132,11 @@ TEST_F(Di7DlgTest, TheBookTreeHasTheLibrarysFoldersAndTheUsersBooks) {
     }
   }
   EXPECT_EQ(GlobalFindBookByUniqueId(20000)->title, H("הערות שלי"));
+  EXPECT_EQ(GetBookFromTreeItem(roots[1]), nullptr);
+  EXPECT_EQ(GetBookFromTreeItem(Children(tree, roots[1])[0]), GlobalFindBookByUniqueId(1002));
+  EXPECT_TRUE(GlobalSelectBookInTree(1002));
+  EXPECT_EQ(dlg->GetBookOfTreeItem(), GlobalFindBookByUniqueId(1002));
+  EXPECT_FALSE(GlobalSelectBookInTree(4242));
 }
 
 TEST_F(Di7DlgTest, CheckStatesOfBooksAndTheirFolders) {
@@ -253,11 +259,46 @@ TEST_F(Di7DlgTest, AnEmptyTempFolderPathDeletesNothingAtClosing) {
   g_TempFolder = temp;
 }
 
+TEST_F(Di7DlgTest, BadSettingsAndAnEmptyLibraryAreToldAndNoFileIsLost) {
+  std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::string config = plat::JoinPath(lib_.program, "Config.txt");
+  WriteBytes(config, binary);
+  // UserConfig.txt as a folder cannot be read, whoever runs the test.
+  std::string userConfig = plat::JoinPath(userData_, "UserConfig.txt");
+  plat::MakeFolders(userConfig);
+  WriteBytes(plat::JoinPath(userConfig, "inside.txt"), "x");
+  std::string books = plat::JoinPath(lib_.program, "Books");
+  std::system(("rm -rf '" + books + "'/*").c_str());
+  MessageCatcher messages;
+  CDi7Dlg* dlg = Start();
+  ASSERT_TRUE(WaitFor([&] { return !messages.Messages().empty(); }, 3000));
+  std::string all;
+  for (const std::string& m : messages.Messages()) all += m;
+  EXPECT_NE(all.find("Config.txt"), std::string::npos) << all;
+  EXPECT_NE(all.find("UserConfig.txt"), std::string::npos) << all;
+  EXPECT_NE(all.find("/Books"), std::string::npos) << all;
+  EXPECT_TRUE(dlg->IsShown());
+  std::vector<wxTreeItemId> roots = Children(dlg->BookTree(), dlg->BookTree()->GetRootItem());
+  EXPECT_EQ(roots.size(), 1u);  // only the user's own books
+  dlg->OnCancel();
+  EXPECT_EQ(ReadBytes(config), binary);
+  EXPECT_EQ(ReadBytes(plat::JoinPath(userConfig, "inside.txt")), "x");
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(userData_, "Book1001.txt")));
+}
+
 TEST_F(Di7DlgTest, TheMaintenanceObjectFollowsTheDeveloperMarker) {
   std::string cwd = plat::CurrentFolder();
   ASSERT_TRUE(plat::SetCurrentFolder(temp_.Path()));
   CDi7Dlg* dlg = Start();
   EXPECT_FALSE(dlg->IsSkinObjectShown("maint"));
+  // The skin's objects come from the main window's own skin file.
+  EXPECT_NE(dlg->XdlPath().find("CDi7Dlg.xdl"), std::string::npos);
+  XDialogObject* header = dlg->FindObject("Dialog.header", false);
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(header->IsPlaced());
+  XDialogObject* maint = dlg->FindObject("Dialog.maint", false);
+  ASSERT_TRUE(maint);
+  EXPECT_FALSE(maint->IsPlaced());
   dlg->Destroy();
   dlg_ = nullptr;
   WriteBytes(temp_.Sub("debug.txt"), "");

@@ -1,0 +1,101 @@
+// bench_startup: makes (once) a program folder with a library of 20,000 small books, then in one
+// run starts, several times each, di7 on it and a minimal wx program that opens a window and
+// paints it. Each start is timed until the program's window is on the screen (xdotool sees a
+// visible window of the process): di7 fills its book tree before it shows its window. Prints
+// the medians and their ratio. Needs a display (xvfb-run -a) and xdotool.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+
+namespace {
+
+constexpr int kBooks = 20000;
+constexpr int kPerFolder = 1000;
+constexpr int kRuns = 5;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool WriteSmall(const std::string& path, const std::string& text) {
+  std::FILE* f = plat::OpenFile(path, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string MakeLibrary() {
+  std::string root = plat::JoinPath(DI7_BENCH_DIR, "library20000");
+  std::string stamp = plat::JoinPath(root, "stamp.txt");
+  if (plat::FileExists(stamp)) return root;
+  std::printf("writing a library of %d books in %s ...\n", kBooks, root.c_str());
+  WriteSmall(plat::JoinPath(root, "Config.txt"), "[General]\r\nMaxHistorySteps=100\r\n");
+  std::string chapter = cp1255::W("# פרק א\r\nבראשית ברא אלהים את השמים ואת הארץ.\r\n");
+  for (int i = 0; i < kBooks; ++i) {
+    std::string folder = plat::JoinPath(root, "Books/" + std::to_string(10 + i / kPerFolder) + cp1255::W("_אוסף"));
+    if (i % kPerFolder == 0) plat::MakeFolders(folder);
+    std::string name = cp1255::W("ספר ") + std::to_string(i);
+    std::string text = "&UniqueId=" + std::to_string(100000 + i) + "\r\n$ " + name + "\r\n" + chapter;
+    WriteSmall(plat::JoinPath(folder, name + ".txt"), text);
+  }
+  WriteSmall(stamp, "20000\r\n");
+  return root;
+}
+
+bool HasVisibleWindow(int pid) {
+  std::string cmd = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Seconds from the start to a visible window, -1 on failure.
+double TimeToWindow(const std::vector<std::string>& args) {
+  double t0 = Now();
+  plat::ProcessResult r = plat::RunProcess(args);
+  if (!r.process) return -1;
+  double t = -1;
+  while (Now() - t0 < 60) {
+    if (HasVisibleWindow(r.Pid())) {
+      t = Now() - t0;
+      break;
+    }
+    if (!r.process->IsRunning()) break;
+  }
+  r.process->Kill();
+  r.process->Wait(5000);
+  return t;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "bench_startup: needs a display (run it under xvfb-run -a)\n");
+    return 2;
+  }
+  std::string program = MakeLibrary();
+  setenv("DI7_PROGRAM_FOLDER", program.c_str(), 1);
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  std::vector<double> peer, di7;
+  for (int i = 0; i < kRuns; ++i) {
+    peer.push_back(TimeToWindow({PEER_EXE}));
+    di7.push_back(TimeToWindow({DI7_EXE, "direct"}));
+    std::printf("run %d: peer %.3f s, di7 %.3f s\n", i + 1, peer.back(), di7.back());
+  }
+  double p = Median(peer), d = Median(di7);
+  std::printf("minimal wx window: %.3f s\ndi7 on %d books:   %.3f s\nratio di7/peer:    %.2f (target <= 3)\n", p,
+              kBooks, d, p > 0 ? d / p : -1.0);
+  return 0;
+}
