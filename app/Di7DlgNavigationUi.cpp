@@ -135,12 +135,15 @@ void CDi7Dlg::InitNavigation() {
     pane->Bind(EVT_TAB_SELCHANGE, [this, pane](wxCommandEvent& event) {
       event.Skip();
       SetActivePane(pane);
-      // The new-page tab shows what it offers when it is chosen.
-      TabPage* page = pane->GetPage(-1);
-      if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
-        std::string offer = WriteLinkPage();
-        if (!offer.empty()) pane->ShowPage(offer, -1);
-      }
+      // The new-page tab shows what it offers when it is chosen (once the strip has laid
+      // its pages out: laying out reloads the current view).
+      CallAfter([this, pane] {
+        TabPage* page = pane->GetPage(-1);
+        if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
+          std::string offer = WriteLinkPage();
+          if (!offer.empty()) pane->ShowPage(offer, -1);
+        }
+      });
     });
   }
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -268,8 +271,9 @@ std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, 
     page->colorMark = 0x0000FF;
     pane->RefreshTab(tab);
   }
+  // The strip is not laid out again after this: laying out reloads the current view, which
+  // would cancel the load just begun.
   std::string shown = pane->ShowPage(WithEntryPoint(url, addEntryPoint), tab, source);
-  pane->LayoutPages();
   EnsureNewPageTab();
   return shown;
 }
