@@ -92,6 +92,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
   SetActivePaneProvider({});
@@ -146,6 +147,7 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  InitNavigation();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);
@@ -448,30 +450,13 @@ void CDi7Dlg::OnTimer(unsigned id) {
     XDialog::OnTimer(id);
     return;
   }
-  if (g_AppClosing) {
-    KillDialogTimer(kSkinTimerId);
-    KillDialogTimer(kPollTimerId);
-    return;
-  }
-  XDialog::OnTimer(id);
-  // A message box during start-up runs the event loop: nothing more until start-up is done,
-  // and no tick runs inside another (a command's handler may show a box too).
-  if (!m_startupComplete || m_inPoll) return;
-  m_inPoll = true;
-  ++m_pollTicks;
-  m_upper->CheckPlacement();
-  m_lower->CheckPlacement();
-  for (int pane = 0; pane < 2; ++pane) {
-    std::string command = GetPane(pane)->TakeCurrentCommand();
-    if (!command.empty()) OnPageCommand(command, pane);
-  }
-  EnsureNewPageTab();
-  m_inPoll = false;
+  // The duties of the tick and their guards: Di7DlgNavigationUi.cpp.
+  PollTick();
 }
 
 void CDi7Dlg::OnPageCommand(const std::string& command, int pane) {
-  (void)pane;
   m_lastPageCommand = command;
+  DispatchPageCommand(command, pane);
 }
 
 // ---- Shutdown ------------------------------------------------------------------------------

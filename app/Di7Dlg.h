@@ -18,7 +18,10 @@
 
 class MyCTabCtrl;
 class CDi7Dlg;
+class Di7Navigation;
+class wxKeyEvent;
 struct BookInfo;
+struct PageSource;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -92,6 +95,61 @@ class CDi7Dlg : public XDialog {
 
   void OnTimer(unsigned id) override;
 
+  // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
+  // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
+  // one when g_OpenNextPageInNewTab is set or the pane has none) under title; addEntryPoint
+  // appends "#EntryPoint" to a URL without an anchor; source tells the tab which book it shows.
+  // Returns the path shown; empty, with nothing changed, while a page is exported.
+  static constexpr int kNavigateFromLink = 1;  // flags: mark the tab as opened from a link
+  std::string Navigate(const std::string& url, const std::string& title, bool addEntryPoint,
+                       MyCTabCtrl* pane = nullptr, int tab = -1, const PageSource* source = nullptr,
+                       int flags = 0);
+  int PaneIndex(const MyCTabCtrl* pane) const;
+  // Makes the pane the active one, and the tab (-1: leave it) its current tab.
+  void SetActivePane(MyCTabCtrl* pane, int tab = -1);
+  // flag 1: the second pane becomes active, 0: the first.
+  void OnSelectTags(int flag);
+  // Toggles the second pane (g_SplitScreen).
+  void OnSplitOld();
+  // Named as its callers know it: true while only ONE pane is shown.
+  bool IsSecondPaneShown() const;
+  // Named as its callers know it: hides the second pane.
+  void ShowSecondPane();
+  // Closes the active pane's current tab.
+  void OnRemoveTag();
+  // A new tab in the active pane, made current.
+  void AddNewTab();
+  // The book of the pane's current tab (null pane: the active one); null for none.
+  BookInfo* GetPaneBook(MyCTabCtrl* pane = nullptr) const;
+  // The current tab of the active pane one step back or forward.
+  bool GoBack();
+  bool GoForward();
+  // The tab with the title, the second pane first; activate makes it current.
+  bool FindPageByTitle(const std::string& title, bool activate, MyCTabCtrl** pane = nullptr, int* tab = nullptr);
+  bool FindPageByBookId(int id, bool activate, MyCTabCtrl** pane = nullptr, int* index = nullptr);
+  bool FindPageByBookIdInPane(int id, bool activate, MyCTabCtrl* pane, int* index = nullptr);
+  bool ActivatePageOfBook(bool refresh, int id);
+  static constexpr int kMaxPaneBookIds = 64;
+  int GetPaneBookIds(MyCTabCtrl* pane, int (&ids)[kMaxPaneBookIds]) const;
+  // Renders a tab's page again (a book's page anew) and puts it back at its scroll position.
+  void RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPosition);
+  void RefreshActivePage(int flags);
+  int GetPageScrollPos(MyCTabCtrl* pane, int tab) const;
+  bool SetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred);
+  // The file of the active page; empty for none.
+  std::string GetActivePageLocation() const;
+  // A tree click: the book in the active pane's current tab.
+  void OpenBookOfTreeItem(wxTreeItemId item);
+  // The keys the main window owns; true when the key was used.
+  bool HandleKeyMessage(const wxKeyEvent& event);
+  // The menu commands the main window handles itself; true when handled.
+  bool OnCommandId(int id);
+  // Tabs that other code asks for; opened or closed by the next tick of the poll timer.
+  void RequestNewTab(int pane, const std::string& title);
+  void RequestCloseTab(int pane, int tab);
+  // What the stand-ins of the owners not built yet were asked (one line per call).
+  const std::vector<std::string>& PageCommandCalls() const;
+
  protected:
   // Takes the pending in-page command of each pane; the dispatcher slots in here.
   virtual void OnPageCommand(const std::string& command, int pane);
@@ -112,6 +170,12 @@ class CDi7Dlg : public XDialog {
   void OnCloseEvent(wxCloseEvent& event);
   void OnCancelButton(wxCommandEvent& event);
   void OnMaintButton(wxCommandEvent& event);
+  // Navigation hooks (Di7DlgNavigationUi.cpp).
+  void InitNavigation();
+  void DestroyNavigation();
+  void PollTick();
+  void DispatchPageCommand(const std::string& command, int pane);
+  Di7Navigation* m_nav = nullptr;
 
   CommandLineWords m_words;
   int m_splashPid = 0;

@@ -1,0 +1,487 @@
+// The main window's navigation: pages into panes and tabs, the tree click, back and forward,
+// finding and refreshing pages, the in-page commands and the duties of the poll timer.
+#include "app/Di7DlgNavigationUi.h"
+
+#include <wx/event.h>
+#include <wx/utils.h>
+
+#include "app/AppSettings.h"
+#include "app/Di7Dlg.h"
+#include "app/Navigation.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/NiceTabCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "foundation/TabRules.h"
+#include "library/BookInfo.h"
+#include "platform/CodePage.h"
+#include "render/BookRenderer.h"
+#include "render/RenderDialogsUi.h"
+#include "render/RenderGlobals.h"
+
+namespace {
+
+// The menu commands of the main window (its own ones among them are handled in OnCommandId).
+constexpr int kFirstMenuCommand = 29001;
+constexpr int kLastMenuCommand = 29255;
+constexpr int kCmdCloseTab = 29001;
+constexpr int kCmdNewTab = 29002;
+constexpr int kCmdRefresh = 29105;
+constexpr int kCmdSelectShownBook = 29114;
+
+const std::string& StatisticsTabTitle() {
+  static const std::string title = cp1255::W("מעקב לימוד");
+  return title;
+}
+
+PaneTabs TabsOf(const MyCTabCtrl* pane) {
+  PaneTabs tabs;
+  if (!pane) return tabs;
+  for (int i = 0; i < pane->GetItemCount(); ++i) tabs.titles.push_back(pane->GetTabTitle(i));
+  tabs.current = pane->GetCurSel();
+  return tabs;
+}
+
+}  // namespace
+
+// ---- The owners of the in-page commands ----------------------------------------------------
+
+void MainPageCommandTargets::OpenLinkTarget(const SearchHitTarget& target, int pane) {
+  std::string page;
+  if (MyCTabCtrl* strip = m_dlg.GetPane(pane))
+    if (TabPage* p = strip->GetPage(-1); p && p->GetView()) page = p->GetView()->GetCurrentFilePath(false);
+  OpenSearchHit(target, page, pane);
+}
+
+BookInfo* MainPageCommandTargets::GetPaneBook(int pane) { return m_dlg.GetPaneBook(m_dlg.GetPane(pane)); }
+
+void MainPageCommandTargets::ReopenCurrentTab(int pane) {
+  if (MyCTabCtrl* strip = m_dlg.GetPane(pane)) m_dlg.RefreshPage(strip, -1, 1, false);
+}
+
+// ---- The renderer's host -------------------------------------------------------------------
+
+Di7Navigation::Di7Navigation(CDi7Dlg& d, PollDuties duties)
+    : dlg(d), targets(d), dispatcher(targets), hub(std::move(duties)), m_start(std::chrono::steady_clock::now()) {
+  SetRenderHost(this);
+}
+
+Di7Navigation::~Di7Navigation() {
+  if (GlobalRenderHost() == this) SetRenderHost(nullptr);
+}
+
+std::int64_t Di7Navigation::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+void Di7Navigation::Navigate(const std::string& url, const std::string& title, int pane, int tab,
+                             const RenderedPageSource* source) {
+  PageSource ps;
+  if (source) ps = PageSource{source->book ? source->owner : nullptr, source->book};
+  dlg.Navigate(url, title, false, dlg.GetPane(pane), tab, source ? &ps : nullptr, 0);
+}
+
+int Di7Navigation::ActivePane() const { return dlg.PaneIndex(dlg.GetActivePane()); }
+
+int Di7Navigation::RunSelectionListDialog(const std::string& title, const std::vector<std::string>& names,
+                                          std::vector<bool>& checked) {
+  return ::RunSelectionListDialog(&dlg, title, names, checked);
+}
+
+void Di7Navigation::SetBusyCursor(bool busy) { SetBusyCursorUi(busy); }
+
+// ---- Set-up and the poll timer -------------------------------------------------------------
+
+void CDi7Dlg::InitNavigation() {
+  if (m_nav) return;
+  PollDuties d;
+  d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
+  d.stopTimers = [this] {
+    KillDialogTimer(kSkinTimerId);
+    KillDialogTimer(kPollTimerId);
+  };
+  d.checkPlacement = [this] {
+    m_upper->CheckPlacement();
+    m_lower->CheckPlacement();
+  };
+  d.dispatchCommands = [this] {
+    for (int pane = 0; pane < 2; ++pane) {
+      std::string command = GetPane(pane)->TakeCurrentCommand();
+      if (!command.empty()) OnPageCommand(command, pane);
+    }
+  };
+  d.tabRequests = [this] {
+    std::vector<Di7Navigation::TabRequest> requests;
+    requests.swap(m_nav->tabRequests);
+    for (const Di7Navigation::TabRequest& r : requests) {
+      MyCTabCtrl* pane = GetPane(r.pane);
+      if (!pane) continue;
+      if (r.close) {
+        if (r.tab >= 0 && r.tab < pane->GetItemCount()) pane->CloseTab(r.tab);
+      } else {
+        pane->AddTab(r.title, {}, nullptr, -1, true, true);
+      }
+    }
+    if (!requests.empty()) EnsureNewPageTab();
+  };
+  d.ensureNewPageTab = [this] { EnsureNewPageTab(); };
+  m_nav = new Di7Navigation(*this, std::move(d));
+
+  // A click in the tree opens the book; a tab chosen makes its pane the active one.
+  m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    event.Skip();
+    if (!m_nav->selectingTree) OpenBookOfTreeItem(event.GetItem());
+  });
+  for (MyCTabCtrl* pane : {m_upper, m_lower}) {
+    pane->Bind(EVT_TAB_SELCHANGE, [this, pane](wxCommandEvent& event) {
+      event.Skip();
+      SetActivePane(pane);
+      // The new-page tab shows what it offers when it is chosen (once the strip has laid
+      // its pages out: laying out reloads the current view).
+      CallAfter([this, pane] {
+        TabPage* page = pane->GetPage(-1);
+        if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
+          std::string offer = WriteLinkPage();
+          if (!offer.empty()) pane->ShowPage(offer, -1);
+        }
+      });
+    });
+  }
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!HandleKeyMessage(event)) event.Skip();
+  });
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (!OnCommandId(event.GetId())) event.Skip();
+  }, kFirstMenuCommand, kLastMenuCommand);
+}
+
+void CDi7Dlg::DestroyNavigation() {
+  delete m_nav;
+  m_nav = nullptr;
+}
+
+void CDi7Dlg::PollTick() {
+  if (!m_nav) {
+    // Early in start-up: the closing guard and the skin's handling only.
+    if (g_AppClosing) {
+      KillDialogTimer(kSkinTimerId);
+      KillDialogTimer(kPollTimerId);
+      return;
+    }
+    XDialog::OnTimer(kPollTimerId);
+    return;
+  }
+  if (m_nav->hub.Tick(g_AppClosing, m_startupComplete, m_nav->NowMs()) == PollHub::TickResult::kRan) ++m_pollTicks;
+}
+
+void CDi7Dlg::DispatchPageCommand(const std::string& command, int pane) {
+  if (!m_nav) return;
+  m_nav->dispatcher.Dispatch(command, pane, wxGetKeyState(WXK_CONTROL));
+}
+
+const std::vector<std::string>& CDi7Dlg::PageCommandCalls() const {
+  static const std::vector<std::string> none;
+  return m_nav ? m_nav->targets.calls : none;
+}
+
+void CDi7Dlg::RequestNewTab(int pane, const std::string& title) {
+  if (m_nav) m_nav->tabRequests.push_back({pane, false, -1, title});
+}
+
+void CDi7Dlg::RequestCloseTab(int pane, int tab) {
+  if (m_nav) m_nav->tabRequests.push_back({pane, true, tab, {}});
+}
+
+// ---- Panes ---------------------------------------------------------------------------------
+
+int CDi7Dlg::PaneIndex(const MyCTabCtrl* pane) const {
+  if (pane && pane == m_upper) return 0;
+  if (pane && pane == m_lower) return 1;
+  return -1;
+}
+
+void CDi7Dlg::SetActivePane(MyCTabCtrl* pane, int tab) {
+  int index = PaneIndex(pane);
+  if (index < 0) return;
+  m_activePane = index;
+  m_upper->SetActiveLook(index == 0);
+  m_lower->SetActiveLook(index == 1);
+  if (tab >= 0 && tab < pane->GetItemCount() && tab != pane->GetCurSel()) {
+    pane->SetCurSel(tab);
+    pane->LayoutPages();
+  }
+  m_upper->Refresh();
+  m_lower->Refresh();
+}
+
+void CDi7Dlg::OnSelectTags(int flag) { SetActivePane(flag ? m_lower : m_upper); }
+
+void CDi7Dlg::OnSplitOld() {
+  g_SplitScreen = !g_SplitScreen;
+  if (!g_SplitScreen && m_activePane == 1) SetActivePane(m_upper);
+  LayoutPanes(true);
+}
+
+bool CDi7Dlg::IsSecondPaneShown() const { return !g_SplitScreen; }
+
+void CDi7Dlg::ShowSecondPane() {
+  g_SplitScreen = false;
+  if (m_activePane == 1) SetActivePane(m_upper);
+  LayoutPanes(true);
+}
+
+void CDi7Dlg::OnRemoveTag() {
+  MyCTabCtrl* pane = GetActivePane();
+  if (!pane || pane->GetItemCount() == 0) return;
+  pane->CloseTab(-1);
+  EnsureNewPageTab();
+  pane->LayoutPages();
+}
+
+void CDi7Dlg::AddNewTab() {
+  MyCTabCtrl* pane = GetActivePane();
+  if (!pane) return;
+  pane->AddTab(cp1255::W("ברוכים הבאים"), {}, nullptr, -1, true, true);
+  EnsureNewPageTab();
+  pane->LayoutPages();
+}
+
+// ---- Navigation ----------------------------------------------------------------------------
+
+std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, bool addEntryPoint,
+                              MyCTabCtrl* pane, int tab, const PageSource* source, int flags) {
+  if (!m_upper || !m_lower) return {};
+  if (!pane) pane = GetActivePane();
+  NavigationRequest request;
+  request.title = title;
+  request.tab = tab;
+  request.openInNewTab = g_OpenNextPageInNewTab;
+  request.exporting = g_ExportingBookHtml != 0;
+  NavigationPlan plan = PlanNavigation(request, TabsOf(pane));
+  if (!plan.show) return {};
+  if (plan.addTab) {
+    if (!pane->AddTab(title, {}, nullptr, -1, true, true)) return {};
+    tab = pane->GetCurSel();
+  } else {
+    tab = plan.tab;
+  }
+  if (plan.clearNewTabFlag) g_OpenNextPageInNewTab = false;
+  // Renamed first: the visit the view records carries the tab's title.
+  if (plan.rename) pane->RenameTab(title, tab);
+  if (TabPage* page = pane->GetPage(tab); page && (flags & kNavigateFromLink)) {
+    page->colorMark = 0x0000FF;
+    pane->RefreshTab(tab);
+  }
+  // The strip is not laid out again after this: laying out reloads the current view, which
+  // would cancel the load just begun.
+  std::string shown = pane->ShowPage(WithEntryPoint(url, addEntryPoint), tab, source);
+  EnsureNewPageTab();
+  return shown;
+}
+
+void CDi7Dlg::OpenBookOfTreeItem(wxTreeItemId item) {
+  if (!m_startupComplete || !item.IsOk()) return;
+  BookInfo* book = GetBookOfTreeItem(item);
+  if (!book) return;
+  g_NavigationSource = 1;
+  std::string shown;
+  RenderBook(shown, book, nullptr, m_activePane, -1, 0);
+}
+
+BookInfo* CDi7Dlg::GetPaneBook(MyCTabCtrl* pane) const {
+  if (!pane) pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  return page ? page->pageSource.book : nullptr;
+}
+
+bool CDi7Dlg::GoBack() {
+  MyCTabCtrl* pane = GetActivePane();
+  return pane && pane->GoBack();
+}
+
+bool CDi7Dlg::GoForward() {
+  MyCTabCtrl* pane = GetActivePane();
+  return pane && pane->GoForward();
+}
+
+// ---- Finding and refreshing pages ----------------------------------------------------------
+
+bool CDi7Dlg::FindPageByTitle(const std::string& title, bool activate, MyCTabCtrl** pane, int* tab) {
+  const PaneTabs panes[2] = {TabsOf(m_upper), TabsOf(m_lower)};
+  int p = -1, t = -1;
+  if (!FindTitleInPanes(panes, title, p, t)) return false;
+  if (pane) *pane = GetPane(p);
+  if (tab) *tab = t;
+  if (activate) SetActivePane(GetPane(p), t);
+  return true;
+}
+
+bool CDi7Dlg::FindPageByBookIdInPane(int id, bool activate, MyCTabCtrl* pane, int* index) {
+  if (!pane || id == 0) return false;
+  for (int i = 0; i < pane->GetItemCount(); ++i) {
+    TabPage* page = pane->GetPage(i);
+    if (page && page->pageSource.book && page->pageSource.book->uniqueId == id) {
+      if (index) *index = i;
+      if (activate) SetActivePane(pane, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CDi7Dlg::FindPageByBookId(int id, bool activate, MyCTabCtrl** pane, int* index) {
+  for (MyCTabCtrl* p : {m_lower, m_upper})
+    if (FindPageByBookIdInPane(id, activate, p, index)) {
+      if (pane) *pane = p;
+      return true;
+    }
+  return false;
+}
+
+bool CDi7Dlg::ActivatePageOfBook(bool refresh, int id) {
+  MyCTabCtrl* pane = nullptr;
+  int tab = -1;
+  if (!FindPageByBookId(id, true, &pane, &tab)) return false;
+  if (refresh) RefreshPage(pane, tab, 1, true);
+  return true;
+}
+
+int CDi7Dlg::GetPaneBookIds(MyCTabCtrl* pane, int (&ids)[kMaxPaneBookIds]) const {
+  int count = 0;
+  if (!pane) return 0;
+  for (int i = 0; i < pane->GetItemCount() && count < kMaxPaneBookIds; ++i) {
+    TabPage* page = pane->GetPage(i);
+    if (page && page->pageSource.book && page->pageSource.book->uniqueId != 0) ids[count++] = page->pageSource.book->uniqueId;
+  }
+  return count;
+}
+
+int CDi7Dlg::GetPageScrollPos(MyCTabCtrl* pane, int tab) const {
+  if (!pane) pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(tab) : nullptr;
+  return page && page->GetView() ? page->GetView()->GetScrollTop() : -1;
+}
+
+bool CDi7Dlg::SetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred) {
+  if (!pane) pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(tab) : nullptr;
+  if (!page || !page->GetView() || position < 0) return false;
+  if (deferred)
+    page->GetView()->SetPendingScroll(position);
+  else
+    page->GetView()->SetScrollTop(position);
+  return true;
+}
+
+void CDi7Dlg::RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPosition) {
+  if (!pane) pane = GetActivePane();
+  if (!pane) return;
+  if (tab < 0) tab = pane->GetCurSel();
+  TabPage* page = pane->GetPage(tab);
+  if (!page) return;
+  const int position = keepPosition ? GetPageScrollPos(pane, tab) : -1;
+  if (position >= 0) SetPageScrollPos(position, pane, tab, true);
+  if (pane->GetTabTitle(tab) == StatisticsTabTitle() && m_nav) {
+    m_nav->targets.RebuildStatisticsPage(PaneIndex(pane));
+  } else if (BookInfo* book = page->pageSource.book) {
+    std::string shown;
+    RenderBook(shown, book, nullptr, PaneIndex(pane), tab, flags);
+  } else if (tab == pane->GetCurSel()) {
+    pane->RefreshCurrentPage();
+  }
+}
+
+void CDi7Dlg::RefreshActivePage(int flags) { RefreshPage(GetActivePane(), -1, flags, true); }
+
+std::string CDi7Dlg::GetActivePageLocation() const {
+  MyCTabCtrl* pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  return page && page->GetView() ? page->GetView()->GetCurrentFilePath(false) : std::string();
+}
+
+// ---- Keys and menu commands ----------------------------------------------------------------
+
+bool CDi7Dlg::HandleKeyMessage(const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const int mods = event.GetModifiers();
+  if (mods == wxMOD_ALT && (key == WXK_LEFT || key == WXK_RIGHT)) {
+    if (key == WXK_LEFT)
+      GoBack();
+    else
+      GoForward();
+    return true;
+  }
+  if (mods == wxMOD_CONTROL && (key == 'Z' || key == 'z')) {
+    g_OpenNextPageInNewTab = false;
+    if (m_nav) m_nav->targets.StandIn("ShowContentsPage(" + std::to_string(m_activePane) + ")");
+    return true;
+  }
+  if (mods == wxMOD_NONE && key == WXK_ESCAPE) {
+    // Escape stops the search; it does not close the program.
+    if (m_nav) m_nav->targets.StandIn("StopCurrentSearchTask()");
+    return true;
+  }
+  return false;
+}
+
+bool CDi7Dlg::OnCommandId(int id) {
+  switch (id) {
+    case kCmdCloseTab:
+      OnRemoveTag();
+      return true;
+    case kCmdNewTab:
+      AddNewTab();
+      return true;
+    case kCmdRefresh:
+      RefreshActivePage(1);
+      return true;
+    case kCmdSelectShownBook:
+      if (BookInfo* book = GetPaneBook(); book && book->treeItem != kNoTreeItem) {
+        wxTreeItemId item(reinterpret_cast<void*>(book->treeItem));
+        // Selecting it must not open the book again.
+        if (m_nav) m_nav->selectingTree = true;
+        m_tree->SelectItem(item);
+        if (m_nav) m_nav->selectingTree = false;
+        m_tree->EnsureVisible(item);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- The main window's services for the rest of the program --------------------------------
+
+std::string GlobalNavigate(const std::string& url, const std::string& title) {
+  return g_MainDlg ? g_MainDlg->Navigate(url, title, false) : std::string();
+}
+
+std::string GlobalNavigateEx(const std::string& url, const std::string& title, MyCTabCtrl* pane, int tab,
+                             const PageSource* source) {
+  return g_MainDlg ? g_MainDlg->Navigate(url, title, false, pane, tab, source) : std::string();
+}
+
+BookInfo* GlobalGetActivePageBook() { return g_MainDlg ? g_MainDlg->GetPaneBook(nullptr) : nullptr; }
+
+void GlobalRefreshActivePage() {
+  if (g_MainDlg) g_MainDlg->RefreshActivePage(1);
+}
+
+void GlobalRefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPosition) {
+  if (g_MainDlg) g_MainDlg->RefreshPage(pane, tab, flags, keepPosition);
+}
+
+bool GlobalFindPageByTitle(const std::string& title, bool activate, MyCTabCtrl** pane, int* tab) {
+  return g_MainDlg && g_MainDlg->FindPageByTitle(title, activate, pane, tab);
+}
+
+int GlobalGetPageScrollPos(MyCTabCtrl* pane, int tab) { return g_MainDlg ? g_MainDlg->GetPageScrollPos(pane, tab) : -1; }
+
+bool GlobalSetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred) {
+  return g_MainDlg && g_MainDlg->SetPageScrollPos(position, pane, tab, deferred);
+}
+
+std::string GlobalGetActivePageLocation() { return g_MainDlg ? g_MainDlg->GetActivePageLocation() : std::string(); }
+
+void GlobalAddNewTab() {
+  if (g_MainDlg) g_MainDlg->AddNewTab();
+}

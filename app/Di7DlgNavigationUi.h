@@ -1,0 +1,80 @@
+// The main window's navigation state: the renderer's way to show pages in the panes, the
+// in-page command dispatcher with the owners of its commands, the poll timer's duties, and the
+// tabs other code asked for. One lives with the main window (CDi7Dlg::InitNavigation).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/PageCommandDispatcher.h"
+#include "app/PollHub.h"
+#include "render/RenderHost.h"
+
+class CDi7Dlg;
+class MyCTabCtrl;
+struct PageSource;
+
+// The owners of the in-page commands as the main window has them: its own search-hit opening,
+// the pane's book and the reopening of a tab; every other owner is a recording stand-in until
+// its part of the program replaces it.
+class MainPageCommandTargets : public RecordingPageCommandTargets {
+ public:
+  explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
+  void OpenLinkTarget(const SearchHitTarget& target, int pane) override;
+  BookInfo* GetPaneBook(int pane) override;
+  void ReopenCurrentTab(int pane) override;
+  // A call to another owner that is not part of the program yet, recorded like the others.
+  void StandIn(std::string line) { Record(std::move(line)); }
+
+ private:
+  CDi7Dlg& m_dlg;
+};
+
+class Di7Navigation : public RenderHost {
+ public:
+  Di7Navigation(CDi7Dlg& dlg, PollDuties duties);
+  ~Di7Navigation() override;
+
+  // RenderHost
+  void Navigate(const std::string& url, const std::string& title, int pane, int tab,
+                const RenderedPageSource* source) override;
+  int ActivePane() const override;
+  int RunSelectionListDialog(const std::string& title, const std::vector<std::string>& names,
+                             std::vector<bool>& checked) override;
+  void SetBusyCursor(bool busy) override;
+
+  // Milliseconds since the state was made (the poll's clock).
+  std::int64_t NowMs() const;
+
+  struct TabRequest {
+    int pane = 0;
+    bool close = false;
+    int tab = -1;
+    std::string title;
+  };
+
+  CDi7Dlg& dlg;
+  MainPageCommandTargets targets;
+  PageCommandDispatcher dispatcher;
+  PollHub hub;
+  std::vector<TabRequest> tabRequests;
+  bool selectingTree = false;  // the tree's selection is set to match the page: no opening
+
+ private:
+  std::chrono::steady_clock::time_point m_start;
+};
+
+// The main window's page services for the rest of the program (nothing without a main
+// window). pane -1 / null: the active pane; tab -1: its current tab.
+std::string GlobalNavigate(const std::string& url, const std::string& title);
+std::string GlobalNavigateEx(const std::string& url, const std::string& title, MyCTabCtrl* pane, int tab,
+                             const PageSource* source);
+BookInfo* GlobalGetActivePageBook();
+void GlobalRefreshActivePage();
+void GlobalRefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPosition);
+bool GlobalFindPageByTitle(const std::string& title, bool activate, MyCTabCtrl** pane, int* tab);
+int GlobalGetPageScrollPos(MyCTabCtrl* pane, int tab);
+bool GlobalSetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred);
+std::string GlobalGetActivePageLocation();
+void GlobalAddNewTab();

@@ -1,0 +1,128 @@
+// bench_navigate: di7's main window on the sample library; the ten largest books are opened one
+// after another in the active pane's current tab (the tree selection, as a click makes it) and
+// each is timed until its page has loaded. In the same run a plain web view loads the same ten
+// rendered pages directly. Prints both totals and their ratio.
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/PageCommand.h"
+#include "library/BookTable.h"
+#include "platform/Files.h"
+#include "skin/XDialogCore.h"
+
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds) {
+  double end = Now() + seconds;
+  while (!done()) {
+    if (Now() > end) return false;
+    wxTheApp->Yield(true);
+    wxMilliSleep(1);
+  }
+  return true;
+}
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override {
+    CallAfter([this] { Run(); });
+    return true;
+  }
+
+  void Run() {
+    const std::string program = DI7_SAMPLES;
+    // The user data in a folder of the build tree, never inside the samples.
+    const std::string userData = plat::JoinPath(DI7_BENCH_DIR, "ZidizavUserData");
+    plat::MakeFolders(userData);
+    g_AppPaths = MakeAppPaths(program, userData);
+    XDialogCore::SetSkinFolders(DI7_SKINS, g_AppPaths.userDataFolder + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    auto* dlg = new CDi7Dlg(words);
+    if (!dlg->CreateMainWindow()) return Quit(1);
+    dlg->Show();
+    MyCTabCtrl* pane = dlg->GetActivePane();
+    CHHCtrl* view = pane->GetPage(-1)->GetView();
+    WaitFor([&] { return view->IsLoadDone(100000); }, 20);
+
+    // The ten largest books of the table.
+    std::vector<std::pair<long long, BookInfo*>> books;
+    for (int i = 0; i < g_BookTable.Count(); ++i) {
+      std::string data;
+      BookRecord& r = g_BookTable[i];
+      if (r.info.treeItem && plat::ReadFile(r.path, data)) books.push_back({static_cast<long long>(data.size()), &r.info});
+    }
+    std::sort(books.begin(), books.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    if (books.size() > 10) books.resize(10);
+
+    std::vector<std::string> pages;
+    double di7 = 0;
+    for (auto& [size, book] : books) {
+      double t0 = Now();
+      view->StartLoadWait();
+      dlg->BookTree()->SelectItem(wxTreeItemId(reinterpret_cast<void*>(book->treeItem)));
+      if (!WaitFor([&] { return view->IsLoadDone(100000); }, 60)) return Quit(2);
+      di7 += Now() - t0;
+      pages.push_back(pane->GetPage(-1)->pageFile);
+    }
+
+    // The peer: the same pages, loaded directly.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "peer", wxDefaultPosition, wxSize(900, 700));
+    wxWebView* web = wxWebView::New(frame, wxID_ANY);
+    frame->Show();
+    bool loaded = false;
+    web->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
+    web->LoadURL("about:blank");
+    WaitFor([&] { return loaded; }, 20);
+    double peer = 0;
+    for (const std::string& page : pages) {
+      loaded = false;
+      double t0 = Now();
+      std::string path(CutAnchor(page));
+      web->LoadURL(wxString::FromUTF8("file://" + plat::ToSystemPath(path)));
+      if (!WaitFor([&] { return loaded; }, 60)) return Quit(3);
+      peer += Now() - t0;
+    }
+    std::printf("di7, ten books from the tree click to load completion: %.3f s\n", di7);
+    std::printf("web view, the same ten pages loaded directly:        %.3f s\n", peer);
+    std::printf("ratio: %.2f (target: at most 2)\n", peer > 0 ? di7 / peer : 0.0);
+    frame->Destroy();
+    dlg->OnCancel();
+    dlg->Destroy();
+    Quit(0);
+  }
+
+  void Quit(int rc) {
+    if (rc) std::printf("bench_navigate failed (%d)\n", rc);
+    m_rc = rc;
+    ExitMainLoop();
+  }
+  int OnExit() override { return m_rc; }
+
+ private:
+  int m_rc = 0;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP(BenchApp);

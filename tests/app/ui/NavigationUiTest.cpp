@@ -1,0 +1,367 @@
+// Navigation in the main window on the sample library: a click in the tree, a link in the
+// page, back and forward, tabs, panes and in-page commands clicked in a real page.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "app/PageCommandDispatcher.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/PageCommand.h"
+#include "foundation/TabGlobals.h"
+#include "foundation/TabRules.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "render/BookRenderer.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    if (done()) return true;
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+void Pump(int ms) { WaitFor([] { return false; }, ms); }
+
+std::string Script(CHHCtrl* view, const std::string& js) {
+  wxString out;
+  if (!view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
+  return plat::FromWx(out);
+}
+
+std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
+
+class NavigationUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    g_AppClosing = false;
+    g_SafeMode = false;
+    g_AutoNewTabActive = false;
+    g_OpenNextPageInNewTab = false;
+    g_ExportingBookHtml = 0;
+    g_SplitScreen = false;
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    Pump(20);
+    g_SplitScreen = false;
+    g_ExportingBookHtml = 0;
+  }
+
+  CDi7Dlg* Start() {
+    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    dlg_ = new CDi7Dlg(words);
+    EXPECT_TRUE(dlg_->CreateMainWindow());
+    dlg_->Show();
+    Pump(50);
+    // The start page is loaded before anything else is shown.
+    CHHCtrl* view = Current(dlg_->GetPane(0));
+    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+    return dlg_;
+  }
+
+  static CHHCtrl* Current(MyCTabCtrl* pane) {
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page ? page->GetView() : nullptr;
+  }
+
+  // Waits until the current view of the pane has loaded a page whose location holds part.
+  bool WaitForPage(MyCTabCtrl* pane, const std::string& part) {
+    return WaitFor([&] {
+      CHHCtrl* v = Current(pane);
+      return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
+    }, 15000);
+  }
+
+  // A real mouse click at a point of a window.
+  static void ClickAt(wxWindow* window, wxPoint client) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(client));
+    Pump(60);
+    sim.MouseClick();
+    Pump(60);
+  }
+
+  void ClickBook(int uniqueId) {
+    wxTreeCtrl* tree = dlg_->BookTree();
+    wxTreeItemId item(reinterpret_cast<void*>(GlobalFindBookByUniqueId(uniqueId)->treeItem));
+    tree->EnsureVisible(item);
+    Pump(30);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    ClickAt(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  // Clicks the first link whose href begins with hrefStart and whose text holds text.
+  void ClickLink(CHHCtrl* view, const std::string& hrefStart, const std::string& textUtf8) {
+    std::string js =
+        "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++){"
+        "var h=a[i].getAttribute('href')||'';if(h.indexOf('" + hrefStart + "')==0 && a[i].innerText.indexOf('" +
+        textUtf8 + "')>=0){a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);}}return '';})()";
+    std::string at = Script(view, js);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << "no link " << hrefStart << " / " << at;
+    ClickAt(view->GetBrowser(), wxPoint(x, y));
+  }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  CDi7Dlg* dlg_ = nullptr;
+};
+
+TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ASSERT_EQ(pane, dlg->GetPane(0));
+
+  // 1. The book from the tree, in the current tab, at its entry point.
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << Current(pane)->GetLocationURL() << " file "
+                                                << pane->GetPage(-1)->pageFile << " title " << pane->GetTabTitle(-1) << " last " << Current(pane)->GetLastURL()
+                                                << " text " << PageText(Current(pane)).substr(0, 60)
+                                                << " browser " << plat::FromWx(Current(pane)->GetBrowser()->GetCurrentURL());
+  CHHCtrl* view = Current(pane);
+  EXPECT_EQ(pane->GetItemCount(), 1);
+  EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
+  EXPECT_NE(view->GetLocationURL().find("his_temp_"), std::string::npos) << view->GetLocationURL();
+  ASSERT_TRUE(dlg->GetPaneBook(nullptr));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  EXPECT_EQ(pane->GetPage(-1)->pageSource.book, GlobalFindBookByUniqueId(1001));
+  EXPECT_NE(PageText(view).find(H("בראשית ברא אלהים")), std::string::npos);
+  const std::string bookPage = view->GetLocationURL();
+
+  // 2. The contents link of the second chapter moves the page to its heading.
+  ClickLink(view, "#HtmpReportNum", "פרק ב");
+  ASSERT_TRUE(WaitFor([&] { return view->GetLocationURL().find("#HtmpReportNum") != std::string::npos; }, 10000))
+      << view->GetLocationURL();
+  const std::string chapterPage = view->GetLocationURL();
+  EXPECT_EQ(std::string(CutAnchor(chapterPage)), std::string(CutAnchor(bookPage)));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  EXPECT_NE(PageText(view).find(H("ויכלו")), std::string::npos);
+  // The heading's own link is a reference: it reaches the book's menu, no navigation.
+  ClickLink(view, "#פרק", "פרק א");
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& c : dlg->PageCommandCalls())
+      if (c == "ShowBookContextMenu(" + H("פרק א") + ",0)") return true;
+    return false;
+  }, 5000));
+
+  if (const char* shot = std::getenv("DI7_NAVIGATION_SHOT")) {
+    Pump(300);
+    wxExecute(wxString::Format("import -window root %s", shot), wxEXEC_SYNC);
+  }
+
+  // 3. Back: the page at its entry point again, still the same book in the same tab.
+  ASSERT_TRUE(dlg->GoBack());
+  std::string entries;
+  if (StableInfo* record = pane->GetHistory(-1))
+    for (int e = 0; e <= record->history.Last(); ++e)
+      entries += std::to_string(e) + (e == record->history.Current() ? "* " : " ") + record->history.Location(e) + "\n";
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << view->GetLocationURL() << "\n" << entries;
+  EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  EXPECT_NE(PageText(Current(pane)).find(H("בראשית ברא אלהים")), std::string::npos);
+}
+
+TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  ClickBook(1002);
+  ASSERT_TRUE(WaitFor([&] { return dlg->GetPaneBook(nullptr) && dlg->GetPaneBook(nullptr)->uniqueId == 1002; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  EXPECT_EQ(pane->GetItemCount(), 1);
+  EXPECT_EQ(pane->GetTabTitle(-1), H("משנה ברכות"));
+
+  ASSERT_TRUE(dlg->GoBack());
+  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
+  ASSERT_TRUE(dlg->GoForward());
+  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1002);
+  EXPECT_FALSE(dlg->GoForward());
+}
+
+TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
+  WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), "[General]\r\nEnableAutoNewTab=1\r\n");
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ASSERT_EQ(pane->GetItemCount(), 2);  // the start page and "חדש*"
+  g_OpenNextPageInNewTab = true;
+  std::string shown;
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1002), nullptr, 0, -1, 0));
+  EXPECT_FALSE(g_OpenNextPageInNewTab);
+  ASSERT_EQ(pane->GetItemCount(), 3);
+  EXPECT_EQ(pane->GetTabTitle(1), H("משנה ברכות"));  // before the new-page tab
+  EXPECT_EQ(pane->GetTabTitle(2), NewTabTitle());
+  EXPECT_EQ(pane->GetCurSel(), 1);
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, -1, 0));
+  EXPECT_EQ(pane->GetItemCount(), 3);
+  EXPECT_EQ(pane->GetTabTitle(1), H("בראשית"));
+
+  // Choosing the new-page tab shows what it offers; a page shown from it renames it and a
+  // fresh new-page tab follows.
+  pane->SetCurSel(2);
+  wxCommandEvent sel(EVT_TAB_SELCHANGE, pane->GetId());
+  sel.SetEventObject(pane);
+  pane->GetEventHandler()->ProcessEvent(sel);
+  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("הצג בדפים חדשים")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1002), nullptr, 0, -1, 0));
+  ASSERT_EQ(pane->GetItemCount(), 4);
+  EXPECT_EQ(pane->GetTabTitle(2), H("משנה ברכות"));
+  EXPECT_EQ(pane->GetTabTitle(3), NewTabTitle());
+}
+
+TEST_F(NavigationUi, PanesAndFindingPages) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  // The split command shows the second pane; the inverted query then says false.
+  if (g_SplitScreen) dlg->OnSplitOld();
+  EXPECT_FALSE(g_SplitScreen);
+  EXPECT_FALSE(lower->IsShown());
+  EXPECT_TRUE(dlg->IsSecondPaneShown());
+  dlg->OnSplitOld();
+  EXPECT_TRUE(g_SplitScreen);
+  EXPECT_TRUE(lower->IsShown());
+  EXPECT_FALSE(dlg->IsSecondPaneShown());
+  dlg->SetActivePane(lower);
+  EXPECT_EQ(dlg->GetActivePane(), lower);
+  EXPECT_EQ(GlobalGetActivePane(), lower);
+  dlg->OnSelectTags(0);
+  EXPECT_EQ(dlg->GetActivePane(), upper);
+
+  std::string shown;
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, -1, 0));
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 1, -1, 0));
+  MyCTabCtrl* found = nullptr;
+  int tab = -1;
+  ASSERT_TRUE(dlg->FindPageByTitle(H("בראשית"), false, &found, &tab));
+  EXPECT_EQ(found, lower);
+  EXPECT_EQ(tab, 0);
+  ASSERT_TRUE(dlg->FindPageByBookId(1001, true, &found, &tab));
+  EXPECT_EQ(found, lower);
+  EXPECT_EQ(dlg->GetActivePane(), lower);
+  int ids[CDi7Dlg::kMaxPaneBookIds];
+  EXPECT_EQ(dlg->GetPaneBookIds(upper, ids), 1);
+  EXPECT_EQ(ids[0], 1001);
+  EXPECT_FALSE(dlg->FindPageByBookId(1002, false));
+
+  // Hiding the second pane makes the first one active again.
+  dlg->ShowSecondPane();
+  EXPECT_FALSE(g_SplitScreen);
+  EXPECT_EQ(dlg->GetActivePane(), upper);
+}
+
+TEST_F(NavigationUi, NothingIsShownWhileAPageIsExported) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  const std::string before = pane->GetPage(-1)->pageFile;
+  g_ExportingBookHtml = 1;
+  EXPECT_EQ(dlg->Navigate(plat::JoinPath(g_TempFolder, "x.htm"), "x", true), "");
+  EXPECT_EQ(pane->GetItemCount(), 1);
+  EXPECT_EQ(pane->GetTabTitle(-1), H("ברוכים הבאים"));
+  EXPECT_EQ(pane->GetPage(-1)->pageFile, before);
+  g_ExportingBookHtml = 0;
+  // Otherwise the entry point is added to a URL without an anchor.
+  WriteBytes(plat::JoinPath(g_TempFolder, "x.htm"), "<html><body>x</body></html>");
+  std::string shown = dlg->Navigate(plat::JoinPath(g_TempFolder, "x.htm"), "x", true);
+  EXPECT_NE(shown.find("#EntryPoint"), std::string::npos) << shown;
+  EXPECT_EQ(pane->GetTabTitle(-1), "x");
+}
+
+TEST_F(NavigationUi, RefreshKeepsTheScrollPosition) {
+  // A long book, so that the page scrolls.
+  std::string text = "&UniqueId=1050\r\n$ " + H("ארוך") + "\r\n";
+  for (int i = 0; i < 400; ++i) text += H("שורה ארוכה של טקסט") + " " + std::to_string(i) + "\r\n";
+  WriteBytes(lib_.Book("01_תנך/ארוך.txt"), text);
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  std::string shown;
+  ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1050), nullptr, 0, -1, 0));
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  CHHCtrl* view = Current(pane);
+  view->SetScrollTop(1500);
+  ASSERT_TRUE(WaitFor([&] { return view->GetScrollTop() >= 1400; }, 5000));
+  const int before = view->GetScrollTop();
+  view->StartLoadWait();
+  dlg->RefreshActivePage(1);
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return view->GetScrollTop() == before; }, 5000)) << view->GetScrollTop() << " " << before;
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1050);
+}
+
+TEST_F(NavigationUi, BadCommandsClickedInAPageAreRefusedWithoutHarm) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  CHHCtrl* view = Current(pane);
+  // The page lies in the program's temporary folder, so its links may issue commands.
+  std::string page = plat::JoinPath(g_TempFolder, "commands.htm");
+  std::string body = "<html><head><meta charset=\"windows-1255\"></head><body>";
+  body += "<a id=long href=\"#bm:" + std::string(2600, 'x') + "!\">long</a><br>";
+  // Raw bytes that Windows-1255 leaves undefined: whatever the browser makes of them, no
+  // owner gets them.
+  body += "<a id=bytes href=\"#bm:\xFF\xDB!\">bytes</a><br>";
+  body += "<a id=unknown href=\"#zz_unknown_prefix!\">unknown</a><br>";
+  body += "<a id=daily href=\"#xdaily_y!\">daily</a><br>";
+  body += "</body></html>";
+  WriteBytes(page, body);
+  view->StartLoadWait();
+  pane->ShowPage(page, -1);
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+  const std::string before = view->GetLocationURL();
+  for (const char* id : {"long", "bytes", "unknown", "daily"}) {
+    Script(view, std::string("document.getElementById('") + id + "').click(); 'ok'");
+    Pump(150);
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<std::string>& c = dlg->PageCommandCalls();
+    return !c.empty() && c.back() == "OnDailyLearningCommand(xdaily_y,0)";
+  }, 5000));
+  std::vector<std::string> calls = dlg->PageCommandCalls();
+  calls.pop_back();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "ShowBookContextMenu(zz_unknown_prefix,0)");
+  calls.pop_back();
+  // The long command reached nobody; the bytes arrived, if at all, as Windows-1255 text.
+  for (const std::string& c : calls) {
+    EXPECT_LT(c.size(), 100u);
+    EXPECT_TRUE(IsAcceptablePageCommand(c)) << c;
+  }
+  // The page is still there and the window still works.
+  EXPECT_EQ(view->GetLocationURL(), before);
+  EXPECT_TRUE(dlg->IsShown());
+}
+
+}  // namespace
