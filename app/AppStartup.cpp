@@ -1,5 +1,7 @@
 #include "app/AppStartup.h"
 
+#include "skin/XDialogBehaviour.h"
+
 #include "app/AppSettings.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
@@ -69,6 +71,8 @@ void SetUpFolders(const AppPaths& paths, StartupProblems& problems) {
   g_AppPaths = paths;
   g_ProgramFolder = paths.programFolder;
   g_UserDataFolder = paths.userDataFolder;
+  // Skins may open documents of the user-data folder too (never anything outside the two).
+  XDialogBehaviour::SetUserDataFolder(paths.userDataFolder);
   g_TempFolder = paths.tempFolder;
   g_MyBooksFolder = paths.myBooksFolder;
   g_CommentPicsFolder = paths.commentPicsFolder;
