@@ -116,34 +116,28 @@ void SkinBitmap::ApplyEffects(std::string_view effects, const EffectLook* look, 
     }
     if (starts("bws")) Ghost(true, transparent, FullWidth(), FullHeight());
     if (starts("s")) Ghost(false, transparent, FullWidth(), FullHeight());
-    if (starts("bl=")) {
-      numbers("bl=", {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
-      DistanceEffect(v[0], Triple(v + 4, base), Triple(v + 7, base), kNoColor, kNoColor, transparent, 0, width, height,
-                     bg, v[1], v[2]);
-    }
-    if (starts("blt=") && bg) {
-      numbers("blt=", {3, 0, 0, 0, 190, 190, 190}, v);
-      DistanceEffect(v[0], 0, Triple(v + 4, base), kNoColor, kNoColor, transparent, 4, width, height, bg, v[1], v[2]);
-    }
-    if (starts("sl=")) {
-      numbers("sl=", {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
-      DistanceEffect(v[0], Triple(v + 4, base), Triple(v + 7, base), kNoColor, kNoColor, transparent, 1, width, height,
-                     bg, v[1], v[2]);
-    }
-    if (starts("slt=")) {
-      numbers("slt=", {3, 0, 0, 0, 190, 190, 190}, v);
-      DistanceEffect(v[0], 0, Triple(v + 4, base), kNoColor, kNoColor, transparent, 5, width, height, bg, v[1], v[2]);
-    }
-    if (starts("se=")) {
-      numbers("se=", {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
-      DistanceEffect(v[0], Triple(v + 4, base), Triple(v + 7, base), kNoColor, kNoColor, transparent, 3, width, height,
-                     bg, v[1], v[2]);
-    }
-    // The soft edge blends toward what lies under the object; without it there is nothing to
-    // blend with, and the effect is left out.
-    if (starts("set=") && bg) {
-      numbers("set=", {3, 0, 0, 0, 190, 190, 190}, v);
-      DistanceEffect(v[0], 0, Triple(v + 4, base), kNoColor, kNoColor, transparent, 7, width, height, bg, v[1], v[2]);
+    // The distance effects: a glow or shadow band of one or two colours along the edge. The soft
+    // edges blend toward what lies under the object; without it there is nothing to blend with,
+    // and those are left out.
+    struct DistanceKey {
+      std::string_view key;
+      int mode;
+      bool twoColours;
+      bool needsBackground;
+    };
+    static constexpr DistanceKey kDistanceKeys[] = {
+        {"bl=", 0, true, false}, {"blt=", 4, false, true}, {"sl=", 1, true, false},
+        {"slt=", 5, false, false}, {"se=", 3, true, false}, {"set=", 7, false, true},
+    };
+    for (const DistanceKey& d : kDistanceKeys) {
+      if (!starts(d.key) || (d.needsBackground && !bg)) continue;
+      if (d.twoColours)
+        numbers(d.key, {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
+      else
+        numbers(d.key, {3, 0, 0, 0, 190, 190, 190}, v);
+      const COLORREF inner = d.twoColours ? Triple(v + 4, base) : 0;
+      const COLORREF outer = d.twoColours ? Triple(v + 7, base) : Triple(v + 4, base);
+      DistanceEffect(v[0], inner, outer, kNoColor, kNoColor, transparent, d.mode, width, height, bg, v[1], v[2]);
     }
     if (starts("mbg=") && bg) {
       numbers("mbg=", {0}, v);
