@@ -9,11 +9,10 @@
 #include "skin/BmpFile.h"
 #include "skin/DibCanvas.h"
 #include "skin/XdlValues.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

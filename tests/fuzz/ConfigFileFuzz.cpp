@@ -9,14 +9,12 @@
 #include <string>
 
 #include "foundation/ConfigFile.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
 const std::string& ScratchPath() {
-  static const std::string path = [] {
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(base) + "/di7_configfuzz_" + std::to_string(::getpid()) + ".txt";
-  }();
+  static const std::string path = fuzz::ScratchFile("configfuzz", ".txt");
   return path;
 }
 

@@ -12,12 +12,11 @@
 #include "library/BookText.h"
 #include "library/CosmeticsOptions.h"
 #include "library/LinkFiles.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 void FuzzHeader(std::string_view line) {
   bool header = BookHeader::IsHeaderLine(line);

@@ -7,11 +7,10 @@
 #include "render/BookRenderer.h"
 #include "render/BookTextFilters.h"
 #include "render/LinkEscape.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

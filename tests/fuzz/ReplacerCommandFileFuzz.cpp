@@ -10,6 +10,7 @@
 #include "replacer/ReplacerCommandScript.h"
 #include "replacer/ReplacerConfigFile.h"
 #include "replacer/ReplacerSession.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ class Host : public CommandHost {
   void CloseWindow() override {}
 };
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 }  // namespace
 

@@ -11,20 +11,16 @@
 
 #include "skin/SkinBitmap.h"
 #include "skin/XDialogCore.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
 const std::string& ScratchPath() {
-  static const std::string path = [] {
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(base) + "/di7_paintfuzz_" + std::to_string(::getpid()) + ".xdl";
-  }();
+  static const std::string path = fuzz::ScratchFile("paintfuzz", ".xdl");
   return path;
 }
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 class HeadlessDialog : public XDialogCore {
  public:
