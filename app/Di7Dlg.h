@@ -66,6 +66,8 @@ class CDi7Dlg : public XDialog {
   bool SelectBookInTree(int uniqueId);
   int GetTreeItemImage(wxTreeItemId item) const;
 
+  // ---- Tab-strip mouse: close icons, hover, dragging tabs and tree items (Di7DlgTabsUi.cpp)
+
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }
   MyCTabCtrl* GetActivePane() const;
@@ -78,6 +80,8 @@ class CDi7Dlg : public XDialog {
 
   // ---- Settings
   bool SaveUserConfig();
+
+  // ---- The settings list and the side panels (Di7DlgPanelsUi.cpp)
 
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
@@ -94,6 +98,8 @@ class CDi7Dlg : public XDialog {
   void SetStartupHook(std::function<void()> hook) { m_startupHook = std::move(hook); }
 
   void OnTimer(unsigned id) override;
+
+  // ---- Main-window services (Di7DlgServicesUi.cpp)
 
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
@@ -150,6 +156,8 @@ class CDi7Dlg : public XDialog {
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
 
+  // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
+
  protected:
   // Takes the pending in-page command of each pane; the dispatcher slots in here.
   virtual void OnPageCommand(const std::string& command, int pane);
@@ -177,6 +185,8 @@ class CDi7Dlg : public XDialog {
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
 
+  // Keys, commands and menus.
+
   CommandLineWords m_words;
   int m_splashPid = 0;
   StartupProblems m_problems;
@@ -184,7 +194,11 @@ class CDi7Dlg : public XDialog {
   wxImageList* m_treeImages = nullptr;
   MyCTabCtrl* m_upper = nullptr;
   MyCTabCtrl* m_lower = nullptr;
+
+  // Tab-strip mouse.
   wxButton* m_maintButton = nullptr;
+
+  // Settings list and side panels.
   int m_activePane = 0;
   bool m_startupComplete = false;
   bool m_inPoll = false;
@@ -193,4 +207,6 @@ class CDi7Dlg : public XDialog {
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
+
+  // Main-window services.
 };
