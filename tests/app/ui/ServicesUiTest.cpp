@@ -299,4 +299,17 @@ TEST_F(ServicesUi, SmallServicesOfTheWindow) {
   g_ProgramConfig.DeleteSection("BooksList");
 }
 
+TEST_F(ServicesUi, TheNextTickHandsTheFocusOver) {
+  TestDlg* dlg = Start();
+  dlg->Raise();
+  Pump(100);
+  wxWindow* target = dlg->GetPane(1);
+  g_FocusAfterTimer = target;
+  g_SearchCaretToEndPending = true;
+  EXPECT_TRUE(WaitFor([] { return g_FocusAfterTimer == nullptr && !g_SearchCaretToEndPending; }, 5000));
+  Pump(50);
+  wxWindow* focus = wxWindow::FindFocus();
+  EXPECT_TRUE(focus == target || (focus && target->IsDescendant(focus))) << focus;
+}
+
 }  // namespace
