@@ -100,6 +100,31 @@ class CDi7Dlg : public XDialog {
   void OnTimer(unsigned id) override;
 
   // ---- Main-window services (Di7DlgServicesUi.cpp)
+  // The first occurrence of text within the first maxBytes of the file, read into the shared
+  // text buffer with extraBytes of room after it; null when not found or not readable.
+  char* LoadFileAndFind(const std::string& path, const std::string& text, long long maxBytes, long long extraBytes);
+  // The file of that name (null: "input.txt") in the user-data folder, made empty when missing
+  // and, unless noOpen, opened with the user's default program; false when it cannot be made.
+  bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
+  // "<?>" while Ctrl is held, else empty.
+  std::string GetCtrlQueryMarker() const;
+  // Rebuilds the title with the status text (null: keep the last); set only when it changed.
+  void UpdateMainWindowTitle(const char* status);
+  // The other numbering of a Bible book (see search/BibleBookIds.h).
+  int MapBibleBookId(int id, bool reverse, bool keepUnknown) const;
+  // The ids of Config.txt's [BooksList] list of that name; false when there is none.
+  bool FindNamedBooksList(const std::string& name, std::vector<int>& ids) const;
+  // The glossary editor (the dictionary set-up window): shown, and whether it is visible now.
+  void ShowSetDictionaryDlg();
+  void SetGlossaryDialogVisible(bool visible);
+  bool IsGlossaryDialogVisible() const;
+  // Refreshes the page of the pane where the last "LnkEdit" link was clicked, else the active
+  // page.
+  void RefreshLinkEditPage();
+  // Marks the selection of the active page as a link block (the editors' tool).
+  void MarkSelectionAsLinkBlock();
+  // The developer panel's hidden "Debug" button: does nothing.
+  void DebugAction() {}
 
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
@@ -209,4 +234,12 @@ class CDi7Dlg : public XDialog {
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
 
   // Main-window services.
+  struct ServicesState;
+  struct ServicesStateDeleter {
+    void operator()(ServicesState* state) const;
+  };
+  // Installs the passing notice, the title and the poll's duties of these services; removed
+  // again with the state.
+  void InitServices();
+  std::unique_ptr<ServicesState, ServicesStateDeleter> m_services;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
+#include "app/MainServices.h"
 #include "app/Navigation.h"
 #include "foundation/MyCTabCtrl.h"
 #include "foundation/NiceTabCtrl.h"
@@ -380,6 +381,9 @@ void CDi7Dlg::RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPositio
   if (!page) return;
   const int position = keepPosition ? GetPageScrollPos(pane, tab) : -1;
   if (position >= 0) SetPageScrollPos(position, pane, tab, true);
+  // Page builders that run on every opening skip those steps while their page is rebuilt.
+  const bool wasRefreshing = g_RefreshingCurrentPage;
+  g_RefreshingCurrentPage = true;
   if (pane->GetTabTitle(tab) == StatisticsTabTitle() && m_nav) {
     m_nav->targets.RebuildStatisticsPage(PaneIndex(pane));
   } else if (BookInfo* book = page->pageSource.book) {
@@ -388,6 +392,7 @@ void CDi7Dlg::RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPositio
   } else if (tab == pane->GetCurSel()) {
     pane->RefreshCurrentPage();
   }
+  g_RefreshingCurrentPage = wasRefreshing;
 }
 
 void CDi7Dlg::RefreshActivePage(int flags) { RefreshPage(GetActivePane(), -1, flags, true); }
