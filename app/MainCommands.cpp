@@ -469,10 +469,15 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.StandIn("ShowDictionaryPage(refresh)");
       return true;
     case K::kBooksConfigCopier: {
-      m_host.StandIn(row.name);
+      // The parameters are written only when the copier changed them: a file that could not be
+      // read at start-up is never saved over with nothing.
+      if (!m_host.StandIn(row.name)) return false;
       BookLibrary& library = BookLibrary::Instance();
-      std::string path = plat::JoinPath(library.Folders().programFolder, "BooksConfig.txt");
-      if (!library.BooksConfig().Save(path)) ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+      const std::string& program = library.Folders().programFolder;
+      if (program.empty() || !library.BooksConfig().Save(plat::JoinPath(program, "BooksConfig.txt"))) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
       return true;
     }
     case K::kOnceWindow:

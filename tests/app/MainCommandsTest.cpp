@@ -11,6 +11,7 @@
 #include "app/MainCommands.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/FileDialogs.h"
+#include "library/BookLibrary.h"
 #include "library/BookRecord.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -438,6 +439,22 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
     EXPECT_EQ(commands_.Run(c.id), c.ends) << c.id;
     EXPECT_EQ(window_.log, c.log) << c.id;
   }
+}
+
+TEST_F(CommandsTest, TheParameterCopierSavesTheBookParametersOnlyAfterAChange) {
+  SampleLibrary lib = WriteSampleLibrary(temp_.Sub("lib"));
+  const std::string file = plat::JoinPath(lib.program, "BooksConfig.txt");
+  WriteBytes(file, "[1001]\r\nSuffix=x\r\n");
+  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+  BookLibrary::Instance().BooksConfig().SetString("1001", "Suffix", "changed");
+  // The copier changed nothing (its stand-in reports no success): the file stays as it is.
+  commands_.Run(29118);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"BookConfigCopierDlg()"});
+  EXPECT_EQ(ReadBytes(file), "[1001]\r\nSuffix=x\r\n");
+  window_.standInsSucceed = true;
+  commands_.Run(29118);
+  EXPECT_NE(ReadBytes(file).find("changed"), std::string::npos);
+  BookLibrary::Instance().Load({});
 }
 
 TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
