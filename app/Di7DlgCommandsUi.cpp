@@ -138,10 +138,6 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
   }
-  std::string ActivePageFile() override {
-    CHHCtrl* view = CurrentView(m_dlg.GetActivePane());
-    return view ? view->GetCurrentFilePath(false) : std::string();
-  }
   void ShowPage(const std::string& path, const std::string& title) override { m_dlg.Navigate(path, title, false); }
   int TrackMenu(const std::vector<MenuEntry>& menu) override {
     if (Tracker()) return Tracker()(menu);

@@ -125,7 +125,6 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kOpenUserDataFolder, K::kOpenUserDataFolder},
       {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
@@ -137,7 +136,6 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kTabBack, K::kTabBack},
       {maincmd::kTabForward, K::kTabForward},
       {maincmd::kTabHistory, K::kTabHistory},
-      {maincmd::kOpenPageInBrowser, K::kOpenPageInBrowser},
       // The editors' tools.
       {29100, K::kStandIn, "ShowSetDictionaryDlg()"},
       {29102, K::kStandIn, "OnToraOrReport()"},
@@ -320,7 +318,6 @@ std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes) {
         {0, {}},
         {maincmd::kDownloadsManager, W("מנהל ההורדות")},
         {maincmd::kRebuildTree, W("רענן את עץ הספרים")},
-        {maincmd::kOpenUserDataFolder, W("פתח את תיקיית נתוני המשתמש")},
         {maincmd::kClearSearchHistory, W("מחק היסטורית חיפוש")},
         {maincmd::kBookEditor, W("עורך הספרים שלי")},
         {0, {}},
@@ -347,7 +344,6 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kTabForward, W("הבא"), s.canGoForward},
       {maincmd::kTabHistory, W("היסטוריית הלשונית"), s.canGoBack || s.canGoForward},
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
-      {maincmd::kOpenPageInBrowser, W("פתח את הדף בדפדפן"), s.hasPage},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
       {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
@@ -503,10 +499,6 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
-    case K::kOpenUserDataFolder:
-      if (g_UserDataFolder.empty() || !m_host.ShellOpen(g_UserDataFolder))
-        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
-      return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
       return true;
@@ -526,10 +518,6 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kTabHistory:
       m_host.ShowTabHistory();
       return true;
-    case K::kOpenPageInBrowser: {
-      std::string page = m_host.ActivePageFile();
-      return !page.empty() && m_host.ShellOpen(page);
-    }
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));

@@ -122,7 +122,6 @@ inline constexpr int kContentsPage = 29198;
 inline constexpr int kStatisticsPage = 29199;
 inline constexpr int kDownloadsManager = 29200;
 inline constexpr int kRebuildTree = 29202;
-inline constexpr int kOpenUserDataFolder = 29203;
 inline constexpr int kClearSearchHistory = 29204;
 inline constexpr int kBookEditor = 29205;
 inline constexpr int kSplitScreen = 29206;
@@ -134,7 +133,6 @@ inline constexpr int kRefreshTab = 29211;
 inline constexpr int kTabBack = 29212;
 inline constexpr int kTabForward = 29213;
 inline constexpr int kTabHistory = 29239;
-inline constexpr int kOpenPageInBrowser = 29244;
 }  // namespace maincmd
 
 // What a command id runs.
@@ -156,7 +154,6 @@ enum class CommandKind {
   kRegularFileMenu,
   kUninstall,
   kRebuildTree,
-  kOpenUserDataFolder,
   kSplitScreen,
   kExit,
   kCloseOtherTabs,
@@ -164,7 +161,6 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
-  kOpenPageInBrowser,
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
 };
 
@@ -237,8 +233,6 @@ class MainCommandHost {
   virtual void RebuildBookTree() = 0;
   virtual void ToggleSplitScreen() = 0;
   virtual void CloseProgram() = 0;
-  // The file of the active pane's current page; empty for none.
-  virtual std::string ActivePageFile() = 0;
   // Shows a page in the active pane's current tab.
   virtual void ShowPage(const std::string& path, const std::string& title) = 0;
   // Shows a popup menu at the mouse and waits for the choice: the chosen id, 0 for none.

@@ -37,7 +37,6 @@ class FakeWindow : public MainCommandHost {
   bool ctrl = false;
   bool standInsSucceed = false;
   std::string selection;
-  std::string pageFile;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
   std::function<void()> onStandIn;
@@ -62,7 +61,6 @@ class FakeWindow : public MainCommandHost {
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
-  std::string ActivePageFile() override { return pageFile; }
   void ShowPage(const std::string& path, const std::string& title) override {
     log.push_back("[show " + title + "]");
     shownPage = path;
@@ -430,7 +428,6 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29210, false, {"[close others]"}},
       {29212, false, {"[back]"}},
       {29239, false, {"[history]"}},
-      {29203, false, {"[open " + g_UserDataFolder + "]"}},
       {29208, true, {}},  // ends, with nothing to run
       {29150, false, {}},
   };

@@ -270,6 +270,15 @@ TEST_F(CommandsUi, CommandIdsEndOrGoOnByTheRangeRule) {
   Open(1001);
   EXPECT_TRUE(Send(29221));
   EXPECT_TRUE(Called("MergeOlim(1001)"));
+  // The tab menu's "close the others" keeps the current tab only.
+  Send(maincmd::kNewTab);
+  Send(maincmd::kNewTab);
+  MyCTabCtrl* active = dlg->GetActivePane();
+  ASSERT_EQ(active->GetItemCount(), 3);
+  active->SetCurSel(1);
+  Send(maincmd::kCloseOtherTabs);
+  ASSERT_EQ(active->GetItemCount(), 1);
+  EXPECT_EQ(active->GetCurSel(), 0);
   // Ids outside the range, and the debug panel's command, go on as well.
   EXPECT_TRUE(Send(29256));
   EXPECT_TRUE(Send(kDebugPanelCommand));
