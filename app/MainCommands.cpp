@@ -419,6 +419,7 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.RefreshActivePage(1);
       return true;
     case K::kExportBook: {
+      if (bookFile.empty()) return false;
       std::optional<std::string> target =
           BrowseForFile(false, "*.txt", cp1255::W("בחר שם ליצוא ספר").c_str(), nullptr, nullptr);
       // Cancelled, or no file dialogs in this edition.
