@@ -171,10 +171,6 @@ class CDi7Dlg : public XDialog {
   std::string GetActivePageLocation() const;
   // A tree click: the book in the active pane's current tab.
   void OpenBookOfTreeItem(wxTreeItemId item);
-  // The keys the main window owns; true when the key was used.
-  bool HandleKeyMessage(const wxKeyEvent& event);
-  // The menu commands the main window handles itself; true when handled.
-  bool OnCommandId(int id);
   // Tabs that other code asks for; opened or closed by the next tick of the poll timer.
   void RequestNewTab(int pane, const std::string& title);
   void RequestCloseTab(int pane, int tab);
@@ -182,6 +178,35 @@ class CDi7Dlg : public XDialog {
   const std::vector<std::string>& PageCommandCalls() const;
 
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
+  static constexpr int kFileMenuButtonId = 1174;
+  static constexpr int kLnkButtonId = 1009;
+  static constexpr int kSearchLineId = 1090;
+  // The keys the main window owns; true when the key was used (the user-books editor passes
+  // the keys it does not use here too).
+  bool HandleKeyMessage(const wxKeyEvent& event);
+  // The same for a key of the key table (mainkeys codes, KeyModifiers).
+  bool HandleKey(int key, unsigned modifiers);
+  // A command id (233 and 29001-29255): true when its handling ends here, false when the
+  // window's default handling follows.
+  bool OnCommand(int id);
+  // The file-menu button: the maintenance menu in developer or co-editor mode without Ctrl,
+  // otherwise the file menu.
+  void OnFileMenuButton();
+  // The context menu of a tab (the tab-strip's right click) at a screen point
+  // (wxDefaultPosition: the mouse): the tab becomes the active pane's current tab, and the
+  // chosen command runs on it.
+  void ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point);
+  // path = "<user-data>/<name>" ("input.txt" without a name), made empty when missing and
+  // opened with the shell unless noOpen. False, with path empty, for a name holding a path
+  // separator or "..", or when the file cannot be made or opened.
+  bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
+  // "Apply": the search state and the user settings saved, the active page built again.
+  void OnApply();
+  // Files dropped on the window: a downloads package (".lmd") goes to the downloads import.
+  void OnDropFiles(const std::vector<std::string>& paths);
+  // The "Lnk" button of link editing.
+  void ShowLnkButton(bool show);
+  bool IsLnkButtonShown() const;
 
  protected:
   // Takes the pending in-page command of each pane; the dispatcher slots in here.
@@ -211,6 +236,13 @@ class CDi7Dlg : public XDialog {
   Di7Navigation* m_nav = nullptr;
 
   // Keys, commands and menus.
+  class CommandHost;
+  friend class CommandHost;
+  void InitCommands();
+  void DestroyCommands();
+  CommandHost* m_commands = nullptr;
+  wxButton* m_fileMenuButton = nullptr;
+  wxButton* m_lnkButton = nullptr;
 
   CommandLineWords m_words;
   int m_splashPid = 0;
