@@ -103,9 +103,6 @@ class CDi7Dlg : public XDialog {
   // The first occurrence of text within the first maxBytes of the file, read into the shared
   // text buffer with extraBytes of room after it; null when not found or not readable.
   char* LoadFileAndFind(const std::string& path, const std::string& text, long long maxBytes, long long extraBytes);
-  // The file of that name (null: "input.txt") in the user-data folder, made empty when missing
-  // and, unless noOpen, opened with the user's default program; false when it cannot be made.
-  bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
   // "<?>" while Ctrl is held, else empty.
   std::string GetCtrlQueryMarker() const;
   // Rebuilds the title with the status text (null: keep the last); set only when it changed.

@@ -83,10 +83,6 @@ char* CDi7Dlg::LoadFileAndFind(const std::string& path, const std::string& text,
   return ::LoadFileAndFind(path, text, maxBytes, extraBytes);
 }
 
-bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name) {
-  return ::OpenUserTextFile(path, noOpen, name);
-}
-
 std::string CDi7Dlg::GetCtrlQueryMarker() const { return CtrlQueryMarker(wxGetKeyState(WXK_CONTROL)); }
 
 void CDi7Dlg::UpdateMainWindowTitle(const char* status) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/AppSettings.h"
+#include "app/MainCommands.h"
 #include "foundation/SharedTextBuffer.h"
 #include "foundation/UserMessage.h"
 #include "foundation/utils.h"
@@ -80,8 +81,8 @@ void ShowErrorDlg(const char* format, ...) {
 // ---- The user's text files ------------------------------------------------------------------
 
 bool OpenUserTextFile(std::string& path, bool noOpen, const char* name) {
-  path = plat::JoinPath(g_UserDataFolder, name && *name ? name : kDefaultUserTextFile);
-  if (!plat::FileExists(path) && !plat::WriteFileAtomic(path, {})) return false;
+  path = PrepareUserTextFile(g_UserDataFolder, name && *name ? name : kDefaultUserTextFile);
+  if (path.empty()) return false;
   if (!noOpen) plat::OpenDocument(path);
   return true;
 }
