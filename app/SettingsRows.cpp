@@ -77,7 +77,7 @@ std::vector<SettingsRow> MakeRows() {
                                 {"תוכן קבוע ותוכן אישי", 1},
                                 {"תוכן אישי בלבד", 2},
                                 {"תוכן קבוע בלבד", 3}})));
-  rows.push_back(Check("הצגת הכפתורים הראשיים בדף התוכן", "PrimaryContents", &g_PrimaryContents));
+  rows.push_back(Check("כפתורים ראשיים בדף התוכן", "PrimaryContents", &g_PrimaryContents));
   rows.push_back(Options("מספר נושאי התוכן האישי", "PrivateContentsSize", &g_PrivateContentsSize, ContentsSizes()));
   rows.push_back(Check("תוכן המאגר בדפים חדשים", "CreateContentsOnNewPages2", &g_CreateContentsOnNewPages));
   // The calendar.
@@ -143,6 +143,8 @@ void SettingsList::Build(GridModel& grid) {
     const SettingsRow& def = rows[i];
     const int row = grid.AddItem(-1);
     grid.SetText(kLabelColumn, row, def.label);
+    // A label cut off by a narrow panel is read whole in the tooltip.
+    grid.SetCellTooltip(kLabelColumn, row, def.label);
     const int c = kValueColumn;
     switch (def.kind) {
       case SettingsRowKind::kCheck: grid.SetCellCheckBox(c, row, true); break;
