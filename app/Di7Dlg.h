@@ -233,6 +233,7 @@ class CDi7Dlg : public XDialog {
   int LayoutSidePanels(int top, int bottom, int margin);
   void CloseAlternativeTreeIfRequested();
   void ChooseInAlternativeTree(wxTreeItemId item);
+  void PlaceAlternativeTree();
 
   int m_activePane = 0;
   bool m_startupComplete = false;

@@ -144,6 +144,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     const wxSize button = p.treeButton->GetBestSize();
     p.treeButton->SetSize(boxX - 12 - button.x, 4, button.x, 28);
     p.treeButton->Show(!shown);
+    PlaceAlternativeTree();
   }
   if (!shown) {
     m_tree->Hide();
@@ -188,12 +189,22 @@ void CDi7Dlg::ShowAlternativeTree() {
   }
   p.floating = new FloatingTreeWnd(this, *m_tree, [this](wxTreeItemId item) { ChooseInAlternativeTree(item); });
   p.floating->onClosed = [panels = m_panels.get()] { panels->floating = nullptr; };
-  // Below the button, at the right edge of the window, where the tree stands when it is shown.
-  const wxSize client = GetClientSize();
-  const int height = std::min(kFloatingTreeHeight, std::max(200, client.y - 60));
-  p.floating->SetSize(wxRect(ClientToScreen(wxPoint(client.x - 6 - kFloatingTreeWidth, 40)),
-                             wxSize(kFloatingTreeWidth, height)));
+  // Closed at the next tick: the button's own handler is still running.
+  p.floating->onCloseClicked = [this] { RequestCloseAlternativeTree(); };
+  PlaceAlternativeTree();
   p.floating->Show();
+  p.floating->Raise();
+  p.floating->Tree()->SetFocus();
+}
+
+void CDi7Dlg::PlaceAlternativeTree() {
+  if (!m_panels || !m_panels->floating) return;
+  // Over the panes at the right edge, below the button, where the tree stands when shown.
+  const wxSize client = GetClientSize();
+  const int top = 40, margin = 6;
+  const int height = std::min(kFloatingTreeHeight, std::max(150, client.y - top - 2 * margin));
+  const int width = std::min(kFloatingTreeWidth, std::max(150, client.x - 2 * margin));
+  m_panels->floating->SetSize(client.x - margin - width, top + margin, width, height);
 }
 
 void CDi7Dlg::ChooseInAlternativeTree(wxTreeItemId item) {

@@ -1,16 +1,18 @@
-// The floating tree panel: a small window over the main window with a copy of the book tree,
-// so that the library stays within reach while the right panel (and the tree in it) is hidden.
-// Choosing a book in it hands the main tree's item of that book to the owner, which opens the
-// book as a click in the main tree does.
+// The floating tree panel: a small window floating over the main window's panes with a copy of
+// the book tree, so that the library stays within reach while the right panel (and the tree in
+// it) is hidden. It is a child of the main window, not a window of its own: the main window
+// runs modally, and a modal window lets no other top-level window of the program take input.
+// Clicking an item (or Return on it) hands the main tree's item to the owner, which opens the
+// book as a click in the main tree does; moving through the tree with the keys only selects.
 #pragma once
 
-#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/treectrl.h>
 
 #include <functional>
 #include <map>
 
-class FloatingTreeWnd : public wxFrame {
+class FloatingTreeWnd : public wxPanel {
  public:
   // Copies source's items (texts, images, which folders are open). onChoose gets the source
   // item of an item the user selects.
@@ -22,15 +24,19 @@ class FloatingTreeWnd : public wxFrame {
   wxTreeItemId CopyOf(wxTreeItemId source) const;
   wxTreeItemId SourceOf(wxTreeItemId copy) const;
 
-  // Told when the window goes away (closed by the user or by the owner).
+  // Told when the window goes away.
   std::function<void()> onClosed;
+  // The close button in its title strip was pressed.
+  std::function<void()> onCloseClicked;
 
  private:
   void CopyChildren(const wxTreeCtrl& source, wxTreeItemId from, wxTreeItemId to);
   void OnSelChanged(wxTreeEvent& event);
+  void Choose(wxTreeItemId item);
 
   wxTreeCtrl* m_tree = nullptr;
   std::function<void(wxTreeItemId)> m_onChoose;
   std::map<void*, wxTreeItemId> m_copies;  // source item -> copy
   bool m_filling = false;
+  bool m_keyMove = false;  // the next selection change comes from the keyboard
 };

@@ -271,11 +271,44 @@ TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
   EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
 
+  // Opened again: moving through it with the keys only selects, Return opens.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() && dlg->AlternativeTree()->IsShownOnScreen(); }, 3000));
+  floating = dlg->AlternativeTree();
+  copy = floating->Tree();
+  ClickItem(copy, copy->GetItemParent(floating->CopyOf(source)));
+  wxUIActionSimulator keys;
+  for (int i = 0; i < 2; ++i) {
+    keys.Char(WXK_DOWN);
+    Pump(100);
+  }
+  BookInfo* torah = GlobalFindBookByUniqueId(1003);
+  ASSERT_TRUE(torah);
+  wxTreeItemId torahItem = floating->CopyOf(wxTreeItemId(reinterpret_cast<void*>(torah->treeItem)));
+  ASSERT_TRUE(WaitFor([&] { return copy->GetSelection() == torahItem; }, 3000));
+  Pump(100);
+  EXPECT_EQ(dlg->AlternativeTree(), floating);
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  keys.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return dlg->GetPaneBook(nullptr) && dlg->GetPaneBook(nullptr)->uniqueId == 1003; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
   // Opened again and asked to close: it is still there until the timer ticks.
   ClickCentre(dlg->FloatingTreeButton());
   ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() != nullptr; }, 3000));
   dlg->RequestCloseAlternativeTree();
   EXPECT_NE(dlg->AlternativeTree(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
+  // Its own close button, pressed.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() && dlg->AlternativeTree()->IsShownOnScreen(); }, 3000));
+  // It floats over the panes, within the main window.
+  EXPECT_EQ(dlg->AlternativeTree()->GetParent(), dlg);
+  EXPECT_TRUE(dlg->AlternativeTree()->GetScreenRect().Intersects(dlg->GetPane(0)->GetScreenRect()));
+  wxWindow* close = dlg->AlternativeTree()->FindWindow(wxID_CLOSE);
+  ASSERT_NE(close, nullptr);
+  ClickCentre(close);
   EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
 
   // Showing the right panel again closes an open floating tree too.
