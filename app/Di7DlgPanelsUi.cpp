@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 
 #include <memory>
 #include <string>
@@ -67,18 +68,10 @@ void CDi7Dlg::CreateSidePanels() {
   p.treeButton = new wxButton(this, kFloatingTreeButtonId, wxString::FromUTF8("עץ הספרים"));
   p.treeButton->Hide();
   p.treeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAlternativeTree(); });
+  // The panel stacks its parts top to bottom (the settings list now; the search controls,
+  // the favourites and the player join it in the sizer).
   p.rightPanel = new wxPanel(this, kRightPanelId);
-  p.rightPanel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-    event.Skip();
-    SidePanels& sp = *m_panels;
-    if (!sp.list) return;
-    const wxSize size = sp.rightPanel->GetClientSize();
-    sp.list->SetSize(0, 0, size.x, size.y);
-    // The label takes the larger share; the scroll bar's room is left free.
-    const int width = std::max(120, size.x - 22);
-    sp.list->SetColumnWidth(SettingsList::kLabelColumn, width * 58 / 100);
-    sp.list->SetColumnWidth(SettingsList::kValueColumn, width - width * 58 / 100);
-  });
+  p.rightPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
 }
 
 void CDi7Dlg::CreateSettingsList() {
@@ -89,6 +82,15 @@ void CDi7Dlg::CreateSettingsList() {
   p.list->Init(false, 2, kSettingsRowHeight, true, 16, 1, RGB(255, 255, 255), RGB(222, 226, 232));
   p.list->SetEditorRectPercent(85, 100, 20, 80);
   p.list->SetSelectionLook(RGB(210, 224, 246), false, kNoColor, 0);
+  p.rightPanel->GetSizer()->Add(p.list, 1, wxEXPAND);
+  p.list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    // The label takes the larger share; the scroll bar's room is left free.
+    MyListCtrl* list = m_panels->list;
+    const int width = std::max(120, list->GetClientSize().x - 22);
+    list->SetColumnWidth(SettingsList::kLabelColumn, width * 58 / 100);
+    list->SetColumnWidth(SettingsList::kValueColumn, width - width * 58 / 100);
+  });
 
   SettingsListHooks hooks;
   hooks.setSearchHistorySize = [this](int capacity) {
@@ -112,10 +114,7 @@ void CDi7Dlg::CreateSettingsList() {
   hooks.saveUserConfig = [this] { return SaveUserConfig(); };
   p.settings = std::make_unique<SettingsList>(std::move(hooks));
   p.settings->Build(*p.list);
-  // The columns take the panel's width.
-  wxSizeEvent size(p.rightPanel->GetSize());
-  size.SetEventObject(p.rightPanel);
-  p.rightPanel->GetEventHandler()->ProcessEvent(size);
+  p.rightPanel->Layout();
 }
 
 void CDi7Dlg::RefreshSettingsList() {
