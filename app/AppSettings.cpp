@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/LibrarySettings.h"
@@ -135,7 +136,7 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_ShowCancelButtons = cfg.GetInt(kGeneral, "ShowCancelButtons", "1") != 0;
   g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
   // 0 is the choice "no search history".
-  g_HistorySize = Clamped(cfg.GetInt(kGeneral, "HistorySize", "100"), 0, kMaxSearchHistorySize);
+  g_HistorySize = std::max(0, cfg.GetInt(kGeneral, "HistorySize", "100"));
   g_MaxResults = cfg.GetInt(kGeneral, "MaxResults", "100");
   g_NewFindInterface = cfg.GetInt(kGeneral, "NewFindInterface2", "0") != 0;
   g_DictionaryEnableNikudExample = cfg.GetInt(kGeneral, "DictionaryEnableNikudExample", "0") != 0;

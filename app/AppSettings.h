@@ -25,7 +25,7 @@ extern std::string g_BookmarksPath;       // the bookmark file in use
 extern std::string g_BookmarksFileTitle;  // its name without folder and extension
 
 // ---- User settings with a global of their own (the others are kept in g_UserConfig)
-extern int g_HistorySize;               // HistorySize (100)
+extern int g_HistorySize;               // HistorySize (100); 0 keeps no search history
 extern std::string g_SpaceLine;         // 512 blanks
 extern bool g_CreateContentsOnNewPages; // CreateContentsOnNewPages2
 extern bool g_SplitScreen;              // the second pane is shown
@@ -51,8 +51,6 @@ extern int g_MediaPlayerPresentaionEditor;    // MediaPlayerPresentaionEditor (0
 extern int g_MediaPlayerAutoStartStop;        // MediaPlayerAutoStartStop (0)
 extern int g_MediaPlayerAutoSaveLocation;     // MediaPlayerAutoSaveLocation (1)
 
-// The number of search history entries kept: 0 keeps none.
-inline constexpr int kMaxSearchHistorySize = 1000;
 // The limits of the contents page's settings.
 inline constexpr int kContentsPageOrders = 4;
 inline constexpr int kMinPrivateContentsSize = 1;
