@@ -8,10 +8,12 @@
 #include "foundation/UserMessage.h"
 #include "library/BookHeader.h"
 #include "library/BookTable.h"
+#include "library/BookTableCache.h"
 #include "library/BookText.h"
 #include "library/CosmeticsOptions.h"
 #include "library/LinkFiles.h"
 #include "library/UserBookRegistry.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -73,6 +75,20 @@ std::string FallbackTitle(std::string_view fileName) { return WithoutNumberPrefi
 
 void SetDerived(BookInfo& book) { book.vowelMode = VowelModeOf(GetBookCosmetics(&book)); }
 
+void SetRecordPath(BookRecord& record, std::string_view path) {
+  record.path = std::string(path);
+  record.fileName = plat::FileNameOf(path);
+  record.pathFromBooks = PathFromBooksFolder(path);
+  if (record.pathFromBooks.empty()) record.pathFromBooks = record.path;
+}
+
+// Reasons for skipping a file that its bytes give, so that they hold until the file changes;
+// a file that could not be opened or read is tried again at the next scan.
+constexpr const char* kSkipEmpty = "empty file";
+constexpr const char* kSkipNotText = "not a text file";
+
+bool IsLastingSkip(std::string_view why) { return why == kSkipEmpty || why == kSkipNotText; }
+
 }  // namespace
 
 bool SetBookParameter(BookInfo& book, std::string_view key, std::string_view value) {
@@ -103,10 +119,7 @@ BookLibrary& BookLibrary::Instance() {
 }
 
 bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped) {
-  record.path = std::string(path);
-  record.fileName = plat::FileNameOf(path);
-  record.pathFromBooks = PathFromBooksFolder(path);
-  if (record.pathFromBooks.empty()) record.pathFromBooks = record.path;
+  SetRecordPath(record, path);
   record.info.title.clear();
   record.blockCount = 1;
   record.isAvailable = 1;
@@ -142,13 +155,13 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   head.resize(got);
   bool more = got == kFirstRead;
   if (got == 0) {
-    whySkipped = std::ferror(f) ? "cannot be read" : "empty file";
+    whySkipped = std::ferror(f) ? "cannot be read" : kSkipEmpty;
     std::fclose(f);
     return false;
   }
   if (std::memchr(head.data(), 0, head.size())) {
     std::fclose(f);
-    whySkipped = "not a text file";
+    whySkipped = kSkipNotText;
     return false;
   }
   bool html = cls == FileClass::kHtml;
@@ -206,10 +219,45 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   return true;
 }
 
-void BookLibrary::AddFile(const std::string& path, bool userBooks, LibraryScanReport& report) {
+bool BookLibrary::ReadLibraryFile(const std::string& path, const std::string& relativePath,
+                                  const plat::FolderEntry& entry, BookRecord& record, std::string& whySkipped,
+                                  LibraryScanReport& report) {
+  CacheScan* cache = cacheScan_;
+  // Shortcuts depend on their targets, not only on their own bytes: always read.
+  FileClass cls = ClassOf(entry.name);
+  if (!cache || (cls != FileClass::kText && cls != FileClass::kHtml)) return ReadBookFile(path, record, whySkipped);
+  if (cache->previous) {
+    int index = cache->previous->FindCurrent(relativePath, entry.size, entry.modifiedNs, entry.changedNs);
+    if (index >= 0) {
+      ++cache->reused;
+      cache->next->AddEntryOf(*cache->previous, index);
+      SetRecordPath(record, path);
+      cache->previous->DecodeInto(index, record, whySkipped);
+      if (!whySkipped.empty()) return false;
+      ++report.booksFromCache;
+      return true;
+    }
+  }
+  bool ok = ReadBookFile(path, record, whySkipped);
+  if (ok || IsLastingSkip(whySkipped)) {
+    CachedBookFile c;
+    c.relativePath = relativePath;
+    c.size = entry.size;
+    c.modifiedNs = entry.modifiedNs;
+    c.changedNs = entry.changedNs;
+    if (ok) c.record = record;
+    else c.skipReason = whySkipped;
+    cache->next->Add(c);
+    ++cache->read;
+  }
+  return ok;
+}
+
+void BookLibrary::AddFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
+                          bool userBooks, LibraryScanReport& report) {
   BookRecord record;
   std::string why;
-  if (!ReadBookFile(path, record, why)) {
+  if (!ReadLibraryFile(path, relativePath, entry, record, why, report)) {
     report.skipped.push_back({path, why});
     return;
   }
@@ -237,7 +285,8 @@ void BookLibrary::AddFile(const std::string& path, bool userBooks, LibraryScanRe
   else ++report.libraryBooks;
 }
 
-void BookLibrary::ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report) {
+void BookLibrary::ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
+                             LibraryScanReport& report) {
   bool ok = false;
   std::vector<plat::FolderEntry> entries = plat::ListFolder(folder, &ok);
   if (!ok) {
@@ -248,15 +297,16 @@ void BookLibrary::ScanFolder(const std::string& folder, int depth, bool userBook
   for (const plat::FolderEntry& e : entries) {
     if (report.tableFull) return;
     std::string path = plat::JoinPath(folder, e.name);
+    std::string relative = plat::JoinPath(relativeFolder, e.name);
     if (e.isFolder) {
-      if (depth < kMaxFolderDepth) ScanFolder(path, depth + 1, userBooks, report);
+      if (depth < kMaxFolderDepth) ScanFolder(path, relative, depth + 1, userBooks, report);
       else report.skipped.push_back({path, "folder nested too deep"});
       continue;
     }
     FileClass cls = ClassOf(e.name);
     if (cls == FileClass::kIgnored) continue;
     if (userBooks && cls != FileClass::kText && cls != FileClass::kHtml) continue;
-    AddFile(path, userBooks, report);
+    AddFile(path, relative, e, userBooks, report);
   }
 }
 
@@ -266,7 +316,7 @@ void BookLibrary::ScanMyBooks(LibraryScanReport& report) {
   registry.SetAutoSave(false);
   std::string folder = folders_.myBooksFolder;
   if (folder.empty() && !folders_.userDataFolder.empty()) folder = plat::JoinPath(folders_.userDataFolder, "MyBooks");
-  if (!folder.empty() && plat::FolderExists(folder)) ScanFolder(plat::ResolveCase(folder), 0, true, report);
+  if (!folder.empty() && plat::FolderExists(folder)) ScanFolder(plat::ResolveCase(folder), std::string(), 0, true, report);
   registry.SetAutoSave(true);
   if (registry.IsChanged()) registry.Save();
 }
@@ -310,6 +360,29 @@ void BookLibrary::Finish(int firstNewRecord, LibraryScanReport& report) {
   }
 }
 
+void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
+  // Safe mode writes nothing to the user-data folder and reads none of the user's files.
+  std::string cachePath = g_SafeMode || folders_.userDataFolder.empty()
+                              ? std::string()
+                              : plat::JoinPath(folders_.userDataFolder, BookTableCache::kFileName);
+  if (cachePath.empty()) {
+    ScanFolder(books, std::string(), 0, false, report);
+    return;
+  }
+  BookTableCache previous;
+  bool havePrevious = previous.Load(cachePath);
+  BookTableCacheWriter next(static_cast<std::int64_t>(plat::WallTime()));
+  CacheScan scan;
+  scan.previous = havePrevious ? &previous : nullptr;
+  scan.next = &next;
+  cacheScan_ = &scan;
+  ScanFolder(books, std::string(), 0, false, report);
+  cacheScan_ = nullptr;
+  // Rewritten when a file was read anew or an entry of the old cache was not taken over.
+  bool changed = scan.read > 0 || scan.reused != previous.Count() || !havePrevious;
+  if (changed && (next.Count() > 0 || havePrevious)) report.cacheSaved = next.Save(cachePath);
+}
+
 bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportOut) {
   folders_ = folders;
   LibraryScanReport report;
@@ -328,7 +401,7 @@ bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportO
 
   std::string books = program.empty() ? std::string() : plat::ResolveCase(plat::JoinPath(program, "Books"));
   report.booksFolderFound = !books.empty() && plat::FolderExists(books);
-  if (report.booksFolderFound) ScanFolder(books, 0, false, report);
+  if (report.booksFolderFound) ScanBooksFolder(books, report);
   libraryBookCount_ = g_BookTable.Count();
   if (!report.tableFull) ScanMyBooks(report);
   Finish(0, report);

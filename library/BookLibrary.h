@@ -1,7 +1,8 @@
 // Builds the book table: the books of the program's "Books" folder (walked recursively, each
 // folder's entries in name order), then the user's own books, with the per-book parameters of
-// BooksConfig.txt laid over what the books' header lines say. There is no cache: the table is
-// built anew at every start.
+// BooksConfig.txt laid over what the books' header lines say. The folders are walked at every
+// start; what each book file of the Books folder gave is kept in a cache in the user-data
+// folder (BookTableCache), so that only new and changed files are read again.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,11 @@
 #include <vector>
 
 #include "foundation/ConfigFile.h"
+#include "platform/Files.h"
 #include "library/BookRecord.h"
+
+class BookTableCache;
+class BookTableCacheWriter;
 
 struct LibraryFolders {
   std::string programFolder;   // holds Books, BooksConfig.txt and BooksList.txt
@@ -32,6 +37,8 @@ struct LibraryScanReport {
   std::vector<SkippedBookFile> skipped;
   // Ids that several records carry (table indices; the first one is the one found by id).
   std::vector<std::vector<int>> duplicateIds;
+  int booksFromCache = 0;  // files of the Books folder taken from the cache, not read
+  bool cacheSaved = false;  // the cache was rewritten
 };
 
 class BookLibrary {
@@ -44,7 +51,9 @@ class BookLibrary {
   static BookLibrary& Instance();
 
   // Builds g_BookTable from the folders and loads BooksConfig.txt, BooksList.txt and the
-  // registry. False when the Books folder is missing (the user's books are still read).
+  // registry. False when the Books folder is missing (the user's books are still read). Uses
+  // and refreshes the cache in the user-data folder, except in safe mode, which neither
+  // reads nor writes anything there.
   bool Load(const LibraryFolders& folders, LibraryScanReport* report = nullptr);
   // Rescans the user's own books into the table and the registry (new files get ids), then
   // calls the books-changed hook. Records of the user's books are replaced, so their BookInfo
@@ -70,8 +79,21 @@ class BookLibrary {
   static bool ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped);
 
  private:
-  void ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report);
-  void AddFile(const std::string& path, bool userBooks, LibraryScanReport& report);
+  // The cache in use while the Books folder is scanned.
+  struct CacheScan {
+    const BookTableCache* previous = nullptr;  // null: there was none, or it was damaged
+    BookTableCacheWriter* next = nullptr;
+    int reused = 0;  // entries of the previous cache taken over
+    int read = 0;    // entries read anew from their files
+  };
+
+  void ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
+                  LibraryScanReport& report);
+  void AddFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
+               bool userBooks, LibraryScanReport& report);
+  bool ReadLibraryFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
+                       BookRecord& record, std::string& whySkipped, LibraryScanReport& report);
+  void ScanBooksFolder(const std::string& books, LibraryScanReport& report);
   void ScanMyBooks(LibraryScanReport& report);
   void Finish(int firstNewRecord, LibraryScanReport& report);
   void ApplyBooksConfigSection(BookInfo& book);
@@ -82,6 +104,7 @@ class BookLibrary {
   ConfigFile booksList_;
   int libraryBookCount_ = 0;
   std::function<void()> booksChanged_;
+  CacheScan* cacheScan_ = nullptr;
 };
 
 // Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
