@@ -229,8 +229,7 @@ bool BookLibrary::ReadLibraryFile(const std::string& path, const std::string& re
   if (cache->previous) {
     int index = cache->previous->FindCurrent(relativePath, entry.size, entry.modifiedNs, entry.changedNs);
     if (index >= 0) {
-      ++cache->reused;
-      cache->next->AddEntryOf(*cache->previous, index);
+      cache->reused.push_back(index);
       SetRecordPath(record, path);
       cache->previous->DecodeInto(index, record, whySkipped);
       if (!whySkipped.empty()) return false;
@@ -375,12 +374,15 @@ void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& r
   CacheScan scan;
   scan.previous = havePrevious ? &previous : nullptr;
   scan.next = &next;
+  scan.reused.reserve(static_cast<std::size_t>(previous.Count()));
   cacheScan_ = &scan;
   ScanFolder(books, std::string(), 0, false, report);
   cacheScan_ = nullptr;
   // Rewritten when a file was read anew or an entry of the old cache was not taken over.
-  bool changed = scan.read > 0 || scan.reused != previous.Count() || !havePrevious;
-  if (changed && (next.Count() > 0 || havePrevious)) report.cacheSaved = next.Save(cachePath);
+  bool changed = scan.read > 0 || static_cast<int>(scan.reused.size()) != previous.Count() || !havePrevious;
+  if (!changed) return;
+  for (int index : scan.reused) next.AddEntryOf(previous, index);
+  if (next.Count() > 0 || havePrevious) report.cacheSaved = next.Save(cachePath);
 }
 
 bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportOut) {

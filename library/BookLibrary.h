@@ -82,9 +82,9 @@ class BookLibrary {
   // The cache in use while the Books folder is scanned.
   struct CacheScan {
     const BookTableCache* previous = nullptr;  // null: there was none, or it was damaged
-    BookTableCacheWriter* next = nullptr;
-    int reused = 0;  // entries of the previous cache taken over
-    int read = 0;    // entries read anew from their files
+    BookTableCacheWriter* next = nullptr;  // gets the entries read anew
+    std::vector<int> reused;  // the entries of the previous cache taken over
+    int read = 0;             // entries read anew from their files
   };
 
   void ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,

@@ -175,13 +175,13 @@ int BookTableCache::FindCurrent(std::string_view relativePath, std::uint64_t siz
   if (it == byPath_.end()) return -1;
   const Slot& e = entries_[it->second];
   if (e.size != size || e.modifiedNs != modifiedNs || e.changedNs != changedNs) return -1;
-  // A file written in the same clock tick as the scan read it may have been changed again
-  // without a change of its times: only files written well before the scan and the cache file
-  // are trusted.
+  // A file written or changed in the same clock tick as the scan read it may have been changed
+  // again without a change of its times: only files last touched well before the scan and
+  // the cache file are trusted.
   constexpr std::int64_t kMaxSeconds = INT64_MAX / 1'000'000'000 - 1;
   std::int64_t scanNs = std::clamp<std::int64_t>(scanStartSeconds_, 0, kMaxSeconds) * 1'000'000'000;
   std::int64_t trustedBefore = std::min(scanNs, fileTimeNs_) - kRacyWindowNs;
-  if (e.modifiedNs >= trustedBefore) return -1;
+  if (std::max(e.modifiedNs, e.changedNs) >= trustedBefore) return -1;
   return static_cast<int>(it->second);
 }
 

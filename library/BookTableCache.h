@@ -1,9 +1,9 @@
 // What the library scan read from each book file of the Books folder, kept in the user-data
 // folder so that the next start need not open 20,000 files again. The scan still lists every
 // folder; it takes a file's entry from the cache only when the file's path, size, write time
-// and status change time are the same as when it was read, and the file was last written
-// well before the scan that read it (a write in the same clock tick as that scan could leave
-// the times unchanged). Every other file is read again, and the cache is rewritten whenever
+// and status change time are the same as when it was read, and the file was last written or
+// changed well before the scan that read it (a write in the same clock tick as that scan could
+// leave the times unchanged). Every other file is read again, and the cache is rewritten whenever
 // what it would hold differs from what it holds. A damaged, truncated or foreign file, or one
 // of another format version, is ignored as if there were none.
 #pragma once
