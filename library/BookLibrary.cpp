@@ -1,8 +1,10 @@
 #include "library/BookLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "foundation/AppGlobals.h"
 #include "foundation/UserMessage.h"
@@ -23,6 +25,12 @@ namespace {
 // cannot make the walk endless).
 constexpr int kMaxFolderDepth = 16;
 constexpr std::size_t kFirstRead = 4096;
+// The folders of the Books folder are listed ahead of the walk by this many threads (listing
+// is mostly the system's work of looking up each entry). The listing ahead stops after this
+// many entries, so that folder links that lead round in circles cannot make it endless; the
+// walk lists whatever is left when it gets there.
+constexpr int kListingThreads = 4;
+constexpr std::size_t kMaxEntriesListedAhead = 4 * kMaxBooks;
 
 // The parameters that header lines and BooksConfig.txt sections may give.
 constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles",
@@ -287,7 +295,15 @@ void BookLibrary::AddFile(const std::string& path, const std::string& relativePa
 void BookLibrary::ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
                              LibraryScanReport& report) {
   bool ok = false;
-  std::vector<plat::FolderEntry> entries = plat::ListFolder(folder, &ok);
+  std::vector<plat::FolderEntry> entries;
+  auto ahead = listings_ ? listings_->find(folder) : Listings::iterator();
+  if (listings_ && ahead != listings_->end()) {
+    entries = std::move(ahead->second.entries);
+    ok = ahead->second.ok;
+    listings_->erase(ahead);
+  } else {
+    entries = plat::ListFolder(folder, &ok);
+  }
   if (!ok) {
     report.skipped.push_back({folder, "folder cannot be read"});
     return;
@@ -359,7 +375,48 @@ void BookLibrary::Finish(int firstNewRecord, LibraryScanReport& report) {
   }
 }
 
+BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
+  Listings listings;
+  std::vector<std::string> level{root};
+  std::size_t listed = 0;
+  // Level by level, each level's folders shared out among the threads; the folders below a
+  // folder are named the way the walk names them.
+  for (int depth = 0; !level.empty() && depth <= kMaxFolderDepth && listed < kMaxEntriesListedAhead; ++depth) {
+    std::vector<FolderListing> results(level.size());
+    std::atomic<std::size_t> nextIndex{0};
+    auto work = [&] {
+      for (std::size_t i; (i = nextIndex.fetch_add(1)) < level.size();)
+        results[i].entries = plat::ListFolder(level[i], &results[i].ok);
+    };
+    int threads = static_cast<int>(std::min<std::size_t>(level.size(), kListingThreads)) - 1;
+    std::vector<std::thread> pool;
+    try {
+      for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    } catch (...) {
+      // No thread to be had: this thread lists them all.
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    std::vector<std::string> below;
+    for (std::size_t i = 0; i < level.size(); ++i) {
+      listed += results[i].entries.size();
+      if (depth < kMaxFolderDepth)
+        for (const plat::FolderEntry& e : results[i].entries)
+          if (e.isFolder) below.push_back(plat::JoinPath(level[i], e.name));
+      listings.emplace(std::move(level[i]), std::move(results[i]));
+    }
+    level = std::move(below);
+  }
+  return listings;
+}
+
 void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
+  Listings listings = ListFoldersAhead(books);
+  listings_ = &listings;
+  struct Reset {
+    Listings*& p;
+    ~Reset() { p = nullptr; }
+  } reset{listings_};
   // Safe mode writes nothing to the user-data folder and reads none of the user's files.
   std::string cachePath = g_SafeMode || folders_.userDataFolder.empty()
                               ? std::string()

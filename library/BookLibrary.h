@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/ConfigFile.h"
@@ -87,6 +88,14 @@ class BookLibrary {
     int read = 0;             // entries read anew from their files
   };
 
+  // Folder listings made ahead of the walk, by path.
+  struct FolderListing {
+    std::vector<plat::FolderEntry> entries;
+    bool ok = false;
+  };
+  using Listings = std::unordered_map<std::string, FolderListing>;
+  static Listings ListFoldersAhead(const std::string& root);
+
   void ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
                   LibraryScanReport& report);
   void AddFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
@@ -105,6 +114,7 @@ class BookLibrary {
   int libraryBookCount_ = 0;
   std::function<void()> booksChanged_;
   CacheScan* cacheScan_ = nullptr;
+  Listings* listings_ = nullptr;
 };
 
 // Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
