@@ -30,7 +30,7 @@ constexpr std::size_t kFirstRead = 4096;
 // many entries, so that folder links that lead round in circles cannot make it endless; the
 // walk lists whatever is left when it gets there.
 constexpr int kListingThreads = 4;
-constexpr std::size_t kMaxEntriesListedAhead = 4 * kMaxBooks;
+constexpr std::size_t kMaxEntriesListedAhead = 2 * kMaxBooks;
 
 // The parameters that header lines and BooksConfig.txt sections may give.
 constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles",

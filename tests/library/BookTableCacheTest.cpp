@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "LibraryFixtures.h"
 #include "foundation/AppGlobals.h"
 #include "library/BookLibrary.h"
@@ -251,6 +253,31 @@ TEST_F(BookTableCacheTest, SafeModeNeitherReadsNorWritesTheCache) {
   EXPECT_FALSE(report.cacheSaved);
   EXPECT_EQ(ReadBytes(cachePath), bytes);
   EXPECT_EQ(plat::Stat(cachePath).modifiedNs, time);
+}
+
+TEST(BookTableScan, AFolderLinkThatLeadsBackIsWalkedOnlyToTheDepthLimit) {
+  MessageCatcher messages;
+  TempFolder tmp;
+  SampleLibrary lib = WriteSampleLibrary(tmp.Path());
+  WriteBytes(lib.Book("00_loop/book.txt"), "&UniqueId=500\r\n$ loop\r\n");
+  ASSERT_EQ(::symlink(".", plat::ToSystemPath(lib.Book("00_loop/again")).c_str()), 0);
+  for (int round = 0; round < 2; ++round) {  // without and with the cache
+    SCOPED_TRACE(round);
+    LibraryScanReport report;
+    ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders(), &report));
+    // 00_loop and 15 more levels through the link, then the walk stops; "again" comes before
+    // "book.txt", so the deepest book comes first.
+    ASSERT_EQ(report.libraryBooks, 16 + 5);
+    std::string path = "Books/00_loop";
+    for (int i = 15; i >= 0; --i) {
+      EXPECT_EQ(g_BookTable[i].pathFromBooks, path + "/book.txt") << i;
+      path += "/again";
+    }
+    EXPECT_EQ(g_BookTable[16].pathFromBooks, H("Books/01_תנך/בראשית.txt"));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].reason, "folder nested too deep");
+    EXPECT_EQ(report.skipped[0].path, lib.program + "/" + path);
+  }
 }
 
 TEST(BookTableCacheFile, EntriesRoundTripByteForByte) {
