@@ -411,6 +411,9 @@ BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
 }
 
 void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
+  // Taken before any file is looked at: a file changed less than a moment before this time
+  // may have been changed again, unseen, in the same tick of the file system's clock.
+  std::int64_t scanStart = static_cast<std::int64_t>(plat::WallTime());
   Listings listings = ListFoldersAhead(books);
   listings_ = &listings;
   struct Reset {
@@ -427,7 +430,7 @@ void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& r
   }
   BookTableCache previous;
   bool havePrevious = previous.Load(cachePath);
-  BookTableCacheWriter next(static_cast<std::int64_t>(plat::WallTime()));
+  BookTableCacheWriter next(scanStart);
   CacheScan scan;
   scan.previous = havePrevious ? &previous : nullptr;
   scan.next = &next;
