@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "foundation/AppGlobals.h"
@@ -25,11 +26,11 @@ namespace {
 // cannot make the walk endless).
 constexpr int kMaxFolderDepth = 16;
 constexpr std::size_t kFirstRead = 4096;
-// The folders of the Books folder are listed ahead of the walk by this many threads (listing
-// is mostly the system's work of looking up each entry). The listing ahead stops after this
-// many entries, so that folder links that lead round in circles cannot make it endless; the
-// walk lists whatever is left when it gets there.
-constexpr int kListingThreads = 4;
+// The folders of the Books folder are listed, and its files read, by this many threads (it is
+// mostly the system's work of looking up and opening each file). The listing ahead stops
+// after this many entries, so that folder links that lead round in circles cannot make it
+// endless; the walk lists whatever is left when it gets there.
+constexpr std::size_t kWorkerThreads = 4;
 constexpr std::size_t kMaxEntriesListedAhead = 2 * kMaxBooks;
 
 // The parameters that header lines and BooksConfig.txt sections may give.
@@ -227,47 +228,7 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   return true;
 }
 
-bool BookLibrary::ReadLibraryFile(const std::string& path, const std::string& relativePath,
-                                  const plat::FolderEntry& entry, BookRecord& record, std::string& whySkipped,
-                                  LibraryScanReport& report) {
-  CacheScan* cache = cacheScan_;
-  // Shortcuts depend on their targets, not only on their own bytes: always read.
-  FileClass cls = ClassOf(entry.name);
-  if (!cache || (cls != FileClass::kText && cls != FileClass::kHtml)) return ReadBookFile(path, record, whySkipped);
-  if (cache->previous) {
-    int index = cache->previous->FindCurrent(relativePath, entry.size, entry.modifiedNs, entry.changedNs);
-    if (index >= 0) {
-      cache->reused.push_back(index);
-      SetRecordPath(record, path);
-      cache->previous->DecodeInto(index, record, whySkipped);
-      if (!whySkipped.empty()) return false;
-      ++report.booksFromCache;
-      return true;
-    }
-  }
-  bool ok = ReadBookFile(path, record, whySkipped);
-  if (ok || IsLastingSkip(whySkipped)) {
-    CachedBookFile c;
-    c.relativePath = relativePath;
-    c.size = entry.size;
-    c.modifiedNs = entry.modifiedNs;
-    c.changedNs = entry.changedNs;
-    if (ok) c.record = record;
-    else c.skipReason = whySkipped;
-    cache->next->Add(c);
-    ++cache->read;
-  }
-  return ok;
-}
-
-void BookLibrary::AddFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
-                          bool userBooks, LibraryScanReport& report) {
-  BookRecord record;
-  std::string why;
-  if (!ReadLibraryFile(path, relativePath, entry, record, why, report)) {
-    report.skipped.push_back({path, why});
-    return;
-  }
+void BookLibrary::AddRecord(const std::string& path, BookRecord record, bool userBooks, LibraryScanReport& report) {
   if (userBooks) {
     record.isUserBook = 1;
     record.pathFromBooks = record.path;
@@ -292,18 +253,9 @@ void BookLibrary::AddFile(const std::string& path, const std::string& relativePa
   else ++report.libraryBooks;
 }
 
-void BookLibrary::ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
-                             LibraryScanReport& report) {
+void BookLibrary::ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report) {
   bool ok = false;
-  std::vector<plat::FolderEntry> entries;
-  auto ahead = listings_ ? listings_->find(folder) : Listings::iterator();
-  if (listings_ && ahead != listings_->end()) {
-    entries = std::move(ahead->second.entries);
-    ok = ahead->second.ok;
-    listings_->erase(ahead);
-  } else {
-    entries = plat::ListFolder(folder, &ok);
-  }
+  std::vector<plat::FolderEntry> entries = plat::ListFolder(folder, &ok);
   if (!ok) {
     report.skipped.push_back({folder, "folder cannot be read"});
     return;
@@ -312,17 +264,76 @@ void BookLibrary::ScanFolder(const std::string& folder, const std::string& relat
   for (const plat::FolderEntry& e : entries) {
     if (report.tableFull) return;
     std::string path = plat::JoinPath(folder, e.name);
-    std::string relative = plat::JoinPath(relativeFolder, e.name);
     if (e.isFolder) {
-      if (depth < kMaxFolderDepth) ScanFolder(path, relative, depth + 1, userBooks, report);
+      if (depth < kMaxFolderDepth) ScanFolder(path, depth + 1, userBooks, report);
       else report.skipped.push_back({path, "folder nested too deep"});
       continue;
     }
     FileClass cls = ClassOf(e.name);
     if (cls == FileClass::kIgnored) continue;
     if (userBooks && cls != FileClass::kText && cls != FileClass::kHtml) continue;
-    AddFile(path, relative, e, userBooks, report);
+    BookRecord record;
+    std::string why;
+    if (ReadBookFile(path, record, why)) AddRecord(path, std::move(record), userBooks, report);
+    else report.skipped.push_back({path, why});
   }
+}
+
+BookLibrary::ScanItem BookLibrary::FolderProblem(std::string folder, const char* why) {
+  ScanItem item;
+  item.path = std::move(folder);
+  item.folderProblem = why;
+  return item;
+}
+
+void BookLibrary::PlanFolder(const std::string& folder, const std::string& relativeFolder, int depth,
+                             Listings& listings, std::vector<ScanItem>& items) {
+  bool ok = false;
+  std::vector<plat::FolderEntry> entries;
+  auto ahead = listings.find(folder);
+  if (ahead != listings.end()) {
+    entries = std::move(ahead->second.entries);
+    ok = ahead->second.ok;
+    listings.erase(ahead);
+  } else {
+    entries = plat::ListFolder(folder, &ok);
+  }
+  if (!ok) {
+    items.push_back(FolderProblem(folder, "folder cannot be read"));
+    return;
+  }
+  std::sort(entries.begin(), entries.end(), NameOrder);
+  for (plat::FolderEntry& e : entries) {
+    std::string path = plat::JoinPath(folder, e.name);
+    std::string relative = plat::JoinPath(relativeFolder, e.name);
+    if (e.isFolder) {
+      if (depth < kMaxFolderDepth) PlanFolder(path, relative, depth + 1, listings, items);
+      else items.push_back(FolderProblem(std::move(path), "folder nested too deep"));
+      continue;
+    }
+    if (ClassOf(e.name) == FileClass::kIgnored) continue;
+    ScanItem& item = items.emplace_back();
+    item.path = std::move(path);
+    item.relative = std::move(relative);
+    item.entry = std::move(e);
+  }
+}
+
+void BookLibrary::ReadItem(ScanItem& item, bool caching, const BookTableCache* cache) {
+  FileClass cls = ClassOf(item.entry.name);
+  // Shortcuts depend on their targets, not only on their own bytes: they are never cached.
+  item.cacheable = caching && (cls == FileClass::kText || cls == FileClass::kHtml);
+  if (item.cacheable && cache) {
+    const plat::FolderEntry& e = item.entry;
+    item.cachedIndex = cache->FindCurrent(item.relative, e.size, e.modifiedNs, e.changedNs);
+    if (item.cachedIndex >= 0) {
+      SetRecordPath(item.record, item.path);
+      cache->DecodeInto(item.cachedIndex, item.record, item.why);
+      item.ok = item.why.empty();
+      return;
+    }
+  }
+  item.ok = ReadBookFile(item.path, item.record, item.why);
 }
 
 void BookLibrary::ScanMyBooks(LibraryScanReport& report) {
@@ -331,7 +342,7 @@ void BookLibrary::ScanMyBooks(LibraryScanReport& report) {
   registry.SetAutoSave(false);
   std::string folder = folders_.myBooksFolder;
   if (folder.empty() && !folders_.userDataFolder.empty()) folder = plat::JoinPath(folders_.userDataFolder, "MyBooks");
-  if (!folder.empty() && plat::FolderExists(folder)) ScanFolder(plat::ResolveCase(folder), std::string(), 0, true, report);
+  if (!folder.empty() && plat::FolderExists(folder)) ScanFolder(plat::ResolveCase(folder), 0, true, report);
   registry.SetAutoSave(true);
   if (registry.IsChanged()) registry.Save();
 }
@@ -375,6 +386,28 @@ void BookLibrary::Finish(int firstNewRecord, LibraryScanReport& report) {
   }
 }
 
+namespace {
+
+// Calls work(i) for every i below count, shared out among up to kWorkerThreads threads (this
+// one among them). Without other threads, this thread does it all.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> nextIndex{0};
+  auto run = [&] {
+    for (std::size_t i; (i = nextIndex.fetch_add(1)) < count;) work(i);
+  };
+  std::size_t others = std::min<std::size_t>(count, kWorkerThreads) - (count > 0 ? 1 : 0);
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t t = 0; t < others; ++t) pool.emplace_back(run);
+  } catch (...) {
+    // No thread to be had: the ones there are, this one among them, do the work.
+  }
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
 BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
   Listings listings;
   std::vector<std::string> level{root};
@@ -383,20 +416,7 @@ BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
   // folder are named the way the walk names them.
   for (int depth = 0; !level.empty() && depth <= kMaxFolderDepth && listed < kMaxEntriesListedAhead; ++depth) {
     std::vector<FolderListing> results(level.size());
-    std::atomic<std::size_t> nextIndex{0};
-    auto work = [&] {
-      for (std::size_t i; (i = nextIndex.fetch_add(1)) < level.size();)
-        results[i].entries = plat::ListFolder(level[i], &results[i].ok);
-    };
-    int threads = static_cast<int>(std::min<std::size_t>(level.size(), kListingThreads)) - 1;
-    std::vector<std::thread> pool;
-    try {
-      for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    } catch (...) {
-      // No thread to be had: this thread lists them all.
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    ForEachInParallel(level.size(), [&](std::size_t i) { results[i].entries = plat::ListFolder(level[i], &results[i].ok); });
     std::vector<std::string> below;
     for (std::size_t i = 0; i < level.size(); ++i) {
       listed += results[i].entries.size();
@@ -414,34 +434,68 @@ void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& r
   // Taken before any file is looked at: a file changed less than a moment before this time
   // may have been changed again, unseen, in the same tick of the file system's clock.
   std::int64_t scanStart = static_cast<std::int64_t>(plat::WallTime());
-  Listings listings = ListFoldersAhead(books);
-  listings_ = &listings;
-  struct Reset {
-    Listings*& p;
-    ~Reset() { p = nullptr; }
-  } reset{listings_};
   // Safe mode writes nothing to the user-data folder and reads none of the user's files.
   std::string cachePath = g_SafeMode || folders_.userDataFolder.empty()
                               ? std::string()
                               : plat::JoinPath(folders_.userDataFolder, BookTableCache::kFileName);
-  if (cachePath.empty()) {
-    ScanFolder(books, std::string(), 0, false, report);
-    return;
-  }
   BookTableCache previous;
-  bool havePrevious = previous.Load(cachePath);
+  bool havePrevious = !cachePath.empty() && previous.Load(cachePath);
+
+  // The walk in three steps: every folder listed (ahead, on several threads) and the files in
+  // walk order; the files read, or taken from the cache, on several threads; then the records
+  // appended in walk order, as one walk reading file after file would append them.
+  std::vector<ScanItem> items;
+  {
+    Listings listings = ListFoldersAhead(books);
+    PlanFolder(books, std::string(), 0, listings, items);
+  }
+  bool caching = !cachePath.empty();
+  const BookTableCache* cache = havePrevious ? &previous : nullptr;
+  // Shortcuts are read on this thread, in the last step: resolving them is left to one thread.
+  ForEachInParallel(items.size(), [&](std::size_t i) {
+    ScanItem& item = items[i];
+    if (item.folderProblem.empty() && ClassOf(item.entry.name) != FileClass::kShellLink &&
+        ClassOf(item.entry.name) != FileClass::kInternetShortcut)
+      ReadItem(item, caching, cache);
+  });
+
   BookTableCacheWriter next(scanStart);
-  CacheScan scan;
-  scan.previous = havePrevious ? &previous : nullptr;
-  scan.next = &next;
-  scan.reused.reserve(static_cast<std::size_t>(previous.Count()));
-  cacheScan_ = &scan;
-  ScanFolder(books, std::string(), 0, false, report);
-  cacheScan_ = nullptr;
+  std::vector<int> reused;
+  reused.reserve(static_cast<std::size_t>(previous.Count()));
+  int read = 0;
+  for (ScanItem& item : items) {
+    if (report.tableFull) break;
+    if (!item.folderProblem.empty()) {
+      report.skipped.push_back({item.path, item.folderProblem});
+      continue;
+    }
+    FileClass cls = ClassOf(item.entry.name);
+    if (cls == FileClass::kShellLink || cls == FileClass::kInternetShortcut) ReadItem(item, caching, cache);
+    if (item.cachedIndex >= 0) {
+      reused.push_back(item.cachedIndex);
+    } else if (item.cacheable && (item.ok || IsLastingSkip(item.why))) {
+      CachedBookFile c;
+      c.relativePath = item.relative;
+      c.size = item.entry.size;
+      c.modifiedNs = item.entry.modifiedNs;
+      c.changedNs = item.entry.changedNs;
+      if (item.ok) c.record = item.record;
+      else c.skipReason = item.why;
+      next.Add(c);
+      ++read;
+    }
+    if (!item.ok) {
+      report.skipped.push_back({item.path, item.why});
+      continue;
+    }
+    if (item.cachedIndex >= 0) ++report.booksFromCache;
+    AddRecord(item.path, std::move(item.record), false, report);
+  }
+  if (cachePath.empty()) return;
   // Rewritten when a file was read anew or an entry of the old cache was not taken over.
-  bool changed = scan.read > 0 || static_cast<int>(scan.reused.size()) != previous.Count() || !havePrevious;
+  bool changed = read > 0 || static_cast<int>(reused.size()) != previous.Count() || !havePrevious;
   if (!changed) return;
-  for (int index : scan.reused) next.AddEntryOf(previous, index);
+  for (int index : reused) next.AddEntryOf(previous, index);
   if (next.Count() > 0 || havePrevious) report.cacheSaved = next.Save(cachePath);
 }
 

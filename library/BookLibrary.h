@@ -16,7 +16,6 @@
 #include "library/BookRecord.h"
 
 class BookTableCache;
-class BookTableCacheWriter;
 
 struct LibraryFolders {
   std::string programFolder;   // holds Books, BooksConfig.txt and BooksList.txt
@@ -80,14 +79,6 @@ class BookLibrary {
   static bool ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped);
 
  private:
-  // The cache in use while the Books folder is scanned.
-  struct CacheScan {
-    const BookTableCache* previous = nullptr;  // null: there was none, or it was damaged
-    BookTableCacheWriter* next = nullptr;  // gets the entries read anew
-    std::vector<int> reused;  // the entries of the previous cache taken over
-    int read = 0;             // entries read anew from their files
-  };
-
   // Folder listings made ahead of the walk, by path.
   struct FolderListing {
     std::vector<plat::FolderEntry> entries;
@@ -96,12 +87,28 @@ class BookLibrary {
   using Listings = std::unordered_map<std::string, FolderListing>;
   static Listings ListFoldersAhead(const std::string& root);
 
-  void ScanFolder(const std::string& folder, const std::string& relativeFolder, int depth, bool userBooks,
-                  LibraryScanReport& report);
-  void AddFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
-               bool userBooks, LibraryScanReport& report);
-  bool ReadLibraryFile(const std::string& path, const std::string& relativePath, const plat::FolderEntry& entry,
-                       BookRecord& record, std::string& whySkipped, LibraryScanReport& report);
+  // One step of the walk of the Books folder: a file, or a folder that is not walked.
+  struct ScanItem {
+    std::string path;
+    std::string relative;  // from the Books folder on
+    plat::FolderEntry entry;
+    std::string folderProblem;  // not empty: the folder at path is not walked, for this reason
+    // What reading the file (or the cache) gave.
+    bool ok = false;
+    bool cacheable = false;  // its entry belongs in the cache
+    int cachedIndex = -1;    // the entry of the old cache it was taken from
+    std::string why;
+    BookRecord record;
+  };
+
+  void ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report);
+  void AddRecord(const std::string& path, BookRecord record, bool userBooks, LibraryScanReport& report);
+  static ScanItem FolderProblem(std::string folder, const char* why);
+  static void PlanFolder(const std::string& folder, const std::string& relativeFolder, int depth, Listings& listings,
+                         std::vector<ScanItem>& items);
+  // Reads an item's file, or takes it from the old cache (null: none, or a damaged one); with
+  // caching off (no cache file at all) nothing is marked for the new cache.
+  static void ReadItem(ScanItem& item, bool caching, const BookTableCache* cache);
   void ScanBooksFolder(const std::string& books, LibraryScanReport& report);
   void ScanMyBooks(LibraryScanReport& report);
   void Finish(int firstNewRecord, LibraryScanReport& report);
@@ -113,8 +120,6 @@ class BookLibrary {
   ConfigFile booksList_;
   int libraryBookCount_ = 0;
   std::function<void()> booksChanged_;
-  CacheScan* cacheScan_ = nullptr;
-  Listings* listings_ = nullptr;
 };
 
 // Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
