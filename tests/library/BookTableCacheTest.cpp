@@ -255,6 +255,54 @@ TEST_F(BookTableCacheTest, SafeModeNeitherReadsNorWritesTheCache) {
   EXPECT_EQ(plat::Stat(cachePath).modifiedNs, time);
 }
 
+TEST(BookTableScan, BooksAndSkippedFilesComeInWalkOrder) {
+  // Files read on several threads still come in the order of the walk: 4 folders (one nested)
+  // of 250 books whose ids count up in name order, every 50th file empty.
+  MessageCatcher messages;
+  TempFolder tmp;
+  SampleLibrary lib;
+  lib.program = tmp.Path() + "/program";
+  lib.userData = tmp.Path() + "/ZidizavUserData";
+  ASSERT_TRUE(plat::MakeFolders(lib.userData));
+  const char* folders[] = {"a", "b", "b/c", "d"};  // "b/c" comes after b's own files ("c" > "0...")
+  std::vector<std::string> expectedSkips;
+  int id = 0;
+  for (const char* folder : folders)
+    for (int i = 0; i < 250; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%04d.txt", i);
+      std::string path = lib.program + "/Books/" + folder + "/" + name;
+      if (i == 0) {
+        ASSERT_TRUE(plat::MakeFolders(plat::FolderOf(path)));
+      }
+      std::FILE* f = plat::OpenFile(path, "wb");
+      ASSERT_TRUE(f);
+      if (i % 50 == 7) expectedSkips.push_back(path);
+      else std::fputs(("&UniqueId=" + std::to_string(++id) + "\r\n").c_str(), f);
+      std::fclose(f);
+    }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The first load as an hour later, so that the second takes every book from the cache.
+    plat::FakeClock later;
+    later.wall = plat::WallTime() + 3600;
+    if (round == 0) plat::SetClock(&later);
+    LibraryScanReport report;
+    ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders(), &report));
+    plat::SetClock(nullptr);
+    std::string cache = plat::JoinPath(lib.userData, BookTableCache::kFileName);
+    if (round == 0) {
+      ASSERT_TRUE(plat::SetModifiedTime(cache, plat::Stat(cache).modifiedNs + 3600'000'000'000LL));
+    }
+    EXPECT_EQ(report.booksFromCache, round == 0 ? 0 : id);
+    ASSERT_EQ(g_BookCount, id);
+    for (int i = 0; i < g_BookCount; ++i) ASSERT_EQ(g_BookTable[i].info.uniqueId, i + 1) << g_BookTable[i].path;
+    std::vector<std::string> skips;
+    for (const SkippedBookFile& f : report.skipped) skips.push_back(f.path);
+    EXPECT_EQ(skips, expectedSkips);
+  }
+}
+
 TEST(BookTableScan, AFolderLinkThatLeadsBackIsWalkedOnlyToTheDepthLimit) {
   MessageCatcher messages;
   TempFolder tmp;
