@@ -75,7 +75,8 @@ class BookLibrary {
   void SetBooksChangedHook(std::function<void()> hook) { booksChanged_ = std::move(hook); }
 
   // Reads what the table keeps of one file (header line, title, flags). False, with the reason,
-  // for a file the scan skips: one that cannot be read, is empty or is not text.
+  // for a file the scan skips: one that cannot be read, is empty or is not text. Safe to call
+  // from several threads at once for any file but a shortcut (.lnk, .url).
   static bool ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped);
 
  private:
