@@ -1,17 +1,22 @@
 #include "library/BookLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "foundation/AppGlobals.h"
 #include "foundation/UserMessage.h"
 #include "library/BookHeader.h"
 #include "library/BookTable.h"
+#include "library/BookTableCache.h"
 #include "library/BookText.h"
 #include "library/CosmeticsOptions.h"
 #include "library/LinkFiles.h"
 #include "library/UserBookRegistry.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -21,6 +26,12 @@ namespace {
 // cannot make the walk endless).
 constexpr int kMaxFolderDepth = 16;
 constexpr std::size_t kFirstRead = 4096;
+// The folders of the Books folder are listed, and its files read, by this many threads (it is
+// mostly the system's work of looking up and opening each file). The listing ahead stops
+// after this many entries, so that folder links that lead round in circles cannot make it
+// endless; the walk lists whatever is left when it gets there.
+constexpr std::size_t kWorkerThreads = 4;
+constexpr std::size_t kMaxEntriesListedAhead = 2 * kMaxBooks;
 
 // The parameters that header lines and BooksConfig.txt sections may give.
 constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles",
@@ -73,6 +84,20 @@ std::string FallbackTitle(std::string_view fileName) { return WithoutNumberPrefi
 
 void SetDerived(BookInfo& book) { book.vowelMode = VowelModeOf(GetBookCosmetics(&book)); }
 
+void SetRecordPath(BookRecord& record, std::string_view path) {
+  record.path = std::string(path);
+  record.fileName = plat::FileNameOf(path);
+  record.pathFromBooks = PathFromBooksFolder(path);
+  if (record.pathFromBooks.empty()) record.pathFromBooks = record.path;
+}
+
+// Reasons for skipping a file that its bytes give, so that they hold until the file changes;
+// a file that could not be opened or read is tried again at the next scan.
+constexpr const char* kSkipEmpty = "empty file";
+constexpr const char* kSkipNotText = "not a text file";
+
+bool IsLastingSkip(std::string_view why) { return why == kSkipEmpty || why == kSkipNotText; }
+
 }  // namespace
 
 bool SetBookParameter(BookInfo& book, std::string_view key, std::string_view value) {
@@ -103,10 +128,7 @@ BookLibrary& BookLibrary::Instance() {
 }
 
 bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped) {
-  record.path = std::string(path);
-  record.fileName = plat::FileNameOf(path);
-  record.pathFromBooks = PathFromBooksFolder(path);
-  if (record.pathFromBooks.empty()) record.pathFromBooks = record.path;
+  SetRecordPath(record, path);
   record.info.title.clear();
   record.blockCount = 1;
   record.isAvailable = 1;
@@ -142,13 +164,13 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   head.resize(got);
   bool more = got == kFirstRead;
   if (got == 0) {
-    whySkipped = std::ferror(f) ? "cannot be read" : "empty file";
+    whySkipped = std::ferror(f) ? "cannot be read" : kSkipEmpty;
     std::fclose(f);
     return false;
   }
   if (std::memchr(head.data(), 0, head.size())) {
     std::fclose(f);
-    whySkipped = "not a text file";
+    whySkipped = kSkipNotText;
     return false;
   }
   bool html = cls == FileClass::kHtml;
@@ -206,13 +228,7 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   return true;
 }
 
-void BookLibrary::AddFile(const std::string& path, bool userBooks, LibraryScanReport& report) {
-  BookRecord record;
-  std::string why;
-  if (!ReadBookFile(path, record, why)) {
-    report.skipped.push_back({path, why});
-    return;
-  }
+void BookLibrary::AddRecord(const std::string& path, BookRecord record, bool userBooks, LibraryScanReport& report) {
   if (userBooks) {
     record.isUserBook = 1;
     record.pathFromBooks = record.path;
@@ -256,8 +272,68 @@ void BookLibrary::ScanFolder(const std::string& folder, int depth, bool userBook
     FileClass cls = ClassOf(e.name);
     if (cls == FileClass::kIgnored) continue;
     if (userBooks && cls != FileClass::kText && cls != FileClass::kHtml) continue;
-    AddFile(path, userBooks, report);
+    BookRecord record;
+    std::string why;
+    if (ReadBookFile(path, record, why)) AddRecord(path, std::move(record), userBooks, report);
+    else report.skipped.push_back({path, why});
   }
+}
+
+BookLibrary::ScanItem BookLibrary::FolderProblem(std::string folder, const char* why) {
+  ScanItem item;
+  item.path = std::move(folder);
+  item.folderProblem = why;
+  return item;
+}
+
+void BookLibrary::PlanFolder(const std::string& folder, const std::string& relativeFolder, int depth,
+                             Listings& listings, std::vector<ScanItem>& items) {
+  bool ok = false;
+  std::vector<plat::FolderEntry> entries;
+  auto ahead = listings.find(folder);
+  if (ahead != listings.end()) {
+    entries = std::move(ahead->second.entries);
+    ok = ahead->second.ok;
+    listings.erase(ahead);
+  } else {
+    entries = plat::ListFolder(folder, &ok);
+  }
+  if (!ok) {
+    items.push_back(FolderProblem(folder, "folder cannot be read"));
+    return;
+  }
+  std::sort(entries.begin(), entries.end(), NameOrder);
+  for (plat::FolderEntry& e : entries) {
+    std::string path = plat::JoinPath(folder, e.name);
+    std::string relative = plat::JoinPath(relativeFolder, e.name);
+    if (e.isFolder) {
+      if (depth < kMaxFolderDepth) PlanFolder(path, relative, depth + 1, listings, items);
+      else items.push_back(FolderProblem(std::move(path), "folder nested too deep"));
+      continue;
+    }
+    if (ClassOf(e.name) == FileClass::kIgnored) continue;
+    ScanItem& item = items.emplace_back();
+    item.path = std::move(path);
+    item.relative = std::move(relative);
+    item.entry = std::move(e);
+  }
+}
+
+void BookLibrary::ReadItem(ScanItem& item, bool caching, const BookTableCache* cache) {
+  FileClass cls = ClassOf(item.entry.name);
+  // Shortcuts depend on their targets, not only on their own bytes: they are never cached.
+  item.cacheable = caching && (cls == FileClass::kText || cls == FileClass::kHtml);
+  if (item.cacheable && cache) {
+    const plat::FolderEntry& e = item.entry;
+    item.cachedIndex = cache->FindCurrent(item.relative, e.size, e.modifiedNs, e.changedNs);
+    if (item.cachedIndex >= 0) {
+      SetRecordPath(item.record, item.path);
+      cache->DecodeInto(item.cachedIndex, item.record, item.why);
+      item.ok = item.why.empty();
+      return;
+    }
+  }
+  item.ok = ReadBookFile(item.path, item.record, item.why);
 }
 
 void BookLibrary::ScanMyBooks(LibraryScanReport& report) {
@@ -310,6 +386,119 @@ void BookLibrary::Finish(int firstNewRecord, LibraryScanReport& report) {
   }
 }
 
+namespace {
+
+// Calls work(i) for every i below count, shared out among up to kWorkerThreads threads (this
+// one among them). Without other threads, this thread does it all.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> nextIndex{0};
+  auto run = [&] {
+    for (std::size_t i; (i = nextIndex.fetch_add(1)) < count;) work(i);
+  };
+  std::size_t others = std::min<std::size_t>(count, kWorkerThreads) - (count > 0 ? 1 : 0);
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t t = 0; t < others; ++t) pool.emplace_back(run);
+  } catch (...) {
+    // No thread to be had: the ones there are, this one among them, do the work.
+  }
+  run();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
+  Listings listings;
+  std::vector<std::string> level{root};
+  std::size_t listed = 0;
+  // Level by level, each level's folders shared out among the threads; the folders below a
+  // folder are named the way the walk names them.
+  for (int depth = 0; !level.empty() && depth <= kMaxFolderDepth && listed < kMaxEntriesListedAhead; ++depth) {
+    std::vector<FolderListing> results(level.size());
+    ForEachInParallel(level.size(), [&](std::size_t i) { results[i].entries = plat::ListFolder(level[i], &results[i].ok); });
+    std::vector<std::string> below;
+    for (std::size_t i = 0; i < level.size(); ++i) {
+      listed += results[i].entries.size();
+      if (depth < kMaxFolderDepth)
+        for (const plat::FolderEntry& e : results[i].entries)
+          if (e.isFolder) below.push_back(plat::JoinPath(level[i], e.name));
+      listings.emplace(std::move(level[i]), std::move(results[i]));
+    }
+    level = std::move(below);
+  }
+  return listings;
+}
+
+void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
+  // Taken before any file is looked at: a file changed less than a moment before this time
+  // may have been changed again, unseen, in the same tick of the file system's clock.
+  std::int64_t scanStart = static_cast<std::int64_t>(plat::WallTime());
+  // Safe mode writes nothing to the user-data folder and reads none of the user's files.
+  std::string cachePath = g_SafeMode || folders_.userDataFolder.empty()
+                              ? std::string()
+                              : plat::JoinPath(folders_.userDataFolder, BookTableCache::kFileName);
+  BookTableCache previous;
+  bool havePrevious = !cachePath.empty() && previous.Load(cachePath);
+
+  // The walk in three steps: every folder listed (ahead, on several threads) and the files in
+  // walk order; the files read, or taken from the cache, on several threads; then the records
+  // appended in walk order, as one walk reading file after file would append them.
+  std::vector<ScanItem> items;
+  {
+    Listings listings = ListFoldersAhead(books);
+    PlanFolder(books, std::string(), 0, listings, items);
+  }
+  bool caching = !cachePath.empty();
+  const BookTableCache* cache = havePrevious ? &previous : nullptr;
+  // Shortcuts are read on this thread, in the last step: resolving them is left to one thread.
+  ForEachInParallel(items.size(), [&](std::size_t i) {
+    ScanItem& item = items[i];
+    if (item.folderProblem.empty() && ClassOf(item.entry.name) != FileClass::kShellLink &&
+        ClassOf(item.entry.name) != FileClass::kInternetShortcut)
+      ReadItem(item, caching, cache);
+  });
+
+  BookTableCacheWriter next(scanStart);
+  std::vector<int> reused;
+  reused.reserve(static_cast<std::size_t>(previous.Count()));
+  int read = 0;
+  for (ScanItem& item : items) {
+    if (report.tableFull) break;
+    if (!item.folderProblem.empty()) {
+      report.skipped.push_back({item.path, item.folderProblem});
+      continue;
+    }
+    FileClass cls = ClassOf(item.entry.name);
+    if (cls == FileClass::kShellLink || cls == FileClass::kInternetShortcut) ReadItem(item, caching, cache);
+    if (item.cachedIndex >= 0) {
+      reused.push_back(item.cachedIndex);
+    } else if (item.cacheable && (item.ok || IsLastingSkip(item.why))) {
+      CachedBookFile c;
+      c.relativePath = item.relative;
+      c.size = item.entry.size;
+      c.modifiedNs = item.entry.modifiedNs;
+      c.changedNs = item.entry.changedNs;
+      if (item.ok) c.record = item.record;
+      else c.skipReason = item.why;
+      next.Add(c);
+      ++read;
+    }
+    if (!item.ok) {
+      report.skipped.push_back({item.path, item.why});
+      continue;
+    }
+    if (item.cachedIndex >= 0) ++report.booksFromCache;
+    AddRecord(item.path, std::move(item.record), false, report);
+  }
+  if (cachePath.empty()) return;
+  // Rewritten when a file was read anew or an entry of the old cache was not taken over.
+  bool changed = read > 0 || static_cast<int>(reused.size()) != previous.Count() || !havePrevious;
+  if (!changed) return;
+  for (int index : reused) next.AddEntryOf(previous, index);
+  if (next.Count() > 0 || havePrevious) report.cacheSaved = next.Save(cachePath);
+}
+
 bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportOut) {
   folders_ = folders;
   LibraryScanReport report;
@@ -328,7 +517,7 @@ bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportO
 
   std::string books = program.empty() ? std::string() : plat::ResolveCase(plat::JoinPath(program, "Books"));
   report.booksFolderFound = !books.empty() && plat::FolderExists(books);
-  if (report.booksFolderFound) ScanFolder(books, 0, false, report);
+  if (report.booksFolderFound) ScanBooksFolder(books, report);
   libraryBookCount_ = g_BookTable.Count();
   if (!report.tableFull) ScanMyBooks(report);
   Finish(0, report);

@@ -1,16 +1,21 @@
 // Builds the book table: the books of the program's "Books" folder (walked recursively, each
 // folder's entries in name order), then the user's own books, with the per-book parameters of
-// BooksConfig.txt laid over what the books' header lines say. There is no cache: the table is
-// built anew at every start.
+// BooksConfig.txt laid over what the books' header lines say. The folders are walked at every
+// start; what each book file of the Books folder gave is kept in a cache in the user-data
+// folder (BookTableCache), so that only new and changed files are read again.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/ConfigFile.h"
+#include "platform/Files.h"
 #include "library/BookRecord.h"
+
+class BookTableCache;
 
 struct LibraryFolders {
   std::string programFolder;   // holds Books, BooksConfig.txt and BooksList.txt
@@ -32,6 +37,8 @@ struct LibraryScanReport {
   std::vector<SkippedBookFile> skipped;
   // Ids that several records carry (table indices; the first one is the one found by id).
   std::vector<std::vector<int>> duplicateIds;
+  int booksFromCache = 0;  // files of the Books folder taken from the cache, not read
+  bool cacheSaved = false;  // the cache was rewritten
 };
 
 class BookLibrary {
@@ -44,7 +51,9 @@ class BookLibrary {
   static BookLibrary& Instance();
 
   // Builds g_BookTable from the folders and loads BooksConfig.txt, BooksList.txt and the
-  // registry. False when the Books folder is missing (the user's books are still read).
+  // registry. False when the Books folder is missing (the user's books are still read). Uses
+  // and refreshes the cache in the user-data folder, except in safe mode, which neither
+  // reads nor writes anything there.
   bool Load(const LibraryFolders& folders, LibraryScanReport* report = nullptr);
   // Rescans the user's own books into the table and the registry (new files get ids), then
   // calls the books-changed hook. Records of the user's books are replaced, so their BookInfo
@@ -66,12 +75,42 @@ class BookLibrary {
   void SetBooksChangedHook(std::function<void()> hook) { booksChanged_ = std::move(hook); }
 
   // Reads what the table keeps of one file (header line, title, flags). False, with the reason,
-  // for a file the scan skips: one that cannot be read, is empty or is not text.
+  // for a file the scan skips: one that cannot be read, is empty or is not text. Safe to call
+  // from several threads at once for any file but a shortcut (.lnk, .url).
   static bool ReadBookFile(std::string_view path, BookRecord& record, std::string& whySkipped);
 
  private:
+  // Folder listings made ahead of the walk, by path.
+  struct FolderListing {
+    std::vector<plat::FolderEntry> entries;
+    bool ok = false;
+  };
+  using Listings = std::unordered_map<std::string, FolderListing>;
+  static Listings ListFoldersAhead(const std::string& root);
+
+  // One step of the walk of the Books folder: a file, or a folder that is not walked.
+  struct ScanItem {
+    std::string path;
+    std::string relative;  // from the Books folder on
+    plat::FolderEntry entry;
+    std::string folderProblem;  // not empty: the folder at path is not walked, for this reason
+    // What reading the file (or the cache) gave.
+    bool ok = false;
+    bool cacheable = false;  // its entry belongs in the cache
+    int cachedIndex = -1;    // the entry of the old cache it was taken from
+    std::string why;
+    BookRecord record;
+  };
+
   void ScanFolder(const std::string& folder, int depth, bool userBooks, LibraryScanReport& report);
-  void AddFile(const std::string& path, bool userBooks, LibraryScanReport& report);
+  void AddRecord(const std::string& path, BookRecord record, bool userBooks, LibraryScanReport& report);
+  static ScanItem FolderProblem(std::string folder, const char* why);
+  static void PlanFolder(const std::string& folder, const std::string& relativeFolder, int depth, Listings& listings,
+                         std::vector<ScanItem>& items);
+  // Reads an item's file, or takes it from the old cache (null: none, or a damaged one); with
+  // caching off (no cache file at all) nothing is marked for the new cache.
+  static void ReadItem(ScanItem& item, bool caching, const BookTableCache* cache);
+  void ScanBooksFolder(const std::string& books, LibraryScanReport& report);
   void ScanMyBooks(LibraryScanReport& report);
   void Finish(int firstNewRecord, LibraryScanReport& report);
   void ApplyBooksConfigSection(BookInfo& book);

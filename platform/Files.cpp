@@ -35,6 +35,10 @@ std::int64_t ModNs(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
+std::int64_t ChangeNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+
 std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
@@ -195,13 +199,19 @@ std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok) 
     FolderEntry fe;
     fe.name = FromSystemPath(e->d_name);
     if (!pattern.empty() && !WildcardMatch(pattern, fe.name)) continue;
-    std::string full = sysFolder + "/" + e->d_name;
-    struct stat st, lst;
-    if (SysStat(full, lst, false)) fe.isLink = S_ISLNK(lst.st_mode);
-    if (SysStat(full, st)) {
+    // One look-up relative to the open folder; a second one, through the link, only for a
+    // symbolic link (or an entry whose type the folder does not tell).
+    struct stat st;
+    bool have = ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (have && S_ISLNK(st.st_mode)) {
+      fe.isLink = true;
+      have = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
+    }
+    if (have) {
       fe.isFolder = S_ISDIR(st.st_mode);
       fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
       fe.modifiedNs = ModNs(st);
+      fe.changedNs = ChangeNs(st);
     }
     out.push_back(std::move(fe));
   }
@@ -373,6 +383,7 @@ std::vector<FolderEntry> FolderHandle::List(bool* ok) const {
       fe.isFolder = S_ISDIR(st.st_mode);
       fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
       fe.modifiedNs = ModNs(st);
+      fe.changedNs = ChangeNs(st);
     }
     out.push_back(std::move(fe));
   }

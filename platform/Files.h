@@ -63,6 +63,7 @@ struct FolderEntry {
   bool isLink = false;
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;  // the entry's status change time (any write, rename or chmod)
 };
 // Lists a folder, or the entries of a pattern such as "Books/*.txt" (wildcards only in the
 // last component). "." and ".." are never listed. Sorted by name for a stable order.

@@ -1,6 +1,8 @@
 // bench_library [folder]: makes (once) a library of 20,000 book files from the Tanakh corpus,
 // then measures in one run:
-//   - the scan of the library into the book table (BookLibrary::Load),
+//   - the scan of the library into the book table (BookLibrary::Load) without the cache of the
+//     book table, and the load that takes the books from that cache (every folder still
+//     listed, every file's size and times compared),
 //   - against reading the first 4 KB of every one of those files with a plain loop,
 //   - and GlobalFindBookByUniqueId over the 20,000 books, against a linear search.
 #include <chrono>
@@ -138,24 +140,31 @@ int main(int argc, char** argv) {
   std::string user = program + "-user";
   std::vector<std::string> paths;
   if (!MakeLibrary(program, paths)) return 1;
+  plat::MakeFolders(user);  // the program makes its user-data folder at start
 
-  // Warm the file-system caches for both, then take the best of five rounds of each,
-  // alternating so that both see the same state of the machine.
+  // Warm the file-system caches for all three, then take the best of five rounds of each,
+  // alternating so that all see the same state of the machine. Without a user-data folder
+  // the load has no cache.
   std::size_t bytes = 0;
   PlainRead(paths, bytes);
+  Scan(program, "");
   Scan(program, user);
-  double plain = 1e9, scan = 1e9;
+  double plain = 1e9, scan = 1e9, cached = 1e9;
   for (int round = 0; round < 5; ++round) {
     plain = std::min(plain, PlainRead(paths, bytes));
-    scan = std::min(scan, Scan(program, user));
+    scan = std::min(scan, Scan(program, ""));
+    cached = std::min(cached, Scan(program, user));
   }
   if (g_BookCount != kBooks) {
     std::fprintf(stderr, "bench_library: the scan found %d books, not %d\n", g_BookCount, kBooks);
     return 1;
   }
+  int fromCache = BookLibrary::Instance().LastReport().booksFromCache;
   std::printf("library scan of %d books:          %8.1f ms\n", kBooks, scan * 1e3);
+  std::printf("load with the table's cache:         %8.1f ms (%d books from the cache)\n", cached * 1e3, fromCache);
   std::printf("plain read of the first 4 KB (%zu KB): %8.1f ms\n", bytes / 1024, plain * 1e3);
   std::printf("ratio scan / plain read:             %8.2f  (target <= 2)\n", scan / plain);
+  std::printf("ratio cached load / plain read:      %8.2f\n", cached / plain);
 
   // Look-ups: random ids of the table, with one in ten an unknown id.
   std::mt19937 rng(7);

@@ -1,8 +1,10 @@
 // bench_startup: makes (once) a program folder with a library of 20,000 small books, then in one
 // run starts, several times each, di7 on it and a minimal wx program that opens a window and
 // paints it. Each start is timed until the program's window is on the screen (xdotool sees a
-// visible window of the process): di7 fills its book tree before it shows its window. Prints
-// the medians and their ratio. Needs a display (xvfb-run -a) and xdotool.
+// visible window of the process): di7 fills its book tree before it shows its window. di7 is
+// timed as it usually starts, with the book table's cache from the start before, and as it
+// first starts after the library changed, with no cache (it reads every book and writes the
+// cache). Prints the medians and their ratios. Needs a display (xvfb-run -a) and xdotool.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +39,7 @@ std::string MakeLibrary() {
   std::string stamp = plat::JoinPath(root, "stamp.txt");
   if (plat::FileExists(stamp)) return root;
   std::printf("writing a library of %d books in %s ...\n", kBooks, root.c_str());
+  plat::MakeFolders(root);
   WriteSmall(plat::JoinPath(root, "Config.txt"), "[General]\r\nMaxHistorySteps=100\r\n");
   std::string chapter = cp1255::W("# פרק א\r\nבראשית ברא אלהים את השמים ואת הארץ.\r\n");
   for (int i = 0; i < kBooks; ++i) {
@@ -73,7 +76,9 @@ double TimeToWindow(const std::vector<std::string>& args) {
   return t;
 }
 
+// The median of the runs that gave a time.
 double Median(std::vector<double> v) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : v[v.size() / 2];
 }
@@ -88,14 +93,22 @@ int main() {
   std::string program = MakeLibrary();
   setenv("DI7_PROGRAM_FOLDER", program.c_str(), 1);
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  std::vector<double> peer, di7;
+  // The user-data folder lies beside the program; its cache of the book table:
+  std::string cache = plat::JoinPath(program, "ZidizavUserData/BookTableCache.dat");
+  // One start to make the cache (and the user's folders) before the usual starts are timed.
+  TimeToWindow({DI7_EXE, "direct"});
+  std::vector<double> peer, di7, first;
   for (int i = 0; i < kRuns; ++i) {
     peer.push_back(TimeToWindow({PEER_EXE}));
     di7.push_back(TimeToWindow({DI7_EXE, "direct"}));
-    std::printf("run %d: peer %.3f s, di7 %.3f s\n", i + 1, peer.back(), di7.back());
+    plat::RemoveFile(cache);
+    first.push_back(TimeToWindow({DI7_EXE, "direct"}));
+    std::printf("run %d: peer %.3f s, di7 %.3f s, di7 without the cache %.3f s\n", i + 1, peer.back(), di7.back(),
+                first.back());
   }
-  double p = Median(peer), d = Median(di7);
-  std::printf("minimal wx window: %.3f s\ndi7 on %d books:   %.3f s\nratio di7/peer:    %.2f (target <= 3)\n", p,
-              kBooks, d, p > 0 ? d / p : -1.0);
+  double p = Median(peer), d = Median(di7), f = Median(first);
+  std::printf("minimal wx window:             %.3f s\n", p);
+  std::printf("di7 on %d books:            %.3f s  ratio %.2f (target <= 3)\n", kBooks, d, p > 0 ? d / p : -1.0);
+  std::printf("di7 without the table's cache: %.3f s  ratio %.2f\n", f, p > 0 ? f / p : -1.0);
   return 0;
 }
