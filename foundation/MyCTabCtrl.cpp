@@ -246,7 +246,7 @@ void MyCTabCtrl::LayoutPages() {
       if (show && i == cur && !attached) {
         view->Show();
         view->SetSize(pageRect);
-        view->Refresh();
+        view->wxWindow::Refresh();
         page->onScreen = true;
       } else if (page->onScreen) {
         // Views that are not current stay alive and shown, out of sight.
