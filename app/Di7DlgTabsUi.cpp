@@ -69,6 +69,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
   explicit TabMouseUi(CDi7Dlg& dlg) : m_dlg(dlg) { wxEvtHandler::AddFilter(this); }
   ~TabMouseUi() override {
     wxEvtHandler::RemoveFilter(this);
+    g_TabPressed = false;
     EndCapture();
     if (m_treeDrag && m_treeDrag->HasCapture()) m_treeDrag->ReleaseMouse();
   }
@@ -202,6 +203,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
     const bool onIcon = strip->CloseIconAt(event.GetPosition()) == tab;
     const bool draggable = !(g_AutoNewTabActive && strip->GetTabTitle(tab) == NewTabTitle());
     m_mouse.Press(pane, tab, ToTabPoint(strip->ClientToScreen(event.GetPosition())), onIcon, draggable);
+    m_pressedPage = strip->GetPage(tab);
     m_captured = strip;
     if (!strip->HasCapture()) strip->CaptureMouse();
     Publish();
@@ -251,6 +253,8 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
     TabMouse::Action action = m_mouse.Release(ToTabPoint(screen), strips, onIcon);
     EndCapture();
     Publish();
+    // Tabs that other code opened or closed meanwhile: the press no longer names its tab.
+    if (pressed->GetPage(action.tab) != m_pressedPage) return;
     if (action.kind == TabMouse::Action::kClose) {
       m_dlg.CloseTabByIcon(pressed, action.tab);
     } else if (action.kind == TabMouse::Action::kMove) {
@@ -265,8 +269,16 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
     if (!strip) return;
     const int tab = strip->HitTest(event.GetPosition());
     if (tab < 0) return;
-    // The menu's commands work on the active pane's current tab: the tab clicked.
-    m_dlg.SetActivePane(strip, tab);
+    // The menu's commands work on the active pane's current tab: the tab clicked is chosen
+    // as a left click would choose it.
+    if (tab != strip->GetCurSel()) {
+      strip->SetCurSel(tab);
+      wxCommandEvent changed(EVT_TAB_SELCHANGE, strip->GetId());
+      changed.SetEventObject(strip);
+      changed.SetInt(tab);
+      strip->ProcessWindowEvent(changed);
+    }
+    m_dlg.SetActivePane(strip);
     if (m_menuHandler) m_menuHandler(strip, tab, strip->ClientToScreen(event.GetPosition()));
   }
 
@@ -287,6 +299,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
   CDi7Dlg& m_dlg;
   TabMouse m_mouse;
   MyCTabCtrl* m_captured = nullptr;
+  TabPage* m_pressedPage = nullptr;
   wxTreeCtrl* m_treeDrag = nullptr;
   wxTreeItemId m_treeItem;
 };
@@ -359,13 +372,18 @@ bool CDi7Dlg::MoveTab(MyCTabCtrl* from, int tab, MyCTabCtrl* to, int position) {
     ShowUserMessage(kTooManyTabsMessage);
     return false;
   }
-  const int room = to->GetItemCount() - (to == from ? 1 : 0);
-  position = std::clamp(position, 0, room);
   const std::string title = page->title;
   // The page leaves its strip with its history record and goes in at its new place with it:
   // back and forward work there as they did here.
   std::unique_ptr<StableInfo> history = from->TakeHistory(tab);
   from->CloseTab(tab, false, false);
+  const int count = to->GetItemCount();
+  if (position < 0)
+    position = TabInsertPosition(-1, count, count > 0 ? to->GetTabTitle(count - 1) : std::string(), g_AutoNewTabActive);
+  position = std::clamp(position, 0, count);
+  // A kept new-tab tab stays the last one.
+  if (g_AutoNewTabActive && count > 0 && to->GetTabTitle(count - 1) == NewTabTitle() && title != NewTabTitle())
+    position = std::min(position, count - 1);
   to->PutHistory(position, std::move(history));
   if (!to->AddTab(title, {}, page, position, true, false)) {
     // Cannot happen with room checked; the page is not lost either way.

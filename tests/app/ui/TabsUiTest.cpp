@@ -351,6 +351,44 @@ TEST_F(TabsUi, DropsOutsideAndEscapeCallTheDragOff) {
   EXPECT_EQ(dlg->PageCommandCalls(), std::vector<std::string>{});  // Escape stopped no search
 }
 
+TEST_F(TabsUi, ATabOpenedDuringADragCallsTheDropOff) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  AddTabs(upper, {"א", "ב"});
+  // The press names "א"; a tab that other code opens in front of it moves it on.
+  PressAndMove(upper, TitlePoint(upper, 1), upper->ClientToScreen(RightHalf(upper, 2)));
+  ASSERT_TRUE(g_TabPressed);
+  ASSERT_TRUE(upper->AddTab(H("ג"), {}, nullptr, 0, false, true));
+  Release();
+  EXPECT_EQ(Titles(upper), (std::vector<std::string>{H("ג"), H("ברוכים הבאים"), H("א"), H("ב")}));
+  EXPECT_FALSE(g_TabPressed);
+}
+
+TEST_F(TabsUi, MovingATabByCall) {
+  CDi7Dlg* dlg = Start("[General]\r\nSplitScreen=1\r\nEnableAutoNewTab=1\r\n");
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  AddTabs(upper, {"א", "ב"});
+  TabPage* page = upper->GetPage(1);
+  // -1: the end of the other pane, before its new-page tab.
+  ASSERT_TRUE(dlg->MoveTab(upper, 1, lower, -1));
+  EXPECT_EQ(Titles(lower), (std::vector<std::string>{H("ברוכים הבאים"), H("א"), NewTabTitle()}));
+  EXPECT_EQ(lower->GetPage(1), page);
+  EXPECT_EQ(dlg->GetActivePane(), lower);
+  EXPECT_EQ(Titles(upper), (std::vector<std::string>{H("ברוכים הבאים"), H("ב"), NewTabTitle()}));
+  // A position past the end is the end, before the new-page tab; a tab that is not there
+  // moves nothing.
+  ASSERT_TRUE(dlg->MoveTab(lower, 0, lower, 99));
+  EXPECT_EQ(Titles(lower), (std::vector<std::string>{H("א"), H("ברוכים הבאים"), NewTabTitle()}));
+  EXPECT_FALSE(dlg->MoveTab(lower, 7, upper, 0));
+  EXPECT_FALSE(dlg->MoveTab(lower, 0, nullptr, 0));
+  // The last tab of a pane can go, and the pane keeps its new-page tab.
+  ASSERT_TRUE(dlg->MoveTab(upper, 0, lower, 0));
+  ASSERT_TRUE(dlg->MoveTab(upper, 0, lower, 0));
+  EXPECT_EQ(Titles(upper), (std::vector<std::string>{NewTabTitle()}));
+  EXPECT_EQ(lower->GetItemCount(), 5);
+}
+
 TEST_F(TabsUi, TheDropMarkerIsDrawnWhereTheTabWouldGo) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* upper = dlg->GetPane(0);
