@@ -7,6 +7,7 @@
 #include <wx/cursor.h>
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
@@ -85,15 +86,10 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
 
   void WatchTree(wxTreeCtrl* tree) {
     if (!tree) return;
-    auto forward = [this, tree](wxMouseEvent& event) {
-      if (!m_dlg.PreTranslateMessage(event, tree)) event.Skip();
-    };
-    tree->Bind(wxEVT_LEFT_DOWN, forward);
-    tree->Bind(wxEVT_LEFT_UP, forward);
-    tree->Bind(wxEVT_MOTION, forward);
-    tree->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, tree](wxMouseCaptureLostEvent&) {
-      if (m_treeDrag == tree) EndTreeDrag();
-    });
+    tree->Bind(wxEVT_LEFT_DOWN, &TabMouseUi::OnTreeEvent, this);
+    tree->Bind(wxEVT_LEFT_UP, &TabMouseUi::OnTreeEvent, this);
+    tree->Bind(wxEVT_MOTION, &TabMouseUi::OnTreeEvent, this);
+    tree->Bind(wxEVT_MOUSE_CAPTURE_LOST, &TabMouseUi::OnTreeCaptureLost, this);
   }
 
   void Strips(PaneStrips& out) const { CollectStrips(m_dlg, out); }
@@ -174,7 +170,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
   }
 
   void EndTreeDrag() {
-    if (wxTreeCtrl* tree = m_treeDrag) {
+    if (wxTreeCtrl* tree = m_treeDrag.get()) {
       m_treeDrag = nullptr;
       if (tree->HasCapture()) tree->ReleaseMouse();
       tree->SetCursor(wxNullCursor);
@@ -182,12 +178,20 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
     m_treeItem = wxTreeItemId();
   }
 
-  bool TreeDragActive() const { return m_treeDrag != nullptr; }
+  bool TreeDragActive() const { return m_treeDrag.get() != nullptr; }
 
   CDi7Dlg::TabMenuHandler m_menuHandler;
   std::function<bool()> m_editingContents;
 
  private:
+  void OnTreeEvent(wxMouseEvent& event) {
+    if (!m_dlg.PreTranslateMessage(event, dynamic_cast<wxTreeCtrl*>(event.GetEventObject()))) event.Skip();
+  }
+
+  void OnTreeCaptureLost(wxMouseCaptureLostEvent& event) {
+    if (m_treeDrag && m_treeDrag == event.GetEventObject()) EndTreeDrag();
+  }
+
   int PaneOf(wxEvent& event) const {
     return m_dlg.PaneIndex(dynamic_cast<MyCTabCtrl*>(event.GetEventObject()));
   }
@@ -289,7 +293,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
   }
 
   void EndCapture() {
-    if (MyCTabCtrl* strip = m_captured) {
+    if (MyCTabCtrl* strip = m_captured.get()) {
       m_captured = nullptr;
       if (strip->HasCapture()) strip->ReleaseMouse();
       strip->SetCursor(wxNullCursor);
@@ -298,9 +302,9 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
 
   CDi7Dlg& m_dlg;
   TabMouse m_mouse;
-  MyCTabCtrl* m_captured = nullptr;
+  wxWeakRef<MyCTabCtrl> m_captured;
   TabPage* m_pressedPage = nullptr;
-  wxTreeCtrl* m_treeDrag = nullptr;
+  wxWeakRef<wxTreeCtrl> m_treeDrag;
   wxTreeItemId m_treeItem;
 };
 
