@@ -72,14 +72,13 @@ class CDi7Dlg : public XDialog {
   // its strip moves there, dragged onto the other pane moves there with its page and history;
   // Escape or a drop elsewhere calls the drag off. The tab under the mouse and the drag are
   // kept in the tab globals (foundation/TabGlobals.h) that the strips draw.
+
   // Moves the page of a tab with its history to a position of a pane (the same or the other:
   // counted without the tab; -1 at the end, before a kept new-tab tab) and makes it current
   // there; false when nothing moved.
   bool MoveTab(MyCTabCtrl* from, int tab, MyCTabCtrl* to, int position);
   // Closes a tab as its close icon does.
   void CloseTabByIcon(MyCTabCtrl* pane, int tab);
-  // Calls off a drag of a tab or a tree item (as Escape does).
-  void CancelTabDrags();
   // A right click on a tab makes it current and calls the handler with the pane, the tab and
   // the click's point in screen coordinates (the tab menu).
   using TabMenuHandler = std::function<void(MyCTabCtrl* pane, int tab, wxPoint screenPoint)>;

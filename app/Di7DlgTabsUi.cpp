@@ -330,10 +330,6 @@ void CDi7Dlg::SetEditingContentsSubjectHook(std::function<bool()> hook) {
 
 bool CDi7Dlg::TreeDragActive() const { return m_tabMouse && m_tabMouse->TreeDragActive(); }
 
-void CDi7Dlg::CancelTabDrags() {
-  if (m_tabMouse) m_tabMouse->CancelDrags();
-}
-
 bool CDi7Dlg::PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree) {
   return m_tabMouse && tree && m_tabMouse->OnTreeMouse(event, tree);
 }
