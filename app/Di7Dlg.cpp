@@ -148,6 +148,7 @@ void CDi7Dlg::OnInitDialog() {
   // 10. The tabs.
   CreatePanes();
   InitNavigation();
+  InitServices();
   InitTabMouse();
   // 13. The window placement.
   RestoreWindowPlacement();

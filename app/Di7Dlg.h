@@ -134,6 +134,28 @@ class CDi7Dlg : public XDialog {
   void OnTimer(unsigned id) override;
 
   // ---- Main-window services (Di7DlgServicesUi.cpp)
+  // The first occurrence of text within the first maxBytes of the file, read into the shared
+  // text buffer with extraBytes of room after it; null when not found or not readable.
+  char* LoadFileAndFind(const std::string& path, const std::string& text, long long maxBytes, long long extraBytes);
+  // "<?>" while Ctrl is held, else empty.
+  std::string GetCtrlQueryMarker() const;
+  // Rebuilds the title with the status text (null: keep the last); set only when it changed.
+  void UpdateMainWindowTitle(const char* status);
+  // The other numbering of a Bible book (see search/BibleBookIds.h).
+  int MapBibleBookId(int id, bool reverse, bool keepUnknown) const;
+  // The ids of Config.txt's [BooksList] list of that name; false when there is none.
+  bool FindNamedBooksList(const std::string& name, std::vector<int>& ids) const;
+  // The glossary editor (the dictionary set-up window): shown, and whether it is visible now.
+  void ShowSetDictionaryDlg();
+  void SetGlossaryDialogVisible(bool visible);
+  bool IsGlossaryDialogVisible() const;
+  // Refreshes the page of the pane where the last "LnkEdit" link was clicked, else the active
+  // page.
+  void RefreshLinkEditPage();
+  // Marks the selection of the active page as a link block (the editors' tool).
+  void MarkSelectionAsLinkBlock();
+  // The developer panel's hidden "Debug" button: does nothing.
+  void DebugAction() {}
 
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
@@ -180,10 +202,6 @@ class CDi7Dlg : public XDialog {
   std::string GetActivePageLocation() const;
   // A tree click: the book in the active pane's current tab.
   void OpenBookOfTreeItem(wxTreeItemId item);
-  // The keys the main window owns; true when the key was used.
-  bool HandleKeyMessage(const wxKeyEvent& event);
-  // The menu commands the main window handles itself; true when handled.
-  bool OnCommandId(int id);
   // Tabs that other code asks for; opened or closed by the next tick of the poll timer.
   void RequestNewTab(int pane, const std::string& title);
   void RequestCloseTab(int pane, int tab);
@@ -191,6 +209,35 @@ class CDi7Dlg : public XDialog {
   const std::vector<std::string>& PageCommandCalls() const;
 
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
+  static constexpr int kFileMenuButtonId = 1174;
+  static constexpr int kLnkButtonId = 1009;
+  static constexpr int kSearchLineId = 1090;
+  // The keys the main window owns; true when the key was used (the user-books editor passes
+  // the keys it does not use here too).
+  bool HandleKeyMessage(const wxKeyEvent& event);
+  // The same for a key of the key table (mainkeys codes, KeyModifiers).
+  bool HandleKey(int key, unsigned modifiers);
+  // A command id (233 and 29001-29255): true when its handling ends here, false when the
+  // window's default handling follows.
+  bool OnCommand(int id);
+  // The file-menu button: the maintenance menu in developer or co-editor mode without Ctrl,
+  // otherwise the file menu.
+  void OnFileMenuButton();
+  // The context menu of a tab (the tab-strip's right click) at a screen point
+  // (wxDefaultPosition: the mouse): the tab becomes the active pane's current tab, and the
+  // chosen command runs on it.
+  void ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point);
+  // path = "<user-data>/<name>" ("input.txt" without a name), made empty when missing and
+  // opened with the shell unless noOpen. False, with path empty, for a name holding a path
+  // separator or "..", or when the file cannot be made or opened.
+  bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
+  // "Apply": the search state and the user settings saved, the active page built again.
+  void OnApply();
+  // Files dropped on the window: a downloads package (".lmd") goes to the downloads import.
+  void OnDropFiles(const std::vector<std::string>& paths);
+  // The "Lnk" button of link editing.
+  void ShowLnkButton(bool show);
+  bool IsLnkButtonShown() const;
 
  protected:
   // Takes the pending in-page command of each pane; the dispatcher slots in here.
@@ -220,6 +267,13 @@ class CDi7Dlg : public XDialog {
   Di7Navigation* m_nav = nullptr;
 
   // Keys, commands and menus.
+  class CommandHost;
+  friend class CommandHost;
+  void InitCommands();
+  void DestroyCommands();
+  CommandHost* m_commands = nullptr;
+  wxButton* m_fileMenuButton = nullptr;
+  wxButton* m_lnkButton = nullptr;
 
   CommandLineWords m_words;
   int m_splashPid = 0;
@@ -246,4 +300,12 @@ class CDi7Dlg : public XDialog {
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
 
   // Main-window services.
+  struct ServicesState;
+  struct ServicesStateDeleter {
+    void operator()(ServicesState* state) const;
+  };
+  // Installs the passing notice, the title and the poll's duties of these services; removed
+  // again with the state.
+  void InitServices();
+  std::unique_ptr<ServicesState, ServicesStateDeleter> m_services;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
+#include "app/MainServices.h"
 #include "app/Navigation.h"
 #include "foundation/MyCTabCtrl.h"
 #include "foundation/NiceTabCtrl.h"
@@ -19,14 +20,6 @@
 #include "render/RenderGlobals.h"
 
 namespace {
-
-// The menu commands of the main window (its own ones among them are handled in OnCommandId).
-constexpr int kFirstMenuCommand = 29001;
-constexpr int kLastMenuCommand = 29255;
-constexpr int kCmdCloseTab = 29001;
-constexpr int kCmdNewTab = 29002;
-constexpr int kCmdRefresh = 29105;
-constexpr int kCmdSelectShownBook = 29114;
 
 const std::string& StatisticsTabTitle() {
   static const std::string title = cp1255::W("מעקב לימוד");
@@ -146,15 +139,12 @@ void CDi7Dlg::InitNavigation() {
       });
     });
   }
-  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (!HandleKeyMessage(event)) event.Skip();
-  });
-  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-    if (!OnCommandId(event.GetId())) event.Skip();
-  }, kFirstMenuCommand, kLastMenuCommand);
+  // The keys, commands and menus (Di7DlgCommandsUi.cpp).
+  InitCommands();
 }
 
 void CDi7Dlg::DestroyNavigation() {
+  DestroyCommands();
   delete m_nav;
   m_nav = nullptr;
 }
@@ -380,6 +370,9 @@ void CDi7Dlg::RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPositio
   if (!page) return;
   const int position = keepPosition ? GetPageScrollPos(pane, tab) : -1;
   if (position >= 0) SetPageScrollPos(position, pane, tab, true);
+  // Page builders that run on every opening skip those steps while their page is rebuilt.
+  const bool wasRefreshing = g_RefreshingCurrentPage;
+  g_RefreshingCurrentPage = true;
   if (pane->GetTabTitle(tab) == StatisticsTabTitle() && m_nav) {
     m_nav->targets.RebuildStatisticsPage(PaneIndex(pane));
   } else if (BookInfo* book = page->pageSource.book) {
@@ -388,6 +381,7 @@ void CDi7Dlg::RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPositio
   } else if (tab == pane->GetCurSel()) {
     pane->RefreshCurrentPage();
   }
+  g_RefreshingCurrentPage = wasRefreshing;
 }
 
 void CDi7Dlg::RefreshActivePage(int flags) { RefreshPage(GetActivePane(), -1, flags, true); }
@@ -396,57 +390,6 @@ std::string CDi7Dlg::GetActivePageLocation() const {
   MyCTabCtrl* pane = GetActivePane();
   TabPage* page = pane ? pane->GetPage(-1) : nullptr;
   return page && page->GetView() ? page->GetView()->GetCurrentFilePath(false) : std::string();
-}
-
-// ---- Keys and menu commands ----------------------------------------------------------------
-
-bool CDi7Dlg::HandleKeyMessage(const wxKeyEvent& event) {
-  const int key = event.GetKeyCode();
-  const int mods = event.GetModifiers();
-  if (mods == wxMOD_ALT && (key == WXK_LEFT || key == WXK_RIGHT)) {
-    if (key == WXK_LEFT)
-      GoBack();
-    else
-      GoForward();
-    return true;
-  }
-  if (mods == wxMOD_CONTROL && (key == 'Z' || key == 'z')) {
-    g_OpenNextPageInNewTab = false;
-    if (m_nav) m_nav->targets.StandIn("ShowContentsPage(" + std::to_string(m_activePane) + ")");
-    return true;
-  }
-  if (mods == wxMOD_NONE && key == WXK_ESCAPE) {
-    // Escape stops the search; it does not close the program.
-    if (m_nav) m_nav->targets.StandIn("StopCurrentSearchTask()");
-    return true;
-  }
-  return false;
-}
-
-bool CDi7Dlg::OnCommandId(int id) {
-  switch (id) {
-    case kCmdCloseTab:
-      OnRemoveTag();
-      return true;
-    case kCmdNewTab:
-      AddNewTab();
-      return true;
-    case kCmdRefresh:
-      RefreshActivePage(1);
-      return true;
-    case kCmdSelectShownBook:
-      if (BookInfo* book = GetPaneBook(); book && book->treeItem != kNoTreeItem) {
-        wxTreeItemId item(reinterpret_cast<void*>(book->treeItem));
-        // Selecting it must not open the book again.
-        if (m_nav) m_nav->selectingTree = true;
-        m_tree->SelectItem(item);
-        if (m_nav) m_nav->selectingTree = false;
-        m_tree->EnsureVisible(item);
-      }
-      return true;
-    default:
-      return false;
-  }
 }
 
 // ---- The main window's services for the rest of the program --------------------------------

@@ -1,9 +1,12 @@
 #include "app/PageCommandDispatcher.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/PageCommand.h"
 #include "library/BookInfo.h"
+#include "library/BookTable.h"
+#include "search/BibleBookIds.h"
 
 namespace {
 
@@ -172,6 +175,25 @@ std::vector<std::string> ParseSearchTexts(std::string_view pageText) {
   return words;
 }
 
+std::string MapBookmarkKeyToInstalledBook(std::string_view key, const std::function<bool(int id)>& installed) {
+  constexpr std::size_t kIdDigits = 7;
+  if (key.size() <= kIdDigits || key[kIdDigits] != '-') return std::string(key);
+  int id = 0;
+  for (std::size_t i = 0; i < kIdDigits; ++i) {
+    if (!IsDigit(key[i])) return std::string(key);
+    id = id * 10 + (key[i] - '0');
+  }
+  if (id == 0 || !installed || installed(id)) return std::string(key);
+  for (bool reverse : {false, true}) {
+    int mapped = MapBibleBookId(id, reverse, false);
+    if (mapped == 0 || !installed(mapped)) continue;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%07d", mapped);
+    return digits + std::string(key.substr(kIdDigits));
+  }
+  return std::string(key);
+}
+
 PageCommandKind ClassifyPageCommand(std::string_view command) {
   if (!IsAcceptablePageCommand(command)) return PageCommandKind::kRefused;
   // A navigation to a numbered contents anchor hands over its whole URL, which may hold any
@@ -209,7 +231,11 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
     case PageCommandKind::kContentsAnchor:
       break;
     case PageCommandKind::kBookmark:
-      t.GoToBookmark(command.substr(3), pane, false);
+      // A link to a Bible book under a numbering this library does not carry opens the
+      // edition it does carry.
+      t.GoToBookmark(MapBookmarkKeyToInstalledBook(command.substr(3),
+                                                   [](int id) { return GlobalFindBookByUniqueId(id) != nullptr; }),
+                     pane, false);
       break;
     case PageCommandKind::kContentsPage:
       t.OnContentsPageCommand(command, pane);
@@ -257,6 +283,7 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
     case PageCommandKind::kLinkEdit: {
       int line = 0;
       ParseLinkEditCommand(command, line);
+      m_lastLinkEditPane = pane;
       t.OnLnkEditCommand(line, command, pane);
       break;
     }

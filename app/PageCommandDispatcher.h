@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,12 @@ bool ParseLetterSkipCommand(std::string_view command, int (&values)[5]);
 std::string StatisticsAction(std::string_view command);
 // A paragraph reference ends in a blank and the paragraph's number ("ספר בראשית - פרק א 1").
 bool IsParagraphReference(std::string_view reference);
+
+// A bookmark key "<7-digit id>-<place>" whose book is not installed, for a book of the Hebrew
+// Bible under another of its numberings: the key with the id of the installed edition (the
+// third numbering of a pointed or unpointed id, else the pointed id of a third-numbering id).
+// Any other key, or when no numbering names an installed book, comes back unchanged.
+std::string MapBookmarkKeyToInstalledBook(std::string_view key, const std::function<bool(int id)>& installed);
 
 // The words of the first "<!--SEARCH_TEXTS=a|b|...-->" marker of a page: split at '|',
 // empty words dropped, at most kMaxSearchTextWords.
@@ -152,8 +159,11 @@ class PageCommandDispatcher {
 
   // The text of the book reference followed last (the dictionary poll leaves it alone).
   const std::string& LastFollowedReference() const { return m_lastReference; }
+  // The pane of the last "LnkEdit" command (-1: none yet): its page is refreshed after an edit.
+  int LastLinkEditPane() const { return m_lastLinkEditPane; }
 
  private:
   PageCommandTargets& m_targets;
   std::string m_lastReference;
+  int m_lastLinkEditPane = -1;
 };

@@ -54,6 +54,9 @@ class PollHub {
   // One tick of the timer. nowMs: a steady clock in milliseconds.
   TickResult Tick(bool appClosing, bool startupComplete, std::int64_t nowMs);
 
+  // The duties, for the parts of the window that fill theirs in after the hub was made.
+  PollDuties& Duties() { return m_duties; }
+
   std::int64_t Ticks() const { return m_ticks; }
   bool InDispatch() const { return m_inDispatch; }
   bool InTabRequests() const { return m_inTabRequests; }

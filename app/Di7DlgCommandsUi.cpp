@@ -1,0 +1,303 @@
+// The main window's keys, command ids and menus: the window's side of MainCommands (the table
+// of keys and commands, and what each runs, are there).
+#include "app/Di7DlgCommandsUi.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/textentry.h>
+#include <wx/utils.h>
+
+#include "app/AppSettings.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "library/BookInfo.h"
+#include "platform/CodePage.h"
+#include "platform/Process.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+
+namespace {
+
+MainMenuTracker& Tracker() {
+  static MainMenuTracker tracker;
+  return tracker;
+}
+
+MainShellOpener& Opener() {
+  static MainShellOpener opener;
+  return opener;
+}
+
+// The key table's code of a wx key; 0 for a key the table has no row for.
+int TableKey(int wxKey) {
+  switch (wxKey) {
+    case WXK_ESCAPE: return mainkeys::kEscape;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return mainkeys::kReturn;
+    case WXK_F2: return mainkeys::kF2;
+    case WXK_F8: return mainkeys::kF8;
+    case WXK_F9: return mainkeys::kF9;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return mainkeys::kLeft;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return mainkeys::kRight;
+    default: break;
+  }
+  if ((wxKey >= 'A' && wxKey <= 'Z') || (wxKey >= '0' && wxKey <= '9')) return wxKey;
+  if (wxKey >= 'a' && wxKey <= 'z') return wxKey - 'a' + 'A';
+  return 0;
+}
+
+unsigned TableModifiers(int wxModifiers) {
+  unsigned m = kModNone;
+  if (wxModifiers & wxMOD_CONTROL) m |= kModCtrl;
+  if (wxModifiers & wxMOD_ALT) m |= kModAlt;
+  if (wxModifiers & wxMOD_SHIFT) m |= kModShift;
+  return m;
+}
+
+CHHCtrl* CurrentView(MyCTabCtrl* pane) {
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  return page ? page->GetView() : nullptr;
+}
+
+}  // namespace
+
+MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker) {
+  MainMenuTracker old = std::move(Tracker());
+  Tracker() = std::move(tracker);
+  return old;
+}
+
+MainShellOpener SetMainShellOpener(MainShellOpener opener) {
+  MainShellOpener old = std::move(Opener());
+  Opener() = std::move(opener);
+  return old;
+}
+
+int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoint screenPoint) {
+  if (!owner) return 0;
+  wxMenu menu;
+  for (const MenuEntry& e : entries) {
+    if (e.IsSeparator()) {
+      menu.AppendSeparator();
+      continue;
+    }
+    wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
+    item->Enable(e.enabled);
+  }
+  if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
+  int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(screenPoint));
+  return chosen == wxID_NONE ? 0 : chosen;
+}
+
+// ---- The window as the commands see it -----------------------------------------------------
+
+class CDi7Dlg::CommandHost : public MainCommandHost {
+ public:
+  explicit CommandHost(CDi7Dlg& dlg) : m_dlg(dlg), commands(*this) {}
+
+  int ActivePane() override { return m_dlg.m_activePane; }
+  BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
+  void CloseCurrentTab() override { m_dlg.OnRemoveTag(); }
+  void NewTab() override { m_dlg.AddNewTab(); }
+  void CloseOtherTabs() override {
+    MyCTabCtrl* pane = m_dlg.GetActivePane();
+    if (!pane) return;
+    for (int i = pane->GetItemCount() - 1; i >= 0; --i)
+      if (i != pane->GetCurSel()) pane->CloseTab(i);
+    m_dlg.EnsureNewPageTab();
+    pane->LayoutPages();
+  }
+  void RefreshActivePage(int flags) override { m_dlg.RefreshActivePage(flags); }
+  void RedrawWindow() override { m_dlg.Refresh(); }
+  bool GoBack() override { return m_dlg.GoBack(); }
+  bool GoForward() override { return m_dlg.GoForward(); }
+  void ShowTabHistory() override {
+    if (MyCTabCtrl* pane = m_dlg.GetActivePane()) pane->GoToHistoryEntry();
+  }
+  void SelectShownBookInTree() override {
+    BookInfo* book = m_dlg.GetPaneBook(nullptr);
+    if (!book || book->treeItem == kNoTreeItem) return;
+    wxTreeItemId item(reinterpret_cast<void*>(book->treeItem));
+    // Selecting it must not open the book again.
+    if (m_dlg.m_nav) m_dlg.m_nav->selectingTree = true;
+    m_dlg.m_tree->SelectItem(item);
+    if (m_dlg.m_nav) m_dlg.m_nav->selectingTree = false;
+    m_dlg.m_tree->EnsureVisible(item);
+  }
+  void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
+  void CloseProgram() override {
+    // After the menu's own handling has finished.
+    m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
+  }
+  void ShowPage(const std::string& path, const std::string& title) override { m_dlg.Navigate(path, title, false); }
+  int TrackMenu(const std::vector<MenuEntry>& menu) override {
+    if (Tracker()) return Tracker()(menu);
+    return TrackPopupMenu(&m_dlg, menu, menuAt);
+  }
+  void ShowLnkButton(bool show) override { m_dlg.ShowLnkButton(show); }
+  std::string SelectedText() override {
+    CHHCtrl* view = CurrentView(m_dlg.GetActivePane());
+    return view ? view->GetSelectionText(false, false, false) : std::string();
+  }
+  void SetSearchLineText(const std::string& text) override {
+    wxWindow* line = m_dlg.FindWindow(kSearchLineId);
+    if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
+  }
+  bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
+  bool ShellOpen(const std::string& path) override {
+    if (Opener()) return Opener()(path);
+    return plat::OpenDocument(path);
+  }
+  bool StandIn(const std::string& line) override {
+    if (m_dlg.m_nav) m_dlg.m_nav->targets.StandIn(line);
+    return false;
+  }
+
+  // Where the next menu comes up (screen; the default: at the mouse).
+  wxPoint menuAt = wxDefaultPosition;
+
+  KeyContext Context() {
+    KeyContext c;
+    c.developer = g_DebugMode;
+    c.coEditor = g_CoEditorMode;
+    c.presentationEdit = g_PresentationEditMode;
+    c.lnkButtonShown = m_dlg.IsLnkButtonShown();
+    c.ctrlXOperation = g_OnlineEditKeySettings.ctrlXOperation;
+    c.refreshAfterOnlineEdit = g_OnlineEditKeySettings.refresh;
+    wxWindow* focus = wxWindow::FindFocus();
+    for (wxWindow* w = focus; w && w != &m_dlg; w = w->GetParent())
+      if (w->GetId() == kSearchLineId) c.focusInSearchLine = true;
+    c.focusInTextEntry = c.focusInSearchLine || dynamic_cast<wxTextEntry*>(focus) != nullptr;
+    return c;
+  }
+
+ private:
+  CDi7Dlg& m_dlg;
+
+ public:
+  MainCommands commands;
+};
+
+// ---- Set-up --------------------------------------------------------------------------------
+
+void CDi7Dlg::InitCommands() {
+  if (m_commands) return;
+  m_commands = new CommandHost(*this);
+
+  m_fileMenuButton = new wxButton(this, kFileMenuButtonId, wxString::FromUTF8("קובץ"), wxDefaultPosition, wxSize(80, 28));
+  m_lnkButton = new wxButton(this, kLnkButtonId, "Lnk", wxDefaultPosition, wxSize(50, 28));
+  m_lnkButton->Hide();
+  auto place = [this] {
+    const int right = GetClientSize().x - 6;
+    m_fileMenuButton->Move(right - 80, 4);
+    m_lnkButton->Move(right - 80 - 56, 4);
+  };
+  place();
+  Bind(wxEVT_SIZE, [place](wxSizeEvent& event) {
+    event.Skip();
+    place();
+  });
+  m_fileMenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFileMenuButton(); });
+  m_lnkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (m_nav) m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+  });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);
+
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!HandleKeyMessage(event)) event.Skip();
+  });
+  // Every command id reaches the dispatcher; what it does not end goes on.
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (!OnCommand(event.GetId())) event.Skip();
+  });
+
+  DragAcceptFiles(true);
+  Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) paths.push_back(plat::FromWx(event.GetFiles()[i]));
+    OnDropFiles(paths);
+  });
+}
+
+void CDi7Dlg::DestroyCommands() {
+  delete m_commands;
+  m_commands = nullptr;
+}
+
+// ---- Keys and commands ---------------------------------------------------------------------
+
+bool CDi7Dlg::HandleKeyMessage(const wxKeyEvent& event) {
+  const int key = TableKey(event.GetKeyCode());
+  return key != 0 && HandleKey(key, TableModifiers(event.GetModifiers()));
+}
+
+bool CDi7Dlg::HandleKey(int key, unsigned modifiers) {
+  if (!m_commands || !m_startupComplete) return false;
+  const KeyContext context = m_commands->Context();
+  return m_commands->commands.RunKey(DecideKey(key, modifiers, context), context);
+}
+
+bool CDi7Dlg::OnCommand(int id) {
+  if (!m_commands || !m_startupComplete) return false;
+  return m_commands->commands.Run(id);
+}
+
+void CDi7Dlg::OnFileMenuButton() {
+  if (m_commands && m_startupComplete) m_commands->commands.OnFileMenuButton();
+}
+
+void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
+  if (!m_commands || !m_startupComplete || PaneIndex(pane) < 0) return;
+  if (tab < 0 || tab >= pane->GetItemCount()) return;
+  // The menu's commands work on the active pane's current tab: the clicked one.
+  SetActivePane(pane, tab);
+  TabMenuState state;
+  TabPage* page = pane->GetPage(tab);
+  state.hasBook = page && page->pageSource.book;
+  state.hasPage = page && !page->pageFile.empty();
+  state.tabCount = pane->GetItemCount();
+  if (StableInfo* history = pane->GetHistory(tab)) {
+    state.canGoBack = history->history.Current() > 0;
+    state.canGoForward = history->history.Current() < history->history.Last();
+  }
+  m_commands->menuAt = point;
+  m_commands->commands.ShowTabMenu(state);
+  if (m_commands) m_commands->menuAt = wxDefaultPosition;
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name) {
+  path = PrepareUserTextFile(g_UserDataFolder, name);
+  if (path.empty()) return false;
+  if (noOpen) return true;
+  return m_commands ? m_commands->ShellOpen(path) : plat::OpenDocument(path);
+}
+
+void CDi7Dlg::OnApply() {
+  if (m_nav) m_nav->targets.StandIn("SaveSearchState()");
+  SaveUserConfig();
+  RefreshActivePage(1);
+}
+
+void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
+  if (!m_nav) return;
+  for (const std::string& path : paths)
+    if (IsDownloadsPackage(path)) m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+}
+
+void CDi7Dlg::ShowLnkButton(bool show) {
+  if (!m_lnkButton) return;
+  m_lnkButton->Show(show);
+}
+
+bool CDi7Dlg::IsLnkButtonShown() const { return m_lnkButton && m_lnkButton->IsShown(); }

@@ -1,0 +1,26 @@
+// The window side of the main window's keys, commands and menus: how a menu is shown and how a
+// file is opened with the shell. Both can be replaced (tests choose menu entries themselves and
+// open nothing).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/MainCommands.h"
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+using MainMenuTracker = std::function<int(const std::vector<MenuEntry>& menu)>;
+using MainShellOpener = std::function<bool(const std::string& path)>;
+
+// Installs the menu tracker and the shell opener of the main window (an empty function: the
+// popup menu at the mouse, the user's default program); each returns the previous one.
+MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
+MainShellOpener SetMainShellOpener(MainShellOpener opener);
+
+// Shows the entries as a popup menu of the window at a screen point (the default: the mouse)
+// and waits for the choice: the chosen id, 0 when the menu was closed without one.
+int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& menu, wxPoint screenPoint = wxDefaultPosition);

@@ -1,0 +1,147 @@
+// The main window's services: the title with the date, the alarm and the statistics, passing
+// notices, the focus hand-over of the poll, the glossary editor following the tree, and the
+// forwarding of the services that need no window.
+#include "app/Di7DlgServicesUi.h"
+
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include "app/AppSettings.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "app/MainServices.h"
+#include "app/MainTitle.h"
+#include "calendar/TitleTexts.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/ViewServices.h"
+#include "library/BookInfo.h"
+#include "library/BookRecord.h"
+#include "platform/Clock.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+#include "search/BibleBookIds.h"
+#include "skin/dialogs/AutoHidePopupMessageDlg.h"
+
+struct CDi7Dlg::ServicesState {
+  MainTitle title;
+  // The date text changes at midnight and, for the omer count, at 16:00: it is worked out
+  // again once a minute rather than on every tick of an alarm.
+  std::string date;
+  std::int64_t dateMinute = -1;
+  GlossaryFollow glossary;
+  bool glossaryVisible = false;
+};
+
+void CDi7Dlg::ServicesStateDeleter::operator()(ServicesState* state) const {
+  // The services that reach the window through handlers go with it.
+  SetMainWindowTitleHandler({});
+  SetAutoHideMessageHandler({});
+  delete state;
+}
+
+void CDi7Dlg::InitServices() {
+  if (m_services) return;
+  m_services.reset(new ServicesState);
+
+  // Passing notices: a message box, or the popup in developer or co-editor mode without Ctrl.
+  InstallAutoHideMessageService({[] { return g_DebugMode; }, [] { return g_CoEditorMode; }});
+  SetMainWindowTitleHandler([this](const char* status) { UpdateMainWindowTitle(status); });
+
+  if (m_nav) {
+    PollDuties& d = m_nav->hub.Duties();
+    d.updateTitle = [this] { UpdateMainWindowTitle(nullptr); };
+    d.alarmActive = [] { return !g_AlarmText.empty(); };
+    d.focusHandOver = [this] {
+      // The search line's list, when it is made, keeps the focus while it is dropped down.
+      if (wxWindow* target = g_FocusAfterTimer) {
+        g_FocusAfterTimer = nullptr;
+        m_tree->SetFocus();
+        target->SetFocus();
+      }
+      if (g_SearchCaretToEndPending) g_SearchCaretToEndPending = false;
+    };
+  }
+
+  // A book chosen in the tree goes to the glossary editor while it follows the tree.
+  m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    event.Skip();
+    if (!m_startupComplete || !m_nav || m_nav->selectingTree) return;
+    BookInfo* book = GetBookOfTreeItem(event.GetItem());
+    if (!book || !book->owner) return;
+    if (!m_services->glossary.OnBookSelected(m_services->glossaryVisible)) return;
+    const BookRecord& record = *book->owner;
+    const std::string& name = book->displayName.empty() ? book->title : book->displayName;
+    m_nav->targets.StandIn("LoadForBook(" + record.path + "," + GlossaryFilePath(g_UserDataFolder, record.fileName) +
+                           "," + name + ")");
+  });
+
+  UpdateMainWindowTitle(nullptr);
+}
+
+char* CDi7Dlg::LoadFileAndFind(const std::string& path, const std::string& text, long long maxBytes,
+                               long long extraBytes) {
+  return ::LoadFileAndFind(path, text, maxBytes, extraBytes);
+}
+
+std::string CDi7Dlg::GetCtrlQueryMarker() const { return CtrlQueryMarker(wxGetKeyState(WXK_CONTROL)); }
+
+void CDi7Dlg::UpdateMainWindowTitle(const char* status) {
+  if (!m_services) return;
+  ServicesState& s = *m_services;
+  const std::int64_t minute = static_cast<std::int64_t>(plat::WallTime()) / 60;
+  if (minute != s.dateMinute) {
+    s.date = TitleDateText();
+    s.dateMinute = minute;
+  }
+  std::string title;
+  if (s.title.Update(status, g_AlarmText, s.date, g_StatisticsTitle, plat::NowMs(), title)) SetTitle(plat::ToWx(title));
+}
+
+int CDi7Dlg::MapBibleBookId(int id, bool reverse, bool keepUnknown) const {
+  return ::MapBibleBookId(id, reverse, keepUnknown);
+}
+
+bool CDi7Dlg::FindNamedBooksList(const std::string& name, std::vector<int>& ids) const {
+  auto found = ::FindNamedBooksList(name);
+  if (!found) return false;
+  ids = std::move(*found);
+  return true;
+}
+
+void CDi7Dlg::ShowSetDictionaryDlg() {
+  if (m_nav) m_nav->targets.StandIn("ShowSetDictionaryDlg()");
+  SetGlossaryDialogVisible(true);
+}
+
+void CDi7Dlg::SetGlossaryDialogVisible(bool visible) {
+  if (m_services) m_services->glossaryVisible = visible;
+}
+
+bool CDi7Dlg::IsGlossaryDialogVisible() const { return m_services && m_services->glossaryVisible; }
+
+void CDi7Dlg::RefreshLinkEditPage() {
+  const int pane = m_nav ? m_nav->dispatcher.LastLinkEditPane() : -1;
+  if (MyCTabCtrl* strip = GetPane(pane))
+    RefreshPage(strip, -1, 0, true);
+  else
+    RefreshActivePage(1);
+}
+
+void CDi7Dlg::MarkSelectionAsLinkBlock() {
+  if (m_nav) m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+}
+
+// ---- For the rest of the program -----------------------------------------------------------
+
+wxPoint GetCursorPoint() {
+  wxPoint point = wxGetMousePosition();
+  return point == wxDefaultPosition ? wxPoint(0, 0) : point;
+}
+
+void GlobalEditPageSourceBlock() {
+  if (g_MainDlg) g_MainDlg->MarkSelectionAsLinkBlock();
+}
+
+void GlobalRefreshLinkEditPage() {
+  if (g_MainDlg) g_MainDlg->RefreshLinkEditPage();
+}

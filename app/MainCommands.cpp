@@ -1,0 +1,668 @@
+#include "app/MainCommands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "app/AppSettings.h"
+#include "foundation/HtmlReport.h"
+#include "foundation/UserMessage.h"
+#include "foundation/FileDialogs.h"
+#include "library/BookInfo.h"
+#include "library/BookLibrary.h"
+#include "library/BookRecord.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/RenderGlobals.h"
+
+OnlineEditKeySettings g_OnlineEditKeySettings;
+bool g_PresentationEditMode = false;
+double (*g_PlayerPositionSeconds)() = nullptr;
+
+namespace {
+
+// ---- The key table -------------------------------------------------------------------------
+
+// What a row asks of the context besides the key.
+enum KeyNeeds : unsigned {
+  kAnyTime = 0,
+  kEditingMode = 1,     // developer or co-editor mode
+  kDeveloper = 2,
+  kLnkShown = 4,
+  kCtrlXOperation = 8,
+  kInSearchLine = 16,
+  kNotInTextEntry = 32,  // a text field keeps its own meaning of the key (cut, undo)
+};
+
+struct KeyRow {
+  int key;
+  unsigned modifiers;
+  unsigned needs;
+  KeyAction action;
+  int arg;
+};
+
+using mainkeys::kEscape;
+using mainkeys::kF2;
+using mainkeys::kF8;
+using mainkeys::kF9;
+using mainkeys::kLeft;
+using mainkeys::kReturn;
+using mainkeys::kRight;
+
+// First match wins.
+constexpr KeyRow kKeyRows[] = {
+    {kLeft, kModAlt, kAnyTime, KeyAction::kGoBack, 0},
+    {kRight, kModAlt, kAnyTime, KeyAction::kGoForward, 0},
+    {kEscape, kModNone, kAnyTime, KeyAction::kStopSearch, 0},
+    {kReturn, kModNone, kInSearchLine, KeyAction::kFind, 0},
+    {'F', kModCtrl, kAnyTime, KeyAction::kFocusSearchLine, 0},
+    {'M', kModCtrl, kAnyTime, KeyAction::kMarkSelection, 0},
+    {kF8, kModNone, kAnyTime, KeyAction::kFloatingBookmark, 0},
+    {kF8, kModCtrl, kAnyTime, KeyAction::kFloatingBookmark, 1},
+    {kF9, kModNone, kAnyTime, KeyAction::kRememberPlace, 0},
+    {'Z', kModCtrl, kNotInTextEntry, KeyAction::kShowContents, 0},
+    {'1', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 0},
+    {'2', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 1},
+    {'3', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 2},
+    {'4', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 3},
+    {'H', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 3},
+    {'5', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 5},
+    {'7', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 6},
+    {'8', kModCtrl, kAnyTime, KeyAction::kDayInfoStudy, 7},
+    {'I', kModCtrl, kAnyTime, KeyAction::kStatisticsPage, 0},
+    {'E', kModCtrl, kEditingMode, KeyAction::kOnlineReplace, 0},
+    {'X', kModCtrl, kEditingMode | kCtrlXOperation | kNotInTextEntry, KeyAction::kOnlineReplace, 1},
+    {'X', kModCtrl, kNotInTextEntry, KeyAction::kOpenBookEditor, 0},
+    {kF2, kModNone, kDeveloper | kLnkShown, KeyAction::kMarkLinkBlock, 0},
+    {'D', kModCtrl, kDeveloper, KeyAction::kMaintenanceMenu, 0},
+};
+
+bool Meets(unsigned needs, const KeyContext& c) {
+  if ((needs & kEditingMode) && !(c.developer || c.coEditor)) return false;
+  if ((needs & kDeveloper) && !c.developer) return false;
+  if ((needs & kLnkShown) && !c.lnkButtonShown) return false;
+  if ((needs & kCtrlXOperation) && !c.ctrlXOperation) return false;
+  if ((needs & kInSearchLine) && !c.focusInSearchLine) return false;
+  if ((needs & kNotInTextEntry) && c.focusInTextEntry) return false;
+  return true;
+}
+
+// ---- The command table ---------------------------------------------------------------------
+
+using K = CommandKind;
+using R = RefreshRule;
+
+const std::vector<CommandRow>& Rows() {
+  static const std::vector<CommandRow> rows = {
+      // The main window's own.
+      {maincmd::kCloseTab, K::kCloseTab},
+      {maincmd::kNewTab, K::kNewTab},
+      {maincmd::kLinkEditMode, K::kLinkEditMode},
+      {maincmd::kBookProperties, K::kStandIn, "ShowBookProperties()"},
+      {maincmd::kOpenBookFile, K::kOpenBookFile, "", true},
+      {maincmd::kRefresh, K::kRefresh},
+      {maincmd::kExportBook, K::kExportBook, "", true},
+      {maincmd::kSysInfo, K::kSysInfo},
+      {29111, K::kReloadDictionaries},
+      {29112, K::kOpenDictionary},
+      {maincmd::kSelectInTree, K::kSelectInTree, "", true},
+      {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
+      {29118, K::kBooksConfigCopier, "BookConfigCopierDlg()"},
+      {maincmd::kFloatingBookmark, K::kStandIn, "AddFloatingBookmark(0,)"},
+      {29222, K::kStandIn, "ShowPlayer(1)"},
+      {29223, K::kStandIn, "ShowPlayer(0)"},
+      {29229, K::kStandIn, "SiteExportDlg()"},
+      {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
+      {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
+      {maincmd::kRegularFileMenu, K::kRegularFileMenu},
+      {maincmd::kOpenInput2, K::kOpenUserText, "input2.txt"},
+      {29241, K::kStandIn, "BuildFinalDictionary()"},
+      {29246, K::kStandIn, "ShowHiddenBooksPage()"},
+      {maincmd::kUninstall, K::kUninstall},
+      // The file menu.
+      {maincmd::kContentsPage, K::kStandIn, "ShowContentsPage(%p)"},
+      {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
+      {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
+      {maincmd::kRebuildTree, K::kRebuildTree},
+      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
+      {maincmd::kSplitScreen, K::kSplitScreen},
+      {maincmd::kMaintenanceMenu, K::kStandIn, "ShowMaintenanceMenu()"},
+      {maincmd::kExit, K::kExit},
+      // The tab menu.
+      {maincmd::kCloseOtherTabs, K::kCloseOtherTabs},
+      {maincmd::kRefreshTab, K::kRefreshTab},
+      {maincmd::kTabBack, K::kTabBack},
+      {maincmd::kTabForward, K::kTabForward},
+      {maincmd::kTabHistory, K::kTabHistory},
+      // The editors' tools.
+      {29100, K::kStandIn, "ShowSetDictionaryDlg()"},
+      {29102, K::kStandIn, "OnToraOrReport()"},
+      {29107, K::kStandIn, "MergeCorrectionsFile()"},
+      {29108, K::kStandIn, "MarkHeadingSequenceBreaks()"},
+      {29109, K::kStandIn, "AutoDesignBrackets()"},
+      {29113, K::kStandIn, "BuildAbbreviationsList()"},
+      {29115, K::kStandIn, "RemoveLongBold()"},
+      {29117, K::kStandIn, "ForEachMarkedBook(u)"},
+      {29120, K::kStandIn, "GlobalReplacerDlg()", false, R::kNever, "ForEachMarkedBook(x)"},
+      {29122, K::kStandIn, "CleanHeadingLines()"},
+      {29123, K::kStandIn, "CheckVerseOrder()"},
+      {29219, K::kStandIn, "OpenPdfConvert()"},
+      {29221, K::kStandIn, "MergeOlim(%b)", true},
+      {29224, K::kStandIn, "RunNikudRestorerTest()"},
+      {29225, K::kStandIn, "BuildTaamimBooks(%b)", true},
+      {29226, K::kStandIn, "AddTargumToZohar(%b)", true},
+      {29227, K::kStandIn, "MergeCommentaryInputs(%b)", true},
+      {29228, K::kStandIn, "BuildNikudSources(%b)", true},
+      {29230, K::kStandIn, "AddMareiMekomot(%b)", true, R::kAlways},
+      {29231, K::kStandIn, "MergeSecondaryNotes()"},
+      {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
+      {29236, K::kOnceWindow, "HtmlImproverDlg"},
+      {29237, K::kStandIn, "MergeNikud(%b,input.txt)", true, R::kOnSuccess},
+      {29242, K::kStandIn, "BuildTargumDictionary()"},
+      {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
+      {29247, K::kStandIn, "AddParashaStumaPtucha(add)"},
+      {29248, K::kStandIn, "AddParashaStumaPtucha(remove)"},
+      {29249, K::kStandIn, "UpdateFromTanachHok()"},
+      {29250, K::kStandIn, "AddCounters(%b)", true, R::kOnSuccess},
+      {29251, K::kStandIn, "TitlePrefixMergerDlg(%b)", true, R::kOnSuccess},
+      {29252, K::kStandIn, "CheckNewEditionCompatibility()"},
+      {29253, K::kStandIn, "WriteMarkedFilesList()"},
+  };
+  return rows;
+}
+
+// The ids whose own action ends the handling.
+bool EndsHere(int id) {
+  switch (id) {
+    case 29001: case 29002: case 29112: case 29114: case 29116: case 29121: case 29208: case 29214:
+    case 29241:
+      return true;
+    default:
+      return id >= 29100 && id <= 29106;
+  }
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool HasForbiddenPart(std::string_view name) {
+  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos) return true;
+  return name == "." || name.find("..") != std::string_view::npos;
+}
+
+std::string Html(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A folder as a file URL; characters that end or break an address are written as escapes.
+std::string FolderUrl(std::string_view folder) {
+  std::string out = "file://";
+  if (folder.empty() || folder[0] != '/') out += '/';
+  for (char c : plat::NormalizeSeparators(folder)) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '#' || c == '%' || c == '?' || c == '"' || c == ' ' || u < 0x20) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  if (out.back() != '/') out += '/';
+  return out;
+}
+
+const std::string& UninstallMessage() {
+  static const std::string text = cp1255::W("הסרת גרסאות קודמות אינה זמינה בגרסה זו");
+  return text;
+}
+
+}  // namespace
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+KeyDecision DecideKey(int key, unsigned modifiers, const KeyContext& context) {
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  for (const KeyRow& row : kKeyRows)
+    if (row.key == key && row.modifiers == modifiers && Meets(row.needs, context)) return {row.action, row.arg};
+  return {};
+}
+
+const char* KeyActionName(KeyAction action) {
+  switch (action) {
+    case KeyAction::kNone: return "none";
+    case KeyAction::kGoBack: return "back";
+    case KeyAction::kGoForward: return "forward";
+    case KeyAction::kStopSearch: return "stop search";
+    case KeyAction::kFind: return "find";
+    case KeyAction::kFocusSearchLine: return "focus search line";
+    case KeyAction::kMarkSelection: return "mark selection";
+    case KeyAction::kFloatingBookmark: return "floating bookmark";
+    case KeyAction::kRememberPlace: return "remember place";
+    case KeyAction::kShowContents: return "contents";
+    case KeyAction::kDayInfoStudy: return "day study";
+    case KeyAction::kStatisticsPage: return "statistics";
+    case KeyAction::kOpenBookEditor: return "book editor";
+    case KeyAction::kOnlineReplace: return "online replace";
+    case KeyAction::kMarkLinkBlock: return "link block";
+    case KeyAction::kMaintenanceMenu: return "maintenance menu";
+  }
+  return "?";
+}
+
+std::string SelectionForSearchLine(std::string_view selected) {
+  std::string text = Trim(selected);
+  // One line: a selection across lines joins them with blanks.
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  if (line.size() < 2 || line.size() > 100 || line.find('?') != std::string::npos) return {};
+  return line;
+}
+
+std::string FloatingBookmarkText(bool ctrlHeld, bool presentationEdit, double playerSeconds, int pane) {
+  if (ctrlHeld) return "<?>";
+  if (!presentationEdit) return {};
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "@@@@ tm=%1.1f; tp=%d; pa=%d;", playerSeconds, 1, pane);
+  return buf;
+}
+
+// ---- Command ids ---------------------------------------------------------------------------
+
+bool IsMainCommandId(int id) { return id >= kFirstMainCommand && id <= kLastMainCommand; }
+
+const CommandRow* FindMainCommand(int id) {
+  for (const CommandRow& row : Rows())
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+const std::vector<CommandRow>& MainCommandRows() { return Rows(); }
+
+bool CommandEndsHandling(int id) { return IsMainCommandId(id) && EndsHere(id); }
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes) {
+  using cp1255::W;
+  std::vector<MenuEntry> menu;
+  if (!modes.noFileAccess) {
+    menu = {
+        {maincmd::kContentsPage, W("תוכן המאגר")},
+        {maincmd::kStatisticsPage, W("מעקב לימוד")},
+        {0, {}},
+        {maincmd::kDownloadsManager, W("מנהל ההורדות")},
+        {maincmd::kRebuildTree, W("רענן את עץ הספרים")},
+        {maincmd::kClearSearchHistory, W("מחק היסטורית חיפוש")},
+        {maincmd::kBookEditor, W("עורך הספרים שלי")},
+        {0, {}},
+        {maincmd::kSplitScreen, W("הצג \\ הסתר את החלון השני")},
+    };
+    if (modes.developer || modes.coEditor) {
+      menu.push_back({0, {}});
+      menu.push_back({maincmd::kMaintenanceMenu, W("תפריט תחזוקה")});
+    }
+    menu.push_back({0, {}});
+  }
+  menu.push_back({maincmd::kExit, W("יציאה")});
+  return menu;
+}
+
+std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
+  using cp1255::W;
+  return {
+      {maincmd::kNewTab, W("לשונית חדשה")},
+      {maincmd::kCloseTab, W("סגור לשונית")},
+      {maincmd::kCloseOtherTabs, W("סגור את שאר הלשוניות"), s.tabCount > 1},
+      {0, {}},
+      {maincmd::kTabBack, W("הקודם"), s.canGoBack},
+      {maincmd::kTabForward, W("הבא"), s.canGoForward},
+      {maincmd::kTabHistory, W("היסטוריית הלשונית"), s.canGoBack || s.canGoForward},
+      {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
+      {0, {}},
+      {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
+      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
+      {maincmd::kFloatingBookmark, W("צור סימניה צפה - שאינה קשורה לכותרת"), s.hasBook},
+  };
+}
+
+// ---- Running them --------------------------------------------------------------------------
+
+std::string MainCommands::Expand(const char* call, const BookInfo* book) {
+  std::string out;
+  for (const char* p = call; *p; ++p) {
+    if (p[0] == '%' && p[1] == 'b') {
+      out += std::to_string(book ? book->uniqueId : 0);
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'p') {
+      out += std::to_string(m_host.ActivePane());
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+void MainCommands::ShowOnceWindow(const std::string& name) {
+  if (std::find(m_madeWindows.begin(), m_madeWindows.end(), name) == m_madeWindows.end()) {
+    m_madeWindows.push_back(name);
+    m_host.StandIn(name + "(create)");
+  }
+  m_host.StandIn(name + "(show)");
+}
+
+bool MainCommands::Run(int id) {
+  if (id == kDebugPanelCommand) {
+    ShowOnceWindow("DebugPanelDlg");
+    return false;
+  }
+  if (!IsMainCommandId(id)) return false;
+  if (const CommandRow* row = FindMainCommand(id)) RunRow(*row);
+  return CommandEndsHandling(id);
+}
+
+bool MainCommands::RunRow(const CommandRow& row) {
+  BookInfo* book = m_host.ShownBook();
+  if (row.needsBook && !book) return false;
+  const std::string bookFile = book && book->owner ? book->owner->path : std::string();
+  switch (row.kind) {
+    case K::kNone:
+      return false;
+    case K::kCloseTab:
+      m_host.CloseCurrentTab();
+      return true;
+    case K::kNewTab:
+      m_host.NewTab();
+      return true;
+    case K::kLinkEditMode: {
+      // The link-style window is not part of the program yet, so it is never on show: the mode
+      // is set and the window asked for.
+      const bool before = g_LnkMode != 0;
+      g_LnkMode = 1;
+      m_host.StandIn("ShowLinkSettingsDlg()");
+      m_host.ShowLnkButton(true);
+      m_host.RedrawWindow();
+      if (!before) m_host.RefreshActivePage(1);
+      return true;
+    }
+    case K::kOpenBookFile:
+      if (bookFile.empty() || !m_host.ShellOpen(bookFile)) ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+      return true;
+    case K::kRefresh:
+      m_host.RedrawWindow();
+      m_host.RefreshActivePage(1);
+      return true;
+    case K::kExportBook: {
+      if (bookFile.empty()) return false;
+      std::optional<std::string> target =
+          BrowseForFile(false, "*.txt", cp1255::W("בחר שם ליצוא ספר").c_str(), nullptr, nullptr);
+      // Cancelled, or no file dialogs in this edition.
+      if (!target || target->empty()) return false;
+      if (!ExportBookFile(bookFile, *target)) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      return true;
+    }
+    case K::kSysInfo: {
+      std::string page = WriteSysInfoPage(g_TempFolder, g_ProgramFolder, g_UserDataFolder);
+      if (page.empty()) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      m_host.ShowPage(page, "SysInfo");
+      return true;
+    }
+    case K::kSelectInTree:
+      m_host.SelectShownBookInTree();
+      return true;
+    case K::kOpenUserText: {
+      std::string path = PrepareUserTextFile(g_UserDataFolder, row.name);
+      if (path.empty() || !m_host.ShellOpen(path)) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      return true;
+    }
+    case K::kOpenDictionary: {
+      if (m_host.CtrlHeld())
+        for (int i = 1; i <= 4; ++i)
+          m_host.StandIn("NormalizeDictionaryFile(Dictionaries/dictionary" + std::to_string(i) + ".txt,merge,nofold)");
+      std::string path = plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary1.txt"));
+      if (!plat::FileExists(path) || !m_host.ShellOpen(path)) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      return true;
+    }
+    case K::kReloadDictionaries:
+      m_host.StandIn("LoadDictionaries()");
+      m_host.StandIn("ShowDictionaryPage(refresh)");
+      return true;
+    case K::kBooksConfigCopier: {
+      // The parameters are written only when the copier changed them: a file that could not be
+      // read at start-up is never saved over with nothing.
+      if (!m_host.StandIn(row.name)) return false;
+      BookLibrary& library = BookLibrary::Instance();
+      const std::string& program = library.Folders().programFolder;
+      if (program.empty() || !library.BooksConfig().Save(plat::JoinPath(program, "BooksConfig.txt"))) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      return true;
+    }
+    case K::kOnceWindow:
+      ShowOnceWindow(row.name);
+      return true;
+    case K::kRegularFileMenu: {
+      // The regular menu is built and tracked as it is without the editing modes and without
+      // the restricted edition; the downloads manager's copy of developer mode keeps its value.
+      const bool developer = g_DebugMode, coEditor = g_CoEditorMode, noFiles = g_NoFileAccess;
+      g_DebugModeAtStart = developer;
+      g_DebugMode = g_CoEditorMode = g_NoFileAccess = false;
+      int chosen = m_host.TrackMenu(BuildFileMenu({}));
+      g_DebugMode = developer;
+      g_CoEditorMode = coEditor;
+      g_NoFileAccess = noFiles;
+      // The choice arrives as a command of its own once the menu is gone.
+      if (chosen) Run(chosen);
+      return true;
+    }
+    case K::kUninstall:
+      ShowUserMessage(UninstallMessage(), FailureTitle());
+      return true;
+    case K::kRebuildTree:
+      m_host.RebuildBookTree();
+      return true;
+    case K::kSplitScreen:
+      m_host.ToggleSplitScreen();
+      return true;
+    case K::kExit:
+      m_host.CloseProgram();
+      return true;
+    case K::kCloseOtherTabs:
+      m_host.CloseOtherTabs();
+      return true;
+    case K::kRefreshTab:
+      m_host.RefreshActivePage(1);
+      return true;
+    case K::kTabBack:
+      return m_host.GoBack();
+    case K::kTabForward:
+      return m_host.GoForward();
+    case K::kTabHistory:
+      m_host.ShowTabHistory();
+      return true;
+    case K::kStandIn: {
+      bool ok = m_host.StandIn(Expand(row.name, book));
+      if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
+      if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
+        g_OpenNextPageInNewTab = false;
+        m_host.RefreshActivePage(1);
+      }
+      return ok;
+    }
+  }
+  return false;
+}
+
+void MainCommands::OnFileMenuButton() {
+  if ((g_DebugMode || g_CoEditorMode) && !m_host.CtrlHeld()) {
+    m_host.StandIn("ShowMaintenanceMenu()");
+    return;
+  }
+  ShowFileMenu();
+}
+
+void MainCommands::ShowFileMenu() {
+  int chosen = m_host.TrackMenu(BuildFileMenu({g_DebugMode, g_CoEditorMode, g_NoFileAccess}));
+  if (chosen) Run(chosen);
+}
+
+void MainCommands::ShowTabMenu(const TabMenuState& state) {
+  int chosen = m_host.TrackMenu(BuildTabMenu(state));
+  if (chosen) Run(chosen);
+}
+
+bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
+  const std::string pane = std::to_string(m_host.ActivePane());
+  switch (d.action) {
+    case KeyAction::kNone:
+      return false;
+    case KeyAction::kGoBack:
+      m_host.GoBack();
+      return true;
+    case KeyAction::kGoForward:
+      m_host.GoForward();
+      return true;
+    case KeyAction::kStopSearch:
+      // Escape stops the search; it does not close the program.
+      m_host.StandIn("StopCurrentSearchTask()");
+      return true;
+    case KeyAction::kFind:
+      m_host.StandIn("OnFind()");
+      return true;
+    case KeyAction::kFocusSearchLine:
+      m_host.StandIn("FocusSearchLine()");
+      return true;
+    case KeyAction::kMarkSelection: {
+      std::string text = SelectionForSearchLine(m_host.SelectedText());
+      if (!text.empty()) {
+        m_host.SetSearchLineText(text);
+        m_host.StandIn("OnMark()");
+      }
+      return true;
+    }
+    case KeyAction::kFloatingBookmark: {
+      double seconds = g_PlayerPositionSeconds ? g_PlayerPositionSeconds() : 0.0;
+      m_host.StandIn("AddFloatingBookmark(0," +
+                     FloatingBookmarkText(d.arg != 0, context.presentationEdit, seconds, m_host.ActivePane()) + ")");
+      return true;
+    }
+    case KeyAction::kRememberPlace:
+      // The remember-my-place bookmarks live in the general bookmark file.
+      if (g_BookmarksFileTitle != cp1255::W("סימניות כלליות")) m_host.StandIn("OpenBookmarkFile()");
+      m_host.StandIn("AddFloatingBookmark(1,)");
+      return true;
+    case KeyAction::kShowContents:
+      g_OpenNextPageInNewTab = false;
+      m_host.StandIn("ShowContentsPage(" + pane + ")");
+      return true;
+    case KeyAction::kDayInfoStudy:
+      m_host.StandIn("OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");
+      return true;
+    case KeyAction::kStatisticsPage:
+      m_host.StandIn("BuildStudyStatisticsPage(" + pane + ")");
+      return true;
+    case KeyAction::kOpenBookEditor:
+      m_host.StandIn("OpenBookEditor(0,0)");
+      return true;
+    case KeyAction::kOnlineReplace:
+      m_host.StandIn("OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
+      if (context.refreshAfterOnlineEdit) {
+        g_OpenNextPageInNewTab = false;
+        m_host.RefreshActivePage(1);
+      }
+      return true;
+    case KeyAction::kMarkLinkBlock:
+      m_host.StandIn("MarkSelectionAsLinkBlock()");
+      return true;
+    case KeyAction::kMaintenanceMenu:
+      m_host.StandIn("ShowMaintenanceMenu()");
+      return true;
+  }
+  return false;
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+std::string PrepareUserTextFile(const std::string& userDataFolder, const char* name) {
+  std::string file = name ? name : "input.txt";
+  if (userDataFolder.empty() || HasForbiddenPart(file)) return {};
+  std::string path = plat::JoinPath(userDataFolder, file);
+  if (plat::FileExists(path)) return path;
+  if (plat::PathExists(path)) return {};  // a folder of that name
+  if (!plat::WriteFileAtomic(path, "")) return {};
+  return path;
+}
+
+std::string WriteSysInfoPage(const std::string& tempFolder, const std::string& programFolder,
+                             const std::string& userDataFolder) {
+  if (tempFolder.empty()) return {};
+  std::string path = plat::JoinPath(tempFolder, "SysInfo.html");
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = path;
+  params.title = "SysInfo";
+  if (!report.BeginPage(params)) return {};
+  report.WriteText("<div dir=ltr><h3>SysInfo</h3>\n");
+  const std::pair<const char*, const std::string*> rows[] = {
+      {"Program folder", &programFolder}, {"User data folder", &userDataFolder}, {"Temp folder", &tempFolder}};
+  for (const auto& [label, folder] : rows) {
+    report.WriteText(std::string(label) + ": <a href=\"" + Html(FolderUrl(*folder)) + "\">" + Html(*folder) +
+                     "</a><br>\n");
+  }
+  report.WriteText("</div>\n");
+  if (!report.EndPage()) return {};
+  return path;
+}
+
+bool ExportBookFile(const std::string& bookFile, const std::string& target) {
+  if (bookFile.empty() || target.empty()) return false;
+  std::string text;
+  if (!plat::ReadFile(bookFile, text)) return false;
+  return plat::WriteFileAtomic(target, text);
+}
+
+bool IsDownloadsPackage(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string ext(path.substr(path.size() - 4));
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return ext == ".lmd";
+}

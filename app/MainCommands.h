@@ -1,0 +1,291 @@
+// The keys, command ids and menus of the main window, without the window: which key does what
+// in which mode, what each command id of the main window's range runs and whether the command
+// then goes on to the window's default handling, the entries of the file menu and of a tab's
+// menu, the user's own text files in the user-data folder and the system-information page.
+// The window (Di7DlgCommandsUi.cpp) gives these a MainCommandHost and shows the menus.
+//
+// Text is Windows-1255.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BookInfo;
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+// Key codes of the table: letters as their capitals 'A'..'Z', digits '0'..'9', and these.
+namespace mainkeys {
+inline constexpr int kEscape = 27;
+inline constexpr int kReturn = 13;
+inline constexpr int kF2 = 0x1002;
+inline constexpr int kF8 = 0x1008;
+inline constexpr int kF9 = 0x1009;
+inline constexpr int kLeft = 0x1101;
+inline constexpr int kRight = 0x1102;
+}  // namespace mainkeys
+
+// Modifiers, combined with '|'. A row of the key table matches its modifiers exactly.
+enum KeyModifiers : unsigned { kModNone = 0, kModCtrl = 1, kModAlt = 2, kModShift = 4 };
+
+// What the key handler knows of the program's state when a key comes.
+struct KeyContext {
+  bool developer = false;          // g_DebugMode
+  bool coEditor = false;           // g_CoEditorMode
+  bool presentationEdit = false;   // g_PresentationEditMode
+  bool lnkButtonShown = false;     // the "Lnk" button of link editing is on show
+  bool ctrlXOperation = false;     // the line editor's "Ctrl+X oper" setting
+  bool refreshAfterOnlineEdit = false;  // the line editor's "Rfrsh" setting
+  bool focusInSearchLine = false;  // the focus is in the search line or its edit
+  bool focusInTextEntry = false;   // the focus is in a text field (the search line too)
+};
+
+enum class KeyAction {
+  kNone,               // not a key of the main window: it goes on to the focused window
+  kGoBack,             // Alt+Left
+  kGoForward,          // Alt+Right
+  kStopSearch,         // Escape
+  kFind,               // Enter in the search line
+  kFocusSearchLine,    // Ctrl+F
+  kMarkSelection,      // Ctrl+M: the page's selection into the search line, then marked
+  kFloatingBookmark,   // F8 (arg 1: Ctrl held)
+  kRememberPlace,      // F9
+  kShowContents,       // Ctrl+Z
+  kDayInfoStudy,       // Ctrl+1..8, Ctrl+H (arg: the study kind)
+  kStatisticsPage,     // Ctrl+I
+  kOpenBookEditor,     // Ctrl+X
+  kOnlineReplace,      // Ctrl+E, Ctrl+X in the editing modes (arg: the line editor's mode)
+  kMarkLinkBlock,      // F2 in developer mode while "Lnk" is on show
+  kMaintenanceMenu,    // Ctrl+D in developer mode
+};
+
+struct KeyDecision {
+  KeyAction action = KeyAction::kNone;
+  int arg = 0;
+};
+
+// The first row of the key table that the key, its modifiers and the context match.
+KeyDecision DecideKey(int key, unsigned modifiers, const KeyContext& context);
+// A readable name of an action (test messages).
+const char* KeyActionName(KeyAction action);
+
+// The selected text of a page as the search line takes it: blanks and line ends trimmed at both
+// ends, line ends inside made blanks; empty when what is left is shorter than 2 or longer than
+// 100 characters or holds a '?'.
+std::string SelectionForSearchLine(std::string_view selected);
+// The text of the bookmark F8 makes: "<?>" (ask the user) while Ctrl is held, else in
+// presentation edit mode the presentation event "@@@@ tm=%1.1f; tp=%d; pa=%d;" of the player's
+// time, type 1 and the pane, else nothing.
+std::string FloatingBookmarkText(bool ctrlHeld, bool presentationEdit, double playerSeconds, int pane);
+
+// The line editor's settings that the keys read: "Ctrl+X oper" and "Rfrsh". They last for the
+// program's run; the line editor changes them.
+struct OnlineEditKeySettings {
+  bool ctrlXOperation = false;
+  bool refresh = false;
+};
+extern OnlineEditKeySettings g_OnlineEditKeySettings;
+
+// Presentation edit mode; the presentation editor switches it.
+extern bool g_PresentationEditMode;
+// The player's position in seconds for presentation events; the player installs it (none: 0).
+extern double (*g_PlayerPositionSeconds)();
+
+// ---- Command ids ---------------------------------------------------------------------------
+
+inline constexpr int kFirstMainCommand = 29001;
+inline constexpr int kLastMainCommand = 29255;
+// The command that shows the debug panel (outside the range).
+inline constexpr int kDebugPanelCommand = 233;
+
+namespace maincmd {
+inline constexpr int kCloseTab = 29001;
+inline constexpr int kNewTab = 29002;
+inline constexpr int kLinkEditMode = 29101;
+inline constexpr int kBookProperties = 29103;
+inline constexpr int kOpenBookFile = 29104;
+inline constexpr int kRefresh = 29105;
+inline constexpr int kExportBook = 29106;
+inline constexpr int kSysInfo = 29110;
+inline constexpr int kSelectInTree = 29114;
+inline constexpr int kDailySettings = 29116;
+inline constexpr int kFloatingBookmark = 29121;
+inline constexpr int kOpenInput = 29232;
+inline constexpr int kDebugPanel = 29234;
+inline constexpr int kRegularFileMenu = 29235;
+inline constexpr int kOpenInput2 = 29240;
+inline constexpr int kUninstall = 29255;
+// The file menu.
+inline constexpr int kContentsPage = 29198;
+inline constexpr int kStatisticsPage = 29199;
+inline constexpr int kDownloadsManager = 29200;
+inline constexpr int kRebuildTree = 29202;
+inline constexpr int kClearSearchHistory = 29204;
+inline constexpr int kBookEditor = 29205;
+inline constexpr int kSplitScreen = 29206;
+inline constexpr int kMaintenanceMenu = 29207;
+inline constexpr int kExit = 29254;
+// The tab menu.
+inline constexpr int kCloseOtherTabs = 29210;
+inline constexpr int kRefreshTab = 29211;
+inline constexpr int kTabBack = 29212;
+inline constexpr int kTabForward = 29213;
+inline constexpr int kTabHistory = 29239;
+}  // namespace maincmd
+
+// What a command id runs.
+enum class CommandKind {
+  kNone,            // no row: nothing is run
+  kCloseTab,
+  kNewTab,
+  kLinkEditMode,
+  kOpenBookFile,
+  kRefresh,         // redraw the window and refresh the page
+  kExportBook,
+  kSysInfo,
+  kSelectInTree,
+  kOpenUserText,    // the user's text file `file` in the user-data folder, with the shell
+  kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
+  kReloadDictionaries,
+  kBooksConfigCopier,
+  kOnceWindow,      // a modeless window `name` made on first use, then shown
+  kRegularFileMenu,
+  kUninstall,
+  kRebuildTree,
+  kSplitScreen,
+  kExit,
+  kCloseOtherTabs,
+  kRefreshTab,
+  kTabBack,
+  kTabForward,
+  kTabHistory,
+  kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+};
+
+// When the page is refreshed after a stand-in tool.
+enum class RefreshRule { kNever, kAlways, kOnSuccess };
+
+// A stand-in's call is written as "Name(arguments)", where "%b" stands for the shown book's
+// UniqueId and "%p" for the active pane.
+struct CommandRow {
+  int id = 0;
+  CommandKind kind = CommandKind::kNone;
+  const char* name = "";        // the stand-in's call; kOpenUserText: the file name
+  bool needsBook = false;       // does nothing when the active pane shows no book
+  RefreshRule refresh = RefreshRule::kNever;
+  const char* onSuccess = "";   // a further stand-in call when the first reports success
+};
+
+bool IsMainCommandId(int id);
+// The row of an id of the range; null for an id without one.
+const CommandRow* FindMainCommand(int id);
+// Every row (tests walk it).
+const std::vector<CommandRow>& MainCommandRows();
+// Whether the command's own action ends its handling; false: it goes on to the default
+// handling (always so for ids outside the range).
+bool CommandEndsHandling(int id);
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+struct MenuEntry {
+  int id = 0;                // 0 for a separator
+  std::string text;          // Windows-1255
+  bool enabled = true;
+  bool IsSeparator() const { return id == 0; }
+};
+
+struct FileMenuModes {
+  bool developer = false;
+  bool coEditor = false;
+  bool noFileAccess = false;  // the restricted edition: the exit command only
+};
+std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
+
+struct TabMenuState {
+  bool hasBook = false;   // the tab shows a book
+  bool canGoBack = false;
+  bool canGoForward = false;
+  int tabCount = 1;       // tabs of the pane
+  bool hasPage = false;   // the tab shows a page file
+};
+std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
+
+// ---- What the commands and keys do through the window --------------------------------------
+
+// The window's side of the commands and keys; pane numbers are 0 (first) and 1 (second).
+class MainCommandHost {
+ public:
+  virtual ~MainCommandHost() = default;
+  virtual int ActivePane() = 0;
+  // The book of the active pane's current tab; null for none.
+  virtual BookInfo* ShownBook() = 0;
+  virtual void CloseCurrentTab() = 0;
+  virtual void NewTab() = 0;
+  virtual void CloseOtherTabs() = 0;
+  virtual void RefreshActivePage(int flags) = 0;
+  virtual void RedrawWindow() = 0;
+  virtual bool GoBack() = 0;
+  virtual bool GoForward() = 0;
+  virtual void ShowTabHistory() = 0;
+  virtual void SelectShownBookInTree() = 0;
+  virtual void RebuildBookTree() = 0;
+  virtual void ToggleSplitScreen() = 0;
+  virtual void CloseProgram() = 0;
+  // Shows a page in the active pane's current tab.
+  virtual void ShowPage(const std::string& path, const std::string& title) = 0;
+  // Shows a popup menu at the mouse and waits for the choice: the chosen id, 0 for none.
+  virtual int TrackMenu(const std::vector<MenuEntry>& menu) = 0;
+  virtual void ShowLnkButton(bool show) = 0;
+  // The selected text of the active pane's page ('?' kept).
+  virtual std::string SelectedText() = 0;
+  virtual void SetSearchLineText(const std::string& text) = 0;
+  virtual bool CtrlHeld() = 0;
+  // Opens a file or folder with the user's default program.
+  virtual bool ShellOpen(const std::string& path) = 0;
+  // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
+  // stand-ins report no success (false).
+  virtual bool StandIn(const std::string& line) = 0;
+};
+
+// The commands and keys of one main window, with the little they remember (the modeless
+// windows made so far).
+class MainCommands {
+ public:
+  explicit MainCommands(MainCommandHost& host) : m_host(host) {}
+  // Runs a command id (233 and the range); true when the handling ends here, false when the
+  // window's default handling follows.
+  bool Run(int id);
+  // Runs what a key decided; false for kNone (the key goes on).
+  bool RunKey(const KeyDecision& decision, const KeyContext& context);
+  // The file-menu button: in developer or co-editor mode without Ctrl the maintenance menu,
+  // otherwise the file menu of the present modes; the chosen command is then run.
+  void OnFileMenuButton();
+  void ShowFileMenu();
+  // A tab's menu (the tab is the active pane's current one by now); the choice is run.
+  void ShowTabMenu(const TabMenuState& state);
+
+ private:
+  bool RunRow(const CommandRow& row);
+  void ShowOnceWindow(const std::string& name);
+  std::string Expand(const char* call, const BookInfo* book);
+
+  MainCommandHost& m_host;
+  std::vector<std::string> m_madeWindows;
+};
+
+// ---- The user's text files and the system-information page ---------------------------------
+
+// "<user-data>/<name>" ("input.txt" without a name), created empty when it is missing; empty
+// (nothing made) for a name that is empty, holds a path separator, a drive colon or "..", or
+// when the file cannot be made.
+std::string PrepareUserTextFile(const std::string& userDataFolder, const char* name);
+// Writes "SysInfo.html" in the temporary folder: the program, user-data and temporary folders
+// as links to the folders. The page's path, or empty when it could not be written.
+std::string WriteSysInfoPage(const std::string& tempFolder, const std::string& programFolder,
+                             const std::string& userDataFolder);
+// Copies a book file to the chosen path (a temporary file renamed over it); false on failure.
+bool ExportBookFile(const std::string& bookFile, const std::string& target);
+// Whether a dropped file is a downloads package (".lmd", any letter case).
+bool IsDownloadsPackage(std::string_view path);

@@ -1,0 +1,4 @@
+#include "calendar/TitleTexts.h"
+
+std::string g_AlarmText;
+std::string g_StatisticsTitle;

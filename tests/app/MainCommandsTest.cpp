@@ -1,0 +1,701 @@
+// The main window's key table, command table and menus, run against a recording window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/MainCommands.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/FileDialogs.h"
+#include "library/BookLibrary.h"
+#include "library/BookRecord.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/RenderGlobals.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+using mainkeys::kEscape;
+using mainkeys::kF2;
+using mainkeys::kF8;
+using mainkeys::kF9;
+using mainkeys::kLeft;
+using mainkeys::kReturn;
+using mainkeys::kRight;
+
+// The window: its own actions are logged as "[action]", stand-ins as their call.
+class FakeWindow : public MainCommandHost {
+ public:
+  std::vector<std::string> log;
+  BookInfo* book = nullptr;
+  int pane = 0;
+  bool ctrl = false;
+  bool standInsSucceed = false;
+  std::string selection;
+  std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
+  std::vector<std::vector<MenuEntry>> menus;
+  std::function<void()> onStandIn;
+
+  int ActivePane() override { return pane; }
+  BookInfo* ShownBook() override { return book; }
+  void CloseCurrentTab() override { log.push_back("[close tab]"); }
+  void NewTab() override { log.push_back("[new tab]"); }
+  void CloseOtherTabs() override { log.push_back("[close others]"); }
+  void RefreshActivePage(int flags) override { log.push_back("[refresh " + std::to_string(flags) + "]"); }
+  void RedrawWindow() override { log.push_back("[redraw]"); }
+  bool GoBack() override {
+    log.push_back("[back]");
+    return true;
+  }
+  bool GoForward() override {
+    log.push_back("[forward]");
+    return true;
+  }
+  void ShowTabHistory() override { log.push_back("[history]"); }
+  void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
+  void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
+  void ToggleSplitScreen() override { log.push_back("[split]"); }
+  void CloseProgram() override { log.push_back("[close program]"); }
+  void ShowPage(const std::string& path, const std::string& title) override {
+    log.push_back("[show " + title + "]");
+    shownPage = path;
+  }
+  int TrackMenu(const std::vector<MenuEntry>& menu) override {
+    menus.push_back(menu);
+    log.push_back("[menu]");
+    return track(menu);
+  }
+  void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
+  std::string SelectedText() override { return selection; }
+  void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
+  bool CtrlHeld() override { return ctrl; }
+  bool ShellOpen(const std::string& path) override {
+    log.push_back("[open " + path + "]");
+    return openSucceeds;
+  }
+  bool StandIn(const std::string& line) override {
+    log.push_back(line);
+    if (onStandIn) onStandIn();
+    return standInsSucceed;
+  }
+
+  std::string shownPage;
+  bool openSucceeds = true;
+};
+
+// The globals the commands read, reset around every test.
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_DebugMode = g_CoEditorMode = g_NoFileAccess = g_DebugModeAtStart = false;
+    g_LnkMode = 0;
+    g_OpenNextPageInNewTab = false;
+    g_PresentationEditMode = false;
+    g_PlayerPositionSeconds = nullptr;
+    g_BookmarksFileTitle = cp1255::W("סימניות כלליות");
+    g_UserDataFolder = temp_.Sub("user");
+    g_TempFolder = temp_.Sub("user/Temp");
+    g_ProgramFolder = temp_.Sub("program");
+    plat::MakeFolders(g_TempFolder);
+    plat::MakeFolders(g_ProgramFolder);
+    record_.path = temp_.Sub("program/Books/book.txt");
+    plat::MakeFolders(temp_.Sub("program/Books"));
+    WriteBytes(record_.path, "&UniqueId=1001\r\n$ " + H("בראשית") + "\r\n");
+    record_.info.owner = &record_;
+    record_.info.uniqueId = 1001;
+  }
+  void TearDown() override {
+    g_DebugMode = g_CoEditorMode = g_NoFileAccess = g_DebugModeAtStart = false;
+    g_LnkMode = 0;
+    g_OpenNextPageInNewTab = false;
+    g_PresentationEditMode = false;
+    g_PlayerPositionSeconds = nullptr;
+    SetFileDialogRunner({});
+  }
+
+  TempFolder temp_;
+  BookRecord record_;
+  FakeWindow window_;
+  MainCommands commands_{window_};
+};
+
+// ---- The key table -------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* what;
+  int key;
+  unsigned mods;
+  KeyContext context;
+  KeyAction action;
+  int arg;
+};
+
+KeyContext Dev() {
+  KeyContext c;
+  c.developer = true;
+  return c;
+}
+KeyContext Co() {
+  KeyContext c;
+  c.coEditor = true;
+  return c;
+}
+KeyContext With(KeyContext c, bool KeyContext::*flag) {
+  c.*flag = true;
+  return c;
+}
+
+TEST(KeyTable, EachKeyInEachMode) {
+  const KeyContext none;
+  const KeyCase cases[] = {
+      {"Alt+Left", kLeft, kModAlt, none, KeyAction::kGoBack, 0},
+      {"Alt+Right", kRight, kModAlt, none, KeyAction::kGoForward, 0},
+      {"Left alone", kLeft, kModNone, none, KeyAction::kNone, 0},
+      {"Escape", kEscape, kModNone, none, KeyAction::kStopSearch, 0},
+      {"Enter outside the search line", kReturn, kModNone, none, KeyAction::kNone, 0},
+      {"Enter in the search line", kReturn, kModNone, With(none, &KeyContext::focusInSearchLine), KeyAction::kFind, 0},
+      {"Ctrl+F", 'F', kModCtrl, none, KeyAction::kFocusSearchLine, 0},
+      {"Ctrl+M", 'M', kModCtrl, none, KeyAction::kMarkSelection, 0},
+      {"F8", kF8, kModNone, none, KeyAction::kFloatingBookmark, 0},
+      {"Ctrl+F8", kF8, kModCtrl, none, KeyAction::kFloatingBookmark, 1},
+      {"Shift+F8", kF8, kModShift, none, KeyAction::kNone, 0},
+      {"F9", kF9, kModNone, none, KeyAction::kRememberPlace, 0},
+      {"Ctrl+Z", 'Z', kModCtrl, none, KeyAction::kShowContents, 0},
+      {"Ctrl+z (small letter)", 'z', kModCtrl, none, KeyAction::kShowContents, 0},
+      {"Ctrl+Shift+Z", 'Z', kModCtrl | kModShift, none, KeyAction::kNone, 0},
+      {"Ctrl+Z in a text field is its undo", 'Z', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone, 0},
+      {"Z alone", 'Z', kModNone, none, KeyAction::kNone, 0},
+      {"Ctrl+1", '1', kModCtrl, none, KeyAction::kDayInfoStudy, 0},
+      {"Ctrl+2", '2', kModCtrl, none, KeyAction::kDayInfoStudy, 1},
+      {"Ctrl+3", '3', kModCtrl, none, KeyAction::kDayInfoStudy, 2},
+      {"Ctrl+4", '4', kModCtrl, none, KeyAction::kDayInfoStudy, 3},
+      {"Ctrl+H", 'H', kModCtrl, none, KeyAction::kDayInfoStudy, 3},
+      {"Ctrl+5", '5', kModCtrl, none, KeyAction::kDayInfoStudy, 5},
+      {"Ctrl+6 has no study", '6', kModCtrl, none, KeyAction::kNone, 0},
+      {"Ctrl+7", '7', kModCtrl, none, KeyAction::kDayInfoStudy, 6},
+      {"Ctrl+8", '8', kModCtrl, none, KeyAction::kDayInfoStudy, 7},
+      {"Ctrl+9", '9', kModCtrl, none, KeyAction::kNone, 0},
+      {"Ctrl+I", 'I', kModCtrl, none, KeyAction::kStatisticsPage, 0},
+      {"Ctrl+X", 'X', kModCtrl, none, KeyAction::kOpenBookEditor, 0},
+      {"Ctrl+X in a text field is its cut", 'X', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone, 0},
+      {"Ctrl+X, co-editor, without the line editor's setting", 'X', kModCtrl, Co(), KeyAction::kOpenBookEditor, 0},
+      {"Ctrl+X, co-editor, with it", 'X', kModCtrl, With(Co(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace, 1},
+      {"Ctrl+X, developer, with it", 'X', kModCtrl, With(Dev(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace, 1},
+      {"Ctrl+X, the setting alone", 'X', kModCtrl, With(none, &KeyContext::ctrlXOperation), KeyAction::kOpenBookEditor, 0},
+      {"Ctrl+E", 'E', kModCtrl, none, KeyAction::kNone, 0},
+      {"Ctrl+E, co-editor", 'E', kModCtrl, Co(), KeyAction::kOnlineReplace, 0},
+      {"Ctrl+E, developer", 'E', kModCtrl, Dev(), KeyAction::kOnlineReplace, 0},
+      {"F2, developer, Lnk hidden", kF2, kModNone, Dev(), KeyAction::kNone, 0},
+      {"F2, developer, Lnk shown", kF2, kModNone, With(Dev(), &KeyContext::lnkButtonShown), KeyAction::kMarkLinkBlock, 0},
+      {"F2, co-editor, Lnk shown", kF2, kModNone, With(Co(), &KeyContext::lnkButtonShown), KeyAction::kNone, 0},
+      {"Ctrl+D", 'D', kModCtrl, none, KeyAction::kNone, 0},
+      {"Ctrl+D, co-editor", 'D', kModCtrl, Co(), KeyAction::kNone, 0},
+      {"Ctrl+D, developer", 'D', kModCtrl, Dev(), KeyAction::kMaintenanceMenu, 0},
+  };
+  for (const KeyCase& c : cases) {
+    KeyDecision d = DecideKey(c.key, c.mods, c.context);
+    EXPECT_EQ(KeyActionName(d.action), std::string(KeyActionName(c.action))) << c.what;
+    if (d.action == c.action) {
+      EXPECT_EQ(d.arg, c.arg) << c.what;
+    }
+  }
+}
+
+TEST(KeyTable, SelectedTextForTheSearchLine) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {H("א"), ""},
+      {H("אב"), H("אב")},
+      {"  " + H("שלום") + " \r\n", H("שלום")},
+      {" x ", ""},  // one character once trimmed
+      {H("מה") + "?", ""},
+      {"a\r\nb\nc", "a b c"},
+      {std::string(100, 'a'), std::string(100, 'a')},
+      {std::string(101, 'a'), ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SelectionForSearchLine(c.in), c.out) << c.in;
+}
+
+TEST(KeyTable, TheFloatingBookmarksText) {
+  EXPECT_EQ(FloatingBookmarkText(false, false, 12.34, 1), "");
+  EXPECT_EQ(FloatingBookmarkText(false, true, 12.34, 1), "@@@@ tm=12.3; tp=1; pa=1;");
+  EXPECT_EQ(FloatingBookmarkText(false, true, 0, 0), "@@@@ tm=0.0; tp=1; pa=0;");
+  // Ctrl asks the user for the text, in presentation edit mode too.
+  EXPECT_EQ(FloatingBookmarkText(true, true, 12.34, 1), "<?>");
+  EXPECT_EQ(FloatingBookmarkText(true, false, 0, 0), "<?>");
+}
+
+// ---- What the keys run ---------------------------------------------------------------------
+
+TEST_F(CommandsTest, KeysRunTheirOwners) {
+  window_.pane = 1;
+  const KeyContext none;
+  struct {
+    KeyDecision d;
+    std::vector<std::string> log;
+  } cases[] = {
+      {{KeyAction::kStopSearch}, {"StopCurrentSearchTask()"}},
+      {{KeyAction::kFind}, {"OnFind()"}},
+      {{KeyAction::kFocusSearchLine}, {"FocusSearchLine()"}},
+      {{KeyAction::kFloatingBookmark, 0}, {"AddFloatingBookmark(0,)"}},
+      {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},
+      {{KeyAction::kDayInfoStudy, 6}, {"OpenDayInfoStudy(6,0)"}},
+      {{KeyAction::kStatisticsPage}, {"BuildStudyStatisticsPage(1)"}},
+      {{KeyAction::kOpenBookEditor}, {"OpenBookEditor(0,0)"}},
+      {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
+      {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
+      {{KeyAction::kMaintenanceMenu}, {"ShowMaintenanceMenu()"}},
+      {{KeyAction::kGoBack}, {"[back]"}},
+      {{KeyAction::kGoForward}, {"[forward]"}},
+  };
+  for (const auto& c : cases) {
+    window_.log.clear();
+    EXPECT_TRUE(commands_.RunKey(c.d, none)) << KeyActionName(c.d.action);
+    EXPECT_EQ(window_.log, c.log) << KeyActionName(c.d.action);
+  }
+  window_.log.clear();
+  EXPECT_FALSE(commands_.RunKey({KeyAction::kNone}, none));
+  EXPECT_TRUE(window_.log.empty());
+}
+
+TEST_F(CommandsTest, F8InPresentationEditModeMakesAPresentationEvent) {
+  window_.pane = 1;
+  g_PlayerPositionSeconds = [] { return 75.25; };
+  KeyContext c;
+  c.presentationEdit = true;
+  commands_.RunKey(DecideKey(kF8, kModNone, c), c);
+  commands_.RunKey(DecideKey(kF8, kModCtrl, c), c);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"AddFloatingBookmark(0,@@@@ tm=75.2; tp=1; pa=1;)",
+                                                    "AddFloatingBookmark(0,<?>)"}));
+}
+
+TEST_F(CommandsTest, F9SwitchesToTheGeneralBookmarkFileFirst) {
+  const KeyContext none;
+  commands_.RunKey({KeyAction::kRememberPlace}, none);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"AddFloatingBookmark(1,)"});
+  window_.log.clear();
+  g_BookmarksFileTitle = H("שיעורים");
+  commands_.RunKey({KeyAction::kRememberPlace}, none);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"OpenBookmarkFile()", "AddFloatingBookmark(1,)"}));
+}
+
+TEST_F(CommandsTest, CtrlZClearsTheNewTabFlagAndShowsTheContents) {
+  g_OpenNextPageInNewTab = true;
+  window_.pane = 1;
+  commands_.RunKey({KeyAction::kShowContents}, {});
+  EXPECT_FALSE(g_OpenNextPageInNewTab);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"ShowContentsPage(1)"});
+}
+
+TEST_F(CommandsTest, OnlineReplacementRefreshesOnlyWithTheLineEditorsSetting) {
+  KeyContext c = Co();
+  g_OpenNextPageInNewTab = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"OnlineReplaceSelection(0)"});
+  EXPECT_TRUE(g_OpenNextPageInNewTab);
+  window_.log.clear();
+  c.refreshAfterOnlineEdit = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"OnlineReplaceSelection(0)", "[refresh 1]"}));
+  EXPECT_FALSE(g_OpenNextPageInNewTab);
+}
+
+TEST_F(CommandsTest, TheSelectionGoesIntoTheSearchLineOnlyWhenItFits) {
+  window_.selection = H("מה") + "?";
+  EXPECT_TRUE(commands_.RunKey({KeyAction::kMarkSelection}, {}));
+  EXPECT_TRUE(window_.log.empty());
+  window_.selection = " " + H("בראשית ברא") + "\n";
+  commands_.RunKey({KeyAction::kMarkSelection}, {});
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[search line " + H("בראשית ברא") + "]", "OnMark()"}));
+}
+
+// ---- The command table ---------------------------------------------------------------------
+
+TEST(CommandTable, WhichIdsEndTheirHandling) {
+  std::set<int> ends = {29001, 29002, 29112, 29114, 29116, 29121, 29208, 29214, 29241};
+  for (int id = 29100; id <= 29106; ++id) ends.insert(id);
+  for (int id = 28990; id <= 29265; ++id) EXPECT_EQ(CommandEndsHandling(id), ends.count(id) == 1) << id;
+  EXPECT_FALSE(CommandEndsHandling(kDebugPanelCommand));
+  EXPECT_FALSE(IsMainCommandId(29000));
+  EXPECT_TRUE(IsMainCommandId(29001));
+  EXPECT_TRUE(IsMainCommandId(29255));
+  EXPECT_FALSE(IsMainCommandId(29256));
+}
+
+TEST(CommandTable, RowsAreInTheRangeAndUnique) {
+  std::set<int> seen;
+  for (const CommandRow& row : MainCommandRows()) {
+    EXPECT_TRUE(IsMainCommandId(row.id)) << row.id;
+    EXPECT_TRUE(seen.insert(row.id).second) << "twice: " << row.id;
+    EXPECT_NE(row.kind, CommandKind::kNone) << row.id;
+    if (row.kind == CommandKind::kStandIn) {
+      std::string name = row.name;
+      EXPECT_TRUE(!name.empty() && name.back() == ')') << row.id;
+      // A row that works on the shown book names it in its call, and the other way round.
+      EXPECT_EQ(name.find("%b") != std::string::npos, row.needsBook) << row.id;
+    }
+  }
+  // The ids of the menus that the window offers all have rows.
+  for (const std::vector<MenuEntry>& menu : {BuildFileMenu({true, false, false}), BuildTabMenu({})})
+    for (const MenuEntry& e : menu)
+      if (!e.IsSeparator()) {
+        EXPECT_NE(FindMainCommand(e.id), nullptr) << e.id;
+      }
+}
+
+TEST_F(CommandsTest, ToolsOnTheShownBookDoNothingWithoutOne) {
+  for (const CommandRow& row : MainCommandRows()) {
+    if (!row.needsBook) continue;
+    window_.log.clear();
+    window_.book = nullptr;
+    commands_.Run(row.id);
+    EXPECT_TRUE(window_.log.empty()) << row.id << ": " << (window_.log.empty() ? "" : window_.log[0]);
+    if (row.kind != CommandKind::kStandIn) continue;
+    window_.book = &record_.info;
+    commands_.Run(row.id);
+    ASSERT_FALSE(window_.log.empty()) << row.id;
+    EXPECT_NE(window_.log[0].find("(1001"), std::string::npos) << window_.log[0];
+  }
+}
+
+TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
+  window_.book = &record_.info;
+  // What the tools answer: the stand-ins report no success, and then a tool that has one.
+  for (bool success : {false, true}) {
+    window_.standInsSucceed = success;
+    const struct {
+      int id;
+      bool refreshes;
+    } cases[] = {
+        {29230, true},      // always, even when nothing changed
+        {29233, success},   // when the book was replaced
+        {29237, success},
+        {29250, success},
+        {29251, success},
+        {29221, false},     // never
+        {29243, false},
+    };
+    for (const auto& c : cases) {
+      window_.log.clear();
+      g_OpenNextPageInNewTab = true;
+      commands_.Run(c.id);
+      bool refreshed = std::count(window_.log.begin(), window_.log.end(), "[refresh 1]") == 1;
+      EXPECT_EQ(refreshed, c.refreshes) << c.id << " success " << success;
+      EXPECT_EQ(g_OpenNextPageInNewTab, !c.refreshes) << c.id;
+    }
+  }
+}
+
+TEST_F(CommandsTest, TheGlobalReplacerWalksTheBooksOnlyAfterOk) {
+  commands_.Run(29120);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"GlobalReplacerDlg()"});
+  window_.log.clear();
+  window_.standInsSucceed = true;
+  commands_.Run(29120);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"GlobalReplacerDlg()", "ForEachMarkedBook(x)"}));
+}
+
+TEST_F(CommandsTest, TheWindowsOwnCommands) {
+  window_.book = &record_.info;
+  window_.pane = 1;
+  const struct {
+    int id;
+    bool ends;
+    std::vector<std::string> log;
+  } cases[] = {
+      {29001, true, {"[close tab]"}},
+      {29002, true, {"[new tab]"}},
+      {29105, true, {"[redraw]", "[refresh 1]"}},
+      {29114, true, {"[select in tree]"}},
+      {29104, true, {"[open " + record_.path + "]"}},
+      {29116, true, {"OpenDailyLearningSettings(1001)"}},
+      {29121, true, {"AddFloatingBookmark(0,)"}},
+      {29111, false, {"LoadDictionaries()", "ShowDictionaryPage(refresh)"}},
+      {29222, false, {"ShowPlayer(1)"}},
+      {29223, false, {"ShowPlayer(0)"}},
+      {29198, false, {"ShowContentsPage(1)"}},
+      {29204, false, {"ClearSearchHistory()"}},
+      {29202, false, {"[rebuild tree]"}},
+      {29206, false, {"[split]"}},
+      {29254, false, {"[close program]"}},
+      {29210, false, {"[close others]"}},
+      {29212, false, {"[back]"}},
+      {29239, false, {"[history]"}},
+      {29208, true, {}},  // ends, with nothing to run
+      {29150, false, {}},
+  };
+  for (const auto& c : cases) {
+    window_.log.clear();
+    EXPECT_EQ(commands_.Run(c.id), c.ends) << c.id;
+    EXPECT_EQ(window_.log, c.log) << c.id;
+  }
+}
+
+TEST_F(CommandsTest, TheParameterCopierSavesTheBookParametersOnlyAfterAChange) {
+  SampleLibrary lib = WriteSampleLibrary(temp_.Sub("lib"));
+  const std::string file = plat::JoinPath(lib.program, "BooksConfig.txt");
+  WriteBytes(file, "[1001]\r\nSuffix=x\r\n");
+  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+  BookLibrary::Instance().BooksConfig().SetString("1001", "Suffix", "changed");
+  // The copier changed nothing (its stand-in reports no success): the file stays as it is.
+  commands_.Run(29118);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"BookConfigCopierDlg()"});
+  EXPECT_EQ(ReadBytes(file), "[1001]\r\nSuffix=x\r\n");
+  window_.standInsSucceed = true;
+  commands_.Run(29118);
+  EXPECT_NE(ReadBytes(file).find("changed"), std::string::npos);
+  BookLibrary::Instance().Load({});
+}
+
+TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
+  EXPECT_FALSE(commands_.Run(kDebugPanelCommand));  // goes on to the default handling
+  commands_.Run(maincmd::kDebugPanel);
+  commands_.Run(kDebugPanelCommand);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"DebugPanelDlg(create)", "DebugPanelDlg(show)",
+                                                    "DebugPanelDlg(show)", "DebugPanelDlg(show)"}));
+  window_.log.clear();
+  commands_.Run(29236);
+  commands_.Run(29236);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"HtmlImproverDlg(create)", "HtmlImproverDlg(show)",
+                                                    "HtmlImproverDlg(show)"}));
+}
+
+TEST_F(CommandsTest, LinkEditingModeShowsItsButtonAndRefreshesWhenTheModeChanged) {
+  commands_.Run(maincmd::kLinkEditMode);
+  EXPECT_EQ(g_LnkMode, 1);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowLinkSettingsDlg()", "[lnk shown]", "[redraw]", "[refresh 1]"}));
+  window_.log.clear();
+  commands_.Run(maincmd::kLinkEditMode);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowLinkSettingsDlg()", "[lnk shown]", "[redraw]"}));
+}
+
+TEST_F(CommandsTest, ExportingTheShownBook) {
+  MessageCatcher messages;
+  window_.book = &record_.info;
+  std::string target = temp_.Sub("out/copy.txt");
+  plat::MakeFolders(temp_.Sub("out"));
+  std::vector<FileDialogRequest> asked;
+  std::optional<std::string> answer;
+  SetFileDialogRunner([&](const FileDialogRequest& r) {
+    asked.push_back(r);
+    return answer;
+  });
+  // Cancelled: nothing written, nothing said.
+  commands_.Run(maincmd::kExportBook);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].open);
+  EXPECT_EQ(asked[0].title, H("בחר שם ליצוא ספר"));
+  EXPECT_NE(asked[0].filter.find("*.txt"), std::string::npos);
+  EXPECT_FALSE(plat::FileExists(target));
+  EXPECT_TRUE(messages.Messages().empty());
+  // Chosen: the book's bytes as they are.
+  answer = target;
+  commands_.Run(maincmd::kExportBook);
+  EXPECT_EQ(ReadBytes(target), ReadBytes(record_.path));
+  EXPECT_TRUE(messages.Messages().empty());
+  // A place that cannot be written.
+  answer = temp_.Sub("missing/folder/copy.txt");
+  commands_.Run(maincmd::kExportBook);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], H("הפעולה נכשלה !!!"));
+  // No book on show: no dialog at all.
+  window_.book = nullptr;
+  commands_.Run(maincmd::kExportBook);
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(CommandsTest, ABookFileThatCannotBeOpenedIsTold) {
+  MessageCatcher messages;
+  window_.book = &record_.info;
+  window_.openSucceeds = false;
+  commands_.Run(maincmd::kOpenBookFile);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], H("הפעולה נכשלה !!!"));
+}
+
+TEST_F(CommandsTest, SysInfoShowsThePageOfTheThreeFolders) {
+  commands_.Run(maincmd::kSysInfo);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[show SysInfo]"});
+  EXPECT_EQ(window_.shownPage, plat::JoinPath(g_TempFolder, "SysInfo.html"));
+  std::string page = ReadBytes(window_.shownPage);
+  for (const std::string& folder : {g_ProgramFolder, g_UserDataFolder, g_TempFolder}) {
+    EXPECT_NE(page.find(">" + folder + "</a>"), std::string::npos) << folder;
+    EXPECT_NE(page.find("href=\"file://" + folder + "/\""), std::string::npos) << folder;
+  }
+}
+
+TEST_F(CommandsTest, SysInfoLinksSurviveHebrewAndAnchorCharacters) {
+  std::string odd = temp_.Sub("תיקיה #1 100%");
+  std::string page = WriteSysInfoPage(g_TempFolder, odd, g_UserDataFolder);
+  ASSERT_FALSE(page.empty());
+  std::string text = ReadBytes(page);
+  EXPECT_NE(text.find(">" + odd + "</a>"), std::string::npos);
+  // '#' would cut the address at an anchor, '%' would start an escape.
+  EXPECT_NE(text.find(H("תיקיה") + "%20%231%20100%25/\""), std::string::npos) << text;
+  EXPECT_EQ(WriteSysInfoPage("", g_ProgramFolder, g_UserDataFolder), "");
+}
+
+TEST_F(CommandsTest, TheInputFiles) {
+  commands_.Run(maincmd::kOpenInput);
+  commands_.Run(maincmd::kOpenInput2);
+  const std::string input = plat::JoinPath(g_UserDataFolder, "input.txt");
+  const std::string input2 = plat::JoinPath(g_UserDataFolder, "input2.txt");
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[open " + input + "]", "[open " + input2 + "]"}));
+  EXPECT_TRUE(plat::FileExists(input));
+  EXPECT_EQ(ReadBytes(input), "");
+}
+
+TEST_F(CommandsTest, UserTextFilesStayInTheUserDataFolder) {
+  const std::string folder = g_UserDataFolder;
+  EXPECT_EQ(PrepareUserTextFile(folder, nullptr), plat::JoinPath(folder, "input.txt"));
+  EXPECT_EQ(PrepareUserTextFile(folder, H("רשימה.txt").c_str()), plat::JoinPath(folder, H("רשימה.txt")));
+  // An existing file keeps what it holds.
+  WriteBytes(plat::JoinPath(folder, "notes.txt"), "kept\r\n");
+  EXPECT_EQ(PrepareUserTextFile(folder, "notes.txt"), plat::JoinPath(folder, "notes.txt"));
+  EXPECT_EQ(ReadBytes(plat::JoinPath(folder, "notes.txt")), "kept\r\n");
+  for (const char* bad : {"", "..", "../x.txt", "a/b.txt", "a\\b.txt", "C:x.txt", "x..txt", "/etc/passwd"})
+    EXPECT_EQ(PrepareUserTextFile(folder, bad), "") << bad;
+  EXPECT_FALSE(plat::FileExists(temp_.Sub("x.txt")));
+  // A folder of that name is not a text file.
+  plat::MakeFolders(plat::JoinPath(folder, "dir.txt"));
+  EXPECT_EQ(PrepareUserTextFile(folder, "dir.txt"), "");
+  EXPECT_EQ(PrepareUserTextFile("", "input.txt"), "");
+}
+
+TEST_F(CommandsTest, UninstallIsNotAvailable) {
+  MessageCatcher messages;
+  EXPECT_FALSE(commands_.Run(maincmd::kUninstall));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], H("הסרת גרסאות קודמות אינה זמינה בגרסה זו"));
+}
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+std::vector<int> Ids(const std::vector<MenuEntry>& menu) {
+  std::vector<int> ids;
+  for (const MenuEntry& e : menu)
+    if (!e.IsSeparator()) ids.push_back(e.id);
+  return ids;
+}
+
+bool Has(const std::vector<MenuEntry>& menu, int id) {
+  std::vector<int> ids = Ids(menu);
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(Menus, TheFileMenuByMode) {
+  std::vector<MenuEntry> plain = BuildFileMenu({});
+  EXPECT_TRUE(Has(plain, maincmd::kClearSearchHistory));
+  EXPECT_FALSE(Has(plain, maincmd::kMaintenanceMenu));
+  EXPECT_EQ(Ids(plain).back(), maincmd::kExit);
+  EXPECT_FALSE(plain.front().IsSeparator());
+  EXPECT_FALSE(plain.back().IsSeparator());
+  for (std::size_t i = 1; i < plain.size(); ++i) EXPECT_FALSE(plain[i].IsSeparator() && plain[i - 1].IsSeparator());
+  for (const MenuEntry& e : plain)
+    if (e.id == maincmd::kClearSearchHistory) {
+      EXPECT_EQ(e.text, H("מחק היסטורית חיפוש"));
+    }
+  EXPECT_TRUE(Has(BuildFileMenu({true, false, false}), maincmd::kMaintenanceMenu));
+  EXPECT_TRUE(Has(BuildFileMenu({false, true, false}), maincmd::kMaintenanceMenu));
+  // The restricted edition: the exit command only, in every mode.
+  EXPECT_EQ(Ids(BuildFileMenu({false, false, true})), std::vector<int>{maincmd::kExit});
+  EXPECT_EQ(Ids(BuildFileMenu({true, true, true})), std::vector<int>{maincmd::kExit});
+}
+
+TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
+  auto enabled = [](const std::vector<MenuEntry>& menu, int id) {
+    for (const MenuEntry& e : menu)
+      if (e.id == id) return e.enabled;
+    ADD_FAILURE() << "no entry " << id;
+    return false;
+  };
+  std::vector<MenuEntry> bare = BuildTabMenu({});
+  for (int id : {maincmd::kNewTab, maincmd::kCloseTab, maincmd::kSelectInTree, maincmd::kDailySettings,
+                 maincmd::kFloatingBookmark})
+    EXPECT_TRUE(Has(bare, id)) << id;
+  EXPECT_TRUE(enabled(bare, maincmd::kCloseTab));
+  EXPECT_FALSE(enabled(bare, maincmd::kSelectInTree));
+  EXPECT_FALSE(enabled(bare, maincmd::kCloseOtherTabs));
+  EXPECT_FALSE(enabled(bare, maincmd::kTabBack));
+  EXPECT_FALSE(enabled(bare, maincmd::kRefreshTab));
+  std::vector<MenuEntry> full = BuildTabMenu({true, true, false, 3, true});
+  EXPECT_TRUE(enabled(full, maincmd::kSelectInTree));
+  EXPECT_TRUE(enabled(full, maincmd::kDailySettings));
+  EXPECT_TRUE(enabled(full, maincmd::kCloseOtherTabs));
+  EXPECT_TRUE(enabled(full, maincmd::kTabBack));
+  EXPECT_FALSE(enabled(full, maincmd::kTabForward));
+  EXPECT_TRUE(enabled(full, maincmd::kRefreshTab));
+}
+
+TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {
+  window_.track = [](const std::vector<MenuEntry>&) { return maincmd::kClearSearchHistory; };
+  commands_.OnFileMenuButton();
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
+  EXPECT_FALSE(Has(window_.menus.back(), maincmd::kMaintenanceMenu));
+  // The editing modes open the maintenance menu instead, unless Ctrl is held.
+  for (bool developer : {true, false}) {
+    g_DebugMode = developer;
+    g_CoEditorMode = !developer;
+    window_.log.clear();
+    window_.ctrl = false;
+    commands_.OnFileMenuButton();
+    EXPECT_EQ(window_.log, std::vector<std::string>{"ShowMaintenanceMenu()"});
+    window_.log.clear();
+    window_.ctrl = true;
+    commands_.OnFileMenuButton();
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
+    EXPECT_TRUE(Has(window_.menus.back(), maincmd::kMaintenanceMenu));
+  }
+}
+
+TEST_F(CommandsTest, TheRegularFileMenuIsBuiltWithoutTheModesAndRunsItsChoiceWithThem) {
+  g_DebugMode = true;
+  g_CoEditorMode = true;
+  g_NoFileAccess = true;
+  g_DebugModeAtStart = false;
+  bool modesWhileTracked = true;
+  window_.track = [&](const std::vector<MenuEntry>&) {
+    modesWhileTracked = g_DebugMode || g_CoEditorMode || g_NoFileAccess;
+    return maincmd::kClearSearchHistory;
+  };
+  bool modesWhenRun = false;
+  window_.onStandIn = [&] { modesWhenRun = g_DebugMode && g_CoEditorMode && g_NoFileAccess; };
+  EXPECT_FALSE(commands_.Run(maincmd::kRegularFileMenu));
+  EXPECT_FALSE(modesWhileTracked);
+  EXPECT_TRUE(modesWhenRun);
+  EXPECT_TRUE(g_DebugModeAtStart);
+  ASSERT_EQ(window_.menus.size(), 1u);
+  // The whole regular menu, not the exit command alone, and no way back into maintenance.
+  EXPECT_EQ(Ids(window_.menus[0]), Ids(BuildFileMenu({})));
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
+}
+
+TEST_F(CommandsTest, TheTabMenuRunsItsChoice) {
+  window_.book = &record_.info;
+  window_.track = [](const std::vector<MenuEntry>&) { return maincmd::kSelectInTree; };
+  commands_.ShowTabMenu({true});
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "[select in tree]"}));
+  window_.log.clear();
+  window_.track = [](const std::vector<MenuEntry>&) { return 0; };  // closed without a choice
+  commands_.ShowTabMenu({true});
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[menu]"});
+}
+
+TEST(Drops, DownloadsPackagesByTheirExtension) {
+  EXPECT_TRUE(IsDownloadsPackage("/x/a.lmd"));
+  EXPECT_TRUE(IsDownloadsPackage("/x/A.LMD"));
+  EXPECT_TRUE(IsDownloadsPackage(H("/x/ספרים.Lmd")));
+  EXPECT_FALSE(IsDownloadsPackage("/x/a.lmd.txt"));
+  EXPECT_FALSE(IsDownloadsPackage("/x/almd"));
+  EXPECT_FALSE(IsDownloadsPackage(".lm"));
+  EXPECT_FALSE(IsDownloadsPackage(""));
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The main window's keys, command ids and menus on the sample library: real key presses, command
+// events sent to the window, the file-menu button, a tab's menu, dropped files, and the real
+// popup menus (with a screenshot of each when DI7_MENU_SHOT_DIR names a folder).
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/MainCommands.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/TabRules.h"
+#include "library/BookRecord.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "render/BookRenderer.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    if (done()) return true;
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+void Pump(int ms) { WaitFor([] { return false; }, ms); }
+
+std::string Script(CHHCtrl* view, const std::string& js) {
+  wxString out;
+  if (!view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
+  return plat::FromWx(out);
+}
+
+std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
+
+CHHCtrl* Current(MyCTabCtrl* pane) {
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  return page ? page->GetView() : nullptr;
+}
+
+class CommandsUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    g_AppClosing = false;
+    g_SafeMode = false;
+    g_AutoNewTabActive = false;
+    g_OpenNextPageInNewTab = false;
+    g_SplitScreen = false;
+    g_DebugMode = g_CoEditorMode = false;
+    g_LnkMode = 0;
+    oldOpener_ = SetMainShellOpener([this](const std::string& path) {
+      opened_.push_back(path);
+      return true;
+    });
+    oldTracker_ = SetMainMenuTracker([this](const std::vector<MenuEntry>& menu) {
+      menus_.push_back(menu);
+      return choice_;
+    });
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    Pump(20);
+    SetMainShellOpener(oldOpener_);
+    SetMainMenuTracker(oldTracker_);
+    g_DebugMode = g_CoEditorMode = false;
+    g_LnkMode = 0;
+    g_SplitScreen = false;
+  }
+
+  CDi7Dlg* Start() {
+    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    dlg_ = new CDi7Dlg(words);
+    EXPECT_TRUE(dlg_->CreateMainWindow());
+    dlg_->Show();
+    Pump(50);
+    CHHCtrl* view = Current(dlg_->GetPane(0));
+    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+    return dlg_;
+  }
+
+  // Shows a book of the sample (1001 or 1002) in a pane and waits for its text.
+  void Open(int uniqueId, int pane = 0) {
+    std::string shown;
+    ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, pane, -1, 0));
+    const std::string text = H(uniqueId == 1001 ? "בראשית ברא" : "מאימתי");
+    ASSERT_TRUE(WaitFor([&] {
+      CHHCtrl* view = Current(dlg_->GetPane(pane));
+      return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
+             PageText(view).find(text) != std::string::npos;
+    }, 15000));
+  }
+
+  // Sends a command id to the window as a menu choice would; true when it went on past the
+  // window to the application (the window's default handling).
+  bool Send(int id) {
+    bool reachedApp = false;
+    auto probe = [&](wxCommandEvent& e) {
+      if (e.GetId() == id) reachedApp = true;
+      e.Skip();
+    };
+    wxTheApp->Bind(wxEVT_MENU, probe);
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(dlg_);
+    dlg_->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->Unbind(wxEVT_MENU, probe);
+    return reachedApp;
+  }
+
+  // Real keys: the mouse over the book tree (without a window manager the keys go to the
+  // window under the pointer), a click there, then the key.
+  void FocusTree() {
+    wxUIActionSimulator sim;
+    wxTreeCtrl* tree = dlg_->BookTree();
+    sim.MouseMove(tree->ClientToScreen(wxPoint(tree->GetClientSize().x / 2, tree->GetClientSize().y - 20)));
+    Pump(60);
+    sim.MouseClick();
+    Pump(60);
+  }
+  // Letters are given small: the simulator would add Shift to a capital.
+  void Press(int wxKey, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator sim;
+    sim.Char(wxKey, modifiers);
+    Pump(120);
+  }
+
+  bool Called(const std::string& line) const {
+    const std::vector<std::string>& c = dlg_->PageCommandCalls();
+    return std::find(c.begin(), c.end(), line) != c.end();
+  }
+  std::size_t Calls() const { return dlg_->PageCommandCalls().size(); }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  CDi7Dlg* dlg_ = nullptr;
+  std::vector<std::string> opened_;
+  std::vector<std::vector<MenuEntry>> menus_;
+  int choice_ = 0;
+  MainShellOpener oldOpener_;
+  MainMenuTracker oldTracker_;
+};
+
+TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
+  CDi7Dlg* dlg = Start();
+  FocusTree();
+  g_OpenNextPageInNewTab = true;
+  Press('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return Called("ShowContentsPage(0)"); }, 3000));
+  EXPECT_FALSE(g_OpenNextPageInNewTab);
+  const struct {
+    int key, mods;
+    const char* call;
+  } keys[] = {
+      {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
+      {'h', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
+      {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
+      {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
+      {'f', wxMOD_CONTROL, "FocusSearchLine()"},
+      {WXK_F8, wxMOD_NONE, "AddFloatingBookmark(0,)"},
+      {WXK_F8, wxMOD_CONTROL, "AddFloatingBookmark(0,<?>)"},
+      {WXK_F9, wxMOD_NONE, "AddFloatingBookmark(1,)"},
+      {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
+      {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
+  };
+  for (const auto& k : keys) {
+    std::size_t before = Calls();
+    Press(k.key, k.mods);
+    EXPECT_TRUE(WaitFor([&] { return Calls() > before && dlg->PageCommandCalls().back() == k.call; }, 3000))
+        << k.call << " last " << (Calls() ? dlg->PageCommandCalls().back() : "");
+  }
+  // The editors' keys do nothing outside the editing modes; in developer mode they work.
+  std::size_t before = Calls();
+  Press('d', wxMOD_CONTROL);
+  Press('e', wxMOD_CONTROL);
+  EXPECT_EQ(Calls(), before);
+  g_DebugMode = true;
+  Press('d', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return Called("ShowMaintenanceMenu()"); }, 3000));
+  Press('e', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return Called("OnlineReplaceSelection(0)"); }, 3000));
+  // F2 only while the link-editing button is on show.
+  Press(WXK_F2);
+  EXPECT_FALSE(Called("MarkSelectionAsLinkBlock()"));
+  Send(maincmd::kLinkEditMode);
+  EXPECT_TRUE(dlg->IsLnkButtonShown());
+  FocusTree();
+  Press(WXK_F2);
+  EXPECT_TRUE(WaitFor([&] { return Called("MarkSelectionAsLinkBlock()"); }, 3000));
+}
+
+TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
+  CDi7Dlg* dlg = Start();
+  Open(1001);
+  // The search line is its owner's control; here one of its id stands in for it.
+  auto* line = new wxComboBox(dlg, CDi7Dlg::kSearchLineId, "", wxPoint(560, 4), wxSize(200, 28));
+  Pump(50);
+  CHHCtrl* view = Current(dlg->GetPane(0));
+  // A selection in the page goes into the search line with Ctrl+M, and is marked.
+  Script(view,
+         "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;"
+         "while((n=w.nextNode())){var i=n.data.indexOf('" + std::string("בראשית ברא") + "');"
+         "if(i>=0){var r=document.createRange();r.setStart(n,i);r.setEnd(n,i+10);"
+         "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
+  FocusTree();
+  Press('m', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return Called("OnMark()"); }, 3000));
+  EXPECT_EQ(plat::FromWx(line->GetValue()), H("בראשית ברא"));
+
+  // In the search line, Enter searches and Ctrl+Z is the line's own.
+  wxUIActionSimulator sim;
+  sim.MouseMove(line->ClientToScreen(wxPoint(40, 14)));
+  Pump(60);
+  sim.MouseClick();
+  Pump(100);
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() && (wxWindow::FindFocus() == line || wxWindow::FindFocus()->GetParent() == line); }, 3000));
+  std::size_t before = Calls();
+  Press('z', wxMOD_CONTROL);
+  EXPECT_EQ(Calls(), before);
+  Press(WXK_RETURN);
+  EXPECT_TRUE(WaitFor([&] { return Called("OnFind()"); }, 3000));
+  // Outside it Enter is nobody's.
+  FocusTree();
+  before = Calls();
+  Press(WXK_RETURN);
+  EXPECT_EQ(Calls(), before);
+}
+
+TEST_F(CommandsUi, CommandIdsEndOrGoOnByTheRangeRule) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  const int tabs = pane->GetItemCount();
+  // 29002 ends its handling: a new tab, and nothing reaches the application.
+  EXPECT_FALSE(Send(maincmd::kNewTab));
+  EXPECT_EQ(pane->GetItemCount(), tabs + 1);
+  EXPECT_FALSE(Send(maincmd::kCloseTab));
+  EXPECT_EQ(pane->GetItemCount(), tabs);
+  // A tool on the shown book: with no book nothing runs, and the command goes on.
+  std::size_t before = Calls();
+  EXPECT_TRUE(Send(29221));
+  EXPECT_EQ(Calls(), before);
+  Open(1001);
+  EXPECT_TRUE(Send(29221));
+  EXPECT_TRUE(Called("MergeOlim(1001)"));
+  // The tab menu's "close the others" keeps the current tab only.
+  Send(maincmd::kNewTab);
+  Send(maincmd::kNewTab);
+  MyCTabCtrl* active = dlg->GetActivePane();
+  ASSERT_EQ(active->GetItemCount(), 3);
+  active->SetCurSel(1);
+  Send(maincmd::kCloseOtherTabs);
+  ASSERT_EQ(active->GetItemCount(), 1);
+  EXPECT_EQ(active->GetCurSel(), 0);
+  // Ids outside the range, and the debug panel's command, go on as well.
+  EXPECT_TRUE(Send(29256));
+  EXPECT_TRUE(Send(kDebugPanelCommand));
+  EXPECT_TRUE(Called("DebugPanelDlg(create)"));
+}
+
+TEST_F(CommandsUi, TheWindowsOwnCommandsOnTheShownBook) {
+  CDi7Dlg* dlg = Start();
+  Open(1002);
+  BookInfo* book = GlobalFindBookByUniqueId(1002);
+  // Opening the book's file with the shell.
+  Send(maincmd::kOpenBookFile);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], book->owner->path);
+  // Selecting it in the tree does not open it again.
+  dlg->BookTree()->UnselectAll();
+  const std::string page = dlg->GetActivePane()->GetPage(-1)->pageFile;
+  Send(maincmd::kSelectInTree);
+  EXPECT_EQ(dlg->BookTree()->GetSelection().GetID(), reinterpret_cast<void*>(book->treeItem));
+  Pump(100);
+  EXPECT_EQ(dlg->GetActivePane()->GetPage(-1)->pageFile, page);
+  // The input files of the user-data folder.
+  std::string path;
+  ASSERT_TRUE(dlg->OpenUserTextFile(path, true));
+  EXPECT_EQ(path, plat::JoinPath(g_UserDataFolder, "input.txt"));
+  EXPECT_TRUE(plat::FileExists(path));
+  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_FALSE(dlg->OpenUserTextFile(path, false, "../escape.txt"));
+  EXPECT_EQ(path, "");
+  Send(maincmd::kOpenInput2);
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1], plat::JoinPath(g_UserDataFolder, "input2.txt"));
+}
+
+TEST_F(CommandsUi, SysInfoIsShownInATab) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  Send(maincmd::kSysInfo);
+  EXPECT_EQ(pane->GetTabTitle(-1), "SysInfo");
+  CHHCtrl* view = Current(pane);
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(g_TempFolder, "SysInfo.html")));
+  ASSERT_TRUE(WaitFor([&] { return PageText(view).find(g_TempFolder) != std::string::npos; }, 5000))
+      << PageText(view);
+  EXPECT_NE(PageText(view).find(g_ProgramFolder), std::string::npos);
+}
+
+TEST_F(CommandsUi, TheFileMenuButtonAndTheTabMenu) {
+  CDi7Dlg* dlg = Start();
+  wxWindow* button = dlg->FindWindow(CDi7Dlg::kFileMenuButtonId);
+  ASSERT_TRUE(button && button->IsShown());
+  // A real click on the button; the choice of the menu runs.
+  choice_ = maincmd::kClearSearchHistory;
+  wxUIActionSimulator sim;
+  sim.MouseMove(button->ClientToScreen(wxPoint(20, 10)));
+  Pump(60);
+  sim.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return Called("ClearSearchHistory()"); }, 3000));
+  ASSERT_EQ(menus_.size(), 1u);
+  // In developer mode the button opens the maintenance menu.
+  g_DebugMode = true;
+  dlg->OnFileMenuButton();
+  EXPECT_TRUE(Called("ShowMaintenanceMenu()"));
+  EXPECT_EQ(menus_.size(), 1u);
+  g_DebugMode = false;
+
+  // A tab's menu: the tab becomes current in its pane, and closing it closes that one.
+  if (!g_SplitScreen) dlg->OnSplitOld();
+  Open(1001, 1);
+  Open(1002, 1);
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  ASSERT_EQ(lower->GetItemCount(), 1);
+  g_OpenNextPageInNewTab = true;
+  Open(1001, 1);
+  ASSERT_EQ(lower->GetItemCount(), 2);
+  dlg->SetActivePane(dlg->GetPane(0));
+  choice_ = maincmd::kCloseTab;
+  dlg->ShowTabMenu(lower, 0, wxDefaultPosition);
+  EXPECT_EQ(dlg->GetActivePane(), lower);
+  ASSERT_EQ(lower->GetItemCount(), 1);
+  EXPECT_EQ(lower->GetTabTitle(0), H("בראשית"));
+  // The menu offered what a book tab can do.
+  const std::vector<MenuEntry>& menu = menus_.back();
+  auto entry = [&](int id) { return std::find_if(menu.begin(), menu.end(), [id](const MenuEntry& e) { return e.id == id; }); };
+  ASSERT_NE(entry(maincmd::kSelectInTree), menu.end());
+  EXPECT_TRUE(entry(maincmd::kSelectInTree)->enabled);
+  EXPECT_TRUE(entry(maincmd::kTabBack)->enabled);  // 1001, then 1002 in that tab
+}
+
+TEST_F(CommandsUi, DroppedPackagesAndApply) {
+  CDi7Dlg* dlg = Start();
+  // The event owns its array of names.
+  auto* files = new wxString[2]{plat::ToWx(temp_.Sub("a.txt")), plat::ToWx(temp_.Sub("חבילה.LMD"))};
+  wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+  dlg->GetEventHandler()->ProcessEvent(drop);
+  EXPECT_TRUE(Called("DownloadsImportDlg(" + temp_.Sub("חבילה.LMD") + ")"));
+  EXPECT_FALSE(Called("DownloadsImportDlg(" + temp_.Sub("a.txt") + ")"));
+
+  Open(1001);
+  const std::string settings = plat::JoinPath(userData_, "UserConfig.txt");
+  plat::RemoveFile(settings);
+  CHHCtrl* view = Current(dlg->GetActivePane());
+  view->StartLoadWait();
+  dlg->OnApply();
+  EXPECT_TRUE(Called("SaveSearchState()"));
+  EXPECT_TRUE(plat::FileExists(settings));
+  EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+}
+
+// The real popup menus: shown, photographed when asked, closed with Escape.
+TEST_F(CommandsUi, TheRealMenusComeUpAndCloseWithEscape) {
+  CDi7Dlg* dlg = Start();
+  Open(1001);
+  SetMainMenuTracker({});
+  const char* shots = std::getenv("DI7_MENU_SHOT_DIR");
+  auto showAndClose = [&](const std::function<void()>& show, const char* name) {
+    wxTimer timer;
+    int step = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (++step == 1) {
+        if (shots) wxExecute(wxString::Format("import -window root %s/%s.png", shots, name), wxEXEC_SYNC);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+      } else if (step > 20) {
+        timer.Stop();
+      }
+    });
+    timer.Start(600);
+    std::size_t before = Calls();
+    show();
+    timer.Stop();
+    EXPECT_EQ(Calls(), before) << name;  // closed without a choice
+  };
+  wxWindow* button = dlg->FindWindow(CDi7Dlg::kFileMenuButtonId);
+  wxUIActionSimulator sim;
+  sim.MouseMove(button->ClientToScreen(wxPoint(20, 20)));
+  Pump(60);
+  showAndClose([&] { dlg->OnFileMenuButton(); }, "file-menu");
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  showAndClose([&] { dlg->ShowTabMenu(pane, 0, pane->ClientToScreen(wxPoint(60, 14))); }, "tab-menu");
+  EXPECT_TRUE(dlg->IsShown());
+}
+
+}  // namespace

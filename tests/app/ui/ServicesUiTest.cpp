@@ -1,0 +1,315 @@
+// The main window's services on a real window over the sample library: how a passing notice
+// is shown, the title with the date, the status, the statistics and the alarms, the glossary
+// editor following the tree, and the refresh of the pane of the last link edit.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgServicesUi.h"
+#include "app/MainServices.h"
+#include "app/MainTitle.h"
+#include "calendar/TitleTexts.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/UserMessage.h"
+#include "foundation/ViewServices.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "skin/dialogs/AutoHidePopupMessageDlg.h"
+#include "skin/dialogs/DialogCore.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    if (done()) return true;
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+void Pump(int ms) { WaitFor([] { return false; }, ms); }
+
+// The window as the rest of the program sees it, with the in-page command entry open to tests.
+class TestDlg : public CDi7Dlg {
+ public:
+  using CDi7Dlg::CDi7Dlg;
+  using CDi7Dlg::OnPageCommand;
+};
+
+class ServicesUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    g_AppClosing = false;
+    g_SafeMode = false;
+    g_AutoNewTabActive = false;
+    g_OpenNextPageInNewTab = false;
+    g_ExportingBookHtml = 0;
+    g_SplitScreen = true;
+    g_DebugMode = false;
+    g_CoEditorMode = false;
+    g_AlarmText.clear();
+    g_StatisticsTitle.clear();
+    previousMessages_ = SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
+      messages_.emplace_back(text);
+      return static_cast<int>(kIdOk);
+    });
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    Pump(20);
+    SetUserMessageHandler(previousMessages_);
+    g_SplitScreen = false;
+    g_DebugMode = false;
+    g_CoEditorMode = false;
+    g_AlarmText.clear();
+    g_StatisticsTitle.clear();
+  }
+
+  TestDlg* Start() {
+    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    dlg_ = new TestDlg(words);
+    EXPECT_TRUE(dlg_->CreateMainWindow());
+    dlg_->Show();
+    Pump(50);
+    return dlg_;
+  }
+
+  static CHHCtrl* Current(MyCTabCtrl* pane) {
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page ? page->GetView() : nullptr;
+  }
+
+  static std::string Script(CHHCtrl* view, const std::string& js) {
+    wxString out;
+    if (!view || !view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
+    return plat::FromWx(out);
+  }
+
+  std::string Title() const { return plat::FromWx(dlg_->GetTitle()); }
+
+  bool CalledWith(const std::string& prefix) const {
+    for (const std::string& c : dlg_->PageCommandCalls())
+      if (c.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  int CallsStartingWith(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& c : dlg_->PageCommandCalls()) n += c.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  TestDlg* dlg_ = nullptr;
+  std::vector<std::string> messages_;
+  UserMessageHandler previousMessages_;
+};
+
+// Whether a passing notice came as the popup: one is open while the notice is being shown.
+bool NoticeCameAsPopup(const std::string& text) {
+  bool popupSeen = false;
+  wxTheApp->CallAfter([&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (dynamic_cast<AutoHidePopupMessageDlg*>(w) && w->IsShown()) popupSeen = true;
+  });
+  ShowAutoHideMessage(text);
+  Pump(20);
+  return popupSeen;
+}
+
+TEST_F(ServicesUi, APassingNoticeIsAPopupOnlyInAnEditingModeWithoutCtrl) {
+  Start();
+  bool ctrl = false;
+  std::function<bool()> previousCtrl = SetCtrlHeldReader([&] { return ctrl; });
+  struct Case {
+    bool debug, coEditor, ctrl, popup;
+  } cases[] = {
+      {false, false, false, false},  // neither mode: a message box
+      {true, false, false, true},    // developer mode
+      {false, true, false, true},    // co-editor mode
+      {true, true, false, true},
+      {true, false, true, false},    // Ctrl held: a message box even in an editing mode
+      {false, true, true, false},
+      {false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    g_DebugMode = c.debug;
+    g_CoEditorMode = c.coEditor;
+    ctrl = c.ctrl;
+    messages_.clear();
+    const bool popup = NoticeCameAsPopup("notice");
+    EXPECT_EQ(popup, c.popup) << c.debug << c.coEditor << c.ctrl;
+    EXPECT_EQ(messages_, c.popup ? std::vector<std::string>{} : std::vector<std::string>{"notice"})
+        << c.debug << c.coEditor << c.ctrl;
+  }
+  SetCtrlHeldReader(previousCtrl);
+}
+
+TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
+  const std::string before = TitleDateText();
+  Start();
+  const std::string after = TitleDateText();
+  // The title is the date from the start on.
+  EXPECT_TRUE(Title() == before || Title() == after) << cp1255::ToUtf8(Title());
+  const std::string date = after;
+
+  // A status from another part of the program; null keeps it.
+  UpdateMainWindowTitle("checking");
+  EXPECT_EQ(Title(), date + "  -  checking");
+  UpdateMainWindowTitle(nullptr);
+  EXPECT_EQ(Title(), date + "  -  checking");
+
+  // The statistics text comes with the poll's next slow round (every 100th tick).
+  g_StatisticsTitle = H("לימוד נוכחי: 0:00:05 שנ' ");
+  EXPECT_TRUE(WaitFor([&] { return Title() == date + "  -  checking " + g_StatisticsTitle; }, 10000))
+      << cp1255::ToUtf8(Title());
+
+  // An alarm leads the title.
+  g_AlarmText = H("שקיעה  עוד 90 דקות בערך");
+  const std::string withAlarm = g_AlarmText + "  -  " + date + "  -  checking " + g_StatisticsTitle;
+  EXPECT_TRUE(WaitFor([&] { return Title() == withAlarm; }, 5000)) << cp1255::ToUtf8(Title());
+
+  // An approaching alarm blinks: with and without it, within a few periods of 600 ms.
+  g_AlarmText = H("שקיעה מתקרב  (עוד 5 דקות בערך)");
+  const std::string on = g_AlarmText + "  -  " + date + "  -  checking " + g_StatisticsTitle;
+  const std::string off = date + "  -  checking " + g_StatisticsTitle;
+  bool seenOn = false, seenOff = false;
+  WaitFor([&] {
+    seenOn |= Title() == on;
+    seenOff |= Title() == off;
+    return seenOn && seenOff;
+  }, 5000);
+  EXPECT_TRUE(seenOn);
+  EXPECT_TRUE(seenOff);
+
+  // Without the alarm the title goes back.
+  g_AlarmText.clear();
+  g_StatisticsTitle.clear();
+  EXPECT_TRUE(WaitFor([&] { return Title() == date + "  -  checking"; }, 10000)) << cp1255::ToUtf8(Title());
+}
+
+TEST_F(ServicesUi, TheGlossaryEditorFollowsTheTreeOnceItWasVisible) {
+  TestDlg* dlg = Start();
+  wxTreeCtrl* tree = dlg->BookTree();
+  auto select = [&](int id) {
+    tree->SelectItem(wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(id)->treeItem)));
+    Pump(30);
+  };
+  select(1001);
+  EXPECT_EQ(CallsStartingWith("LoadForBook("), 0);
+
+  dlg->ShowSetDictionaryDlg();
+  EXPECT_TRUE(CalledWith("ShowSetDictionaryDlg()"));
+  EXPECT_TRUE(dlg->IsGlossaryDialogVisible());
+  select(1002);
+  BookInfo* berachot = GlobalFindBookByUniqueId(1002);
+  const std::string expected = "LoadForBook(" + berachot->owner->path + "," +
+                               plat::JoinPath(g_UserDataFolder, H("ברכות.txt.dic.txt")) + "," +
+                               H("משנה ברכות") + ")";
+  EXPECT_TRUE(CalledWith(expected)) << cp1255::ToUtf8(dlg->PageCommandCalls().back()) << "\nwanted "
+                                    << cp1255::ToUtf8(expected);
+
+  // Hidden again: it still follows, since it was visible at an earlier selection.
+  dlg->SetGlossaryDialogVisible(false);
+  select(1001);
+  EXPECT_EQ(CallsStartingWith("LoadForBook("), 2);
+  EXPECT_NE(dlg->PageCommandCalls().back().find(H("בראשית.txt.dic.txt")), std::string::npos);
+}
+
+TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
+  TestDlg* dlg = Start();
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  for (MyCTabCtrl* pane : {upper, lower}) {
+    CHHCtrl* view = Current(pane);
+    ASSERT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+  }
+  dlg->SetActivePane(upper);
+  // A mark in each page's document: a page loaded again has lost it.
+  auto mark = [&](MyCTabCtrl* pane) { Script(Current(pane), "document.body.setAttribute('data-mark','1'); 'ok'"); };
+  auto marked = [&](MyCTabCtrl* pane) {
+    return Script(Current(pane), "document.body && document.body.getAttribute('data-mark')=='1' ? 'y' : 'n'") == "y";
+  };
+  mark(upper);
+  mark(lower);
+  ASSERT_TRUE(marked(upper) && marked(lower));
+
+  // No link edit yet: the active page.
+  GlobalRefreshLinkEditPage();
+  EXPECT_TRUE(WaitFor([&] { return !marked(upper) && Current(upper)->IsLoadDone(100000); }, 10000));
+  EXPECT_TRUE(marked(lower));
+
+  // A link edit in the lower pane: its page, though the upper pane is the active one.
+  mark(upper);
+  dlg->OnPageCommand("LnkEdit3", 1);
+  EXPECT_TRUE(CalledWith("OnLnkEditCommand(3,LnkEdit3,1)"));
+  GlobalRefreshLinkEditPage();
+  EXPECT_TRUE(WaitFor([&] { return !marked(lower); }, 10000));
+  EXPECT_TRUE(marked(upper));
+  EXPECT_EQ(dlg->GetActivePane(), upper);
+}
+
+TEST_F(ServicesUi, SmallServicesOfTheWindow) {
+  TestDlg* dlg = Start();
+  // Ctrl is not held in the test's display.
+  EXPECT_EQ(dlg->GetCtrlQueryMarker(), "");
+  EXPECT_EQ(dlg->MapBibleBookId(760, false, false), 1424);
+  GlobalEditPageSourceBlock();
+  EXPECT_TRUE(CalledWith("MarkSelectionAsLinkBlock()"));
+  dlg->DebugAction();
+  const wxPoint p = GetCursorPoint();
+  EXPECT_GE(p.x, 0);
+  EXPECT_GE(p.y, 0);
+
+  char* found = dlg->LoadFileAndFind(lib_.Book("01_תנך/בראשית.txt"), H("ויכלו"), 100000, 0);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found, H("ויכלו").size()), H("ויכלו"));
+
+  g_ProgramConfig.SetString("BooksList", "Size", "1");
+  g_ProgramConfig.SetString("BooksList", "ListName0", H("משנה"));
+  g_ProgramConfig.SetString("BooksList", "BooksList0", "1002,");
+  std::vector<int> ids;
+  EXPECT_TRUE(dlg->FindNamedBooksList(H("משנה"), ids));
+  EXPECT_EQ(ids, std::vector<int>{1002});
+  EXPECT_FALSE(dlg->FindNamedBooksList(H("גמרא"), ids));
+  g_ProgramConfig.DeleteSection("BooksList");
+}
+
+TEST_F(ServicesUi, TheNextTickHandsTheFocusOver) {
+  TestDlg* dlg = Start();
+  dlg->Raise();
+  Pump(100);
+  wxWindow* target = dlg->GetPane(1);
+  g_FocusAfterTimer = target;
+  g_SearchCaretToEndPending = true;
+  EXPECT_TRUE(WaitFor([] { return g_FocusAfterTimer == nullptr && !g_SearchCaretToEndPending; }, 5000));
+  Pump(50);
+  wxWindow* focus = wxWindow::FindFocus();
+  EXPECT_TRUE(focus == target || (focus && target->IsDescendant(focus))) << focus;
+}
+
+}  // namespace
