@@ -80,7 +80,7 @@ class CDi7Dlg : public XDialog {
   // Closes a tab as its close icon does.
   void CloseTabByIcon(MyCTabCtrl* pane, int tab);
   // A right click on a tab makes it current and calls the handler with the pane, the tab and
-  // the click's point in screen coordinates (the tab menu).
+  // the click's point in screen coordinates: ShowTabMenu unless another handler is set.
   using TabMenuHandler = std::function<void(MyCTabCtrl* pane, int tab, wxPoint screenPoint)>;
   void SetTabMenuHandler(TabMenuHandler handler);
   // The pane whose shown strip (tab row and page area) lies under a screen point.

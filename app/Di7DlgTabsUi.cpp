@@ -314,6 +314,7 @@ void CDi7Dlg::InitTabMouse() {
   m_tabMouse->Watch(m_upper);
   m_tabMouse->Watch(m_lower);
   m_tabMouse->WatchTree(m_tree);
+  m_tabMouse->m_menuHandler = [this](MyCTabCtrl* pane, int tab, wxPoint at) { ShowTabMenu(pane, tab, at); };
 }
 
 void CDi7Dlg::EnableContentsDrag(wxTreeCtrl* tree) {

@@ -101,9 +101,8 @@ TEST_F(Di7DlgTest, PanesShowTheirStartPage) {
     EXPECT_TRUE(view->IsShown());
     wxRect r = view->GetRect();
     EXPECT_TRUE(pane->GetRect().Contains(r.GetTopLeft())) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-    // A view reports its load as done until the browser starts the first navigation, so the
-    // wait is for the history copy itself to have loaded. Laying the panes out does not
-    // reload a view: the page shows from its own navigation.
+    // The page shows from its own navigation (laying the panes out does not reload a view):
+    // the history copy has loaded and holds the start page's text.
     EXPECT_TRUE(WaitFor([&] {
       return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000);
     }, 15000)) << view->GetLastURL() << " browser " << (view->GetBrowser() != nullptr) << " file " << pane->GetPage(0)->pageFile;

@@ -21,9 +21,12 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/MainCommands.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/HHCTRL.h"
 #include "foundation/MyCTabCtrl.h"
+#include "foundation/PageCommand.h"
 #include "foundation/TabGlobals.h"
 #include "foundation/TabRules.h"
 #include "library/BookTable.h"
@@ -456,6 +459,26 @@ TEST_F(TabsUi, ARightClickOnATabCallsTheTabMenu) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(TabsUi, ARightClickOpensTheTabMenuOfThatTab) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  AddTabs(lower, {"א", "ב"});
+  dlg->SetActivePane(dlg->GetPane(0));
+  // The menu's "close the tab" chosen on "א", which was not the current tab.
+  std::vector<std::vector<MenuEntry>> menus;
+  MainMenuTracker old = SetMainMenuTracker([&](const std::vector<MenuEntry>& menu) {
+    menus.push_back(menu);
+    return maincmd::kCloseTab;
+  });
+  MoveTo(lower->ClientToScreen(TitlePoint(lower, 1)));
+  sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+  Pump(100);
+  SetMainMenuTracker(old);
+  EXPECT_EQ(menus.size(), 1u);
+  EXPECT_EQ(Titles(lower), (std::vector<std::string>{H("ברוכים הבאים"), H("ב")}));
+  EXPECT_EQ(dlg->GetActivePane(), lower);
+}
+
 TEST_F(TabsUi, HoverFollowsTheMouse) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* upper = dlg->GetPane(0);
@@ -607,6 +630,34 @@ TEST(TabsUiStrip, TabsAreDrawnWhereTheHitTestLooks) {
     ASSERT_TRUE(strip->GetTabRect(i, t));
     EXPECT_EQ(rect, TabDrawnRect(t, i, i == strip->GetCurSel())) << i;
   }
+  frame->Destroy();
+  Pump(20);
+}
+
+TEST(TabsUiStrip, APageShownIntoATabIsLoadingUntilItHasLoaded) {
+  TempFolder temp;
+  g_TempFolder = temp.Sub("Temp");
+  plat::MakeFolders(g_TempFolder);
+  const std::string file = temp.Sub("page.htm");
+  WriteBytes(file, "<html><body>" + H("דף") + "</body></html>");
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "strip", wxPoint(20, 20), wxSize(640, 400));
+  auto* strip = new MyCTabCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(620, 360));
+  ASSERT_TRUE(strip->AddTab(H("דף"), {}, nullptr, -1, true, true));
+  strip->SetPagesVisible(true);
+  frame->Show();
+  Pump(50);
+  CHHCtrl* view = Current(strip);
+  ASSERT_TRUE(view);
+  // A fresh view, and one that has shown a page, are both busy from the moment a page is asked for.
+  for (int round = 0; round < 2; ++round) {
+    std::string shown = strip->ShowPage(file);
+    EXPECT_FALSE(view->IsLoadDone(100000)) << round;
+    EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000)) << round;
+    EXPECT_EQ(UrlToFilePath(view->GetLocationURL()), std::string(CutAnchor(shown))) << round;
+  }
+  // A page that cannot be shown is refused, and its wait ends with it.
+  strip->ShowPage(temp.Sub("missing.htm"));
+  EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 5000));
   frame->Destroy();
   Pump(20);
 }
