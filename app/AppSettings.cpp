@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/LibrarySettings.h"
@@ -25,9 +26,24 @@ std::string g_CurrentPlugInPath;
 std::string g_UserHiddenBooksPath;
 int g_AutoUpgrade = 1;
 std::string g_WindowPlacement;
+int g_MaxResults = 100;
+bool g_NewFindInterface = false;
+bool g_DictionaryEnableNikudExample = false;
+int g_ContentsPageOrder = 0;
+bool g_PrimaryContents = false;
+int g_PrivateContentsSize = kMinPrivateContentsSize;
+bool g_EnableWarningLuachShana = true;
+int g_MediaPlayerEnabled = 1;
+int g_GlobalMediaPlayerHeightMode = 0;
+int g_GlobalMediaPlayerMyBooksAction = 1;
+int g_MediaPlayerPresentaionEditor = 0;
+int g_MediaPlayerAutoStartStop = 0;
+int g_MediaPlayerAutoSaveLocation = 1;
 
 namespace {
 constexpr const char* kGeneral = "General";
+
+int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 }
 
 std::string ColorText(COLORREF c) {
@@ -75,12 +91,12 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       // Files.
       {"CurrentPath", "/"},
       // Search.
-      {"HistorySize", "100"}, {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
+      {"HistorySize", "100"}, {"MaxResults", "100"}, {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
       {"DebugTranslateSearchedTextAlsoOnFactory", "0"}, {"DictionaryEnableNikudExample", "0"},
       // Bookmarks.
       {"FastGotoBookmarks", "1"}, {"DailyAutoLoad", "1"},
       // Contents.
-      {"ContentsPageOrder", "0"}, {"PrimaryContents", "0"}, {"PrivateContentsSize", "0"},
+      {"ContentsPageOrder", "0"}, {"PrimaryContents", "0"}, {"PrivateContentsSize", "1"},
       {"CreateContentsOnNewPages2", "1"},
       // Editor.
       {"OpenTextEditorOnTheOtherTab", "1"}, {"OpenTextEditorOnNewPage", "1"}, {"TextEditorDefaultCursor", "3"},
@@ -91,6 +107,9 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       {"DailyAdvance", "1"}, {"UseOldMixedDisplay", "0"}, {"EnableWarningLuachShana", "1"},
       // Player.
       {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
+      {"GlobalMediaPlayerEnableButton", "1"}, {"GlobalMediaPlayerHeightMode", "0"},
+      {"GlobalMediaPlayerMyBooksAction", "1"}, {"MediaPlayerPresentaionEditor", "0"}, {"MediaPlayerAutoStartStop", "0"},
+      {"MediaPlayerAutoSaveLocation", "1"},
       // Plug-ins, updates, the window.
       {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
   };
@@ -116,8 +135,23 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_TaamimFontName = cfg.GetString(kGeneral, "TaamimFontName", "Ezra SIL SR");
   g_ShowCancelButtons = cfg.GetInt(kGeneral, "ShowCancelButtons", "1") != 0;
   g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
-  g_HistorySize = cfg.GetInt(kGeneral, "HistorySize", "100");
-  if (g_HistorySize < 1) g_HistorySize = 1;
+  // 0 is the choice "no search history".
+  g_HistorySize = std::max(0, cfg.GetInt(kGeneral, "HistorySize", "100"));
+  g_MaxResults = cfg.GetInt(kGeneral, "MaxResults", "100");
+  g_NewFindInterface = cfg.GetInt(kGeneral, "NewFindInterface2", "0") != 0;
+  g_DictionaryEnableNikudExample = cfg.GetInt(kGeneral, "DictionaryEnableNikudExample", "0") != 0;
+  g_ContentsPageOrder = cfg.GetInt(kGeneral, "ContentsPageOrder", "0");
+  if (g_ContentsPageOrder < 0 || g_ContentsPageOrder >= kContentsPageOrders) g_ContentsPageOrder = 0;
+  g_PrimaryContents = cfg.GetInt(kGeneral, "PrimaryContents", "0") != 0;
+  g_PrivateContentsSize = Clamped(cfg.GetInt(kGeneral, "PrivateContentsSize", "1"), kMinPrivateContentsSize,
+                                  kMaxPrivateContentsSize);
+  g_EnableWarningLuachShana = cfg.GetInt(kGeneral, "EnableWarningLuachShana", "1") != 0;
+  g_MediaPlayerEnabled = cfg.GetInt(kGeneral, "GlobalMediaPlayerEnableButton", "1") != 0 ? 1 : 0;
+  g_GlobalMediaPlayerHeightMode = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerHeightMode", "0"), 0, 2);
+  g_GlobalMediaPlayerMyBooksAction = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", "1"), 0, 2);
+  g_MediaPlayerPresentaionEditor = cfg.GetInt(kGeneral, "MediaPlayerPresentaionEditor", "0") != 0 ? 1 : 0;
+  g_MediaPlayerAutoStartStop = cfg.GetInt(kGeneral, "MediaPlayerAutoStartStop", "0") != 0 ? 1 : 0;
+  g_MediaPlayerAutoSaveLocation = cfg.GetInt(kGeneral, "MediaPlayerAutoSaveLocation", "1") != 0 ? 1 : 0;
   g_CreateContentsOnNewPages = cfg.GetInt(kGeneral, "CreateContentsOnNewPages2", "1") != 0;
   g_CurrentPlugInPath = cfg.GetString(kGeneral, "CurrentExtentionFile", "");
   g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
@@ -140,6 +174,19 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "ShowCancelButtons", g_ShowCancelButtons ? 1 : 0);
   cfg.SetInt(kGeneral, "EnableAutoNewTab", g_AutoNewTabActive ? 1 : 0);
   cfg.SetInt(kGeneral, "HistorySize", g_HistorySize);
+  cfg.SetInt(kGeneral, "MaxResults", g_MaxResults);
+  cfg.SetInt(kGeneral, "NewFindInterface2", g_NewFindInterface ? 1 : 0);
+  cfg.SetInt(kGeneral, "DictionaryEnableNikudExample", g_DictionaryEnableNikudExample ? 1 : 0);
+  cfg.SetInt(kGeneral, "ContentsPageOrder", g_ContentsPageOrder);
+  cfg.SetInt(kGeneral, "PrimaryContents", g_PrimaryContents ? 1 : 0);
+  cfg.SetInt(kGeneral, "PrivateContentsSize", g_PrivateContentsSize);
+  cfg.SetInt(kGeneral, "EnableWarningLuachShana", g_EnableWarningLuachShana ? 1 : 0);
+  cfg.SetInt(kGeneral, "GlobalMediaPlayerEnableButton", g_MediaPlayerEnabled);
+  cfg.SetInt(kGeneral, "GlobalMediaPlayerHeightMode", g_GlobalMediaPlayerHeightMode);
+  cfg.SetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", g_GlobalMediaPlayerMyBooksAction);
+  cfg.SetInt(kGeneral, "MediaPlayerPresentaionEditor", g_MediaPlayerPresentaionEditor);
+  cfg.SetInt(kGeneral, "MediaPlayerAutoStartStop", g_MediaPlayerAutoStartStop);
+  cfg.SetInt(kGeneral, "MediaPlayerAutoSaveLocation", g_MediaPlayerAutoSaveLocation);
   cfg.SetInt(kGeneral, "CreateContentsOnNewPages2", g_CreateContentsOnNewPages ? 1 : 0);
   cfg.SetString(kGeneral, "CurrentExtentionFile", g_CurrentPlugInPath);
   cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);

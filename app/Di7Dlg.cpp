@@ -150,6 +150,8 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // 12. The settings list.
+  CreateSettingsList();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);
@@ -175,6 +177,7 @@ void CDi7Dlg::CreateControls() {
   m_maintButton->Bind(wxEVT_BUTTON, &CDi7Dlg::OnMaintButton, this);
   m_upper = new MyCTabCtrl(this, kUpperPaneId, wxPoint(0, 40), wxSize(600, 360));
   m_lower = new MyCTabCtrl(this, kLowerPaneId, wxPoint(0, 400), wxSize(600, 360));
+  CreateSidePanels();
 }
 
 void CDi7Dlg::ShowSkinObject(const char* name, bool show) {
@@ -365,9 +368,9 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
 void CDi7Dlg::LayoutPanes(bool force) {
   if (!m_tree || !m_upper || !m_lower) return;
   wxSize client = GetClientSize();
-  const int margin = 6, top = 40, treeWidth = std::min(300, std::max(160, client.x / 4));
-  int treeX = client.x - margin - treeWidth;
-  m_tree->SetSize(treeX, top, treeWidth, std::max(50, client.y - top - margin));
+  const int margin = 6, top = 40;
+  // The tree and the right panel take the column at the right; the panes the rest.
+  int treeX = LayoutSidePanels(top, client.y - margin, margin);
   int paneWidth = std::max(100, treeX - 2 * margin);
   int paneHeight = std::max(80, client.y - top - margin);
   if (g_SplitScreen) {

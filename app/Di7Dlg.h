@@ -116,6 +116,30 @@ class CDi7Dlg : public XDialog {
   bool SaveUserConfig();
 
   // ---- The settings list and the side panels (Di7DlgPanelsUi.cpp)
+  static constexpr int kHideRightPanelId = 1163;   // check box: hide the right panel
+  static constexpr int kRightPanelId = 1196;
+  static constexpr int kSettingsListId = 1197;
+  static constexpr int kFloatingTreeButtonId = 1198;
+  // Brings the settings list up to date with the settings' globals (after code elsewhere
+  // changed a setting the list shows).
+  void RefreshSettingsList();
+  // The list (null before start-up made it) and the panel that holds it.
+  class MyListCtrl* SettingsListCtrl() const;
+  wxWindow* RightPanel() const;
+  class wxCheckBox* HideRightPanelBox() const;
+  wxButton* FloatingTreeButton() const;
+  // Applies the right panel's layout from check box 1163: hidden, the panes take its room and
+  // the button of the floating tree panel shows in its place.
+  void OnHideRightPanel();
+  // Shows the right panel when the user had hidden it.
+  void ShowRightPanel();
+  bool IsRightPanelShown() const;
+  // The floating tree panel with a copy of the book tree; a book chosen in it opens as from the
+  // main tree, and the panel closes.
+  void ShowAlternativeTree();
+  class FloatingTreeWnd* AlternativeTree() const;
+  // The floating tree panel closes at the next tick of the poll timer.
+  void RequestCloseAlternativeTree();
 
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
@@ -209,6 +233,8 @@ class CDi7Dlg : public XDialog {
   const std::vector<std::string>& PageCommandCalls() const;
 
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
+  // The file-menu and "Lnk" buttons at the right end of the top band.
+  void PlaceBandButtons();
   static constexpr int kFileMenuButtonId = 1174;
   static constexpr int kLnkButtonId = 1009;
   static constexpr int kSearchLineId = 1090;
@@ -290,6 +316,18 @@ class CDi7Dlg : public XDialog {
   wxButton* m_maintButton = nullptr;
 
   // Settings list and side panels.
+  struct SidePanels;
+  static void DeleteSidePanels(SidePanels* panels);
+  std::unique_ptr<SidePanels, void (*)(SidePanels*)> m_panels{nullptr, &CDi7Dlg::DeleteSidePanels};
+  void CreateSidePanels();
+  void CreateSettingsList();
+  // Lays the tree and the right panel out in the column at the right (top to bottom); returns
+  // the x at which that column begins (the client width when the panel is hidden).
+  int LayoutSidePanels(int top, int bottom, int margin);
+  void CloseAlternativeTreeIfRequested();
+  void ChooseInAlternativeTree(wxTreeItemId item);
+  void PlaceAlternativeTree();
+
   int m_activePane = 0;
   bool m_startupComplete = false;
   bool m_inPoll = false;

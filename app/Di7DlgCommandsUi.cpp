@@ -189,6 +189,13 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
 
 // ---- Set-up --------------------------------------------------------------------------------
 
+void CDi7Dlg::PlaceBandButtons() {
+  if (!m_fileMenuButton || !m_lnkButton) return;
+  const int right = GetClientSize().x - 6;
+  m_fileMenuButton->Move(right - 80, 4);
+  m_lnkButton->Move(right - 80 - 56, 4);
+}
+
 void CDi7Dlg::InitCommands() {
   if (m_commands) return;
   m_commands = new CommandHost(*this);
@@ -196,15 +203,10 @@ void CDi7Dlg::InitCommands() {
   m_fileMenuButton = new wxButton(this, kFileMenuButtonId, wxString::FromUTF8("קובץ"), wxDefaultPosition, wxSize(80, 28));
   m_lnkButton = new wxButton(this, kLnkButtonId, "Lnk", wxDefaultPosition, wxSize(50, 28));
   m_lnkButton->Hide();
-  auto place = [this] {
-    const int right = GetClientSize().x - 6;
-    m_fileMenuButton->Move(right - 80, 4);
-    m_lnkButton->Move(right - 80 - 56, 4);
-  };
-  place();
-  Bind(wxEVT_SIZE, [place](wxSizeEvent& event) {
+  PlaceBandButtons();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
-    place();
+    PlaceBandButtons();
   });
   m_fileMenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFileMenuButton(); });
   m_lnkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -298,6 +300,7 @@ void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CDi7Dlg::ShowLnkButton(bool show) {
   if (!m_lnkButton) return;
   m_lnkButton->Show(show);
+  LayoutPanes(false);
 }
 
 bool CDi7Dlg::IsLnkButtonShown() const { return m_lnkButton && m_lnkButton->IsShown(); }

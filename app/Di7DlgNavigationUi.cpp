@@ -117,6 +117,7 @@ void CDi7Dlg::InitNavigation() {
     if (!requests.empty()) EnsureNewPageTab();
   };
   d.ensureNewPageTab = [this] { EnsureNewPageTab(); };
+  d.closeFloatingTree = [this] { CloseAlternativeTreeIfRequested(); };
   m_nav = new Di7Navigation(*this, std::move(d));
 
   // A click in the tree opens the book; a tab chosen makes its pane the active one.

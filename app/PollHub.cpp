@@ -28,6 +28,7 @@ PollHub::TickResult PollHub::Tick(bool appClosing, bool startupComplete, std::in
     RunGuarded(m_inDispatch, d.dispatchCommands);
     RunGuarded(m_inTabRequests, d.tabRequests);
   }
+  Run(d.closeFloatingTree);
   Run(d.focusHandOver);
   Run(d.pollSearch);
   Run(d.pollDownloads);

@@ -23,6 +23,7 @@ struct PollDuties {
   std::function<void()> checkPlacement;    // the panes' layout after moves and resizes
   std::function<void()> dispatchCommands;  // the pending in-page commands
   std::function<void()> tabRequests;       // tabs other code asked to open or close
+  std::function<void()> closeFloatingTree; // the floating tree panel, when it was asked to close
   std::function<void()> focusHandOver;
   std::function<void()> pollSearch;
   std::function<void()> pollDownloads;

@@ -29,6 +29,7 @@ PollDuties AllDuties(Recorder& r) {
   d.checkPlacement = r.Duty("placement");
   d.dispatchCommands = r.Duty("dispatch");
   d.tabRequests = r.Duty("tabs");
+  d.closeFloatingTree = r.Duty("floatingTree");
   d.focusHandOver = r.Duty("focus");
   d.pollSearch = r.Duty("search");
   d.pollDownloads = r.Duty("downloads");
@@ -52,7 +53,7 @@ TEST(PollHub, OneTickRunsTheDutiesInOrder) {
   d.editingModes = [] { return true; };
   PollHub hub(d);
   EXPECT_EQ(hub.Tick(false, true, 0), PollHub::TickResult::kRan);
-  const std::vector<std::string> expected = {"skin",   "placement",  "dispatch", "tabs",  "focus",
+  const std::vector<std::string> expected = {"skin",   "placement",  "dispatch", "tabs",  "floatingTree", "focus",
                                              "search", "downloads",  "startupBookmarks", "newPageTab",
                                              "alarms", "media",      "updateOffer", "targum", "dictionary",
                                              "editor"};
@@ -137,6 +138,8 @@ TEST(PollHub, ABoxInADispatchedCommandLetsTheTimerTickButNotDispatchAgain) {
   EXPECT_EQ(r.Count("tabs"), 1);
   // The other duties ran in the nested ticks too (the first tick and its five nested ones).
   EXPECT_EQ(r.Count("alarms"), 6);
+  // A floating tree panel asked to close goes even while a handler's box is open.
+  EXPECT_EQ(r.Count("floatingTree"), 6);
   EXPECT_EQ(r.Count("startupBookmarks"), 1);
   EXPECT_FALSE(hub.InDispatch());
   EXPECT_FALSE(hub.InTabRequests());

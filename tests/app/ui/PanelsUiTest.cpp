@@ -1,0 +1,322 @@
+// The main window's right panel on the sample library: a setting changed through the settings
+// list's editor, the panel hidden and shown again (the panes take its room and give it back),
+// and the floating tree panel opening a book and closing at the next tick of the poll timer.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "app/FloatingTreeWnd.h"
+#include "app/SettingsRows.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/ConfigFile.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/MyListCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+std::string H(const char* utf8) { return cp1255::W(utf8); }
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    if (done()) return true;
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+void Pump(int ms) { WaitFor([] { return false; }, ms); }
+
+// With DI7_PANELS_SHOTS naming a folder, the screen is saved there under the name (to look at).
+void Shot(const char* name) {
+  const char* folder = std::getenv("DI7_PANELS_SHOTS");
+  if (!folder) return;
+  Pump(300);
+  wxExecute(wxString::Format("import -window root %s/%s.png", folder, name), wxEXEC_SYNC);
+}
+
+bool Called(CDi7Dlg* dlg, const std::string& line) {
+  const std::vector<std::string>& calls = dlg->PageCommandCalls();
+  return std::find(calls.begin(), calls.end(), line) != calls.end();
+}
+
+class PanelsUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    g_AppClosing = false;
+    g_SafeMode = false;
+    g_AutoNewTabActive = false;
+    g_OpenNextPageInNewTab = false;
+    g_SplitScreen = false;
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    Pump(20);
+    g_SplitScreen = false;
+    ConfigFile defaults;
+    LoadUserSettings(defaults);
+  }
+
+  CDi7Dlg* Start() {
+    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    dlg_ = new CDi7Dlg(words);
+    EXPECT_TRUE(dlg_->CreateMainWindow());
+    dlg_->Show();
+    Pump(50);
+    CHHCtrl* view = Current(dlg_->GetPane(0));
+    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+    return dlg_;
+  }
+
+  static CHHCtrl* Current(MyCTabCtrl* pane) {
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page ? page->GetView() : nullptr;
+  }
+
+  static void ClickAt(wxWindow* window, wxPoint client) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(client));
+    Pump(60);
+    sim.MouseClick();
+    Pump(120);
+  }
+
+  static void ClickCentre(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    ClickAt(window, wxPoint(size.x / 2, size.y / 2));
+  }
+
+  // Clicks an item of a tree (made visible first).
+  static void ClickItem(wxTreeCtrl* tree, wxTreeItemId item) {
+    tree->EnsureVisible(item);
+    Pump(30);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    ClickAt(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  // The value in UserConfig.txt on disk now.
+  static std::string Saved(const char* key) {
+    ConfigFile saved;
+    if (!saved.Load(g_UserConfigPath)) return "<no file>";
+    const char* v = saved.GetString("General", key, nullptr);
+    return v ? v : "<missing>";
+  }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  CDi7Dlg* dlg_ = nullptr;
+};
+
+TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
+  CDi7Dlg* dlg = Start();
+  MyListCtrl* list = dlg->SettingsListCtrl();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }, 3000));
+  // The list sits in the right panel, below the tree, right to left.
+  EXPECT_EQ(list->GetParent(), dlg->RightPanel());
+  EXPECT_GT(dlg->RightPanel()->GetScreenPosition().y, dlg->BookTree()->GetScreenPosition().y);
+  EXPECT_EQ(list->RowsWindow()->GetLayoutDirection(), wxLayout_RightToLeft);
+  const int row = SettingsList::RowOfKey("HistorySize");
+  ASSERT_EQ(list->GetItemCount(), static_cast<int>(SettingsRows().size()));
+  EXPECT_EQ(list->GetText(SettingsList::kLabelColumn, row), H("גודל היסטורית חיפוש"));
+  EXPECT_EQ(list->GetText(SettingsList::kValueColumn, row), "100");
+
+  // A real click on the value's mark opens the drop-down list at the present value.
+  list->EnsureVisible(row);
+  Pump(50);
+  const wxRect cell = list->CellRect(SettingsList::kValueColumn, row);
+  const int markX = list->FindCell(SettingsList::kValueColumn, row)->indent + 5 + list->Look().MarkWidth() / 2;
+  ClickAt(list->RowsWindow(), wxPoint(cell.x + markX, cell.y + cell.height / 2));
+  wxComboBox* combo = list->OptionListEditor();
+  ASSERT_TRUE(WaitFor([&] { return combo->IsShown(); }, 3000));
+  EXPECT_EQ(combo->GetCount(), 12u);
+  EXPECT_EQ(combo->GetString(0).ToStdString(wxConvUTF8), "ללא היסטורית חיפוש");
+  EXPECT_EQ(combo->GetStringSelection(), "100");
+  Pump(300);
+  Shot("settings-dropdown");
+  // The next entry, taken with Return.
+  wxUIActionSimulator sim;
+  sim.Char(WXK_DOWN);
+  Pump(100);
+  sim.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return g_HistorySize == 150; }, 3000)) << g_HistorySize;
+  EXPECT_EQ(list->GetText(SettingsList::kValueColumn, row), "150");
+  EXPECT_TRUE(Called(dlg, "SetSearchHistorySize(150)"));
+  EXPECT_EQ(Saved("HistorySize"), "150");
+
+  // A setting changed elsewhere shows once the list is brought up to date.
+  g_PrivateContentsSize = 9;
+  dlg->RefreshSettingsList();
+  EXPECT_EQ(list->GetText(SettingsList::kValueColumn, SettingsList::RowOfKey("PrivateContentsSize")), "9");
+  // A check box of the list, clicked.
+  const int findRow = SettingsList::RowOfKey("NewFindInterface2");
+  list->EnsureVisible(findRow);
+  Pump(50);
+  const wxRect box = list->CellRect(SettingsList::kValueColumn, findRow);
+  ClickAt(list->RowsWindow(), wxPoint(box.x + markX, box.y + box.height / 2));
+  ASSERT_TRUE(WaitFor([&] { return g_NewFindInterface; }, 3000));
+  EXPECT_EQ(Saved("NewFindInterface2"), "1");
+  list->EnsureVisible(list->GetItemCount() - 1);
+  Shot("settings-bottom");
+}
+
+TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBack) {
+  CDi7Dlg* dlg = Start();
+  g_SplitScreen = true;  // both panes widen and narrow
+  dlg->LayoutPanes(true);
+  Pump(100);
+  wxCheckBox* box = dlg->HideRightPanelBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetId(), CDi7Dlg::kHideRightPanelId);
+  const int upper = dlg->GetPane(0)->GetSize().x, lower = dlg->GetPane(1)->GetSize().x;
+  const int panelWidth = dlg->RightPanel()->GetSize().x;
+  EXPECT_TRUE(dlg->IsRightPanelShown());
+  EXPECT_TRUE(dlg->BookTree()->IsShown());
+  EXPECT_TRUE(dlg->RightPanel()->IsShown());
+  EXPECT_FALSE(dlg->FloatingTreeButton()->IsShown());
+  // The panes end left of the right column.
+  EXPECT_LT(dlg->GetPane(0)->GetScreenRect().GetRight(), dlg->RightPanel()->GetScreenPosition().x);
+  Shot("panel-shown");
+
+  // The user ticks the box.
+  ClickCentre(box);
+  ASSERT_TRUE(WaitFor([&] { return !dlg->IsRightPanelShown(); }, 3000));
+  EXPECT_TRUE(box->GetValue());
+  EXPECT_FALSE(dlg->BookTree()->IsShown());
+  EXPECT_FALSE(dlg->RightPanel()->IsShown());
+  EXPECT_TRUE(dlg->FloatingTreeButton()->IsShown());
+  EXPECT_GE(dlg->GetPane(0)->GetSize().x, upper + panelWidth);
+  EXPECT_GE(dlg->GetPane(1)->GetSize().x, lower + panelWidth);
+  Shot("panel-hidden");
+
+  // Shown again from code (as a media bookmark does): the panes narrow to where they were.
+  dlg->ShowRightPanel();
+  EXPECT_FALSE(box->GetValue());
+  EXPECT_TRUE(dlg->IsRightPanelShown());
+  EXPECT_TRUE(dlg->BookTree()->IsShown());
+  EXPECT_TRUE(dlg->RightPanel()->IsShown());
+  EXPECT_FALSE(dlg->FloatingTreeButton()->IsShown());
+  EXPECT_EQ(dlg->GetPane(0)->GetSize().x, upper);
+  EXPECT_EQ(dlg->GetPane(1)->GetSize().x, lower);
+  // Asked again while shown: nothing changes.
+  dlg->ShowRightPanel();
+  EXPECT_EQ(dlg->GetPane(0)->GetSize().x, upper);
+  EXPECT_TRUE(dlg->BookTree()->IsShown());
+}
+
+TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  dlg->HideRightPanelBox()->SetValue(true);
+  dlg->OnHideRightPanel();
+  Pump(50);
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() && dlg->AlternativeTree()->IsShownOnScreen(); }, 3000));
+  FloatingTreeWnd* floating = dlg->AlternativeTree();
+  wxTreeCtrl* copy = floating->Tree();
+  EXPECT_EQ(copy->GetCount(), dlg->BookTree()->GetCount());
+  BookInfo* genesis = GlobalFindBookByUniqueId(1001);
+  ASSERT_TRUE(genesis);
+  wxTreeItemId source(reinterpret_cast<void*>(genesis->treeItem));
+  wxTreeItemId item = floating->CopyOf(source);
+  ASSERT_TRUE(item.IsOk());
+  EXPECT_EQ(copy->GetItemText(item), dlg->BookTree()->GetItemText(source));
+  EXPECT_EQ(floating->SourceOf(item), source);
+  Shot("floating-tree");
+
+  // A folder only opens in the panel: no book, and the panel stays.
+  wxTreeItemId folder = copy->GetItemParent(item);
+  ClickItem(copy, folder);
+  Pump(100);
+  EXPECT_EQ(dlg->AlternativeTree(), floating);
+  EXPECT_NE(pane->GetTabTitle(-1), H("בראשית"));
+
+  // A book opens in the active pane, as from the main tree, and the panel goes at the next tick.
+  ClickItem(copy, item);
+  ASSERT_TRUE(WaitFor([&] {
+    CHHCtrl* v = Current(pane);
+    return v && v->IsLoadDone(100000) && v->GetLocationURL().find("#EntryPoint") != std::string::npos;
+  }, 15000));
+  EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
+  ASSERT_TRUE(dlg->GetPaneBook(nullptr));
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
+  // Opened again: moving through it with the keys only selects, Return opens.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() && dlg->AlternativeTree()->IsShownOnScreen(); }, 3000));
+  floating = dlg->AlternativeTree();
+  copy = floating->Tree();
+  ClickItem(copy, copy->GetItemParent(floating->CopyOf(source)));
+  wxUIActionSimulator keys;
+  for (int i = 0; i < 2; ++i) {
+    keys.Char(WXK_DOWN);
+    Pump(100);
+  }
+  BookInfo* torah = GlobalFindBookByUniqueId(1003);
+  ASSERT_TRUE(torah);
+  wxTreeItemId torahItem = floating->CopyOf(wxTreeItemId(reinterpret_cast<void*>(torah->treeItem)));
+  ASSERT_TRUE(WaitFor([&] { return copy->GetSelection() == torahItem; }, 3000));
+  Pump(100);
+  EXPECT_EQ(dlg->AlternativeTree(), floating);
+  EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+  keys.Char(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return dlg->GetPaneBook(nullptr) && dlg->GetPaneBook(nullptr)->uniqueId == 1003; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
+  // Opened again and asked to close: it is still there until the timer ticks.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() != nullptr; }, 3000));
+  dlg->RequestCloseAlternativeTree();
+  EXPECT_NE(dlg->AlternativeTree(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
+  // Its own close button, pressed.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() && dlg->AlternativeTree()->IsShownOnScreen(); }, 3000));
+  // It floats over the panes, within the main window.
+  EXPECT_EQ(dlg->AlternativeTree()->GetParent(), dlg);
+  EXPECT_TRUE(dlg->AlternativeTree()->GetScreenRect().Intersects(dlg->GetPane(0)->GetScreenRect()));
+  wxWindow* close = dlg->AlternativeTree()->FindWindow(wxID_CLOSE);
+  ASSERT_NE(close, nullptr);
+  ClickCentre(close);
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+
+  // Showing the right panel again closes an open floating tree too.
+  ClickCentre(dlg->FloatingTreeButton());
+  ASSERT_TRUE(WaitFor([&] { return dlg->AlternativeTree() != nullptr; }, 3000));
+  dlg->ShowRightPanel();
+  EXPECT_TRUE(WaitFor([&] { return dlg->AlternativeTree() == nullptr; }, 3000));
+  EXPECT_FALSE(dlg->FloatingTreeButton()->IsShown());
+}
+
+}  // namespace
