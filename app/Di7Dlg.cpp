@@ -149,6 +149,7 @@ void CDi7Dlg::OnInitDialog() {
   CreatePanes();
   InitNavigation();
   InitServices();
+  InitTabMouse();
   // 12. The settings list.
   CreateSettingsList();
   // 13. The window placement.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,39 @@ class CDi7Dlg : public XDialog {
   int GetTreeItemImage(wxTreeItemId item) const;
 
   // ---- Tab-strip mouse: close icons, hover, dragging tabs and tree items (Di7DlgTabsUi.cpp)
+  // A press on a tab's close icon and the release on it close the tab; a tab dragged along
+  // its strip moves there, dragged onto the other pane moves there with its page and history;
+  // Escape or a drop elsewhere calls the drag off. The tab under the mouse and the drag are
+  // kept in the tab globals (foundation/TabGlobals.h) that the strips draw.
+
+  // Moves the page of a tab with its history to a position of a pane (the same or the other:
+  // counted without the tab; -1 at the end, before a kept new-tab tab) and makes it current
+  // there; false when nothing moved.
+  bool MoveTab(MyCTabCtrl* from, int tab, MyCTabCtrl* to, int position);
+  // Closes a tab as its close icon does.
+  void CloseTabByIcon(MyCTabCtrl* pane, int tab);
+  // A right click on a tab makes it current and calls the handler with the pane, the tab and
+  // the click's point in screen coordinates: ShowTabMenu unless another handler is set.
+  using TabMenuHandler = std::function<void(MyCTabCtrl* pane, int tab, wxPoint screenPoint)>;
+  void SetTabMenuHandler(TabMenuHandler handler);
+  // The pane whose shown strip (tab row and page area) lies under a screen point.
+  bool HitTestPanes(MyCTabCtrl*& out, wxPoint screenPoint) const;
+  // Where the mouse is over the pane, in the pane's client coordinates; (0, 0) when it is not
+  // over the pane or the pane is not shown.
+  void GetRememberedPointInPane(wxPoint& out, MyCTabCtrl* pane);
+  // Tree items dragged onto the library contents page: a press on an item of the book tree
+  // (or of a tree enabled here, the favourites tree) starts a drag while a personal contents
+  // subject is edited and the active pane's current tab is "תוכן המאגר"; its release over a
+  // pane hands the item to AddDroppedToContentsSubject.
+  void EnableContentsDrag(wxTreeCtrl* tree);
+  // Whether a personal contents subject is being edited (false without a hook).
+  void SetEditingContentsSubjectHook(std::function<bool()> hook);
+  // The window's look at the mouse events of its trees before they handle them; true when
+  // the event was used and the tree must not see it.
+  bool PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree);
+  bool TreeDragActive() const;
+  // A tree item dropped on the contents page (recorded until the personal contents exist).
+  void AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }
@@ -276,6 +310,9 @@ class CDi7Dlg : public XDialog {
   MyCTabCtrl* m_lower = nullptr;
 
   // Tab-strip mouse.
+  class TabMouseUi;
+  void InitTabMouse();
+  std::shared_ptr<TabMouseUi> m_tabMouse;
   wxButton* m_maintButton = nullptr;
 
   // Settings list and side panels.

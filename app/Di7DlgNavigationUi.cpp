@@ -130,7 +130,7 @@ void CDi7Dlg::InitNavigation() {
       event.Skip();
       SetActivePane(pane);
       // The new-page tab shows what it offers when it is chosen (once the strip has laid
-      // its pages out: laying out reloads the current view).
+      // its pages out).
       CallAfter([this, pane] {
         TabPage* page = pane->GetPage(-1);
         if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
@@ -262,8 +262,6 @@ std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, 
     page->colorMark = 0x0000FF;
     pane->RefreshTab(tab);
   }
-  // The strip is not laid out again after this: laying out reloads the current view, which
-  // would cancel the load just begun.
   std::string shown = pane->ShowPage(WithEntryPoint(url, addEntryPoint), tab, source);
   EnsureNewPageTab();
   return shown;

@@ -187,6 +187,9 @@ void CHHCtrl::Navigate2(std::string_view url) {
   std::string browserUrl = ToBrowserUrl(target);
   m_programLoads.push_back(PercentDecode(browserUrl));
   if (m_programLoads.size() > kMaxProgramLoads) m_programLoads.pop_front();
+  // The page is being loaded from here on, not only once the browser starts on it: until
+  // then the view would still report the previous load (or, fresh, none) as done.
+  StartLoadWait();
   m_browser->LoadURL(Js(browserUrl));
 }
 
@@ -275,7 +278,11 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
       });
     }
   }
-  if (*cancel && !redirected) m_slots.DropPlacement();
+  if (*cancel && !redirected) {
+    m_slots.DropPlacement();
+    // A page the program asked for and that is refused will not load: its wait is over.
+    if (m_inProgramLoad) m_slots.SetLoaded();
+  }
 }
 
 void CHHCtrl::HandleNavigated(wxWebViewEvent& event) {

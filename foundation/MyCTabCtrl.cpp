@@ -226,6 +226,21 @@ std::string MyCTabCtrl::GetTabTitle(int position) const {
   return page ? page->title : std::string();
 }
 
+int MyCTabCtrl::CloseIconAt(const wxPoint& point) const {
+  const int cur = GetCurSel();
+  auto hits = [&](int i) {
+    TabRect r;
+    return GetPage(i) && GetTabRect(i, r) &&
+           IsOnTabCloseIcon(TabDrawnRect(r, i, i == cur), GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
+                            TabPoint{point.x, point.y});
+  };
+  // The selected tab is drawn over its neighbours.
+  if (cur >= 0 && hits(cur)) return cur;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (i != cur && hits(i)) return i;
+  return -1;
+}
+
 // ---- Layout -----------------------------------------------------------------------------
 
 wxRect MyCTabCtrl::GetPageRect() const {
@@ -246,7 +261,9 @@ void MyCTabCtrl::LayoutPages() {
       if (show && i == cur && !attached) {
         view->Show();
         view->SetSize(pageRect);
-        view->Refresh();
+        // Repainted, not reloaded: a reload would cancel a load just begun and lose the
+        // reader's place.
+        view->wxWindow::Refresh();
         page->onScreen = true;
       } else if (page->onScreen) {
         // Views that are not current stay alive and shown, out of sight.
@@ -450,6 +467,20 @@ void MyCTabCtrl::RemoveHistory(int position) {
   m_history[position].reset();
   for (int i = position; i < kMaxTabs - 1; ++i) m_history[i] = std::move(m_history[i + 1]);
   m_history[kMaxTabs - 1].reset();
+}
+
+std::unique_ptr<StableInfo> MyCTabCtrl::TakeHistory(int position) {
+  if (position < 0 || position >= kMaxTabs) return nullptr;
+  std::unique_ptr<StableInfo> record = std::move(m_history[position]);
+  for (int i = position; i < kMaxTabs - 1; ++i) m_history[i] = std::move(m_history[i + 1]);
+  m_history[kMaxTabs - 1].reset();
+  return record;
+}
+
+bool MyCTabCtrl::PutHistory(int position, std::unique_ptr<StableInfo> record) {
+  if (!InsertHistorySlot(position)) return false;
+  m_history[position] = std::move(record);
+  return true;
 }
 
 bool MyCTabCtrl::MoveInHistory(int how, const TabHistory::MenuPicker& pick) {

@@ -102,6 +102,9 @@ class MyCTabCtrl : public NiceTabCtrl {
   void RefreshTab(int position = -1);
   TabPage* GetPage(int position = -1) const;
   std::string GetTabTitle(int position = -1) const;
+  // The tab whose close icon lies under a point of the strip, as the tabs are drawn now; -1
+  // for none.
+  int CloseIconAt(const wxPoint& point) const;
 
   // ---- Layout
   // The strip's rectangle in its parent, moved in by 5 pixels at the left, the right and the
@@ -144,6 +147,12 @@ class MyCTabCtrl : public NiceTabCtrl {
   void AttachHistory(int position);
   bool InsertHistorySlot(int position);
   void RemoveHistory(int position);
+  // A tab's history record taken out of the strip, the following records moving down (as
+  // RemoveHistory does, without freeing it), and put back in at a position, the records from
+  // there on moving up: a page moved to another position or strip keeps its history. Put the
+  // record in before the page's tab is added there (AddTab without a history slot).
+  std::unique_ptr<StableInfo> TakeHistory(int position);
+  bool PutHistory(int position, std::unique_ptr<StableInfo> record);
   // Move the current tab one step back or forward, or to an entry chosen from the history
   // menu (pick: how the menu is shown; empty: a popup menu at the mouse). False when nothing
   // moved.

@@ -52,6 +52,27 @@ TabIconChoice ChooseTabIcon(std::string_view title, bool showCancelButtons, bool
   return {TabIconSet::kCancel, numbers[state], 3, 3};
 }
 
+TabRect TabDrawnRect(TabRect r, int position, bool selected) {
+  if (selected) {
+    r.top -= 2;
+    r.bottom += 2;
+  } else {
+    r.bottom -= 2;
+  }
+  if (position == 0) r.left -= 2;
+  return r;
+}
+
+bool IsOnTabCloseIcon(const TabRect& drawn, std::string_view title, bool showCancelButtons, bool autoNewTab,
+                      TabPoint p) {
+  TabIconChoice icon = ChooseTabIcon(title, showCancelButtons, autoNewTab, 0);
+  if (icon.set != TabIconSet::kCancel) return false;
+  auto inside = [&](const TabRect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+  TabRect hit{drawn.left + icon.dx, drawn.top + icon.dy, drawn.left + icon.dx + kTabIconHitSize,
+              drawn.top + icon.dy + kTabIconHitSize};
+  return inside(hit) && inside(drawn);
+}
+
 TabItemLayout LayOutTabItem(const TabItemInput& in) {
   TabItemLayout out;
   const TabRect& r = in.rect;

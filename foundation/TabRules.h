@@ -52,6 +52,19 @@ struct TabIconChoice {
 // close icon; none without close buttons.
 TabIconChoice ChooseTabIcon(std::string_view title, bool showCancelButtons, bool autoNewTab, int state);
 
+// The rectangle a tab is drawn in (what DrawItem gets), from the strip's tab rectangle of that
+// tab (NiceTabCtrl::GetTabRect): the selected tab reaches 2 pixels further up and down, the
+// others end 2 pixels higher; the first tab reaches 2 pixels further left.
+TabRect TabDrawnRect(TabRect tabRect, int position, bool selected);
+
+// The square around a state icon that a click hits: the icon's glyph lies inside it.
+constexpr int kTabIconHitSize = 16;
+// Whether a point of the strip lies on the close icon of a tab drawn in drawn (clipped to the
+// tab): only tabs that show the close icon have one (not the trailing new-tab tab, not a tab
+// whose search is running, none without close buttons).
+bool IsOnTabCloseIcon(const TabRect& drawn, std::string_view title, bool showCancelButtons, bool autoNewTab,
+                      TabPoint point);
+
 // Everything that is drawn on one tab.
 struct TabItemInput {
   TabRect rect;

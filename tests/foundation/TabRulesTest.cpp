@@ -161,3 +161,40 @@ TEST(TabRulesTest, DropMarkerSide) {
   TabItemInput elsewhere;
   EXPECT_FALSE(LayOutTabItem(elsewhere).drawDrop);
 }
+
+TEST(TabRulesTest, DrawnRectangles) {
+  const TabRect t{40, 2, 100, 28};
+  EXPECT_EQ(TabDrawnRect(t, 1, false), (TabRect{40, 2, 100, 26}));
+  EXPECT_EQ(TabDrawnRect(t, 1, true), (TabRect{40, 0, 100, 30}));
+  EXPECT_EQ(TabDrawnRect(t, 0, false), (TabRect{38, 2, 100, 26}));
+  EXPECT_EQ(TabDrawnRect(t, 0, true), (TabRect{38, 0, 100, 30}));
+}
+
+TEST(TabRulesTest, CloseIconHits) {
+  const TabRect drawn{40, 2, 120, 26};
+  const std::string title = cp1255::W("בראשית");
+  const std::string searching = cp1255::W("מחפש: אור");
+  struct Case {
+    std::string title;
+    bool cancel, autoNew;
+    TabPoint p;
+    bool hit;
+  } cases[] = {
+      {title, true, false, {43, 5}, true},      // the icon's first pixel
+      {title, true, false, {50, 10}, true},     // on the glyph
+      {title, true, false, {58, 20}, true},     // the hit square's last pixel
+      {title, true, false, {59, 10}, false},    // just right of it: the title
+      {title, true, false, {42, 10}, false},    // just left of it
+      {title, true, false, {50, 4}, false},     // just above it
+      {title, true, false, {50, 21}, false},    // just below it
+      {title, false, false, {50, 10}, false},   // no close buttons, no icon
+      {kNew, true, true, {50, 10}, false},      // the new-tab tab has the empty icon
+      {kNew, true, false, {50, 10}, true},      // ... only while it is kept at the end
+      {searching, true, false, {50, 10}, false},  // the wait icon of a running search
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsOnTabCloseIcon(drawn, c.title, c.cancel, c.autoNew, c.p), c.hit) << c.p.x << "," << c.p.y << " " << c.cancel << c.autoNew;
+  // A narrow tab clips the hit square to its right edge.
+  EXPECT_FALSE(IsOnTabCloseIcon(TabRect{40, 2, 52, 26}, title, true, false, TabPoint{53, 10}));
+  EXPECT_TRUE(IsOnTabCloseIcon(TabRect{40, 2, 52, 26}, title, true, false, TabPoint{51, 10}));
+}

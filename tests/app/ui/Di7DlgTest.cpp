@@ -101,8 +101,14 @@ TEST_F(Di7DlgTest, PanesShowTheirStartPage) {
     EXPECT_TRUE(view->IsShown());
     wxRect r = view->GetRect();
     EXPECT_TRUE(pane->GetRect().Contains(r.GetTopLeft())) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-    EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000)) << view->GetLastURL() << " browser " << (view->GetBrowser() != nullptr) << " file " << pane->GetPage(0)->pageFile;
-    EXPECT_NE(view->GetLocationURL().find("his_temp"), std::string::npos) << view->GetLocationURL();
+    // The page shows from its own navigation (laying the panes out does not reload a view):
+    // the history copy has loaded and holds the start page's text.
+    EXPECT_TRUE(WaitFor([&] {
+      return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000);
+    }, 15000)) << view->GetLastURL() << " browser " << (view->GetBrowser() != nullptr) << " file " << pane->GetPage(0)->pageFile;
+    wxString text;
+    ASSERT_TRUE(view->GetBrowser()->RunScript("document.body ? document.body.innerText : ''", &text));
+    EXPECT_NE(plat::FromWx(text).find(cp1255::W("ברוכים הבאים")), std::string::npos);
   }
 }
 
