@@ -33,47 +33,17 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
+using namespace mainwin;
 
-void Pump(int ms) { WaitFor([] { return false; }, ms); }
-
-std::string Script(CHHCtrl* view, const std::string& js) {
-  wxString out;
-  if (!view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
-  return plat::FromWx(out);
-}
-
-std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
-
-CHHCtrl* Current(MyCTabCtrl* pane) {
-  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-  return page ? page->GetView() : nullptr;
-}
-
-class CommandsUi : public ::testing::Test {
+class CommandsUi : public MainWindowTest<> {
  protected:
   void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-    g_OpenNextPageInNewTab = false;
-    g_SplitScreen = false;
-    g_DebugMode = g_CoEditorMode = false;
-    g_LnkMode = 0;
+    MainWindowTest::SetUp();
     oldOpener_ = SetMainShellOpener([this](const std::string& path) {
       opened_.push_back(path);
       return true;
@@ -84,27 +54,9 @@ class CommandsUi : public ::testing::Test {
     });
   }
   void TearDown() override {
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
+    MainWindowTest::TearDown();
     SetMainShellOpener(oldOpener_);
     SetMainMenuTracker(oldTracker_);
-    g_DebugMode = g_CoEditorMode = false;
-    g_LnkMode = 0;
-    g_SplitScreen = false;
-  }
-
-  CDi7Dlg* Start() {
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new CDi7Dlg(words);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
-    Pump(50);
-    CHHCtrl* view = Current(dlg_->GetPane(0));
-    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
-    return dlg_;
   }
 
   // Shows a book of the sample (1001 or 1002) in a pane and waits for its text.
@@ -113,7 +65,7 @@ class CommandsUi : public ::testing::Test {
     ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, pane, -1, 0));
     const std::string text = H(uniqueId == 1001 ? "בראשית ברא" : "מאימתי");
     ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = Current(dlg_->GetPane(pane));
+      CHHCtrl* view = CurrentView(dlg_->GetPane(pane));
       return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
              PageText(view).find(text) != std::string::npos;
     }, 15000));
@@ -158,10 +110,6 @@ class CommandsUi : public ::testing::Test {
   }
   std::size_t Calls() const { return dlg_->PageCommandCalls().size(); }
 
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  CDi7Dlg* dlg_ = nullptr;
   std::vector<std::string> opened_;
   std::vector<std::vector<MenuEntry>> menus_;
   int choice_ = 0;
@@ -223,7 +171,7 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   // The search line is its owner's control; here one of its id stands in for it.
   auto* line = new wxComboBox(dlg, CDi7Dlg::kSearchLineId, "", wxPoint(560, 4), wxSize(200, 28));
   Pump(50);
-  CHHCtrl* view = Current(dlg->GetPane(0));
+  CHHCtrl* view = CurrentView(dlg->GetPane(0));
   // A selection in the page goes into the search line with Ctrl+M, and is marked.
   Script(view,
          "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;"
@@ -318,7 +266,7 @@ TEST_F(CommandsUi, SysInfoIsShownInATab) {
   MyCTabCtrl* pane = dlg->GetActivePane();
   Send(maincmd::kSysInfo);
   EXPECT_EQ(pane->GetTabTitle(-1), "SysInfo");
-  CHHCtrl* view = Current(pane);
+  CHHCtrl* view = CurrentView(pane);
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(g_TempFolder, "SysInfo.html")));
   ASSERT_TRUE(WaitFor([&] { return PageText(view).find(g_TempFolder) != std::string::npos; }, 5000))
       << PageText(view);
@@ -379,7 +327,7 @@ TEST_F(CommandsUi, DroppedPackagesAndApply) {
   Open(1001);
   const std::string settings = plat::JoinPath(userData_, "UserConfig.txt");
   plat::RemoveFile(settings);
-  CHHCtrl* view = Current(dlg->GetActivePane());
+  CHHCtrl* view = CurrentView(dlg->GetActivePane());
   view->StartLoadWait();
   dlg->OnApply();
   EXPECT_TRUE(Called("SaveSearchState()"));

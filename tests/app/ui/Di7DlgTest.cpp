@@ -25,25 +25,12 @@
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
-void Pump(int ms) {
-  for (int i = 0; i < ms / 5; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(5);
-  }
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
+using namespace mainwin;
 
 std::string TreeText(wxTreeCtrl* tree, wxTreeItemId item) { return plat::FromWx(tree->GetItemText(item)); }
 
@@ -54,39 +41,10 @@ std::vector<wxTreeItemId> Children(wxTreeCtrl* tree, wxTreeItemId item) {
   return out;
 }
 
-class Di7DlgTest : public ::testing::Test {
+class Di7DlgTest : public MainWindowTest<> {
  protected:
-  void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    // The user data lies beside the program.
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-  }
-  void TearDown() override {
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
-  }
-
-  CDi7Dlg* Start(const std::function<void(CDi7Dlg*)>& beforeInit = {}) {
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new CDi7Dlg(words);
-    if (beforeInit) beforeInit(dlg_);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
-    Pump(50);
-    return dlg_;
-  }
-
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  CDi7Dlg* dlg_ = nullptr;
+  // The window made and shown, without waiting for its pages.
+  CDi7Dlg* Start(const std::function<void(CDi7Dlg*)>& beforeInit = {}) { return StartWindow(beforeInit); }
 };
 
 TEST_F(Di7DlgTest, PanesShowTheirStartPage) {

@@ -29,86 +29,15 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
+using namespace mainwin;
 
-void Pump(int ms) { WaitFor([] { return false; }, ms); }
-
-std::string Script(CHHCtrl* view, const std::string& js) {
-  wxString out;
-  if (!view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
-  return plat::FromWx(out);
-}
-
-std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
-
-class NavigationUi : public ::testing::Test {
+class NavigationUi : public MainWindowTest<> {
  protected:
-  void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-    g_OpenNextPageInNewTab = false;
-    g_ExportingBookHtml = 0;
-    g_SplitScreen = false;
-  }
-  void TearDown() override {
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
-    g_SplitScreen = false;
-    g_ExportingBookHtml = 0;
-  }
-
-  CDi7Dlg* Start() {
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new CDi7Dlg(words);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
-    Pump(50);
-    // The start page is loaded before anything else is shown.
-    CHHCtrl* view = Current(dlg_->GetPane(0));
-    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
-    return dlg_;
-  }
-
-  static CHHCtrl* Current(MyCTabCtrl* pane) {
-    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-    return page ? page->GetView() : nullptr;
-  }
-
-  // Waits until the current view of the pane has loaded a page whose location holds part.
-  bool WaitForPage(MyCTabCtrl* pane, const std::string& part) {
-    return WaitFor([&] {
-      CHHCtrl* v = Current(pane);
-      return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
-    }, 15000);
-  }
-
-  // A real mouse click at a point of a window.
-  static void ClickAt(wxWindow* window, wxPoint client) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(client));
-    Pump(60);
-    sim.MouseClick();
-    Pump(60);
-  }
-
   void ClickBook(int uniqueId) {
     wxTreeCtrl* tree = dlg_->BookTree();
     wxTreeItemId item(reinterpret_cast<void*>(GlobalFindBookByUniqueId(uniqueId)->treeItem));
@@ -132,10 +61,6 @@ class NavigationUi : public ::testing::Test {
     ClickAt(view->GetBrowser(), wxPoint(x, y));
   }
 
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  CDi7Dlg* dlg_ = nullptr;
 };
 
 TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
@@ -145,11 +70,11 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
 
   // 1. The book from the tree, in the current tab, at its entry point.
   ClickBook(1001);
-  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << Current(pane)->GetLocationURL() << " file "
-                                                << pane->GetPage(-1)->pageFile << " title " << pane->GetTabTitle(-1) << " last " << Current(pane)->GetLastURL()
-                                                << " text " << PageText(Current(pane)).substr(0, 60)
-                                                << " browser " << plat::FromWx(Current(pane)->GetBrowser()->GetCurrentURL());
-  CHHCtrl* view = Current(pane);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << CurrentView(pane)->GetLocationURL() << " file "
+                                                << pane->GetPage(-1)->pageFile << " title " << pane->GetTabTitle(-1) << " last " << CurrentView(pane)->GetLastURL()
+                                                << " text " << PageText(CurrentView(pane)).substr(0, 60)
+                                                << " browser " << plat::FromWx(CurrentView(pane)->GetBrowser()->GetCurrentURL());
+  CHHCtrl* view = CurrentView(pane);
   EXPECT_EQ(pane->GetItemCount(), 1);
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
   EXPECT_NE(view->GetLocationURL().find("his_temp_"), std::string::npos) << view->GetLocationURL();
@@ -189,7 +114,7 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << view->GetLocationURL() << "\n" << entries;
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
-  EXPECT_NE(PageText(Current(pane)).find(H("בראשית ברא אלהים")), std::string::npos);
+  EXPECT_NE(PageText(CurrentView(pane)).find(H("בראשית ברא אלהים")), std::string::npos);
 }
 
 TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
@@ -199,16 +124,16 @@ TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
   ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
   ClickBook(1002);
   ASSERT_TRUE(WaitFor([&] { return dlg->GetPaneBook(nullptr) && dlg->GetPaneBook(nullptr)->uniqueId == 1002; }, 5000));
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
   EXPECT_EQ(pane->GetItemCount(), 1);
   EXPECT_EQ(pane->GetTabTitle(-1), H("משנה ברכות"));
 
   ASSERT_TRUE(dlg->GoBack());
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
   ASSERT_TRUE(dlg->GoForward());
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1002);
   EXPECT_FALSE(dlg->GoForward());
 }
@@ -236,7 +161,7 @@ TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
   wxCommandEvent sel(EVT_TAB_SELCHANGE, pane->GetId());
   sel.SetEventObject(pane);
   pane->GetEventHandler()->ProcessEvent(sel);
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(pane)).find(H("הצג בדפים חדשים")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("הצג בדפים חדשים")) != std::string::npos; }, 15000));
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1002), nullptr, 0, -1, 0));
   ASSERT_EQ(pane->GetItemCount(), 4);
   EXPECT_EQ(pane->GetTabTitle(2), H("משנה ברכות"));
@@ -311,7 +236,7 @@ TEST_F(NavigationUi, RefreshKeepsTheScrollPosition) {
   std::string shown;
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1050), nullptr, 0, -1, 0));
   ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
-  CHHCtrl* view = Current(pane);
+  CHHCtrl* view = CurrentView(pane);
   view->SetScrollTop(1500);
   ASSERT_TRUE(WaitFor([&] { return view->GetScrollTop() >= 1400; }, 5000));
   const int before = view->GetScrollTop();
@@ -325,7 +250,7 @@ TEST_F(NavigationUi, RefreshKeepsTheScrollPosition) {
 TEST_F(NavigationUi, BadCommandsClickedInAPageAreRefusedWithoutHarm) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
-  CHHCtrl* view = Current(pane);
+  CHHCtrl* view = CurrentView(pane);
   // The page lies in the program's temporary folder, so its links may issue commands.
   std::string page = plat::JoinPath(g_TempFolder, "commands.htm");
   std::string body = "<html><head><meta charset=\"windows-1255\"></head><body>";

@@ -31,22 +31,14 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
+using namespace mainwin;
+
 std::string H(const char* utf8) { return cp1255::W(utf8); }
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
-
-void Pump(int ms) { WaitFor([] { return false; }, ms); }
 
 // With DI7_PANELS_SHOTS naming a folder, the screen is saved there under the name (to look at).
 void Shot(const char* name) {
@@ -61,51 +53,12 @@ bool Called(CDi7Dlg* dlg, const std::string& line) {
   return std::find(calls.begin(), calls.end(), line) != calls.end();
 }
 
-class PanelsUi : public ::testing::Test {
+class PanelsUi : public MainWindowTest<> {
  protected:
-  void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-    g_OpenNextPageInNewTab = false;
-    g_SplitScreen = false;
-  }
   void TearDown() override {
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
-    g_SplitScreen = false;
+    MainWindowTest::TearDown();
     ConfigFile defaults;
     LoadUserSettings(defaults);
-  }
-
-  CDi7Dlg* Start() {
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new CDi7Dlg(words);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
-    Pump(50);
-    CHHCtrl* view = Current(dlg_->GetPane(0));
-    EXPECT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
-    return dlg_;
-  }
-
-  static CHHCtrl* Current(MyCTabCtrl* pane) {
-    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-    return page ? page->GetView() : nullptr;
-  }
-
-  static void ClickAt(wxWindow* window, wxPoint client) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->ClientToScreen(client));
-    Pump(60);
-    sim.MouseClick();
-    Pump(120);
   }
 
   static void ClickCentre(wxWindow* window) {
@@ -130,10 +83,6 @@ class PanelsUi : public ::testing::Test {
     return v ? v : "<missing>";
   }
 
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  CDi7Dlg* dlg_ = nullptr;
 };
 
 TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
@@ -263,7 +212,7 @@ TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {
   // A book opens in the active pane, as from the main tree, and the panel goes at the next tick.
   ClickItem(copy, item);
   ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = Current(pane);
+    CHHCtrl* v = CurrentView(pane);
     return v && v->IsLoadDone(100000) && v->GetLocationURL().find("#EntryPoint") != std::string::npos;
   }, 15000));
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));

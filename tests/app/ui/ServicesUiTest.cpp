@@ -31,20 +31,12 @@
 #include "skin/XDialogCore.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
 #include "skin/dialogs/DialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
-
-void Pump(int ms) { WaitFor([] { return false; }, ms); }
+using namespace mainwin;
 
 // The window as the rest of the program sees it, with the in-page command entry open to tests.
 class TestDlg : public CDi7Dlg {
@@ -53,20 +45,11 @@ class TestDlg : public CDi7Dlg {
   using CDi7Dlg::OnPageCommand;
 };
 
-class ServicesUi : public ::testing::Test {
+class ServicesUi : public MainWindowTest<TestDlg> {
  protected:
   void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-    g_OpenNextPageInNewTab = false;
-    g_ExportingBookHtml = 0;
+    MainWindowTest::SetUp();
     g_SplitScreen = true;
-    g_DebugMode = false;
-    g_CoEditorMode = false;
     g_AlarmText.clear();
     g_StatisticsTitle.clear();
     previousMessages_ = SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
@@ -75,38 +58,14 @@ class ServicesUi : public ::testing::Test {
     });
   }
   void TearDown() override {
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
+    MainWindowTest::TearDown();
     SetUserMessageHandler(previousMessages_);
-    g_SplitScreen = false;
-    g_DebugMode = false;
-    g_CoEditorMode = false;
     g_AlarmText.clear();
     g_StatisticsTitle.clear();
   }
 
-  TestDlg* Start() {
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new TestDlg(words);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
-    Pump(50);
-    return dlg_;
-  }
-
-  static CHHCtrl* Current(MyCTabCtrl* pane) {
-    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-    return page ? page->GetView() : nullptr;
-  }
-
-  static std::string Script(CHHCtrl* view, const std::string& js) {
-    wxString out;
-    if (!view || !view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
-    return plat::FromWx(out);
-  }
+  // The window made and shown, without waiting for its pages.
+  TestDlg* Start() { return StartWindow(); }
 
   std::string Title() const { return plat::FromWx(dlg_->GetTitle()); }
 
@@ -121,10 +80,6 @@ class ServicesUi : public ::testing::Test {
     return n;
   }
 
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  TestDlg* dlg_ = nullptr;
   std::vector<std::string> messages_;
   UserMessageHandler previousMessages_;
 };
@@ -245,14 +200,14 @@ TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
   MyCTabCtrl* upper = dlg->GetPane(0);
   MyCTabCtrl* lower = dlg->GetPane(1);
   for (MyCTabCtrl* pane : {upper, lower}) {
-    CHHCtrl* view = Current(pane);
+    CHHCtrl* view = CurrentView(pane);
     ASSERT_TRUE(view && WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
   }
   dlg->SetActivePane(upper);
   // A mark in each page's document: a page loaded again has lost it.
-  auto mark = [&](MyCTabCtrl* pane) { Script(Current(pane), "document.body.setAttribute('data-mark','1'); 'ok'"); };
+  auto mark = [&](MyCTabCtrl* pane) { Script(CurrentView(pane), "document.body.setAttribute('data-mark','1'); 'ok'"); };
   auto marked = [&](MyCTabCtrl* pane) {
-    return Script(Current(pane), "document.body && document.body.getAttribute('data-mark')=='1' ? 'y' : 'n'") == "y";
+    return Script(CurrentView(pane), "document.body && document.body.getAttribute('data-mark')=='1' ? 'y' : 'n'") == "y";
   };
   mark(upper);
   mark(lower);
@@ -260,7 +215,7 @@ TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
 
   // No link edit yet: the active page.
   GlobalRefreshLinkEditPage();
-  EXPECT_TRUE(WaitFor([&] { return !marked(upper) && Current(upper)->IsLoadDone(100000); }, 10000));
+  EXPECT_TRUE(WaitFor([&] { return !marked(upper) && CurrentView(upper)->IsLoadDone(100000); }, 10000));
   EXPECT_TRUE(marked(lower));
 
   // A link edit in the lower pane: its page, though the upper pane is the active one.

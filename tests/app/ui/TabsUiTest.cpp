@@ -36,33 +36,12 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
-}
-
-void Pump(int ms) { WaitFor([] { return false; }, ms); }
-
-std::string Script(CHHCtrl* view, const std::string& js) {
-  wxString out;
-  if (!view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
-  return plat::FromWx(out);
-}
-
-std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
-
-CHHCtrl* Current(MyCTabCtrl* pane) {
-  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-  return page ? page->GetView() : nullptr;
-}
+using namespace mainwin;
 
 std::vector<std::string> Titles(MyCTabCtrl* pane) {
   std::vector<std::string> out;
@@ -93,12 +72,10 @@ wxPoint RightHalf(MyCTabCtrl* pane, int tab) {
   return wxPoint(r.GetRight() - 4, r.y + r.height / 2);
 }
 
-class TabsUi : public ::testing::Test {
+class TabsUi : public MainWindowTest<> {
  protected:
   void SetUp() override {
-    lib_ = WriteSampleLibrary(temp_.Path());
-    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
-    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    MainWindowTest::SetUp();
     // The program's tab icons, so that a screenshot shows them.
     std::string pics = plat::JoinPath(lib_.program, "pics");
     plat::MakeFolders(pics);
@@ -108,35 +85,18 @@ class TabsUi : public ::testing::Test {
         if (plat::ReadFile(std::string(DI7_SOURCE_DIR) + "/samples/pics/" + name, data))
           WriteBytes(plat::JoinPath(pics, name), data);
       }
-    g_AppClosing = false;
-    g_SafeMode = false;
-    g_AutoNewTabActive = false;
-    g_OpenNextPageInNewTab = false;
-    g_ExportingBookHtml = 0;
   }
   void TearDown() override {
     if (HasFailure()) Shot("failure");
     wxUIActionSimulator().MouseUp();
-    if (dlg_) dlg_->Destroy();
-    Pump(20);
-    g_ExportingBookHtml = 0;
+    MainWindowTest::TearDown();
   }
 
   CDi7Dlg* Start(const std::string& userConfig = "[General]\r\nSplitScreen=1\r\n") {
     WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), userConfig);
-    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
-    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
-    CommandLineWords words;
-    words.direct = true;
-    dlg_ = new CDi7Dlg(words);
-    EXPECT_TRUE(dlg_->CreateMainWindow());
-    dlg_->Show();
+    StartWindow();
     dlg_->Raise();
-    Pump(50);
-    CHHCtrl* view = Current(dlg_->GetPane(0));
-    EXPECT_TRUE(view && WaitFor([&] {
-      return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000);
-    }, 15000));
+    EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp")) << "the start page did not load";
     return dlg_;
   }
 
@@ -180,10 +140,6 @@ class TabsUi : public ::testing::Test {
       wxExecute(wxString::Format("import -window root %s/%s.png", folder, name.c_str()), wxEXEC_SYNC);
   }
 
-  TempFolder temp_;
-  SampleLibrary lib_;
-  std::string userData_;
-  CDi7Dlg* dlg_ = nullptr;
   wxUIActionSimulator sim_;
 };
 
@@ -279,9 +235,9 @@ TEST_F(TabsUi, DraggingATabOntoTheOtherPaneMovesItsPageAndHistory) {
   ASSERT_TRUE(lower->IsShownOnScreen());
   std::string shown;
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, -1, 0));
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1002), nullptr, 0, -1, 0));
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(upper)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("מאימתי")) != std::string::npos; }, 15000));
   AddTabs(upper, {"א"});
   upper->SetCurSel(0);
   upper->LayoutPages();
@@ -306,21 +262,21 @@ TEST_F(TabsUi, DraggingATabOntoTheOtherPaneMovesItsPageAndHistory) {
 
   // Its history came along: back shows the first book in the lower pane.
   ASSERT_TRUE(dlg->GoBack());
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(lower)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(lower)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
   EXPECT_EQ(lower->GetPage(-1), moved);
   EXPECT_EQ(lower->GetTabTitle(-1), H("בראשית"));
   EXPECT_EQ(dlg->GetPaneBook(lower)->uniqueId, 1001);
   ASSERT_TRUE(dlg->GoForward());
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(lower)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(lower)).find(H("מאימתי")) != std::string::npos; }, 15000));
 
   // And back up, in front of the upper pane's first tab; a new visit is recorded there.
   Drag(lower, TitlePoint(lower, lowerTabs), upper->ClientToScreen(ItemRect(upper, 0).GetTopLeft() + wxPoint(3, 8)));
   ASSERT_EQ(upper->GetPage(0), moved);
   EXPECT_EQ(lower->GetItemCount(), lowerTabs);
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, 0, 0));
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
   ASSERT_TRUE(dlg->GoBack());
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(upper)).find(H("מאימתי")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("מאימתי")) != std::string::npos; }, 15000));
 }
 
 TEST_F(TabsUi, DropsOutsideAndEscapeCallTheDragOff) {
@@ -581,8 +537,8 @@ TEST_F(TabsUi, LayingThePanesOutKeepsTheirPagesLoaded) {
   MyCTabCtrl* upper = dlg->GetPane(0);
   std::string shown;
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, -1, 0));
-  ASSERT_TRUE(WaitFor([&] { return PageText(Current(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
-  CHHCtrl* view = Current(upper);
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("בראשית ברא")) != std::string::npos; }, 15000));
+  CHHCtrl* view = CurrentView(upper);
   ASSERT_EQ(Script(view, "window.kept = 'yes'; window.kept"), "yes");
   const std::string location = view->GetLocationURL();
   // Resizing the window, moving the strips, laying out and checking the placement.
@@ -646,7 +602,7 @@ TEST(TabsUiStrip, APageShownIntoATabIsLoadingUntilItHasLoaded) {
   strip->SetPagesVisible(true);
   frame->Show();
   Pump(50);
-  CHHCtrl* view = Current(strip);
+  CHHCtrl* view = CurrentView(strip);
   ASSERT_TRUE(view);
   // A fresh view, and one that has shown a page, are both busy from the moment a page is asked for.
   for (int round = 0; round < 2; ++round) {

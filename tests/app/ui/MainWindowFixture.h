@@ -1,0 +1,120 @@
+// The fixture of the main window's display tests: a sample library with its user data beside
+// the program, the program-wide switches put back before and after each test, and the window
+// made, shown and (when asked) waited for until its start page has loaded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+#include <wx/webview.h>
+
+#include <functional>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/Di7Dlg.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "tests/library/LibraryFixtures.h"
+#include "tests/support/WxTestSupport.h"
+
+namespace mainwin {
+
+using wxtest::Pump;
+using wxtest::WaitFor;
+
+// The view of the pane's current tab; null when there is none.
+inline CHHCtrl* CurrentView(MyCTabCtrl* pane) {
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  return page ? page->GetView() : nullptr;
+}
+
+// The result of a script run in the view's page.
+inline std::string Script(CHHCtrl* view, const std::string& js) {
+  wxString out;
+  if (!view || !view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
+  return plat::FromWx(out);
+}
+
+inline std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
+
+// A real mouse click at a point of a window.
+inline void ClickAt(wxWindow* window, wxPoint client) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(window->ClientToScreen(client));
+  Pump(60);
+  sim.MouseClick();
+  Pump(60);
+}
+
+// Puts back the switches that the main window and the tests change.
+inline void ResetProgramSwitches() {
+  g_AppClosing = false;
+  g_SafeMode = false;
+  g_AutoNewTabActive = false;
+  g_OpenNextPageInNewTab = false;
+  g_ExportingBookHtml = 0;
+  g_SplitScreen = false;
+  g_DebugMode = false;
+  g_CoEditorMode = false;
+  g_LnkMode = 0;
+}
+
+}  // namespace mainwin
+
+template <class Dlg = CDi7Dlg>
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = WriteSampleLibrary(temp_.Path());
+    userData_ = plat::JoinPath(lib_.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib_.userData, userData_));
+    mainwin::ResetProgramSwitches();
+  }
+  void TearDown() override {
+    if (dlg_) dlg_->Destroy();
+    dlg_ = nullptr;
+    mainwin::Pump(20);
+    mainwin::ResetProgramSwitches();
+  }
+
+  // Makes and shows the main window; beforeInit runs between the constructor and start-up.
+  Dlg* StartWindow(const std::function<void(Dlg*)>& beforeInit = {}) {
+    g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+    XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+    CommandLineWords words;
+    words.direct = true;
+    dlg_ = new Dlg(words);
+    if (beforeInit) beforeInit(dlg_);
+    EXPECT_TRUE(dlg_->CreateMainWindow());
+    dlg_->Show();
+    mainwin::Pump(50);
+    return dlg_;
+  }
+
+  // The same, then waits until the first pane's start page has loaded.
+  Dlg* Start() {
+    StartWindow();
+    EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp")) << "the start page did not load";
+    return dlg_;
+  }
+
+  // Waits until the pane's current view has loaded a page whose location holds part.
+  bool WaitForPage(MyCTabCtrl* pane, const std::string& part, int ms = 15000) {
+    return mainwin::WaitFor([&] {
+      CHHCtrl* v = mainwin::CurrentView(pane);
+      return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
+    }, ms);
+  }
+
+  TempFolder temp_;
+  SampleLibrary lib_;
+  std::string userData_;
+  Dlg* dlg_ = nullptr;
+};
