@@ -23,15 +23,6 @@ constexpr std::uint8_t kAllFlags = kFlagText | kFlagHtml | kFlagPlain | kFlagUsa
 // The smallest entry: an empty path, the three numbers, the kind byte and an empty reason.
 constexpr std::size_t kMinEntryBytes = 4 + 8 + 8 + 8 + 1 + 4;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
-
 class Writer {
  public:
   void U8(std::uint8_t v) { out.push_back(static_cast<char>(v)); }
@@ -161,6 +152,15 @@ bool ReadEntryBody(Reader& r, BookRecord* record, std::string* reason) {
 
 }  // namespace
 
+std::uint64_t BookTableCacheChecksum(std::string_view bytes) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
 void BookTableCache::Clear() {
   data_.clear();
   entries_.clear();
@@ -220,7 +220,7 @@ bool BookTableCache::Parse(std::string data, std::int64_t fileTimeNs) {
     return false;
   std::string_view body = std::string_view(data).substr(0, data.size() - 8);
   Reader tail(std::string_view(data).substr(data.size() - 8));
-  if (tail.U64() != Fnv1a(body)) return false;
+  if (tail.U64() != BookTableCacheChecksum(body)) return false;
   Reader r(body);
   r.Unsigned(static_cast<int>(kMagic.size()));
   if (r.U32() != kVersion) return false;
@@ -283,7 +283,7 @@ std::string BookTableCacheWriter::Bytes() const {
   w.I64(scanStartSeconds_);
   w.U32(static_cast<std::uint32_t>(count_));
   w.out.append(entries_);
-  w.U64(Fnv1a(w.out));
+  w.U64(BookTableCacheChecksum(w.out));
   return std::move(w.out);
 }
 

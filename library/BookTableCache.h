@@ -31,6 +31,10 @@ struct CachedBookFile {
 
 // A cache file as read: checked whole when it is parsed, its entries decoded one by one when
 // the scan takes them.
+// The checksum (64-bit FNV-1a) that a cache file's last eight bytes hold over the bytes before
+// them.
+std::uint64_t BookTableCacheChecksum(std::string_view bytes);
+
 class BookTableCache {
  public:
   // The cache's file in the user-data folder.

@@ -12,15 +12,6 @@ namespace {
 
 using fuzz::Check;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
-
 void Try(const std::string& data) {
   BookTableCache cache;
   // A file time far ahead, so that entries written before 2200 count as trusted.
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::string data(reinterpret_cast<const char*>(bytes), size);
   Try(data);
   if (size >= 8) {
-    std::uint64_t h = Fnv1a(std::string_view(data).substr(0, size - 8));
+    std::uint64_t h = BookTableCacheChecksum(std::string_view(data).substr(0, size - 8));
     for (int i = 0; i < 8; ++i) data[size - 8 + i] = static_cast<char>((h >> (8 * i)) & 0xFF);
     Try(data);
   }

@@ -43,16 +43,6 @@ std::vector<std::string> TableRows(const LibraryScanReport& report) {
   return rows;
 }
 
-// FNV-1a, as the cache file's last eight bytes hold it over the bytes before them.
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
-
 void PutU64(std::string& s, std::size_t at, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -191,13 +181,13 @@ TEST_F(BookTableCacheTest, ADamagedForeignOrOtherVersionCacheIsIgnoredAndReplace
   ASSERT_GT(good.size(), 100u);
   std::string otherVersion = good;
   otherVersion[BookTableCache::kMagic.size()] = static_cast<char>(BookTableCache::kVersion + 1);
-  PutU64(otherVersion, otherVersion.size() - 8, Fnv1a(std::string_view(otherVersion).substr(0, otherVersion.size() - 8)));
+  PutU64(otherVersion, otherVersion.size() - 8, BookTableCacheChecksum(std::string_view(otherVersion).substr(0, otherVersion.size() - 8)));
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x20;
   // A changed count with a matching hash: the entries no longer fill the file exactly.
   std::string badCount = good;
   badCount[BookTableCache::kMagic.size() + 12] ^= 1;
-  PutU64(badCount, badCount.size() - 8, Fnv1a(std::string_view(badCount).substr(0, badCount.size() - 8)));
+  PutU64(badCount, badCount.size() - 8, BookTableCacheChecksum(std::string_view(badCount).substr(0, badCount.size() - 8)));
   const std::pair<const char*, std::string> damaged[] = {
       {"other version", otherVersion},
       {"a byte changed", flipped},
