@@ -84,6 +84,7 @@ MainShellOpener SetMainShellOpener(MainShellOpener opener) {
 int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoint screenPoint) {
   if (!owner) return 0;
   wxMenu menu;
+  plat::SetMenuRightToLeft(menu);
   for (const MenuEntry& e : entries) {
     if (e.IsSeparator()) {
       menu.AppendSeparator();

@@ -53,6 +53,7 @@ wxSize GetPictureSize(std::string_view path) {
 
 wxMenu* BuildPickMenu(std::span<const std::string> items) {
   auto* menu = new wxMenu;
+  plat::SetMenuRightToLeft(*menu);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].empty()) menu->AppendSeparator();
     else menu->Append(static_cast<int>(i) + 1, plat::ToWx(items[i]));

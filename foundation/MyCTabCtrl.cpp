@@ -515,6 +515,7 @@ bool MyCTabCtrl::GoToHistoryEntry(const TabHistory::MenuPicker& pick) { return M
 
 wxMenu* BuildHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentIndex) {
   auto* menu = new wxMenu;
+  plat::SetMenuRightToLeft(*menu);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     if (i > 0 && items[i].kind != items[i - 1].kind) menu->AppendSeparator();
     wxString text = plat::ToWx(HistoryMenuText(items[i]));

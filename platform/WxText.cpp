@@ -1,5 +1,7 @@
 #include "platform/WxText.h"
 
+#include <wx/menu.h>
+
 #include "platform/CodePage.h"
 
 namespace plat {
@@ -12,6 +14,14 @@ wxString ToWx(std::string_view text) {
 std::string FromWx(const wxString& text) {
   wxScopedCharBuffer buf = text.utf8_str();
   return cp1255::FromUtf8(std::string_view(buf.data(), buf.length()));
+}
+
+void SetMenuRightToLeft(wxMenu& menu) {
+#ifdef __WXGTK__
+  menu.SetLayoutDirection(wxLayout_RightToLeft);
+#else
+  (void)menu;
+#endif
 }
 
 }  // namespace plat

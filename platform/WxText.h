@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+class wxMenu;
+
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,8 @@ namespace plat {
 wxString ToWx(std::string_view text);
 // A wx string to Windows-1255 bytes (characters the code page lacks become '?').
 std::string FromWx(const wxString& text);
+
+// Lays a pop-up menu out right to left (the program's menus are Hebrew).
+void SetMenuRightToLeft(wxMenu& menu);
 
 }  // namespace plat
