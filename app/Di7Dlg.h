@@ -120,6 +120,7 @@ class CDi7Dlg : public XDialog {
   static constexpr int kRightPanelId = 1196;
   static constexpr int kSettingsListId = 1197;
   static constexpr int kFloatingTreeButtonId = 1198;
+  static constexpr int kShowPlayerId = 1423;       // check box: show the player pane
   // Brings the settings list up to date with the settings' globals (after code elsewhere
   // changed a setting the list shows).
   void RefreshSettingsList();
@@ -140,6 +141,12 @@ class CDi7Dlg : public XDialog {
   class FloatingTreeWnd* AlternativeTree() const;
   // The floating tree panel closes at the next tick of the poll timer.
   void RequestCloseAlternativeTree();
+  // Check box 1423 of the right panel: whether the player pane is to be shown. Changing it by
+  // hand shows or hides the player.
+  bool IsShowPlayerChecked() const;
+  void SetShowPlayerChecked(bool checked);
+  // The player window; null until the player is made.
+  class PlayerDlg* Player() const { return m_player; }
 
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
@@ -316,6 +323,7 @@ class CDi7Dlg : public XDialog {
   wxButton* m_maintButton = nullptr;
 
   // Settings list and side panels.
+  class PlayerDlg* m_player = nullptr;
   struct SidePanels;
   static void DeleteSidePanels(SidePanels* panels);
   std::unique_ptr<SidePanels, void (*)(SidePanels*)> m_panels{nullptr, &CDi7Dlg::DeleteSidePanels};

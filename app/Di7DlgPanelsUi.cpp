@@ -42,6 +42,7 @@ struct CDi7Dlg::SidePanels {
   wxPanel* rightPanel = nullptr;
   MyListCtrl* list = nullptr;
   wxCheckBox* hideBox = nullptr;
+  wxCheckBox* showPlayerBox = nullptr;
   wxButton* treeButton = nullptr;
   FloatingTreeWnd* floating = nullptr;
   bool hidden = false;
@@ -72,6 +73,12 @@ void CDi7Dlg::CreateSidePanels() {
   // the favourites and the player join it in the sizer).
   p.rightPanel = new wxPanel(this, kRightPanelId);
   p.rightPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
+  p.showPlayerBox = new wxCheckBox(p.rightPanel, kShowPlayerId, wxString::FromUTF8("הצג נגן"));
+  p.showPlayerBox->SetLayoutDirection(wxLayout_RightToLeft);
+  p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+    if (m_nav) m_nav->targets.StandIn(std::string("ShowPlayer(") + (event.IsChecked() ? "1" : "0") + ")");
+  });
+  p.rightPanel->GetSizer()->Add(p.showPlayerBox, 0, wxALIGN_RIGHT | wxALL, 4);
 }
 
 void CDi7Dlg::CreateSettingsList() {
@@ -121,6 +128,12 @@ void CDi7Dlg::RefreshSettingsList() {
   if (!m_panels || !m_panels->settings) return;
   m_panels->settings->Refresh();
   m_panels->list->Invalidate();
+}
+
+bool CDi7Dlg::IsShowPlayerChecked() const { return m_panels && m_panels->showPlayerBox->GetValue(); }
+
+void CDi7Dlg::SetShowPlayerChecked(bool checked) {
+  if (m_panels) m_panels->showPlayerBox->SetValue(checked);
 }
 
 MyListCtrl* CDi7Dlg::SettingsListCtrl() const { return m_panels ? m_panels->list : nullptr; }

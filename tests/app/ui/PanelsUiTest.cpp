@@ -182,6 +182,26 @@ TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBac
   EXPECT_TRUE(dlg->BookTree()->IsShown());
 }
 
+TEST_F(PanelsUi, TheShowPlayerBoxAsksForThePlayerOnlyWhenTheUserTicksIt) {
+  CDi7Dlg* dlg = Start();
+  wxCheckBox* box = wxDynamicCast(dlg->FindWindow(CDi7Dlg::kShowPlayerId), wxCheckBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetParent(), dlg->RightPanel());
+  EXPECT_FALSE(dlg->IsShowPlayerChecked());
+  EXPECT_EQ(dlg->Player(), nullptr);
+  ClickCentre(box);
+  ASSERT_TRUE(WaitFor([&] { return dlg->IsShowPlayerChecked(); }, 3000));
+  EXPECT_TRUE(Called(dlg, "ShowPlayer(1)"));
+  ClickCentre(box);
+  ASSERT_TRUE(WaitFor([&] { return !dlg->IsShowPlayerChecked(); }, 3000));
+  EXPECT_TRUE(Called(dlg, "ShowPlayer(0)"));
+  // Set from code (as the player does), the box only shows the state.
+  const std::size_t calls = dlg->PageCommandCalls().size();
+  dlg->SetShowPlayerChecked(true);
+  EXPECT_TRUE(dlg->IsShowPlayerChecked());
+  EXPECT_EQ(dlg->PageCommandCalls().size(), calls);
+}
+
 TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
