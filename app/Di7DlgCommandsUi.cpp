@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/MainServices.h"
 #include "foundation/HHCTRL.h"
 #include "foundation/MyCTabCtrl.h"
 #include "foundation/TabGlobals.h"
@@ -239,6 +240,7 @@ void CDi7Dlg::DestroyCommands() {
 // ---- Keys and commands ---------------------------------------------------------------------
 
 bool CDi7Dlg::HandleKeyMessage(const wxKeyEvent& event) {
+  g_UserActivitySeen = true;
   const int key = TableKey(event.GetKeyCode());
   return key != 0 && HandleKey(key, TableModifiers(event.GetModifiers()));
 }

@@ -166,6 +166,7 @@ void CDi7Dlg::PollTick() {
 
 void CDi7Dlg::DispatchPageCommand(const std::string& command, int pane) {
   if (!m_nav) return;
+  g_UserActivitySeen = true;
   m_nav->dispatcher.Dispatch(command, pane, wxGetKeyState(WXK_CONTROL));
 }
 
@@ -269,6 +270,7 @@ std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, 
 
 void CDi7Dlg::OpenBookOfTreeItem(wxTreeItemId item) {
   if (!m_startupComplete || !item.IsOk()) return;
+  g_UserActivitySeen = true;
   BookInfo* book = GetBookOfTreeItem(item);
   if (!book) return;
   g_NavigationSource = 1;

@@ -14,6 +14,7 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
+#include "app/MainServices.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/HHCTRL.h"
 #include "foundation/MyCTabCtrl.h"
@@ -64,6 +65,7 @@ inline void ResetProgramSwitches() {
   g_DebugMode = false;
   g_CoEditorMode = false;
   g_LnkMode = 0;
+  g_UserActivitySeen = false;
 }
 
 }  // namespace mainwin

@@ -69,11 +69,13 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   ASSERT_EQ(pane, dlg->GetPane(0));
 
   // 1. The book from the tree, in the current tab, at its entry point.
+  EXPECT_FALSE(g_UserActivitySeen);
   ClickBook(1001);
   ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << CurrentView(pane)->GetLocationURL() << " file "
                                                 << pane->GetPage(-1)->pageFile << " title " << pane->GetTabTitle(-1) << " last " << CurrentView(pane)->GetLastURL()
                                                 << " text " << PageText(CurrentView(pane)).substr(0, 60)
                                                 << " browser " << plat::FromWx(CurrentView(pane)->GetBrowser()->GetCurrentURL());
+  EXPECT_TRUE(g_UserActivitySeen);
   CHHCtrl* view = CurrentView(pane);
   EXPECT_EQ(pane->GetItemCount(), 1);
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
