@@ -39,6 +39,24 @@ void CDi7Dlg::ServicesStateDeleter::operator()(ServicesState* state) const {
   delete state;
 }
 
+namespace {
+
+bool IsWindowBelow(const wxWindow* parent, const wxWindow* target) {
+  if (parent == target) return true;
+  for (const wxWindow* child : parent->GetChildren())
+    if (IsWindowBelow(child, target)) return true;
+  return false;
+}
+
+// Whether the window still exists: one of the top-level windows or below one.
+bool IsLiveWindow(const wxWindow* target) {
+  for (const wxWindow* top : wxTopLevelWindows)
+    if (!top->IsBeingDeleted() && IsWindowBelow(top, target)) return true;
+  return false;
+}
+
+}  // namespace
+
 void CDi7Dlg::InitServices() {
   if (m_services) return;
   m_services.reset(new ServicesState);
@@ -55,8 +73,11 @@ void CDi7Dlg::InitServices() {
       // The search line's list, when it is made, keeps the focus while it is dropped down.
       if (wxWindow* target = g_FocusAfterTimer) {
         g_FocusAfterTimer = nullptr;
-        m_tree->SetFocus();
-        target->SetFocus();
+        // The window may have gone since it was named: only a live one takes the focus.
+        if (IsLiveWindow(target)) {
+          m_tree->SetFocus();
+          target->SetFocus();
+        }
       }
       if (g_SearchCaretToEndPending) g_SearchCaretToEndPending = false;
     };

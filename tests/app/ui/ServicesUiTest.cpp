@@ -265,6 +265,13 @@ TEST_F(ServicesUi, TheNextTickHandsTheFocusOver) {
   Pump(50);
   wxWindow* focus = wxWindow::FindFocus();
   EXPECT_TRUE(focus == target || (focus && target->IsDescendant(focus))) << focus;
+
+  // A window that went before the tick is let go without being touched.
+  auto* gone = new wxWindow(dlg, wxID_ANY);
+  g_FocusAfterTimer = gone;
+  delete gone;
+  EXPECT_TRUE(WaitFor([] { return g_FocusAfterTimer == nullptr; }, 5000));
+  EXPECT_EQ(wxWindow::FindFocus(), focus);
 }
 
 }  // namespace
