@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ class BenchApp : public wxApp {
     dlg->Show();
     MyCTabCtrl* pane = dlg->GetActivePane();
     CHHCtrl* view = pane->GetPage(-1)->GetView();
-    WaitFor([&] { return view->IsLoadDone(100000); }, 20);
+    // The start page's own history copy has loaded (the window shows it once it is on screen).
+    WaitFor([&] { return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000); }, 20);
 
     // The ten largest books of the table.
     std::vector<std::pair<long long, BookInfo*>> books;
@@ -78,12 +80,18 @@ class BenchApp : public wxApp {
     std::vector<std::string> pages;
     double di7 = 0;
     for (auto& [size, book] : books) {
+      const std::string before = view->GetLocationURL();
       double t0 = Now();
       view->StartLoadWait();
       dlg->BookTree()->SelectItem(wxTreeItemId(reinterpret_cast<void*>(book->treeItem)));
-      if (!WaitFor([&] { return view->IsLoadDone(100000); }, 60)) return Quit(2);
+      // Done when the view shows the book's own page (a history copy of its own) and has loaded it.
+      if (!WaitFor([&] { return view->GetLocationURL() != before && view->IsLoadDone(100000); }, 60)) return Quit(2);
       di7 += Now() - t0;
-      pages.push_back(pane->GetPage(-1)->pageFile);
+      // The pane's page file is written anew for every book: the peer gets a copy of each.
+      std::string shown(CutAnchor(view->GetCurrentFilePath(false))), data;
+      std::string copy = plat::JoinPath(DI7_BENCH_DIR, "page" + std::to_string(pages.size()) + ".htm");
+      if (!plat::ReadFile(shown, data) || !plat::WriteFileAtomic(copy, data)) return Quit(4);
+      pages.push_back(copy);
     }
 
     // The peer: the same pages, loaded directly.
@@ -91,17 +99,23 @@ class BenchApp : public wxApp {
     wxWebView* web = wxWebView::New(frame, wxID_ANY);
     frame->Show();
     bool loaded = false;
-    web->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
-    web->LoadURL("about:blank");
+    wxString wanted = "about:blank";
+    // Only the completion of the page asked for counts (not a late event of the one before).
+    web->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& event) {
+      if (event.GetURL() == wanted) loaded = true;
+    });
+    web->LoadURL(wanted);
     WaitFor([&] { return loaded; }, 20);
     double peer = 0;
     for (const std::string& page : pages) {
       loaded = false;
       double t0 = Now();
       std::string path(CutAnchor(page));
-      web->LoadURL(wxString::FromUTF8("file://" + plat::ToSystemPath(path)));
+      wanted = wxString::FromUTF8("file://" + plat::ToSystemPath(path));
+      web->LoadURL(wanted);
       if (!WaitFor([&] { return loaded; }, 60)) return Quit(3);
       peer += Now() - t0;
+      if (std::getenv("DI7_BENCH_VERBOSE")) std::fprintf(stderr, "peer %s %.3f\n", path.c_str(), Now() - t0);
     }
     std::printf("di7, ten books from the tree click to load completion: %.3f s\n", di7);
     std::printf("web view, the same ten pages loaded directly:        %.3f s\n", peer);
