@@ -94,6 +94,62 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
   return ok;
 }
 
+// The same into a page file and, when copy is not null, into its copy; *copyOk turns false
+// when the copy fails, *wrote tells whether the channel had any text.
+bool AppendChannelFileTwice(const std::string& name, std::FILE* out, std::FILE* copy, bool* copyOk,
+                            std::vector<char>& block, bool* wrote) {
+  *wrote = false;
+  std::FILE* in = plat::OpenFile(name, "rb");
+  if (!in) return true;
+  bool ok = true;
+  std::size_t n;
+  while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
+    if (!*wrote) {
+      *wrote = true;
+      ok = std::fputc('\n', out) != EOF && ok;
+      if (copy && std::fputc('\n', copy) == EOF) *copyOk = false;
+    }
+    ok = std::fwrite(block.data(), 1, n, out) == n && ok;
+    if (copy && std::fwrite(block.data(), 1, n, copy) != n) *copyOk = false;
+  }
+  ok = !std::ferror(in) && ok;
+  std::fclose(in);
+  return ok;
+}
+
+// "HtmpReportNum%04d_L%d" without going through printf (a book page has one per heading).
+void AppendTocName(std::string& out, int number, int level) {
+  char digits[32];
+  char* end = digits + sizeof digits;
+  auto put = [&](char* at, unsigned v, int width) {
+    do {
+      *--at = static_cast<char>('0' + v % 10);
+      v /= 10;
+      --width;
+    } while (v);
+    while (width-- > 0) *--at = '0';
+    return at;
+  };
+  out += "HtmpReportNum";
+  if (number < 0) {
+    char neg[24];
+    int n = std::snprintf(neg, sizeof neg, "%04d", number);
+    out.append(neg, static_cast<std::size_t>(n));
+  } else {
+    char* at = put(end, static_cast<unsigned>(number), 4);
+    out.append(at, static_cast<std::size_t>(end - at));
+  }
+  out += "_L";
+  if (level < 0) {
+    char neg[24];
+    int n = std::snprintf(neg, sizeof neg, "%d", level);
+    out.append(neg, static_cast<std::size_t>(n));
+  } else {
+    char* at = put(end, static_cast<unsigned>(level), 1);
+    out.append(at, static_cast<std::size_t>(end - at));
+  }
+}
+
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
 bool IsPoint(unsigned char c) {
   return cp1255::IsNiqqud(c) || c == '+' || c == '\\' || c == '&' || c == '#' || (c >= '0' && c <= '9');
@@ -227,6 +283,21 @@ HtmlReport::~HtmlReport() {
   CloseAllChannels();
 }
 
+void HtmlReport::EndStream(bool& ok) {
+  if (stream_) ok = std::fclose(stream_) == 0 && ok;
+  stream_ = nullptr;
+  if (streamCopy_) {
+    const bool copyOk = std::fclose(streamCopy_) == 0 && streamCopyOk_;
+    // Better no copy than half of one.
+    if (!copyOk || !ok) plat::RemoveFile(streamCopyPath_);
+  }
+  streamCopy_ = nullptr;
+  streamCopyPath_.clear();
+  streamBodyStarted_ = false;
+  streamOk_ = true;
+  streamCopyOk_ = true;
+}
+
 void HtmlReport::CloseFile(HtmlReportChannel& ch) {
   if (ch.file) {
     std::fclose(ch.file);
@@ -236,6 +307,10 @@ void HtmlReport::CloseFile(HtmlReportChannel& ch) {
 
 bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   std::atomic_ref<std::int32_t>(g_PageFrameWidth).store(2147483647, std::memory_order_relaxed);
+  if (stream_) {
+    bool dropped = false;
+    EndStream(dropped);
+  }
   CloseAllChannels();
   outputPath_.clear();
 
@@ -383,8 +458,77 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
   return ok;
 }
 
+bool HtmlReport::StreamBodyToPage(std::string_view copyPath) {
+  if (outputPath_.empty() || stream_) return false;
+  std::FILE* out = plat::OpenFile(outputPath_, "wb");
+  if (!out) return false;
+  std::FILE* copy = nullptr;
+  if (!copyPath.empty()) {
+    copy = plat::OpenFile(copyPath, "wb");
+    if (!copy) {
+      std::fclose(out);
+      plat::RemoveFile(outputPath_);
+      return false;
+    }
+    std::setvbuf(copy, nullptr, _IOFBF, kChannelBuffer);
+  }
+  std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
+  bool copyOk = true;
+  std::vector<char> block(kCopyBlock);
+  bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
+  if (copy && std::fwrite(head.data(), 1, head.size(), copy) != head.size()) copyOk = false;
+  static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
+  bool bodyStarted = false;
+  for (int i : kOrder) {
+    HtmlReportChannel& ch = channels_[i];
+    if (!ch.file) continue;
+    CloseFile(ch);
+    bool wrote = false;
+    ok = AppendChannelFileTwice(ch.tempFileName, out, copy, &copyOk, block, &wrote) && ok;
+    if (i == 0) bodyStarted = wrote;
+  }
+  if (!ok) {
+    std::fclose(out);
+    if (copy) std::fclose(copy);
+    plat::RemoveFile(outputPath_);
+    if (copy) plat::RemoveFile(copyPath);
+    // Back to the channels, each reopened at its end.
+    for (int i = 0; i < kHtmlReportChannelCount; ++i) ReopenChannelForAppend(i);
+    return false;
+  }
+  stream_ = out;
+  streamCopy_ = copy;
+  streamCopyPath_ = copyPath;
+  streamBodyStarted_ = bodyStarted;
+  streamOk_ = true;
+  streamCopyOk_ = copyOk;
+  return true;
+}
+
+bool HtmlReport::StreamWrite(std::string_view text) {
+  if (text.empty()) return streamOk_;
+  if (!streamBodyStarted_) {
+    streamBodyStarted_ = true;
+    if (std::fputc('\n', stream_) == EOF) streamOk_ = false;
+    if (streamCopy_ && std::fputc('\n', streamCopy_) == EOF) streamCopyOk_ = false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) streamOk_ = false;
+  if (streamCopy_ && std::fwrite(text.data(), 1, text.size(), streamCopy_) != text.size()) streamCopyOk_ = false;
+  return streamOk_;
+}
+
 bool HtmlReport::EndPage(bool openWithShell) {
   if (outputPath_.empty()) return false;
+  if (stream_) {
+    const std::string_view closing = kHtmlReportClosingText;
+    bool ok = streamOk_ && std::fwrite(closing.data(), 1, closing.size(), stream_) == closing.size();
+    if (streamCopy_ && std::fwrite(closing.data(), 1, closing.size(), streamCopy_) != closing.size())
+      streamCopyOk_ = false;
+    EndStream(ok);
+    if (ok && openWithShell) plat::OpenDocument(outputPath_);
+    outputPath_.clear();
+    return ok;
+  }
   std::FILE* out = plat::OpenFile(outputPath_, "wb");
   if (!out) return false;
   bool ok = AssemblePage(out, true);
@@ -395,7 +539,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
 }
 
 bool HtmlReport::WriteSnapshot(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || stream_) return false;
   std::FILE* out = plat::OpenFile(path, "wb");
   if (!out) return false;
   bool ok = AssemblePage(out, false);
@@ -435,7 +579,7 @@ void HtmlReport::CloseAllChannels() {
 }
 
 void HtmlReport::ReopenChannelForAppend(int channel) {
-  if (channel < 0 || channel >= kHtmlReportChannelCount) return;
+  if (channel < 0 || channel >= kHtmlReportChannelCount || stream_) return;
   HtmlReportChannel& ch = channels_[channel];
   if (ch.tempFileName.empty()) return;
   CloseFile(ch);
@@ -472,6 +616,10 @@ bool HtmlReport::LoadChannelFrom(std::string_view path, int channel) {
 // ---- Writing ----------------------------------------------------------------------------------
 
 void HtmlReport::WriteText(std::string_view text, int channel) {
+  if (stream_) {
+    if (channel <= 0) StreamWrite(text);
+    return;
+  }
   HtmlReportChannel& ch = Writable(channel);
   if (ch.file && !text.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
 }
@@ -588,14 +736,28 @@ int HtmlReport::GetTocCounter(int level, bool advance) {
 
 void HtmlReport::WriteTocEntry(std::string_view text, bool withBreak, int linkChannel, int anchorChannel, int level) {
   if (level < 0 || level >= kHtmlReportTocLevels) return;
-  std::string name;
-  MakeTocAnchorName(name, level, true);
-  std::string link = "<a href=\"#" + name + "\">";
-  link.append(text);
-  link += "</a>";
-  if (withBreak) link += "<BR>";
-  WriteText(link, linkChannel);
-  WriteAnchor(name, anchorChannel);
+  const int number = tocCounters_[level]++;
+  std::string out;
+  AppendTocLink(out, text, withBreak, number, level);
+  WriteText(out, linkChannel);
+  out.clear();
+  AppendTocAnchor(out, number, level);
+  WriteText(out, anchorChannel);
+}
+
+void HtmlReport::AppendTocLink(std::string& out, std::string_view text, bool withBreak, int number, int level) {
+  out += "<a href=\"#";
+  AppendTocName(out, number, level);
+  out += "\">";
+  out.append(text);
+  out += "</a>";
+  if (withBreak) out += "<BR>";
+}
+
+void HtmlReport::AppendTocAnchor(std::string& out, int number, int level) {
+  out += "<a name=\"";
+  AppendTocName(out, number, level);
+  out += "\"></a>";
 }
 
 // ---- Text utilities -----------------------------------------------------------------------------

@@ -43,17 +43,34 @@ const std::string& Hebrew(std::string_view utf8, std::string& cache) {
   return cache;
 }
 
+// Bytes that an attribute value or plain text cannot hold as they are.
+constexpr bool IsMarkupByte(char c) { return c == '"' || c == '&' || c == '<' || c == '>'; }
+
 // Text inside a double-quoted attribute.
 void AppendAttr(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* q = p;
+    while (q < end && !IsMarkupByte(*q)) ++q;
+    out.append(p, static_cast<std::size_t>(q - p));
+    if (q == end) break;
+    switch (*q) {
       case '"': out += "&quot;"; break;
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      default: out += "&gt;"; break;
     }
+    p = q + 1;
   }
+}
+
+// The same with every blank written as 'B' (an anchor name made with SpacesToB).
+void AppendAnchorAttr(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  AppendAttr(out, text);
+  for (std::size_t i = from; i < out.size(); ++i)
+    if (out[i] == ' ') out[i] = 'B';
 }
 
 // Plain text (a reader's comment) as HTML.
@@ -133,30 +150,44 @@ void FixPicturePathsInto(std::string& out, std::string_view text, const std::str
   out.append(text.substr(at));
 }
 
+bool HasByte(std::string_view s, char c) { return std::memchr(s.data(), c, s.size()) != nullptr; }
+
 // How the lines of one book are formatted.
 struct LineFormat {
   int vowelMode = 0;
   bool quiz = false;
   std::vector<std::string> marked;
   std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+  TaamimFontTags taamimTags{g_TaamimFontName};
 
-  // Appends the HTML of a line.
+  // Appends the HTML of a line. Each filter is applied only to lines that hold what it
+  // changes (it leaves any other line as it is).
   void AppendTo(std::string& out, std::string_view line) const {
-    const bool simple = line.find('@') == std::string_view::npos &&
-                        (vowelMode != 2 || line.find_first_of("+\\T") == std::string_view::npos) && !quiz &&
-                        marked.empty();
-    if (simple) {
-      FixPicturePathsInto(out, line, pics);
-      return;
+    std::string_view s = line;
+    if (HasByte(s, '@')) {
+      scratch_[0].clear();
+      AppendWithoutMacroCalls(scratch_[0], s);
+      s = scratch_[0];
     }
-    std::string s = StripMacroCalls(line);
     if (vowelMode == 2) {
-      s = DecodeTaamimCodes(s);
-      s = ApplyTaamimFontMarks(s, g_TaamimFontName);
+      if (HasByte(s, '+') || HasByte(s, '\\')) {
+        scratch_[1].clear();
+        AppendDecodedTaamimCodes(scratch_[1], s);
+        s = scratch_[1];
+      }
+      if (s.find("TF>") != std::string_view::npos) {
+        scratch_[2].clear();
+        AppendTaamimFontMarks(scratch_[2], s, taamimTags);
+        s = scratch_[2];
+      }
     }
-    if (quiz && g_Host) s = g_Host->FormatQuizBookLine(s);
-    if (!marked.empty())
-      HtmlReport::HighlightWordsInString(s, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
+    if ((quiz && g_Host) || !marked.empty()) {
+      std::string t(s);
+      if (quiz && g_Host) t = g_Host->FormatQuizBookLine(t);
+      if (!marked.empty()) HtmlReport::HighlightWordsInString(t, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
+      scratch_[3] = std::move(t);
+      s = scratch_[3];
+    }
     FixPicturePathsInto(out, s, pics);
   }
   std::string Format(std::string_view line) const {
@@ -164,9 +195,13 @@ struct LineFormat {
     AppendTo(out, line);
     return out;
   }
+
+ private:
+  mutable std::string scratch_[4];
 };
 
-// Splits a text into lines: CR LF, LF or a lone CR ends one.
+// Splits a text into lines: CR LF, LF or a lone CR ends one. The next CR and the next LF are
+// each searched for once, so a text with only one kind of line end is still read in one pass.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
@@ -175,8 +210,7 @@ class LineCursor {
     if (pos_ >= n) return false;
     start = pos_;
     const char* base = text_.data();
-    std::size_t end = pos_;
-    while (end < n && base[end] != '\n' && base[end] != '\r') ++end;
+    std::size_t end = std::min(NextOf('\n', nextLf_), NextOf('\r', nextCr_));
     line = text_.substr(pos_, end - pos_);
     if (end < n) {
       if (base[end] == '\r') {
@@ -194,9 +228,19 @@ class LineCursor {
   std::size_t Position() const { return pos_; }
 
  private:
+  std::size_t NextOf(char c, std::size_t& cached) {
+    if (cached == kUnknown || cached < pos_) {
+      const void* p = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+      cached = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
+    }
+    return cached;
+  }
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;
+  std::size_t nextLf_ = kUnknown, nextCr_ = kUnknown;
 };
 
 // A commentary layer of a combined book, cut into sections by headings.
@@ -210,34 +254,60 @@ struct Layer {
   std::vector<LayerSection> sections;
 };
 
-// Writes the body of a book page.
+// The name of a heading line as HeadingName gives it, without a copy.
+std::string_view HeadingNameOf(std::string_view line) {
+  if (line.empty()) return {};
+  std::size_t start = 1;
+  if (start < line.size() && line[start] == ' ') ++start;
+  std::string_view rest = line.substr(start);
+  // Lines from the cursor hold no line end, but a descrambled line may.
+  if (HasByte(rest, '\r') || HasByte(rest, '\n')) rest = rest.substr(0, rest.find_first_of("\r\n"));
+  return rest.substr(0, kMaxHeadingName);
+}
+
+// Writes the table of contents and the body of a book page. The contents (channel 1) come
+// before the body (channel 0) in the page but grow with it, so a page is written either in
+// one pass with both kept in the writer's channels, or in two: the contents first, then the
+// body straight into the page file (HtmlReport::StreamBodyToPage), where the body of a large
+// book is never held or copied again. Both give the same bytes. The line formatter must give
+// the same result when it is run twice over a heading (the quiz filter is left to one pass).
 class BookPageWriter {
  public:
+  enum class Pass { kAll, kContents, kBody };
+
   BookPageWriter(HtmlReport& report, const BookInfo* book, const LineFormat& format)
       : rep_(report), book_(book), format_(format) {
     siteMode_ = g_SiteExportMode;
+    withContents_ = !g_SitePartMode;
   }
 
   std::int64_t exactFindPosition = -1;  // relative to the first '$'
   std::vector<Layer>* layers = nullptr;
 
-  // Writes the lines of the main text.
-  void WriteText(std::string_view text) {
+  // Writes what the pass asks for of the lines of the main text.
+  void WriteText(std::string_view text, Pass pass) {
+    pass_ = pass;
     LineCursor cursor(text);
     std::string_view line;
     std::size_t start = 0;
-    std::size_t dollar = text.find('$');
+    std::size_t dollar = pass == Pass::kContents ? std::string_view::npos : text.find('$');
     bool first = true;
+    const bool scrambled = book_ && book_->IsScrambled();
+    std::string scratch;
     while (cursor.Next(line, start)) {
       if (first) {
         first = false;
         if (BookHeader::IsHeaderLine(line)) continue;
       }
-      std::string scratch;
-      if (book_ && book_->IsScrambled()) {
+      if (scrambled) {
         scratch.assign(line);
         ScrambleText(scratch, true);
         line = scratch;
+      }
+      if (pass == Pass::kContents) {
+        if (!line.empty() && line[0] != '$')
+          if (int level = HeadingLevel(line[0])) WriteContentsEntry(format_.Format(HeadingNameOf(line)), level);
+        continue;
       }
       if (exactFindPosition >= 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
           static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
@@ -245,9 +315,9 @@ class BookPageWriter {
         exactWritten_ = true;
       }
       WriteLine(line, cursor.LineNumber());
-      if (out_.size() > 65536) Flush();
+      if (out_.size() > kFlushSize) Flush();
     }
-    EndSection();
+    if (pass != Pass::kContents) EndSection();
     Flush();
   }
 
@@ -271,9 +341,18 @@ class BookPageWriter {
     Flush();
   }
 
+  void CloseContents() {
+    if (contentsOpen_) contents_ += "</div>\n<hr>\n";
+    Flush();
+  }
+
  private:
+  static constexpr std::size_t kFlushSize = 1 << 18;
+
   void Flush() {
-    rep_.WriteText(out_, kChBody);
+    if (!contents_.empty()) rep_.WriteText(contents_, kChContents);
+    contents_.clear();
+    if (!out_.empty()) rep_.WriteText(out_, kChBody);
     out_.clear();
   }
 
@@ -281,7 +360,9 @@ class BookPageWriter {
     if (line.empty()) return;
     const char c0 = line[0];
     if (c0 == '$') {
-      out_ += "<div class=\"booktitle\">" + format_.Format(TitleOfLine(line)) + "</div>\n";
+      out_ += "<div class=\"booktitle\">";
+      format_.AppendTo(out_, TitleOfLine(line));
+      out_ += "</div>\n";
       return;
     }
     if (int level = HeadingLevel(c0)) {
@@ -301,7 +382,7 @@ class BookPageWriter {
         // A broken escape is shown as the text it is; written raw, its "<!--" would hide the
         // rest of the page as a comment.
         out_ += "&lt;";
-        AppendPlainTextNoBreaks(out_, line.substr(1));
+        AppendPlainText(out_, line.substr(1));
         out_ += "<BR>\n";
       } else {
         format_.AppendTo(out_, RenderLinkEscape(line));
@@ -313,14 +394,13 @@ class BookPageWriter {
     WriteParagraph(line);
   }
 
-  static void AppendPlainTextNoBreaks(std::string& out, std::string_view text) { AppendPlainText(out, text); }
-
   void WriteHeadingLine(std::string_view line, int level) {
     EndSection();
-    const std::string name = HeadingName(line);
-    const std::string reference = HeadingReference(name);
-    const std::string shown = format_.Format(name);
-    names_[level] = reference;
+    const std::string_view name = HeadingNameOf(line);
+    reference_ = HeadingReference(name);
+    shown_.clear();
+    format_.AppendTo(shown_, name);
+    names_[level] = reference_;
     for (int l = 1; l < level; ++l) names_[l].clear();
     keyPrefix_.clear();
     for (int l = 5; l >= 1; --l) {
@@ -329,68 +409,70 @@ class BookPageWriter {
       keyPrefix_ += names_[l];
     }
     paragraph_ = 0;
-    sectionHeading_ = name;
+    if (layers) sectionHeading_ = name;
 
     out_ += "\n<!--$";
     out_ += HeadingMark(level);
     out_ += "-->\n";
     // The contents entry: its link into the contents channel, its anchor here.
-    if (!g_SitePartMode) {
-      Flush();
-      WriteContentsEntry(shown, level);
+    if (withContents_) {
+      if (pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
+      HtmlReport::AppendTocAnchor(out_, bodyTocNumbers_[level]++, level);
     }
     out_ += "<a name=\"";
-    AppendAttr(out_, SpacesToB(reference));
-    out_ += "\"></a>";
-    char open[24];
-    std::snprintf(open, sizeof open, "\t<h%d dir=RTL>", 6 - level);
-    out_ += open;
+    AppendAnchorAttr(out_, reference_);
+    out_ += "\"></a>\t<h";
+    out_ += static_cast<char>('0' + 6 - level);
+    out_ += " dir=RTL>";
     if (siteMode_) {
-      out_ += shown;
+      out_ += shown_;
     } else {
       out_ += "<a href=\"#";
-      AppendAttr(out_, reference);
+      AppendAttr(out_, reference_);
       out_ += "!\">\xA0";
-      out_ += shown;
+      out_ += shown_;
       out_ += "</a>";
     }
-    std::snprintf(open, sizeof open, "</h%d>\n", 6 - level);
-    out_ += open;
+    out_ += "</h";
+    out_ += static_cast<char>('0' + 6 - level);
+    out_ += ">\n";
   }
 
-  void WriteContentsEntry(const std::string& shown, int level) {
+  void WriteContentsEntry(std::string_view shown, int level) {
+    if (!withContents_) return;
     if (!contentsOpen_) {
-      rep_.WriteText("<div class=\"contents\">\n", kChContents);
+      contents_ += "<div class=\"contents\">\n";
       contentsOpen_ = true;
     }
     // Verse-level entries (level 1) run on one line under their parent; others get a line each.
-    if (level > 1 && lastContentsLevel_ == 1) rep_.WriteText("<BR>\n", kChContents);
+    if (level > 1 && lastContentsLevel_ == 1) contents_ += "<BR>\n";
     if (level > 1) {
-      std::string indent;
-      for (int i = level; i < 5; ++i) indent += "&nbsp;&nbsp;&nbsp;";
-      rep_.WriteText(indent, kChContents);
+      for (int i = level; i < 5; ++i) contents_ += "&nbsp;&nbsp;&nbsp;";
     } else {
-      rep_.WriteText(" ", kChContents);
+      contents_ += " ";
     }
-    rep_.WriteTocEntry(shown, level > 1, kChContents, kChBody, level);
+    HtmlReport::AppendTocLink(contents_, shown, level > 1, rep_.GetTocCounter(level, true), level);
     lastContentsLevel_ = level;
+    if (contents_.size() > kFlushSize) Flush();
   }
 
   void WriteParagraph(std::string_view line) {
     ++paragraph_;
-    std::string key = keyPrefix_;
-    if (!key.empty()) key += ' ';
-    key += std::to_string(paragraph_);
+    key_ = keyPrefix_;
+    if (!key_.empty()) key_ += ' ';
+    char number[16];
+    const int digits = std::snprintf(number, sizeof number, "%d", paragraph_);
+    key_.append(number, static_cast<std::size_t>(digits));
     out_ += "<a name=\"";
-    AppendAttr(out_, SpacesToB(key));
+    AppendAnchorAttr(out_, key_);
     out_ += "\"></a>";
     if (!siteMode_) {
       out_ += "<span class=\"pr\"><a href=\"#";
-      AppendAttr(out_, key);
+      AppendAttr(out_, key_);
       out_ += "!\">\xB0</a></span>";
     }
     format_.AppendTo(out_, line);
-    if (!siteMode_) WriteComment(key);
+    if (!siteMode_) WriteComment(key_);
     out_ += "<BR>\n";
   }
 
@@ -442,24 +524,23 @@ class BookPageWriter {
     }
   }
 
- public:
-  void CloseContents() {
-    if (contentsOpen_) rep_.WriteText("</div>\n<hr>\n", kChContents);
-  }
-
- private:
   HtmlReport& rep_;
   const BookInfo* book_;
   const LineFormat& format_;
+  Pass pass_ = Pass::kAll;
   bool siteMode_ = false;
-  std::string out_;
+  bool withContents_ = true;
+  std::string out_;       // body text not yet handed to the writer
+  std::string contents_;  // contents text not yet handed to the writer
   std::string names_[6];
   std::string keyPrefix_;
   std::string sectionHeading_;
+  std::string reference_, shown_, key_;
   int paragraph_ = 0;
   bool exactWritten_ = false;
   bool contentsOpen_ = false;
   int lastContentsLevel_ = 0;
+  int bodyTocNumbers_[6] = {};
 };
 
 // Reads a layer file into sections.
@@ -739,22 +820,30 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   daily += "-->";
   rep.WriteText(daily, kChParams);
 
+  BookPageWriter writer(rep, book, format);
+  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
+  if (!layers.empty()) writer.layers = &layers;
+  // The copy for the bookmarks is rewritten at every rendering. Unless the quiz filter is
+  // at work (it must see each line once), the contents are written first and the body then
+  // goes straight into the page and its copy.
+  const std::string fastPath = GetFastBookPath(book);
+  bool streamed = false;
+  if (!format.quiz) {
+    writer.WriteText(text, BookPageWriter::Pass::kContents);
+    writer.CloseContents();
+    streamed = rep.StreamBodyToPage(fastPath);
+  }
   rep.WriteText("\n<!--BODY_START-->\n<a name=\"EntryPoint\"></a>", kChBody);
   char bodyStyle[160];
   std::snprintf(bodyStyle, sizeof bodyStyle, "<div dir=\"rtl\" style=\"font-size:%dpx; color:%s;\">",
                 std::max(1, g_BaseFontSize * std::clamp(g_Zoom, 10, 2000) / 100), HexColour(g_TextColor1).c_str());
   rep.WriteText(bodyStyle, kChBody);
   if (g_LnkMode) rep.WriteText("\x02", kChBody);
-
-  BookPageWriter writer(rep, book, format);
-  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
-  if (!layers.empty()) writer.layers = &layers;
-  writer.WriteText(text);
+  writer.WriteText(text, format.quiz ? BookPageWriter::Pass::kAll : BookPageWriter::Pass::kBody);
   writer.WriteRemainingLayers();
-  writer.CloseContents();
+  if (format.quiz) writer.CloseContents();
   rep.WriteText("</div>\n<!--BODY_END-->\n", kChBody);
-  // The copy for the bookmarks, rewritten at every rendering, then the page itself.
-  rep.WriteSnapshot(GetFastBookPath(book));
+  if (!streamed) rep.WriteSnapshot(fastPath);
   const bool written = rep.EndPage(false);
   // The channel files hold a copy of the whole page; the writer is done with them.
   for (int i = 0; i < kHtmlReportChannelCount; ++i) plat::RemoveFile(rep.ChannelAt(i).tempFileName);

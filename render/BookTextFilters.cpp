@@ -1,6 +1,7 @@
 #include "render/BookTextFilters.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/utils.h"
 
@@ -20,79 +21,94 @@ namespace {
 inline bool IsTaamSymbol(char c) { return c == '+' || c == '\\'; }
 inline bool IsLetterOrPoint(unsigned char c) { return c >= 0xC0 && c <= 0xFA; }
 
-// Calls emit(run, length) for each mark run and copies everything else into out.
+bool HasTaamSymbol(std::string_view text) {
+  return std::memchr(text.data(), '+', text.size()) || std::memchr(text.data(), '\\', text.size());
+}
+
+// Calls emit(out, run) for each mark run and appends everything else to out.
 template <typename Emit>
-std::string ReplaceTaamimRuns(std::string_view text, Emit emit) {
-  std::string out;
-  out.reserve(text.size());
+void ReplaceTaamimRuns(std::string& out, std::string_view text, Emit emit) {
+  const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (IsTaamSymbol(c) && i > 0 && IsLetterOrPoint(static_cast<unsigned char>(text[i - 1]))) {
-      std::size_t j = i;
-      while (j < text.size() && IsTaamSymbol(text[j])) ++j;
-      const std::size_t len = j - i;
-      if (len % 6 == 0) {
-        emit(out, text.substr(i, len));
-      } else {
-        out.append(text.substr(i, len));
-      }
+  while (i < n) {
+    std::size_t k = i;
+    while (k < n && !IsTaamSymbol(text[k])) ++k;
+    out.append(text.data() + i, k - i);
+    if (k == n) break;
+    if (k > 0 && IsLetterOrPoint(static_cast<unsigned char>(text[k - 1]))) {
+      std::size_t j = k;
+      while (j < n && IsTaamSymbol(text[j])) ++j;
+      const std::size_t len = j - k;
+      if (len % 6 == 0) emit(out, text.substr(k, len));
+      else out.append(text.data() + k, len);
       i = j;
-      continue;
+    } else {
+      out += text[k];
+      i = k + 1;
     }
-    out += c;
-    ++i;
   }
-  return out;
+}
+
+void AppendTaamimMarks(std::string& out, std::string_view run) {
+  for (std::size_t k = 0; k + 6 <= run.size(); k += 6) {
+    int v = 0;
+    for (int bit = 0; bit < 6; ++bit)
+      if (run[k + static_cast<std::size_t>(bit)] == '+') v |= 1 << bit;
+    int code = TaamCodeToUnicode(v, false);
+    if (code) {  // four digits: 1425..1480
+      const char ref[7] = {'&', '#', static_cast<char>('0' + code / 1000), static_cast<char>('0' + code / 100 % 10),
+                           static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10), ';'};
+      out.append(ref, 7);
+    }
+  }
 }
 
 }  // namespace
 
+void AppendDecodedTaamimCodes(std::string& out, std::string_view text) {
+  if (!HasTaamSymbol(text)) {
+    out.append(text);
+    return;
+  }
+  ReplaceTaamimRuns(out, text, AppendTaamimMarks);
+}
+
 std::string DecodeTaamimCodes(std::string_view text) {
-  if (text.find_first_of("+\\") == std::string_view::npos) return std::string(text);
-  return ReplaceTaamimRuns(text, [](std::string& out, std::string_view run) {
-    for (std::size_t k = 0; k + 6 <= run.size(); k += 6) {
-      int v = 0;
-      for (int bit = 0; bit < 6; ++bit)
-        if (run[k + static_cast<std::size_t>(bit)] == '+') v |= 1 << bit;
-      int code = TaamCodeToUnicode(v, false);
-      if (code) {  // four digits: 1425..1480
-        const char ref[7] = {'&', '#', static_cast<char>('0' + code / 1000), static_cast<char>('0' + code / 100 % 10),
-                             static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10), ';'};
-        out.append(ref, 7);
-      }
-    }
-  });
+  std::string out;
+  out.reserve(text.size());
+  AppendDecodedTaamimCodes(out, text);
+  return out;
 }
 
 std::string StripTaamimCodes(std::string_view text) {
-  if (text.find_first_of("+\\") == std::string_view::npos) return std::string(text);
-  return ReplaceTaamimRuns(text, [](std::string&, std::string_view) {});
+  if (!HasTaamSymbol(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  ReplaceTaamimRuns(out, text, [](std::string&, std::string_view) {});
+  return out;
 }
 
-std::string ApplyTaamimFontMarks(std::string_view text, std::string_view fontName) {
-  if (text.find("TF>") == std::string_view::npos) return std::string(text);
-  std::string open;
-  if (!fontName.empty()) {
-    open = "<span style=\"font-family:'";
-    for (char c : fontName)
-      if (c != '\'' && c != '"' && c != '<' && c != '>') open += c;
-    open += "';\">";
-  }
-  const std::string close = fontName.empty() ? "" : "</span>";
-  std::string out;
-  out.reserve(text.size() + 64);
+TaamimFontTags::TaamimFontTags(std::string_view fontName) {
+  if (fontName.empty()) return;
+  open = "<span style=\"font-family:'";
+  for (char c : fontName)
+    if (c != '\'' && c != '"' && c != '<' && c != '>') open += c;
+  open += "';\">";
+  close = "</span>";
+}
+
+void AppendTaamimFontMarks(std::string& out, std::string_view text, const TaamimFontTags& tags) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t p = text.find("TF>", at);
     if (p == std::string_view::npos) break;
     if (p >= 1 && text[p - 1] == '<') {
       out.append(text.substr(at, p - 1 - at));
-      out += open;
+      out += tags.open;
       at = p + 3;
     } else if (p >= 2 && text[p - 1] == '/' && text[p - 2] == '<') {
       out.append(text.substr(at, p - 2 - at));
-      out += close;
+      out += tags.close;
       at = p + 3;
     } else {
       out.append(text.substr(at, p + 3 - at));
@@ -100,6 +116,13 @@ std::string ApplyTaamimFontMarks(std::string_view text, std::string_view fontNam
     }
   }
   out.append(text.substr(at));
+}
+
+std::string ApplyTaamimFontMarks(std::string_view text, std::string_view fontName) {
+  if (text.find("TF>") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 64);
+  AppendTaamimFontMarks(out, text, TaamimFontTags(fontName));
   return out;
 }
 
@@ -108,13 +131,15 @@ inline bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 inline bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 }  // namespace
 
-std::string StripMacroCalls(std::string_view text) {
-  if (text.find('@') == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+void AppendWithoutMacroCalls(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '@' && i + 1 < text.size() && IsNameStart(text[i + 1])) {
+    const void* at = std::memchr(text.data() + i, '@', text.size() - i);
+    const std::size_t a = at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : text.size();
+    out.append(text.data() + i, a - i);
+    i = a;
+    if (i == text.size()) break;
+    if (i + 1 < text.size() && IsNameStart(text[i + 1])) {
       std::size_t j = i + 1;
       while (j < text.size() && IsNameChar(text[j])) ++j;
       if (j < text.size() && text[j] == '(') {
@@ -132,6 +157,13 @@ std::string StripMacroCalls(std::string_view text) {
     }
     out += text[i++];
   }
+}
+
+std::string StripMacroCalls(std::string_view text) {
+  if (text.find('@') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  AppendWithoutMacroCalls(out, text);
   return out;
 }
 
