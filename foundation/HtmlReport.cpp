@@ -94,60 +94,38 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
   return ok;
 }
 
-// The same into a page file and, when copy is not null, into its copy; *copyOk turns false
-// when the copy fails, *wrote tells whether the channel had any text.
-bool AppendChannelFileTwice(const std::string& name, std::FILE* out, std::FILE* copy, bool* copyOk,
-                            std::vector<char>& block, bool* wrote) {
+// The same, telling through *wrote whether the channel had any text.
+bool AppendChannelFileTelling(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote) {
   *wrote = false;
   std::FILE* in = plat::OpenFile(name, "rb");
   if (!in) return true;
   bool ok = true;
-  std::size_t n;
-  while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
-    if (!*wrote) {
-      *wrote = true;
-      ok = std::fputc('\n', out) != EOF && ok;
-      if (copy && std::fputc('\n', copy) == EOF) *copyOk = false;
-    }
-    ok = std::fwrite(block.data(), 1, n, out) == n && ok;
-    if (copy && std::fwrite(block.data(), 1, n, copy) != n) *copyOk = false;
+  std::size_t n = std::fread(block.data(), 1, block.size(), in);
+  if (n > 0) {
+    *wrote = true;
+    ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
   }
-  ok = !std::ferror(in) && ok;
   std::fclose(in);
   return ok;
 }
 
 // "HtmpReportNum%04d_L%d" without going through printf (a book page has one per heading).
 void AppendTocName(std::string& out, int number, int level) {
-  char digits[32];
-  char* end = digits + sizeof digits;
-  auto put = [&](char* at, unsigned v, int width) {
-    do {
-      *--at = static_cast<char>('0' + v % 10);
-      v /= 10;
-      --width;
-    } while (v);
-    while (width-- > 0) *--at = '0';
-    return at;
-  };
-  out += "HtmpReportNum";
-  if (number < 0) {
-    char neg[24];
-    int n = std::snprintf(neg, sizeof neg, "%04d", number);
-    out.append(neg, static_cast<std::size_t>(n));
-  } else {
-    char* at = put(end, static_cast<unsigned>(number), 4);
-    out.append(at, static_cast<std::size_t>(end - at));
+  if (number < 0 || level < 0) {
+    out += Format("HtmpReportNum%04d_L%d", number, level);
+    return;
   }
-  out += "_L";
-  if (level < 0) {
-    char neg[24];
-    int n = std::snprintf(neg, sizeof neg, "%d", level);
-    out.append(neg, static_cast<std::size_t>(n));
-  } else {
-    char* at = put(end, static_cast<unsigned>(level), 1);
-    out.append(at, static_cast<std::size_t>(end - at));
-  }
+  char text[48] = "HtmpReportNum";
+  char* w = text + 13;
+  char digits[12];
+  int d = 0;
+  for (unsigned v = static_cast<unsigned>(number); v || d < 4; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  *w++ = '_';
+  *w++ = 'L';
+  for (unsigned v = static_cast<unsigned>(level); v || d < 1; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  out.append(text, static_cast<std::size_t>(w - text));
 }
 
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
@@ -286,16 +264,8 @@ HtmlReport::~HtmlReport() {
 void HtmlReport::EndStream(bool& ok) {
   if (stream_) ok = std::fclose(stream_) == 0 && ok;
   stream_ = nullptr;
-  if (streamCopy_) {
-    const bool copyOk = std::fclose(streamCopy_) == 0 && streamCopyOk_;
-    // Better no copy than half of one.
-    if (!copyOk || !ok) plat::RemoveFile(streamCopyPath_);
-  }
-  streamCopy_ = nullptr;
-  streamCopyPath_.clear();
   streamBodyStarted_ = false;
   streamOk_ = true;
-  streamCopyOk_ = true;
 }
 
 void HtmlReport::CloseFile(HtmlReportChannel& ch) {
@@ -458,25 +428,13 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
   return ok;
 }
 
-bool HtmlReport::StreamBodyToPage(std::string_view copyPath) {
+bool HtmlReport::StreamBodyToPage() {
   if (outputPath_.empty() || stream_) return false;
   std::FILE* out = plat::OpenFile(outputPath_, "wb");
   if (!out) return false;
-  std::FILE* copy = nullptr;
-  if (!copyPath.empty()) {
-    copy = plat::OpenFile(copyPath, "wb");
-    if (!copy) {
-      std::fclose(out);
-      plat::RemoveFile(outputPath_);
-      return false;
-    }
-    std::setvbuf(copy, nullptr, _IOFBF, kChannelBuffer);
-  }
   std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
-  bool copyOk = true;
   std::vector<char> block(kCopyBlock);
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
-  if (copy && std::fwrite(head.data(), 1, head.size(), copy) != head.size()) copyOk = false;
   static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
   bool bodyStarted = false;
   for (int i : kOrder) {
@@ -484,24 +442,19 @@ bool HtmlReport::StreamBodyToPage(std::string_view copyPath) {
     if (!ch.file) continue;
     CloseFile(ch);
     bool wrote = false;
-    ok = AppendChannelFileTwice(ch.tempFileName, out, copy, &copyOk, block, &wrote) && ok;
+    ok = AppendChannelFileTelling(ch.tempFileName, out, block, &wrote) && ok;
     if (i == 0) bodyStarted = wrote;
   }
   if (!ok) {
     std::fclose(out);
-    if (copy) std::fclose(copy);
     plat::RemoveFile(outputPath_);
-    if (copy) plat::RemoveFile(copyPath);
     // Back to the channels, each reopened at its end.
     for (int i = 0; i < kHtmlReportChannelCount; ++i) ReopenChannelForAppend(i);
     return false;
   }
   stream_ = out;
-  streamCopy_ = copy;
-  streamCopyPath_ = copyPath;
   streamBodyStarted_ = bodyStarted;
   streamOk_ = true;
-  streamCopyOk_ = copyOk;
   return true;
 }
 
@@ -510,10 +463,8 @@ bool HtmlReport::StreamWrite(std::string_view text) {
   if (!streamBodyStarted_) {
     streamBodyStarted_ = true;
     if (std::fputc('\n', stream_) == EOF) streamOk_ = false;
-    if (streamCopy_ && std::fputc('\n', streamCopy_) == EOF) streamCopyOk_ = false;
   }
   if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) streamOk_ = false;
-  if (streamCopy_ && std::fwrite(text.data(), 1, text.size(), streamCopy_) != text.size()) streamCopyOk_ = false;
   return streamOk_;
 }
 
@@ -522,8 +473,6 @@ bool HtmlReport::EndPage(bool openWithShell) {
   if (stream_) {
     const std::string_view closing = kHtmlReportClosingText;
     bool ok = streamOk_ && std::fwrite(closing.data(), 1, closing.size(), stream_) == closing.size();
-    if (streamCopy_ && std::fwrite(closing.data(), 1, closing.size(), streamCopy_) != closing.size())
-      streamCopyOk_ = false;
     EndStream(ok);
     if (ok && openWithShell) plat::OpenDocument(outputPath_);
     outputPath_.clear();

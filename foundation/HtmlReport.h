@@ -76,18 +76,17 @@ class HtmlReport {
   // False when no page is open or the page file cannot be created (nothing changes then).
   bool EndPage(bool openWithShell = false);
   // Writes the page so far to path in the same form, leaving every channel open for writing.
-  // False while the body is streamed (below).
+  // False while the body is streamed (below): the page file is then the only copy.
   bool WriteSnapshot(std::string_view path);
   // For a page whose channel 0 is far larger than the others (a book's text): ends channels
   // 1 to 4, writes the head, channels 3, 2, 1 and 4 and what channel 0 holds so far into the
   // page file, and from then on sends the text for channel 0 straight into the page file, so
   // that the body is neither kept in a channel file nor copied again. Text for the other
   // channels is left out from then on, GetChannelFile gives null and the channels can no
-  // longer be closed, reopened or loaded. With a copy path, the same bytes also go into that
-  // file (a second copy of the page made as it is written). EndPage adds the closing text.
-  // The page is the same, byte for byte, as without streaming. False when no page is open or
-  // a file cannot be created; the writer then goes on with its channels as before.
-  bool StreamBodyToPage(std::string_view copyPath = {});
+  // longer be closed, reopened or loaded; EndPage adds the closing text. The page is the
+  // same, byte for byte, as without streaming. False when no page is open or the page file
+  // cannot be written; the writer then goes on with its channels as before.
+  bool StreamBodyToPage();
   bool IsStreamingBody() const { return stream_ != nullptr; }
   // Font sizes of style spans are scaled by percent, clamped to 10..2000 (NaN gives 10).
   void SetZoom(double percent);
@@ -180,14 +179,11 @@ class HtmlReport {
   void EndStream(bool& ok);
 
   HtmlReportChannel channels_[kHtmlReportChannelCount];
-  // While the body is streamed: the page file, the copy (or null), whether channel 0 has had
-  // text yet (a channel's text is preceded by a line end), and whether every write succeeded.
+  // While the body is streamed: the page file, whether channel 0 has had text yet (a
+  // channel's text is preceded by a line end), and whether every write succeeded.
   std::FILE* stream_ = nullptr;
-  std::FILE* streamCopy_ = nullptr;
-  std::string streamCopyPath_;
   bool streamBodyStarted_ = false;
   bool streamOk_ = true;
-  bool streamCopyOk_ = true;
   double zoom_ = 100.0;
   std::string outputPath_;
   std::int32_t tocCounters_[kHtmlReportTocLevels] = {};

@@ -1,9 +1,12 @@
 #include "render/BookRenderer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "foundation/AppGlobals.h"
 #include "foundation/HtmlReport.h"
@@ -43,11 +46,59 @@ const std::string& Hebrew(std::string_view utf8, std::string& cache) {
   return cache;
 }
 
+// A growable byte buffer whose appends are inline: the page writer adds a dozen short pieces
+// for every line of a book, and a library call for each piece was most of its time. It has
+// the appending members of std::string that the helpers below use.
+class PageText {
+ public:
+  void append(const char* p, std::size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+    std::memcpy(data_.get() + size_, p, n);
+    size_ += n;
+  }
+  void append(std::string_view s) { append(s.data(), s.size()); }
+  // A piece whose length is known when compiling: copied without a library call.
+  template <std::size_t N>
+  void put(const char (&literal)[N]) {
+    if (N - 1 > capacity_ - size_) Grow(N - 1);
+    std::memcpy(data_.get() + size_, literal, N - 1);
+    size_ += N - 1;
+  }
+  void push_back(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+  }
+  PageText& operator+=(std::string_view s) {
+    append(s);
+    return *this;
+  }
+  PageText& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void Grow(std::size_t n) {
+    const std::size_t capacity = std::max(capacity_ * 2, std::max<std::size_t>(size_ + n, 4096));
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 // Bytes that an attribute value or plain text cannot hold as they are.
 constexpr bool IsMarkupByte(char c) { return c == '"' || c == '&' || c == '<' || c == '>'; }
 
 // Text inside a double-quoted attribute.
-void AppendAttr(std::string& out, std::string_view text) {
+template <class Out>
+void AppendAttr(Out& out, std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
@@ -65,16 +116,9 @@ void AppendAttr(std::string& out, std::string_view text) {
   }
 }
 
-// The same with every blank written as 'B' (an anchor name made with SpacesToB).
-void AppendAnchorAttr(std::string& out, std::string_view text) {
-  const std::size_t from = out.size();
-  AppendAttr(out, text);
-  for (std::size_t i = from; i < out.size(); ++i)
-    if (out[i] == ' ') out[i] = 'B';
-}
-
 // Plain text (a reader's comment) as HTML.
-void AppendPlainText(std::string& out, std::string_view text) {
+template <class Out>
+void AppendPlainText(Out& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     switch (c) {
@@ -128,7 +172,8 @@ std::string HeadingReference(std::string_view name) {
 // Pictures of book text ("../Pics/x.gif" and the like, relative to the pages folder) are
 // pointed into the program's pictures folder as the page is written, so that the page file
 // needs no second pass.
-void FixPicturePathsInto(std::string& out, std::string_view text, const std::string& pics) {
+template <class Out>
+void FixPicturePathsInto(Out& out, std::string_view text, const std::string& pics) {
   std::size_t at = 0;
   while (true) {
     std::size_t p = text.find("..", at);
@@ -152,6 +197,32 @@ void FixPicturePathsInto(std::string& out, std::string_view text, const std::str
 
 bool HasByte(std::string_view s, char c) { return std::memchr(s.data(), c, s.size()) != nullptr; }
 
+// What a line holds that one of the line filters changes; a filter is run only on a line that
+// holds its mark (each leaves any other line as it is).
+enum LineMarks : unsigned {
+  kMarkMacro = 1,   // '@': a macro call may start here
+  kMarkTaam = 2,    // '+' or '\': cantillation codes
+  kMarkFont = 4,    // 'T': the cantillation font marks "<TF>" and "</TF>"
+  kMarkDot = 8,     // '.': a picture path "../Pics/"
+};
+struct LineMarkTable {
+  unsigned char of[256] = {};
+  LineMarkTable() {
+    of[static_cast<unsigned char>('@')] = kMarkMacro;
+    of[static_cast<unsigned char>('+')] = kMarkTaam;
+    of[static_cast<unsigned char>('\\')] = kMarkTaam;
+    of[static_cast<unsigned char>('T')] = kMarkFont;
+    of[static_cast<unsigned char>('.')] = kMarkDot;
+  }
+};
+const LineMarkTable kLineMarks;
+
+unsigned MarksOf(std::string_view s) {
+  unsigned marks = 0;
+  for (char c : s) marks |= kLineMarks.of[static_cast<unsigned char>(c)];
+  return marks;
+}
+
 // How the lines of one book are formatted.
 struct LineFormat {
   int vowelMode = 0;
@@ -159,36 +230,50 @@ struct LineFormat {
   std::vector<std::string> marked;
   std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
   TaamimFontTags taamimTags{g_TaamimFontName};
+  unsigned taamimTagMarks = MarksOf(taamimTags.open) | MarksOf(taamimTags.close);
 
-  // Appends the HTML of a line. Each filter is applied only to lines that hold what it
-  // changes (it leaves any other line as it is).
-  void AppendTo(std::string& out, std::string_view line) const {
+  // Appends the HTML of a line. The last filter that has work to do writes into out.
+  template <class Out>
+  void AppendTo(Out& out, std::string_view line) const {
+    constexpr bool kString = std::is_same_v<Out, std::string>;
     std::string_view s = line;
-    if (HasByte(s, '@')) {
+    // Each filter only takes marks away, or adds those of the text it inserts.
+    unsigned marks = MarksOf(s);
+    if (marks & kMarkMacro) {
       scratch_[0].clear();
       AppendWithoutMacroCalls(scratch_[0], s);
       s = scratch_[0];
     }
-    if (vowelMode == 2) {
-      if (HasByte(s, '+') || HasByte(s, '\\')) {
-        scratch_[1].clear();
-        AppendDecodedTaamimCodes(scratch_[1], s);
-        s = scratch_[1];
-      }
-      if (s.find("TF>") != std::string_view::npos) {
-        scratch_[2].clear();
-        AppendTaamimFontMarks(scratch_[2], s, taamimTags);
-        s = scratch_[2];
-      }
+    // Decoding the cantillation codes neither makes nor breaks a "TF>".
+    const bool decode = vowelMode == 2 && (marks & kMarkTaam);
+    const bool font = vowelMode == 2 && (marks & kMarkFont) && s.find("TF>") != std::string_view::npos;
+    if (font) marks |= taamimTagMarks;
+    const bool extra = (quiz && g_Host) || !marked.empty();
+    if (extra) marks |= kMarkDot;
+    const bool pictures = marks & kMarkDot;
+    if (decode) {
+      if constexpr (kString)
+        if (!font && !extra && !pictures) return AppendDecodedTaamimCodes(out, s);
+      scratch_[1].clear();
+      AppendDecodedTaamimCodes(scratch_[1], s);
+      s = scratch_[1];
     }
-    if ((quiz && g_Host) || !marked.empty()) {
+    if (font) {
+      if constexpr (kString)
+        if (!extra && !pictures) return AppendTaamimFontMarks(out, s, taamimTags);
+      scratch_[2].clear();
+      AppendTaamimFontMarks(scratch_[2], s, taamimTags);
+      s = scratch_[2];
+    }
+    if (extra) {
       std::string t(s);
       if (quiz && g_Host) t = g_Host->FormatQuizBookLine(t);
       if (!marked.empty()) HtmlReport::HighlightWordsInString(t, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
       scratch_[3] = std::move(t);
       s = scratch_[3];
     }
-    FixPicturePathsInto(out, s, pics);
+    if (pictures) FixPicturePathsInto(out, s, pics);
+    else out.append(s);
   }
   std::string Format(std::string_view line) const {
     std::string out;
@@ -200,8 +285,23 @@ struct LineFormat {
   mutable std::string scratch_[4];
 };
 
-// Splits a text into lines: CR LF, LF or a lone CR ends one. The next CR and the next LF are
-// each searched for once, so a text with only one kind of line end is still read in one pass.
+// The first CR or LF at or after from (n when there is none), eight bytes at a time.
+std::size_t FindLineEnd(const char* p, std::size_t from, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
+  std::size_t i = from;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t a = w ^ kLf, b = w ^ kCr;
+    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
+    i += 8;
+  }
+  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+  return i;
+}
+
+// Splits a text into lines: CR LF, LF or a lone CR ends one.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
@@ -210,7 +310,7 @@ class LineCursor {
     if (pos_ >= n) return false;
     start = pos_;
     const char* base = text_.data();
-    std::size_t end = std::min(NextOf('\n', nextLf_), NextOf('\r', nextCr_));
+    std::size_t end = FindLineEnd(base, pos_, n);
     line = text_.substr(pos_, end - pos_);
     if (end < n) {
       if (base[end] == '\r') {
@@ -228,19 +328,9 @@ class LineCursor {
   std::size_t Position() const { return pos_; }
 
  private:
-  std::size_t NextOf(char c, std::size_t& cached) {
-    if (cached == kUnknown || cached < pos_) {
-      const void* p = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
-      cached = p ? static_cast<std::size_t>(static_cast<const char*>(p) - text_.data()) : text_.size();
-    }
-    return cached;
-  }
-  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;
-  std::size_t nextLf_ = kUnknown, nextCr_ = kUnknown;
 };
 
 // A commentary layer of a combined book, cut into sections by headings.
@@ -253,6 +343,24 @@ struct Layer {
   std::string label;
   std::vector<LayerSection> sections;
 };
+
+// Appends a string literal (its length known at compile time).
+template <class Out, std::size_t N>
+inline void Put(Out& out, const char (&literal)[N]) {
+  if constexpr (std::is_same_v<Out, PageText>) out.put(literal);
+  else out.append(literal, N - 1);
+}
+
+// HeadingReference into out, without the work for a name that has nothing to change.
+void AssignHeadingReference(std::string& out, std::string_view name) {
+  bool plain = !name.empty() && name.front() != ' ' && name.back() != ' ';
+  for (std::size_t i = 0; plain && i < name.size(); ++i) {
+    const char c = name[i];
+    plain = !(c == '<' || c == '>' || c == '"' || c == '#' || c == '!' || c == '\r' || c == '\n');
+  }
+  if (plain) out.assign(name);
+  else out = HeadingReference(name);
+}
 
 // The name of a heading line as HeadingName gives it, without a copy.
 std::string_view HeadingNameOf(std::string_view line) {
@@ -306,12 +414,16 @@ class BookPageWriter {
       }
       if (pass == Pass::kContents) {
         if (!line.empty() && line[0] != '$')
-          if (int level = HeadingLevel(line[0])) WriteContentsEntry(format_.Format(HeadingNameOf(line)), level);
+          if (int level = HeadingLevel(line[0])) {
+            shown_.clear();
+            format_.AppendTo(shown_, HeadingNameOf(line));
+            WriteContentsEntry(shown_, level);
+          }
         continue;
       }
       if (exactFindPosition >= 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
           static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
-        out_ += "<a name=\"ExactFindPoint\"></a>";
+        Put(out_, "<a name=\"ExactFindPoint\"></a>");
         exactWritten_ = true;
       }
       WriteLine(line, cursor.LineNumber());
@@ -336,13 +448,13 @@ class BookPageWriter {
         WriteLayerLines(s);
         s.used = true;
       }
-      if (any) out_ += "</div>\n";
+      if (any) Put(out_, "</div>\n");
     }
     Flush();
   }
 
   void CloseContents() {
-    if (contentsOpen_) contents_ += "</div>\n<hr>\n";
+    if (contentsOpen_) Put(contents_, "</div>\n<hr>\n");
     Flush();
   }
 
@@ -350,9 +462,9 @@ class BookPageWriter {
   static constexpr std::size_t kFlushSize = 1 << 18;
 
   void Flush() {
-    if (!contents_.empty()) rep_.WriteText(contents_, kChContents);
+    if (!contents_.empty()) rep_.WriteText(contents_.view(), kChContents);
     contents_.clear();
-    if (!out_.empty()) rep_.WriteText(out_, kChBody);
+    if (!out_.empty()) rep_.WriteText(out_.view(), kChBody);
     out_.clear();
   }
 
@@ -360,9 +472,9 @@ class BookPageWriter {
     if (line.empty()) return;
     const char c0 = line[0];
     if (c0 == '$') {
-      out_ += "<div class=\"booktitle\">";
+      Put(out_, "<div class=\"booktitle\">");
       format_.AppendTo(out_, TitleOfLine(line));
-      out_ += "</div>\n";
+      Put(out_, "</div>\n");
       return;
     }
     if (int level = HeadingLevel(c0)) {
@@ -381,9 +493,9 @@ class BookPageWriter {
       if (!f.closed) {
         // A broken escape is shown as the text it is; written raw, its "<!--" would hide the
         // rest of the page as a comment.
-        out_ += "&lt;";
+        Put(out_, "&lt;");
         AppendPlainText(out_, line.substr(1));
-        out_ += "<BR>\n";
+        Put(out_, "<BR>\n");
       } else {
         format_.AppendTo(out_, RenderLinkEscape(line));
       }
@@ -397,83 +509,109 @@ class BookPageWriter {
   void WriteHeadingLine(std::string_view line, int level) {
     EndSection();
     const std::string_view name = HeadingNameOf(line);
-    reference_ = HeadingReference(name);
+    AssignHeadingReference(reference_, name);
     shown_.clear();
     format_.AppendTo(shown_, name);
-    names_[level] = reference_;
-    for (int l = 1; l < level; ++l) names_[l].clear();
+    // The reference as it stands in a link and in an anchor name, made once for the heading
+    // and for the keys of its paragraphs.
+    Level& own = levels_[level];
+    own.name = reference_;
+    own.attr.clear();
+    AppendAttr(own.attr, reference_);
+    own.anchor = own.attr;
+    for (char& c : own.anchor)
+      if (c == ' ') c = 'B';
+    for (int l = 1; l < level; ++l) levels_[l] = Level();
     keyPrefix_.clear();
+    keyPrefixAttr_.clear();
+    keyPrefixAnchor_.clear();
     for (int l = 5; l >= 1; --l) {
-      if (names_[l].empty()) continue;
-      if (!keyPrefix_.empty()) keyPrefix_ += " - ";
-      keyPrefix_ += names_[l];
+      if (levels_[l].name.empty()) continue;
+      if (!keyPrefix_.empty()) {
+        Put(keyPrefix_, " - ");
+        Put(keyPrefixAttr_, " - ");
+        Put(keyPrefixAnchor_, "B-B");
+      }
+      keyPrefix_ += levels_[l].name;
+      keyPrefixAttr_ += levels_[l].attr;
+      keyPrefixAnchor_ += levels_[l].anchor;
     }
     paragraph_ = 0;
     if (layers) sectionHeading_ = name;
 
-    out_ += "\n<!--$";
+    Put(out_, "\n<!--$");
     out_ += HeadingMark(level);
-    out_ += "-->\n";
+    Put(out_, "-->\n");
     // The contents entry: its link into the contents channel, its anchor here.
     if (withContents_) {
       if (pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
-      HtmlReport::AppendTocAnchor(out_, bodyTocNumbers_[level]++, level);
+      tocScratch_.clear();
+      HtmlReport::AppendTocAnchor(tocScratch_, bodyTocNumbers_[level]++, level);
+      out_ += tocScratch_;
     }
-    out_ += "<a name=\"";
-    AppendAnchorAttr(out_, reference_);
-    out_ += "\"></a>\t<h";
+    Put(out_, "<a name=\"");
+    out_ += own.anchor;
+    Put(out_, "\"></a>\t<h");
     out_ += static_cast<char>('0' + 6 - level);
-    out_ += " dir=RTL>";
+    Put(out_, " dir=RTL>");
     if (siteMode_) {
       out_ += shown_;
     } else {
-      out_ += "<a href=\"#";
-      AppendAttr(out_, reference_);
-      out_ += "!\">\xA0";
+      Put(out_, "<a href=\"#");
+      out_ += own.attr;
+      Put(out_, "!\">\xA0");
       out_ += shown_;
-      out_ += "</a>";
+      Put(out_, "</a>");
     }
-    out_ += "</h";
+    Put(out_, "</h");
     out_ += static_cast<char>('0' + 6 - level);
-    out_ += ">\n";
+    Put(out_, ">\n");
   }
 
   void WriteContentsEntry(std::string_view shown, int level) {
     if (!withContents_) return;
     if (!contentsOpen_) {
-      contents_ += "<div class=\"contents\">\n";
+      Put(contents_, "<div class=\"contents\">\n");
       contentsOpen_ = true;
     }
     // Verse-level entries (level 1) run on one line under their parent; others get a line each.
-    if (level > 1 && lastContentsLevel_ == 1) contents_ += "<BR>\n";
+    if (level > 1 && lastContentsLevel_ == 1) Put(contents_, "<BR>\n");
     if (level > 1) {
-      for (int i = level; i < 5; ++i) contents_ += "&nbsp;&nbsp;&nbsp;";
+      for (int i = level; i < 5; ++i) Put(contents_, "&nbsp;&nbsp;&nbsp;");
     } else {
-      contents_ += " ";
+      Put(contents_, " ");
     }
-    HtmlReport::AppendTocLink(contents_, shown, level > 1, rep_.GetTocCounter(level, true), level);
+    tocScratch_.clear();
+    HtmlReport::AppendTocLink(tocScratch_, shown, level > 1, rep_.GetTocCounter(level, true), level);
+    contents_ += tocScratch_;
     lastContentsLevel_ = level;
     if (contents_.size() > kFlushSize) Flush();
   }
 
   void WriteParagraph(std::string_view line) {
     ++paragraph_;
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, paragraph_);
+    const std::string_view number(digits, static_cast<std::size_t>(written.ptr - digits));
+    const bool prefixed = !keyPrefix_.empty();
     key_ = keyPrefix_;
-    if (!key_.empty()) key_ += ' ';
-    char number[16];
-    const int digits = std::snprintf(number, sizeof number, "%d", paragraph_);
-    key_.append(number, static_cast<std::size_t>(digits));
-    out_ += "<a name=\"";
-    AppendAnchorAttr(out_, key_);
-    out_ += "\"></a>";
+    if (prefixed) key_ += ' ';
+    key_ += number;
+    Put(out_, "<a name=\"");
+    out_ += keyPrefixAnchor_;
+    if (prefixed) out_ += 'B';
+    out_ += number;
+    Put(out_, "\"></a>");
     if (!siteMode_) {
-      out_ += "<span class=\"pr\"><a href=\"#";
-      AppendAttr(out_, key_);
-      out_ += "!\">\xB0</a></span>";
+      Put(out_, "<span class=\"pr\"><a href=\"#");
+      out_ += keyPrefixAttr_;
+      if (prefixed) out_ += ' ';
+      out_ += number;
+      Put(out_, "!\">\xB0</a></span>");
     }
     format_.AppendTo(out_, line);
     if (!siteMode_) WriteComment(key_);
-    out_ += "<BR>\n";
+    Put(out_, "<BR>\n");
   }
 
   void WriteComment(const std::string& key) {
@@ -493,12 +631,12 @@ class BookPageWriter {
         picture += " style=\"border:none;\"><BR>";
       }
     }
-    out_ += "<span class=\"note\"><a href=\"#NOTE0:";
+    Put(out_, "<span class=\"note\"><a href=\"#NOTE0:");
     AppendAttr(out_, key);
-    out_ += "!\">";
+    Put(out_, "!\">");
     out_ += picture;
     AppendPlainText(out_, text);
-    out_ += "</a></span>";
+    Put(out_, "</a></span>");
   }
 
   // After each heading section of the main text: the layers' sections of the same heading.
@@ -510,7 +648,7 @@ class BookPageWriter {
         s.used = true;
         out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
         WriteLayerLines(s);
-        out_ += "</div>\n";
+        Put(out_, "</div>\n");
         break;
       }
     }
@@ -530,10 +668,16 @@ class BookPageWriter {
   Pass pass_ = Pass::kAll;
   bool siteMode_ = false;
   bool withContents_ = true;
-  std::string out_;       // body text not yet handed to the writer
-  std::string contents_;  // contents text not yet handed to the writer
-  std::string names_[6];
-  std::string keyPrefix_;
+  PageText out_;       // body text not yet handed to the writer
+  PageText contents_;  // contents text not yet handed to the writer
+  std::string tocScratch_;
+  // Per heading level, the reference of the heading now open: as it is, as an attribute
+  // value, and as an anchor name.
+  struct Level {
+    std::string name, attr, anchor;
+  };
+  Level levels_[6];
+  std::string keyPrefix_, keyPrefixAttr_, keyPrefixAnchor_;
   std::string sectionHeading_;
   std::string reference_, shown_, key_;
   int paragraph_ = 0;
@@ -823,15 +967,14 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   BookPageWriter writer(rep, book, format);
   writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
   if (!layers.empty()) writer.layers = &layers;
-  // The copy for the bookmarks is rewritten at every rendering. Unless the quiz filter is
-  // at work (it must see each line once), the contents are written first and the body then
-  // goes straight into the page and its copy.
+  // Unless the quiz filter is at work (it must see each line once), the contents are written
+  // first and the body then goes straight into the page.
   const std::string fastPath = GetFastBookPath(book);
   bool streamed = false;
   if (!format.quiz) {
     writer.WriteText(text, BookPageWriter::Pass::kContents);
     writer.CloseContents();
-    streamed = rep.StreamBodyToPage(fastPath);
+    streamed = rep.StreamBodyToPage();
   }
   rep.WriteText("\n<!--BODY_START-->\n<a name=\"EntryPoint\"></a>", kChBody);
   char bodyStyle[160];
@@ -843,8 +986,13 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   writer.WriteRemainingLayers();
   if (format.quiz) writer.CloseContents();
   rep.WriteText("</div>\n<!--BODY_END-->\n", kChBody);
+  // The copy for the bookmarks, rewritten at every rendering. Both the page and the copy are
+  // always made as new files (the writer removes the page first), so the copy can be a
+  // second name of the page's file, which costs no copying.
+  plat::RemoveFile(fastPath);
   if (!streamed) rep.WriteSnapshot(fastPath);
   const bool written = rep.EndPage(false);
+  if (streamed && written) plat::LinkOrCopyFile(page, fastPath);
   // The channel files hold a copy of the whole page; the writer is done with them.
   for (int i = 0; i < kHtmlReportChannelCount; ++i) plat::RemoveFile(rep.ChannelAt(i).tempFileName);
   text = {};

@@ -1,5 +1,6 @@
 #include "render/BookTextFilters.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -25,42 +26,87 @@ bool HasTaamSymbol(std::string_view text) {
   return std::memchr(text.data(), '+', text.size()) || std::memchr(text.data(), '\\', text.size());
 }
 
-// Calls emit(out, run) for each mark run and appends everything else to out.
+// The first '+' or '\\' at or after from (n when there is none).
+std::size_t NextTaamSymbol(const char* t, std::size_t from, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kPlus = kOnes * '+', kBackslash = kOnes * '\\';
+  std::size_t i = from;
+  while (i + 8 <= n) {
+    std::uint64_t v;
+    std::memcpy(&v, t + i, 8);
+    const std::uint64_t a = v ^ kPlus, b = v ^ kBackslash;
+    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
+    i += 8;
+  }
+  while (i < n && !IsTaamSymbol(t[i])) ++i;
+  return i;
+}
+
+// Calls emit(at, run) for each mark run (emit writes at most 7 bytes for every 6 of the run
+// and returns the end of what it wrote) and copies everything else to out.
 template <typename Emit>
 void ReplaceTaamimRuns(std::string& out, std::string_view text, Emit emit) {
   const std::size_t n = text.size();
+  const std::size_t from = out.size();
+  out.resize(from + n + n / 6 + 1);
+  char* const first = out.data() + from;
+  char* w = first;
+  const char* const t = text.data();
   std::size_t i = 0;
   while (i < n) {
-    std::size_t k = i;
-    while (k < n && !IsTaamSymbol(text[k])) ++k;
-    out.append(text.data() + i, k - i);
-    if (k == n) break;
-    if (k > 0 && IsLetterOrPoint(static_cast<unsigned char>(text[k - 1]))) {
-      std::size_t j = k;
-      while (j < n && IsTaamSymbol(text[j])) ++j;
-      const std::size_t len = j - k;
-      if (len % 6 == 0) emit(out, text.substr(k, len));
-      else out.append(text.data() + k, len);
+    // Up to the next symbol, eight bytes at a time.
+    std::size_t k = NextTaamSymbol(t, i, n);
+    std::memcpy(w, t + i, k - i);
+    w += k - i;
+    i = k;
+    if (i == n) break;
+    const char c = t[i];
+    if (i > 0 && IsLetterOrPoint(static_cast<unsigned char>(t[i - 1]))) {
+      std::size_t j = i;
+      while (j < n && IsTaamSymbol(t[j])) ++j;
+      const std::size_t len = j - i;
+      if (len % 6 == 0) {
+        w = emit(w, text.substr(i, len));
+      } else {
+        std::memcpy(w, t + i, len);
+        w += len;
+      }
       i = j;
     } else {
-      out += text[k];
-      i = k + 1;
+      *w++ = c;
+      ++i;
     }
   }
+  out.resize(from + static_cast<std::size_t>(w - first));
 }
 
-void AppendTaamimMarks(std::string& out, std::string_view run) {
-  for (std::size_t k = 0; k + 6 <= run.size(); k += 6) {
-    int v = 0;
-    for (int bit = 0; bit < 6; ++bit)
-      if (run[k + static_cast<std::size_t>(bit)] == '+') v |= 1 << bit;
-    int code = TaamCodeToUnicode(v, false);
-    if (code) {  // four digits: 1425..1480
+// The character reference of each six-bit code ("&#1425;"), empty for a code with no mark.
+struct TaamimReferences {
+  char text[64][7] = {};
+  bool known[64] = {};
+  TaamimReferences() {
+    for (int v = 0; v < 64; ++v) {
+      const int code = TaamCodeToUnicode(v, false);  // four digits: 1425..1480
+      if (!code) continue;
+      known[v] = true;
       const char ref[7] = {'&', '#', static_cast<char>('0' + code / 1000), static_cast<char>('0' + code / 100 % 10),
                            static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10), ';'};
-      out.append(ref, 7);
+      std::memcpy(text[v], ref, 7);
     }
   }
+};
+const TaamimReferences kTaamimReferences;
+
+char* WriteTaamimMarks(char* w, std::string_view run) {
+  for (std::size_t k = 0; k + 6 <= run.size(); k += 6) {
+    unsigned v = 0;
+    for (unsigned bit = 0; bit < 6; ++bit) v |= static_cast<unsigned>(run[k + bit] == '+') << bit;
+    if (kTaamimReferences.known[v]) {
+      std::memcpy(w, kTaamimReferences.text[v], 7);
+      w += 7;
+    }
+  }
+  return w;
 }
 
 }  // namespace
@@ -70,7 +116,7 @@ void AppendDecodedTaamimCodes(std::string& out, std::string_view text) {
     out.append(text);
     return;
   }
-  ReplaceTaamimRuns(out, text, AppendTaamimMarks);
+  ReplaceTaamimRuns(out, text, WriteTaamimMarks);
 }
 
 std::string DecodeTaamimCodes(std::string_view text) {
@@ -84,7 +130,7 @@ std::string StripTaamimCodes(std::string_view text) {
   if (!HasTaamSymbol(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  ReplaceTaamimRuns(out, text, [](std::string&, std::string_view) {});
+  ReplaceTaamimRuns(out, text, [](char* w, std::string_view) { return w; });
   return out;
 }
 

@@ -9,7 +9,7 @@
 //                                DIR, with their bookmark copies, and measures nothing: two
 //                                such folders compared byte for byte show that a change of
 //                                the renderer left every page as it was.
-//   bench_render --only-big      renders the generated book once and nothing else (for perf
+//   bench_render --only-big      renders the generated book three times and nothing else (for perf
 //                                and /usr/bin/time).
 #include <chrono>
 #include <cstdio>
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     BookInfo* book = GlobalFindBookByUniqueId(990001);
     if (!book) return 1;
     if (onlyBig) {
-      TimeRender(book, 1);
+      TimeRender(book, 3);
       break;
     }
     const double r = TimeRender(book, 3);

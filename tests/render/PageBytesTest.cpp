@@ -175,3 +175,39 @@ TEST_F(PageBytes, BibleLayoutBooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bookmark copy of a page shares nothing with the pane pages that a later rendering
+// rewrites: each rendering leaves the copies and pages of the others as they were.
+TEST_F(PageBytes, BookmarkCopiesFollowTheirOwnRenderingOnly) {
+  auto renderIn = [&](int id, int pane) {
+    std::string shown;
+    EXPECT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(id), nullptr, pane, -1, 0));
+    EXPECT_EQ(shown, BookPanePagePath(pane));
+    return ReadBytes(shown);
+  };
+  auto copyOf = [&](int id) { return ReadBytes(GetFastBookPath(GlobalFindBookByUniqueId(id))); };
+  const std::string genesis = renderIn(1001, 0);
+  const std::string mishna = renderIn(1002, 0);  // the same pane page, rewritten
+  EXPECT_EQ(copyOf(1001), genesis);
+  EXPECT_EQ(copyOf(1002), mishna);
+  g_LnkMode = 1;
+  const std::string genesisEdit = renderIn(1001, 1);  // the same book in the other pane
+  ASSERT_NE(genesisEdit, genesis);
+  EXPECT_EQ(copyOf(1001), genesisEdit);
+  EXPECT_EQ(ReadBytes(BookPanePagePath(0)), mishna);
+  EXPECT_EQ(copyOf(1002), mishna);
+  // A quiz book goes through the writer's channels and its snapshot; the copy still matches.
+  g_LnkMode = 0;
+  const std::string quizFile = lib.Book("07_quiz/quiz.txt");
+  WriteBytes(quizFile, "&UniqueId=6001\r\n$ " + cp1255::W("חידון אחד") + "\r\n# a\r\nq\r\n");
+  LoadLibrary();
+  g_PageOpenKind = 3;  // shown as text
+  const std::string quiz = renderIn(6001, 0);
+  EXPECT_EQ(copyOf(6001), quiz);
+  EXPECT_EQ(copyOf(1001), genesisEdit);
+  EXPECT_EQ(ReadBytes(BookPanePagePath(1)), genesisEdit);
+}
+
+}  // namespace
