@@ -53,7 +53,17 @@ class PageText {
  public:
   void append(const char* p, std::size_t n) {
     if (n > capacity_ - size_) Grow(n);
-    std::memcpy(data_.get() + size_, p, n);
+    char* to = data_.get() + size_;
+    // Most pieces are short: two overlapping fixed-size moves instead of a library call.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, p, 8);
+      std::memcpy(to + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, p, 4);
+      std::memcpy(to + n - 4, p + n - 4, 4);
+    } else {
+      std::memcpy(to, p, n);
+    }
     size_ += n;
   }
   void append(std::string_view s) { append(s.data(), s.size()); }
@@ -218,9 +228,18 @@ struct LineMarkTable {
 const LineMarkTable kLineMarks;
 
 unsigned MarksOf(std::string_view s) {
-  unsigned marks = 0;
-  for (char c : s) marks |= kLineMarks.of[static_cast<unsigned char>(c)];
-  return marks;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  unsigned m0 = 0, m1 = 0, m2 = 0, m3 = 0;  // four chains, so the loads do not wait on each other
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    m0 |= kLineMarks.of[p[i]];
+    m1 |= kLineMarks.of[p[i + 1]];
+    m2 |= kLineMarks.of[p[i + 2]];
+    m3 |= kLineMarks.of[p[i + 3]];
+  }
+  for (; i < n; ++i) m0 |= kLineMarks.of[p[i]];
+  return m0 | m1 | m2 | m3;
 }
 
 // How the lines of one book are formatted.
@@ -301,16 +320,23 @@ std::size_t FindLineEnd(const char* p, std::size_t from, std::size_t n) {
   return i;
 }
 
-// Splits a text into lines: CR LF, LF or a lone CR ends one.
+// Splits a text into lines: CR LF, LF or a lone CR ends one. A cursor can keep the ends of
+// the lines it found, so that a second pass over the same text need not search again.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
+  void RecordInto(std::vector<std::size_t>* ends) { record_ = ends; }
+  void ReplayFrom(const std::vector<std::size_t>* ends) { replay_ = ends; }
+
   bool Next(std::string_view& line, std::size_t& start) {
     const std::size_t n = text_.size();
     if (pos_ >= n) return false;
     start = pos_;
     const char* base = text_.data();
-    std::size_t end = FindLineEnd(base, pos_, n);
+    std::size_t end;
+    if (replay_ && number_ < replay_->size()) end = (*replay_)[number_];
+    else end = FindLineEnd(base, pos_, n);
+    if (record_) record_->push_back(end);
     line = text_.substr(pos_, end - pos_);
     if (end < n) {
       if (base[end] == '\r') {
@@ -331,6 +357,8 @@ class LineCursor {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;
+  std::vector<std::size_t>* record_ = nullptr;
+  const std::vector<std::size_t>* replay_ = nullptr;
 };
 
 // A commentary layer of a combined book, cut into sections by headings.
@@ -396,6 +424,13 @@ class BookPageWriter {
   void WriteText(std::string_view text, Pass pass) {
     pass_ = pass;
     LineCursor cursor(text);
+    // The contents pass keeps the line ends for the body pass over the same text.
+    if (pass == Pass::kContents) {
+      lineEnds_.clear();
+      cursor.RecordInto(&lineEnds_);
+    } else if (pass == Pass::kBody && !lineEnds_.empty()) {
+      cursor.ReplayFrom(&lineEnds_);
+    }
     std::string_view line;
     std::size_t start = 0;
     std::size_t dollar = pass == Pass::kContents ? std::string_view::npos : text.find('$');
@@ -685,6 +720,7 @@ class BookPageWriter {
   bool contentsOpen_ = false;
   int lastContentsLevel_ = 0;
   int bodyTocNumbers_[6] = {};
+  std::vector<std::size_t> lineEnds_;
 };
 
 // Reads a layer file into sections.

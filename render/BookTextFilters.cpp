@@ -1,5 +1,6 @@
 #include "render/BookTextFilters.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,41 +27,41 @@ bool HasTaamSymbol(std::string_view text) {
   return std::memchr(text.data(), '+', text.size()) || std::memchr(text.data(), '\\', text.size());
 }
 
-// The first '+' or '\\' at or after from (n when there is none).
-std::size_t NextTaamSymbol(const char* t, std::size_t from, std::size_t n) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  constexpr std::uint64_t kPlus = kOnes * '+', kBackslash = kOnes * '\\';
-  std::size_t i = from;
-  while (i + 8 <= n) {
-    std::uint64_t v;
-    std::memcpy(&v, t + i, 8);
-    const std::uint64_t a = v ^ kPlus, b = v ^ kBackslash;
-    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
-    i += 8;
-  }
-  while (i < n && !IsTaamSymbol(t[i])) ++i;
-  return i;
-}
-
 // Calls emit(at, run) for each mark run (emit writes at most 7 bytes for every 6 of the run
-// and returns the end of what it wrote) and copies everything else to out.
+// and returns the end of what it wrote) and copies everything else to out. Text without
+// symbols is copied eight bytes at a time (the output has room for a whole word past its end).
 template <typename Emit>
 void ReplaceTaamimRuns(std::string& out, std::string_view text, Emit emit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kPlus = kOnes * '+', kBackslash = kOnes * '\\';
   const std::size_t n = text.size();
   const std::size_t from = out.size();
-  out.resize(from + n + n / 6 + 1);
+  out.resize(from + n + n / 6 + 8);
   char* const first = out.data() + from;
   char* w = first;
   const char* const t = text.data();
   std::size_t i = 0;
   while (i < n) {
-    // Up to the next symbol, eight bytes at a time.
-    std::size_t k = NextTaamSymbol(t, i, n);
-    std::memcpy(w, t + i, k - i);
-    w += k - i;
-    i = k;
-    if (i == n) break;
-    const char c = t[i];
+    if (i + 8 <= n) {
+      std::uint64_t v;
+      std::memcpy(&v, t + i, 8);
+      const std::uint64_t a = v ^ kPlus, b = v ^ kBackslash;
+      // The lowest flagged byte is the first symbol of the word.
+      const std::uint64_t found = (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+      std::memcpy(w, &v, 8);
+      if (!found) {
+        w += 8;
+        i += 8;
+        continue;
+      }
+      const std::size_t k = static_cast<std::size_t>(std::countr_zero(found)) >> 3;
+      w += k;
+      i += k;
+    } else if (!IsTaamSymbol(t[i])) {
+      *w++ = t[i++];
+      continue;
+    }
+    // t[i] is a symbol.
     if (i > 0 && IsLetterOrPoint(static_cast<unsigned char>(t[i - 1]))) {
       std::size_t j = i;
       while (j < n && IsTaamSymbol(t[j])) ++j;
@@ -73,8 +74,7 @@ void ReplaceTaamimRuns(std::string& out, std::string_view text, Emit emit) {
       }
       i = j;
     } else {
-      *w++ = c;
-      ++i;
+      *w++ = t[i++];
     }
   }
   out.resize(from + static_cast<std::size_t>(w - first));
