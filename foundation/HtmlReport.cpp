@@ -109,25 +109,6 @@ bool AppendChannelFileTelling(const std::string& name, std::FILE* out, std::vect
   return ok;
 }
 
-// "HtmpReportNum%04d_L%d" without going through printf (a book page has one per heading).
-void AppendTocName(std::string& out, int number, int level) {
-  if (number < 0 || level < 0) {
-    out += Format("HtmpReportNum%04d_L%d", number, level);
-    return;
-  }
-  char text[48] = "HtmpReportNum";
-  char* w = text + 13;
-  char digits[12];
-  int d = 0;
-  for (unsigned v = static_cast<unsigned>(number); v || d < 4; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-  while (d) *w++ = digits[--d];
-  *w++ = '_';
-  *w++ = 'L';
-  for (unsigned v = static_cast<unsigned>(level); v || d < 1; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-  while (d) *w++ = digits[--d];
-  out.append(text, static_cast<std::size_t>(w - text));
-}
-
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
 bool IsPoint(unsigned char c) {
   return cp1255::IsNiqqud(c) || c == '+' || c == '\\' || c == '&' || c == '#' || (c >= '0' && c <= '9');
@@ -694,19 +675,23 @@ void HtmlReport::WriteTocEntry(std::string_view text, bool withBreak, int linkCh
   WriteText(out, anchorChannel);
 }
 
-void HtmlReport::AppendTocLink(std::string& out, std::string_view text, bool withBreak, int number, int level) {
-  out += "<a href=\"#";
-  AppendTocName(out, number, level);
-  out += "\">";
-  out.append(text);
-  out += "</a>";
-  if (withBreak) out += "<BR>";
-}
-
-void HtmlReport::AppendTocAnchor(std::string& out, int number, int level) {
-  out += "<a name=\"";
-  AppendTocName(out, number, level);
-  out += "\"></a>";
+std::size_t HtmlReport::FormatTocName(char* name, int number, int level) {
+  // Without printf: a book page has one per heading.
+  if (number < 0 || level < 0) {
+    const int n = std::snprintf(name, kTocNameCapacity, "HtmpReportNum%04d_L%d", number, level);
+    return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), kTocNameCapacity - 1);
+  }
+  std::memcpy(name, "HtmpReportNum", 13);
+  char* w = name + 13;
+  char digits[12];
+  int d = 0;
+  for (unsigned v = static_cast<unsigned>(number); v || d < 4; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  *w++ = '_';
+  *w++ = 'L';
+  for (unsigned v = static_cast<unsigned>(level); v || d < 1; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  return static_cast<std::size_t>(w - name);
 }
 
 // ---- Text utilities -----------------------------------------------------------------------------

@@ -150,9 +150,29 @@ class HtmlReport {
   void WriteTocEntry(std::string_view text, bool withBreak, int linkChannel, int anchorChannel, int level);
   // The two halves of a contents entry for builders that write the links and the anchors in
   // passes of their own: the link WriteTocEntry writes to the level's anchor number (without
-  // touching the counters), and the anchor it writes.
-  static void AppendTocLink(std::string& out, std::string_view text, bool withBreak, int number, int level);
-  static void AppendTocAnchor(std::string& out, int number, int level);
+  // touching the counters), and the anchor it writes. Out is std::string or a buffer with the
+  // same append(const char*, size).
+  template <class Out>
+  static void AppendTocLink(Out& out, std::string_view text, bool withBreak, int number, int level) {
+    char name[kTocNameCapacity];
+    out.append("<a href=\"#", 10);
+    out.append(name, FormatTocName(name, number, level));
+    out.append("\">", 2);
+    out.append(text.data(), text.size());
+    out.append("</a>", 4);
+    if (withBreak) out.append("<BR>", 4);
+  }
+  template <class Out>
+  static void AppendTocAnchor(Out& out, int number, int level) {
+    char name[kTocNameCapacity];
+    out.append("<a name=\"", 9);
+    out.append(name, FormatTocName(name, number, level));
+    out.append("\"></a>", 6);
+  }
+  // Writes the anchor name "HtmpReportNum%04d_L%d" into name (kTocNameCapacity bytes, no
+  // terminating zero) and returns its length.
+  static constexpr std::size_t kTocNameCapacity = 48;
+  static std::size_t FormatTocName(char* name, int number, int level);
 
   // ---- Text utilities -----------------------------------------------------------------------
   // The visible text of html (see the .cpp for the rules around Hebrew letters).

@@ -557,20 +557,24 @@ class BookPageWriter {
     for (char& c : own.anchor)
       if (c == ' ') c = 'B';
     for (int l = 1; l < level; ++l) levels_[l] = Level();
-    keyPrefix_.clear();
-    keyPrefixAttr_.clear();
-    keyPrefixAnchor_.clear();
-    for (int l = 5; l >= 1; --l) {
-      if (levels_[l].name.empty()) continue;
-      if (!keyPrefix_.empty()) {
-        Put(keyPrefix_, " - ");
-        Put(keyPrefixAttr_, " - ");
-        Put(keyPrefixAnchor_, "B-B");
+    // The key prefix: the open headings from the highest level down, joined by " - ". The
+    // levels above this one are as they were; the ones below are now empty.
+    Level& here = joined_[level];
+    here = joined_[level + 1];
+    if (!own.name.empty()) {
+      if (!here.name.empty()) {
+        Put(here.name, " - ");
+        Put(here.attr, " - ");
+        Put(here.anchor, "B-B");
       }
-      keyPrefix_ += levels_[l].name;
-      keyPrefixAttr_ += levels_[l].attr;
-      keyPrefixAnchor_ += levels_[l].anchor;
+      here.name += own.name;
+      here.attr += own.attr;
+      here.anchor += own.anchor;
     }
+    for (int l = level - 1; l >= 1; --l) joined_[l] = here;
+    keyPrefix_ = here.name;
+    keyPrefixAttr_ = here.attr;
+    keyPrefixAnchor_ = here.anchor;
     paragraph_ = 0;
     if (layers) sectionHeading_ = name;
 
@@ -580,9 +584,7 @@ class BookPageWriter {
     // The contents entry: its link into the contents channel, its anchor here.
     if (withContents_) {
       if (pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
-      tocScratch_.clear();
-      HtmlReport::AppendTocAnchor(tocScratch_, bodyTocNumbers_[level]++, level);
-      out_ += tocScratch_;
+      HtmlReport::AppendTocAnchor(out_, bodyTocNumbers_[level]++, level);
     }
     Put(out_, "<a name=\"");
     out_ += own.anchor;
@@ -616,9 +618,7 @@ class BookPageWriter {
     } else {
       Put(contents_, " ");
     }
-    tocScratch_.clear();
-    HtmlReport::AppendTocLink(tocScratch_, shown, level > 1, rep_.GetTocCounter(level, true), level);
-    contents_ += tocScratch_;
+    HtmlReport::AppendTocLink(contents_, shown, level > 1, rep_.GetTocCounter(level, true), level);
     lastContentsLevel_ = level;
     if (contents_.size() > kFlushSize) Flush();
   }
@@ -705,13 +705,13 @@ class BookPageWriter {
   bool withContents_ = true;
   PageText out_;       // body text not yet handed to the writer
   PageText contents_;  // contents text not yet handed to the writer
-  std::string tocScratch_;
   // Per heading level, the reference of the heading now open: as it is, as an attribute
   // value, and as an anchor name.
   struct Level {
     std::string name, attr, anchor;
   };
   Level levels_[6];
+  Level joined_[7];  // joined_[l]: the open headings of levels 5 down to l, joined
   std::string keyPrefix_, keyPrefixAttr_, keyPrefixAnchor_;
   std::string sectionHeading_;
   std::string reference_, shown_, key_;

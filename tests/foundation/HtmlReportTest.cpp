@@ -557,7 +557,9 @@ class HtmlReportStreamTest : public HtmlReportTest {
     EXPECT_TRUE(r.BeginPage(params));
     for (const WriteStep& s : steps) {
       if (s.channel == -1) {
-        if (stream) EXPECT_TRUE(r.StreamBodyToPage());
+        if (stream) {
+          EXPECT_TRUE(r.StreamBodyToPage());
+        }
       } else if (s.channel == -2) {
         r.CloseChannel(2);
       } else {
