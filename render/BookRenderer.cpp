@@ -390,14 +390,15 @@ void AssignHeadingReference(std::string& out, std::string_view name) {
   else out = HeadingReference(name);
 }
 
-// The name of a heading line as HeadingName gives it, without a copy.
-std::string_view HeadingNameOf(std::string_view line) {
+// The name of a heading line as HeadingName gives it, without a copy. Lines from the cursor
+// hold no line end, but a descrambled line may.
+std::string_view HeadingNameOf(std::string_view line, bool mayHoldLineEnds) {
   if (line.empty()) return {};
   std::size_t start = 1;
   if (start < line.size() && line[start] == ' ') ++start;
   std::string_view rest = line.substr(start);
-  // Lines from the cursor hold no line end, but a descrambled line may.
-  if (HasByte(rest, '\r') || HasByte(rest, '\n')) rest = rest.substr(0, rest.find_first_of("\r\n"));
+  if (mayHoldLineEnds && (HasByte(rest, '\r') || HasByte(rest, '\n')))
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
   return rest.substr(0, kMaxHeadingName);
 }
 
@@ -427,6 +428,7 @@ class BookPageWriter {
     // The contents pass keeps the line ends for the body pass over the same text.
     if (pass == Pass::kContents) {
       lineEnds_.clear();
+      lineEnds_.reserve(text.size() / 32 + 16);
       cursor.RecordInto(&lineEnds_);
     } else if (pass == Pass::kBody && !lineEnds_.empty()) {
       cursor.ReplayFrom(&lineEnds_);
@@ -451,7 +453,7 @@ class BookPageWriter {
         if (!line.empty() && line[0] != '$')
           if (int level = HeadingLevel(line[0])) {
             shown_.clear();
-            format_.AppendTo(shown_, HeadingNameOf(line));
+            format_.AppendTo(shown_, HeadingNameOf(line, scrambled));
             WriteContentsEntry(shown_, level);
           }
         continue;
@@ -543,7 +545,7 @@ class BookPageWriter {
 
   void WriteHeadingLine(std::string_view line, int level) {
     EndSection();
-    const std::string_view name = HeadingNameOf(line);
+    const std::string_view name = HeadingNameOf(line, book_ && book_->IsScrambled());
     AssignHeadingReference(reference_, name);
     shown_.clear();
     format_.AppendTo(shown_, name);
