@@ -546,19 +546,17 @@ class BookPageWriter {
   void WriteHeadingLine(std::string_view line, int level) {
     EndSection();
     const std::string_view name = HeadingNameOf(line, book_ && book_->IsScrambled());
-    AssignHeadingReference(reference_, name);
+    Level& own = heading_;
+    AssignHeadingReference(own.name, name);
     shown_.clear();
     format_.AppendTo(shown_, name);
     // The reference as it stands in a link and in an anchor name, made once for the heading
     // and for the keys of its paragraphs.
-    Level& own = levels_[level];
-    own.name = reference_;
     own.attr.clear();
-    AppendAttr(own.attr, reference_);
+    AppendAttr(own.attr, own.name);
     own.anchor = own.attr;
     for (char& c : own.anchor)
       if (c == ' ') c = 'B';
-    for (int l = 1; l < level; ++l) levels_[l] = Level();
     // The key prefix: the open headings from the highest level down, joined by " - ". The
     // levels above this one are as they were; the ones below are now empty.
     Level& here = joined_[level];
@@ -574,9 +572,6 @@ class BookPageWriter {
       here.anchor += own.anchor;
     }
     for (int l = level - 1; l >= 1; --l) joined_[l] = here;
-    keyPrefix_ = here.name;
-    keyPrefixAttr_ = here.attr;
-    keyPrefixAnchor_ = here.anchor;
     paragraph_ = 0;
     if (layers) sectionHeading_ = name;
 
@@ -630,18 +625,20 @@ class BookPageWriter {
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, paragraph_);
     const std::string_view number(digits, static_cast<std::size_t>(written.ptr - digits));
-    const bool prefixed = !keyPrefix_.empty();
-    key_ = keyPrefix_;
+    // The key: the open headings, then the paragraph's number under the innermost one.
+    const Level& prefix = joined_[1];
+    const bool prefixed = !prefix.name.empty();
+    key_ = prefix.name;
     if (prefixed) key_ += ' ';
     key_ += number;
     Put(out_, "<a name=\"");
-    out_ += keyPrefixAnchor_;
+    out_ += prefix.anchor;
     if (prefixed) out_ += 'B';
     out_ += number;
     Put(out_, "\"></a>");
     if (!siteMode_) {
       Put(out_, "<span class=\"pr\"><a href=\"#");
-      out_ += keyPrefixAttr_;
+      out_ += prefix.attr;
       if (prefixed) out_ += ' ';
       out_ += number;
       Put(out_, "!\">\xB0</a></span>");
@@ -707,16 +704,14 @@ class BookPageWriter {
   bool withContents_ = true;
   PageText out_;       // body text not yet handed to the writer
   PageText contents_;  // contents text not yet handed to the writer
-  // Per heading level, the reference of the heading now open: as it is, as an attribute
-  // value, and as an anchor name.
+  // A heading reference as it is, as an attribute value, and as an anchor name.
   struct Level {
     std::string name, attr, anchor;
   };
-  Level levels_[6];
-  Level joined_[7];  // joined_[l]: the open headings of levels 5 down to l, joined
-  std::string keyPrefix_, keyPrefixAttr_, keyPrefixAnchor_;
+  Level heading_;    // of the heading line being written
+  Level joined_[7];  // joined_[l]: the open headings of levels 5 down to l, joined by " - "
   std::string sectionHeading_;
-  std::string reference_, shown_, key_;
+  std::string shown_, key_;
   int paragraph_ = 0;
   bool exactWritten_ = false;
   bool contentsOpen_ = false;
