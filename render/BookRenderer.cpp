@@ -86,6 +86,12 @@ class PageText {
     push_back(c);
     return *this;
   }
+  // Room for n more bytes, written through the pointer and taken in with Commit.
+  char* Reserve(std::size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+    return data_.get() + size_;
+  }
+  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
@@ -101,6 +107,18 @@ class PageText {
   }
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0, capacity_ = 0;
+};
+
+// Writes into room reserved in a PageText, with no check per piece (the writer reserves for
+// the longest text it can write).
+struct RawOut {
+  char* at;
+  void append(const char* p, std::size_t n) {
+    std::memcpy(at, p, n);
+    at += n;
+  }
+  void append(std::string_view s) { append(s.data(), s.size()); }
+  void push_back(char c) { *at++ = c; }
 };
 
 // Bytes that an attribute value or plain text cannot hold as they are.
@@ -518,7 +536,7 @@ class BookPageWriter {
       WriteHeadingLine(line, level);
       return;
     }
-    if (IsLinkEscapeLine(line)) {
+    if (c0 == '<' && IsLinkEscapeLine(line)) {
       if (g_LnkMode) {
         char edit[64];
         static std::string ayin;
@@ -539,7 +557,9 @@ class BookPageWriter {
       return;
     }
     // Blank lines separate nothing in the page.
-    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    std::size_t lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+    if (lead == line.size()) return;
     WriteParagraph(line);
   }
 
@@ -575,31 +595,32 @@ class BookPageWriter {
     paragraph_ = 0;
     if (layers) sectionHeading_ = name;
 
-    Put(out_, "\n<!--$");
-    out_ += HeadingMark(level);
-    Put(out_, "-->\n");
-    // The contents entry: its link into the contents channel, its anchor here.
-    if (withContents_) {
-      if (pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
-      HtmlReport::AppendTocAnchor(out_, bodyTocNumbers_[level]++, level);
-    }
-    Put(out_, "<a name=\"");
-    out_ += own.anchor;
-    Put(out_, "\"></a>\t<h");
-    out_ += static_cast<char>('0' + 6 - level);
-    Put(out_, " dir=RTL>");
+    if (withContents_ && pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
+    // Markers, anchors and tags: at most 200 bytes besides the texts.
+    RawOut w{out_.Reserve(200 + HtmlReport::kTocNameCapacity + own.anchor.size() + own.attr.size() + shown_.size())};
+    Put(w, "\n<!--$");
+    w.push_back(HeadingMark(level));
+    Put(w, "-->\n");
+    // The contents entry's anchor (its link is in the contents).
+    if (withContents_) HtmlReport::AppendTocAnchor(w, bodyTocNumbers_[level]++, level);
+    Put(w, "<a name=\"");
+    w.append(own.anchor);
+    Put(w, "\"></a>\t<h");
+    w.push_back(static_cast<char>('0' + 6 - level));
+    Put(w, " dir=RTL>");
     if (siteMode_) {
-      out_ += shown_;
+      w.append(shown_);
     } else {
-      Put(out_, "<a href=\"#");
-      out_ += own.attr;
-      Put(out_, "!\">\xA0");
-      out_ += shown_;
-      Put(out_, "</a>");
+      Put(w, "<a href=\"#");
+      w.append(own.attr);
+      Put(w, "!\">\xA0");
+      w.append(shown_);
+      Put(w, "</a>");
     }
-    Put(out_, "</h");
-    out_ += static_cast<char>('0' + 6 - level);
-    Put(out_, ">\n");
+    Put(w, "</h");
+    w.push_back(static_cast<char>('0' + 6 - level));
+    Put(w, ">\n");
+    out_.Commit(w.at);
   }
 
   void WriteContentsEntry(std::string_view shown, int level) {
@@ -631,18 +652,21 @@ class BookPageWriter {
     key_ = prefix.name;
     if (prefixed) key_ += ' ';
     key_ += number;
-    Put(out_, "<a name=\"");
-    out_ += prefix.anchor;
-    if (prefixed) out_ += 'B';
-    out_ += number;
-    Put(out_, "\"></a>");
+    // Anchors and the reference link: at most 100 bytes besides the key.
+    RawOut w{out_.Reserve(100 + prefix.anchor.size() + prefix.attr.size() + 2 * number.size())};
+    Put(w, "<a name=\"");
+    w.append(prefix.anchor);
+    if (prefixed) w.push_back('B');
+    w.append(number);
+    Put(w, "\"></a>");
     if (!siteMode_) {
-      Put(out_, "<span class=\"pr\"><a href=\"#");
-      out_ += prefix.attr;
-      if (prefixed) out_ += ' ';
-      out_ += number;
-      Put(out_, "!\">\xB0</a></span>");
+      Put(w, "<span class=\"pr\"><a href=\"#");
+      w.append(prefix.attr);
+      if (prefixed) w.push_back(' ');
+      w.append(number);
+      Put(w, "!\">\xB0</a></span>");
     }
+    out_.Commit(w.at);
     format_.AppendTo(out_, line);
     if (!siteMode_) WriteComment(key_);
     Put(out_, "<BR>\n");
