@@ -629,14 +629,17 @@ class BookPageWriter {
       Put(contents_, "<div class=\"contents\">\n");
       contentsOpen_ = true;
     }
+    // At most 130 bytes besides the text (the deepest indent is 54).
+    RawOut w{contents_.Reserve(130 + HtmlReport::kTocNameCapacity + shown.size())};
     // Verse-level entries (level 1) run on one line under their parent; others get a line each.
-    if (level > 1 && lastContentsLevel_ == 1) Put(contents_, "<BR>\n");
+    if (level > 1 && lastContentsLevel_ == 1) Put(w, "<BR>\n");
     if (level > 1) {
-      for (int i = level; i < 5; ++i) Put(contents_, "&nbsp;&nbsp;&nbsp;");
+      for (int i = level; i < 5; ++i) Put(w, "&nbsp;&nbsp;&nbsp;");
     } else {
-      Put(contents_, " ");
+      Put(w, " ");
     }
-    HtmlReport::AppendTocLink(contents_, shown, level > 1, rep_.GetTocCounter(level, true), level);
+    HtmlReport::AppendTocLink(w, shown, level > 1, rep_.GetTocCounter(level, true), level);
+    contents_.Commit(w.at);
     lastContentsLevel_ = level;
     if (contents_.size() > kFlushSize) Flush();
   }
