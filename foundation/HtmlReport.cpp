@@ -682,6 +682,18 @@ std::size_t HtmlReport::FormatTocName(char* name, int number, int level) {
     return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), kTocNameCapacity - 1);
   }
   std::memcpy(name, "HtmpReportNum", 13);
+  if (number < 10000 && level < 10) {  // the usual case: four digits and a one-digit level
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::memcpy(name + 13, kPairs + 2 * (number / 100), 2);
+    std::memcpy(name + 15, kPairs + 2 * (number % 100), 2);
+    name[17] = '_';
+    name[18] = 'L';
+    name[19] = static_cast<char>('0' + level);
+    return 20;
+  }
   char* w = name + 13;
   char digits[12];
   int d = 0;
