@@ -343,8 +343,11 @@ std::size_t FindLineEnd(const char* p, std::size_t from, std::size_t n) {
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
-  void RecordInto(std::vector<std::size_t>* ends) { record_ = ends; }
-  void ReplayFrom(const std::vector<std::size_t>* ends) { replay_ = ends; }
+  // Offsets are kept in 32 bits, so only for a text below 4 GB.
+  void RecordInto(std::vector<std::uint32_t>* ends) {
+    if (text_.size() <= UINT32_MAX) record_ = ends;
+  }
+  void ReplayFrom(const std::vector<std::uint32_t>* ends) { replay_ = ends; }
 
   bool Next(std::string_view& line, std::size_t& start) {
     const std::size_t n = text_.size();
@@ -354,7 +357,7 @@ class LineCursor {
     std::size_t end;
     if (replay_ && number_ < replay_->size()) end = (*replay_)[number_];
     else end = FindLineEnd(base, pos_, n);
-    if (record_) record_->push_back(end);
+    if (record_) record_->push_back(static_cast<std::uint32_t>(end));
     line = text_.substr(pos_, end - pos_);
     if (end < n) {
       if (base[end] == '\r') {
@@ -375,8 +378,8 @@ class LineCursor {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;
-  std::vector<std::size_t>* record_ = nullptr;
-  const std::vector<std::size_t>* replay_ = nullptr;
+  std::vector<std::uint32_t>* record_ = nullptr;
+  const std::vector<std::uint32_t>* replay_ = nullptr;
 };
 
 // A commentary layer of a combined book, cut into sections by headings.
@@ -744,7 +747,7 @@ class BookPageWriter {
   bool contentsOpen_ = false;
   int lastContentsLevel_ = 0;
   int bodyTocNumbers_[6] = {};
-  std::vector<std::size_t> lineEnds_;
+  std::vector<std::uint32_t> lineEnds_;
 };
 
 // Reads a layer file into sections.

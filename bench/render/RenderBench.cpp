@@ -65,21 +65,27 @@ void Report(const char* what, double bytes, double render, double copy) {
 }
 
 // A book of about size bytes made of the sample books' text (headers and titles left out)
-// under one header, written into program/Books/big.txt. The sample library must be loaded.
+// under one header, written into program/Books/big.txt book by book (so that the benchmark's
+// own memory stays below the renderer's). The sample library must be loaded.
 std::uint64_t WriteGeneratedBook(const std::string& program, std::size_t size) {
-  std::string big = "&UniqueId=990001&CosmeticsType=#nik=2#\r\n$ big\r\n";
-  big.reserve(size + (1u << 20));
-  for (int round = 0; big.size() < size; ++round) {
-    for (int i = 0; i < g_BookTable.Count() && big.size() < size; ++i) {
+  plat::MakeFolders(program + "/Books");
+  std::FILE* out = plat::OpenFile(program + "/Books/big.txt", "wb");
+  if (!out) return 0;
+  const std::string header = "&UniqueId=990001&CosmeticsType=#nik=2#\r\n$ big\r\n";
+  std::fwrite(header.data(), 1, header.size(), out);
+  std::uint64_t written = header.size();
+  for (int round = 0; written < size; ++round) {
+    for (int i = 0; i < g_BookTable.Count() && written < size; ++i) {
       std::string text;
       plat::ReadFile(g_BookTable[i].path, text);
       std::size_t body = text.find("\n", text.find('$'));
-      if (body != std::string::npos) big.append(text, body + 1, std::string::npos);
+      if (body == std::string::npos) continue;
+      std::fwrite(text.data() + body + 1, 1, text.size() - body - 1, out);
+      written += text.size() - body - 1;
     }
   }
-  plat::MakeFolders(program + "/Books");
-  plat::WriteFileAtomic(program + "/Books/big.txt", big);
-  return big.size();
+  std::fclose(out);
+  return written;
 }
 
 bool CopyOut(const std::string& from, const std::string& to) {
