@@ -81,28 +81,16 @@ bool CopyStream(std::FILE* in, std::FILE* out, std::vector<char>& block) {
   return !std::ferror(in);
 }
 
-// Appends the file's bytes to out, preceded by one line end when it is not empty.
-bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block) {
+// Appends the file's bytes to out, preceded by one line end when it is not empty; *wrote
+// (when given) tells whether it had any.
+bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote = nullptr) {
+  if (wrote) *wrote = false;
   std::FILE* in = plat::OpenFile(name, "rb");
   if (!in) return true;  // a channel whose file vanished contributes nothing
   bool ok = true;
   std::size_t n = std::fread(block.data(), 1, block.size(), in);
   if (n > 0) {
-    ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
-  }
-  std::fclose(in);
-  return ok;
-}
-
-// The same, telling through *wrote whether the channel had any text.
-bool AppendChannelFileTelling(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote) {
-  *wrote = false;
-  std::FILE* in = plat::OpenFile(name, "rb");
-  if (!in) return true;
-  bool ok = true;
-  std::size_t n = std::fread(block.data(), 1, block.size(), in);
-  if (n > 0) {
-    *wrote = true;
+    if (wrote) *wrote = true;
     ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
   }
   std::fclose(in);
@@ -423,7 +411,7 @@ bool HtmlReport::StreamBodyToPage() {
     if (!ch.file) continue;
     CloseFile(ch);
     bool wrote = false;
-    ok = AppendChannelFileTelling(ch.tempFileName, out, block, &wrote) && ok;
+    ok = AppendChannelFile(ch.tempFileName, out, block, &wrote) && ok;
     if (i == 0) bodyStarted = wrote;
   }
   if (!ok) {
