@@ -81,13 +81,16 @@ bool CopyStream(std::FILE* in, std::FILE* out, std::vector<char>& block) {
   return !std::ferror(in);
 }
 
-// Appends the file's bytes to out, preceded by one line end when it is not empty.
-bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block) {
+// Appends the file's bytes to out, preceded by one line end when it is not empty; *wrote
+// (when given) tells whether it had any.
+bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote = nullptr) {
+  if (wrote) *wrote = false;
   std::FILE* in = plat::OpenFile(name, "rb");
   if (!in) return true;  // a channel whose file vanished contributes nothing
   bool ok = true;
   std::size_t n = std::fread(block.data(), 1, block.size(), in);
   if (n > 0) {
+    if (wrote) *wrote = true;
     ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
   }
   std::fclose(in);
@@ -227,6 +230,13 @@ HtmlReport::~HtmlReport() {
   CloseAllChannels();
 }
 
+void HtmlReport::EndStream(bool& ok) {
+  if (stream_) ok = std::fclose(stream_) == 0 && ok;
+  stream_ = nullptr;
+  streamBodyStarted_ = false;
+  streamOk_ = true;
+}
+
 void HtmlReport::CloseFile(HtmlReportChannel& ch) {
   if (ch.file) {
     std::fclose(ch.file);
@@ -236,6 +246,10 @@ void HtmlReport::CloseFile(HtmlReportChannel& ch) {
 
 bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   std::atomic_ref<std::int32_t>(g_PageFrameWidth).store(2147483647, std::memory_order_relaxed);
+  if (stream_) {
+    bool dropped = false;
+    EndStream(dropped);
+  }
   CloseAllChannels();
   outputPath_.clear();
 
@@ -383,8 +397,56 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
   return ok;
 }
 
+bool HtmlReport::StreamBodyToPage() {
+  if (outputPath_.empty() || stream_) return false;
+  std::FILE* out = plat::OpenFile(outputPath_, "wb");
+  if (!out) return false;
+  std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
+  std::vector<char> block(kCopyBlock);
+  bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
+  static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
+  bool bodyStarted = false;
+  for (int i : kOrder) {
+    HtmlReportChannel& ch = channels_[i];
+    if (!ch.file) continue;
+    CloseFile(ch);
+    bool wrote = false;
+    ok = AppendChannelFile(ch.tempFileName, out, block, &wrote) && ok;
+    if (i == 0) bodyStarted = wrote;
+  }
+  if (!ok) {
+    std::fclose(out);
+    plat::RemoveFile(outputPath_);
+    // Back to the channels, each reopened at its end.
+    for (int i = 0; i < kHtmlReportChannelCount; ++i) ReopenChannelForAppend(i);
+    return false;
+  }
+  stream_ = out;
+  streamBodyStarted_ = bodyStarted;
+  streamOk_ = true;
+  return true;
+}
+
+bool HtmlReport::StreamWrite(std::string_view text) {
+  if (text.empty()) return streamOk_;
+  if (!streamBodyStarted_) {
+    streamBodyStarted_ = true;
+    if (std::fputc('\n', stream_) == EOF) streamOk_ = false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) streamOk_ = false;
+  return streamOk_;
+}
+
 bool HtmlReport::EndPage(bool openWithShell) {
   if (outputPath_.empty()) return false;
+  if (stream_) {
+    const std::string_view closing = kHtmlReportClosingText;
+    bool ok = streamOk_ && std::fwrite(closing.data(), 1, closing.size(), stream_) == closing.size();
+    EndStream(ok);
+    if (ok && openWithShell) plat::OpenDocument(outputPath_);
+    outputPath_.clear();
+    return ok;
+  }
   std::FILE* out = plat::OpenFile(outputPath_, "wb");
   if (!out) return false;
   bool ok = AssemblePage(out, true);
@@ -395,7 +457,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
 }
 
 bool HtmlReport::WriteSnapshot(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || stream_) return false;
   std::FILE* out = plat::OpenFile(path, "wb");
   if (!out) return false;
   bool ok = AssemblePage(out, false);
@@ -435,7 +497,7 @@ void HtmlReport::CloseAllChannels() {
 }
 
 void HtmlReport::ReopenChannelForAppend(int channel) {
-  if (channel < 0 || channel >= kHtmlReportChannelCount) return;
+  if (channel < 0 || channel >= kHtmlReportChannelCount || stream_) return;
   HtmlReportChannel& ch = channels_[channel];
   if (ch.tempFileName.empty()) return;
   CloseFile(ch);
@@ -472,6 +534,10 @@ bool HtmlReport::LoadChannelFrom(std::string_view path, int channel) {
 // ---- Writing ----------------------------------------------------------------------------------
 
 void HtmlReport::WriteText(std::string_view text, int channel) {
+  if (stream_) {
+    if (channel <= 0) StreamWrite(text);
+    return;
+  }
   HtmlReportChannel& ch = Writable(channel);
   if (ch.file && !text.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
 }
@@ -588,14 +654,44 @@ int HtmlReport::GetTocCounter(int level, bool advance) {
 
 void HtmlReport::WriteTocEntry(std::string_view text, bool withBreak, int linkChannel, int anchorChannel, int level) {
   if (level < 0 || level >= kHtmlReportTocLevels) return;
-  std::string name;
-  MakeTocAnchorName(name, level, true);
-  std::string link = "<a href=\"#" + name + "\">";
-  link.append(text);
-  link += "</a>";
-  if (withBreak) link += "<BR>";
-  WriteText(link, linkChannel);
-  WriteAnchor(name, anchorChannel);
+  const int number = tocCounters_[level]++;
+  std::string out;
+  AppendTocLink(out, text, withBreak, number, level);
+  WriteText(out, linkChannel);
+  out.clear();
+  AppendTocAnchor(out, number, level);
+  WriteText(out, anchorChannel);
+}
+
+std::size_t HtmlReport::FormatTocName(char* name, int number, int level) {
+  // Without printf: a book page has one per heading.
+  if (number < 0 || level < 0) {
+    const int n = std::snprintf(name, kTocNameCapacity, "HtmpReportNum%04d_L%d", number, level);
+    return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), kTocNameCapacity - 1);
+  }
+  std::memcpy(name, "HtmpReportNum", 13);
+  if (number < 10000 && level < 10) {  // the usual case: four digits and a one-digit level
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::memcpy(name + 13, kPairs + 2 * (number / 100), 2);
+    std::memcpy(name + 15, kPairs + 2 * (number % 100), 2);
+    name[17] = '_';
+    name[18] = 'L';
+    name[19] = static_cast<char>('0' + level);
+    return 20;
+  }
+  char* w = name + 13;
+  char digits[12];
+  int d = 0;
+  for (unsigned v = static_cast<unsigned>(number); v || d < 4; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  *w++ = '_';
+  *w++ = 'L';
+  for (unsigned v = static_cast<unsigned>(level); v || d < 1; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+  while (d) *w++ = digits[--d];
+  return static_cast<std::size_t>(w - name);
 }
 
 // ---- Text utilities -----------------------------------------------------------------------------

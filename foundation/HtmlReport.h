@@ -76,7 +76,18 @@ class HtmlReport {
   // False when no page is open or the page file cannot be created (nothing changes then).
   bool EndPage(bool openWithShell = false);
   // Writes the page so far to path in the same form, leaving every channel open for writing.
+  // False while the body is streamed (below): the page file is then the only copy.
   bool WriteSnapshot(std::string_view path);
+  // For a page whose channel 0 is far larger than the others (a book's text): ends channels
+  // 1 to 4, writes the head, channels 3, 2, 1 and 4 and what channel 0 holds so far into the
+  // page file, and from then on sends the text for channel 0 straight into the page file, so
+  // that the body is neither kept in a channel file nor copied again. Text for the other
+  // channels is left out from then on, GetChannelFile gives null and the channels can no
+  // longer be closed, reopened or loaded; EndPage adds the closing text. The page is the
+  // same, byte for byte, as without streaming. False when no page is open or the page file
+  // cannot be written; the writer then goes on with its channels as before.
+  bool StreamBodyToPage();
+  bool IsStreamingBody() const { return stream_ != nullptr; }
   // Font sizes of style spans are scaled by percent, clamped to 10..2000 (NaN gives 10).
   void SetZoom(double percent);
   double Zoom() const { return zoom_; }
@@ -137,6 +148,31 @@ class HtmlReport {
   // For levels 0..99: a link to the level's next anchor (with "<BR>" when withBreak) into
   // linkChannel and the anchor itself into anchorChannel.
   void WriteTocEntry(std::string_view text, bool withBreak, int linkChannel, int anchorChannel, int level);
+  // The two halves of a contents entry for builders that write the links and the anchors in
+  // passes of their own: the link WriteTocEntry writes to the level's anchor number (without
+  // touching the counters), and the anchor it writes. Out is std::string or a buffer with the
+  // same append(const char*, size).
+  template <class Out>
+  static void AppendTocLink(Out& out, std::string_view text, bool withBreak, int number, int level) {
+    char name[kTocNameCapacity];
+    out.append("<a href=\"#", 10);
+    out.append(name, FormatTocName(name, number, level));
+    out.append("\">", 2);
+    out.append(text.data(), text.size());
+    out.append("</a>", 4);
+    if (withBreak) out.append("<BR>", 4);
+  }
+  template <class Out>
+  static void AppendTocAnchor(Out& out, int number, int level) {
+    char name[kTocNameCapacity];
+    out.append("<a name=\"", 9);
+    out.append(name, FormatTocName(name, number, level));
+    out.append("\"></a>", 6);
+  }
+  // Writes the anchor name "HtmpReportNum%04d_L%d" into name (kTocNameCapacity bytes, no
+  // terminating zero) and returns its length.
+  static constexpr std::size_t kTocNameCapacity = 48;
+  static std::size_t FormatTocName(char* name, int number, int level);
 
   // ---- Text utilities -----------------------------------------------------------------------
   // The visible text of html (see the .cpp for the rules around Hebrew letters).
@@ -159,7 +195,15 @@ class HtmlReport {
   // Appends head, channels and closing text to out; closing the channels or only flushing them.
   bool AssemblePage(std::FILE* out, bool closeChannels);
 
+  bool StreamWrite(std::string_view text);
+  void EndStream(bool& ok);
+
   HtmlReportChannel channels_[kHtmlReportChannelCount];
+  // While the body is streamed: the page file, whether channel 0 has had text yet (a
+  // channel's text is preceded by a line end), and whether every write succeeded.
+  std::FILE* stream_ = nullptr;
+  bool streamBodyStarted_ = false;
+  bool streamOk_ = true;
   double zoom_ = 100.0;
   std::string outputPath_;
   std::int32_t tocCounters_[kHtmlReportTocLevels] = {};

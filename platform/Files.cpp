@@ -280,6 +280,13 @@ bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
   return WriteFileAtomic(to, data);
 }
 
+bool LinkOrCopyFile(std::string_view from, std::string_view to) {
+  const std::string sysFrom = ToSystemPath(from), sysTo = ToSystemPath(to);
+  if (::unlink(sysTo.c_str()) != 0 && errno != ENOENT) return false;
+  if (::link(sysFrom.c_str(), sysTo.c_str()) == 0) return true;
+  return CopyFile(from, to, true);
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
   return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }

@@ -81,6 +81,11 @@ std::string TempSiblingPath(std::string_view path);
 bool ReplaceFile(std::string_view tmp, std::string_view target);
 
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true);
+// Gives the file at from a second name, to (replacing what to named), without copying its
+// bytes; where the file system has no such links, copies it. Either way to then holds the
+// bytes of from. The two names stay apart only while every writer of either replaces the
+// file (a new file under the name) rather than writing into it.
+bool LinkOrCopyFile(std::string_view from, std::string_view to);
 bool RenameFile(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);
 bool MakeFolder(std::string_view path);   // one level; true when it exists afterwards

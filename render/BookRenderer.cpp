@@ -1,9 +1,12 @@
 #include "render/BookRenderer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "foundation/AppGlobals.h"
 #include "foundation/HtmlReport.h"
@@ -43,21 +46,107 @@ const std::string& Hebrew(std::string_view utf8, std::string& cache) {
   return cache;
 }
 
+// A growable byte buffer whose appends are inline: the page writer adds a dozen short pieces
+// for every line of a book, and a library call for each piece was most of its time. It has
+// the appending members of std::string that the helpers below use.
+class PageText {
+ public:
+  void append(const char* p, std::size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+    char* to = data_.get() + size_;
+    // Most pieces are short: two overlapping fixed-size moves instead of a library call.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, p, 8);
+      std::memcpy(to + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, p, 4);
+      std::memcpy(to + n - 4, p + n - 4, 4);
+    } else {
+      std::memcpy(to, p, n);
+    }
+    size_ += n;
+  }
+  void append(std::string_view s) { append(s.data(), s.size()); }
+  // A piece whose length is known when compiling: copied without a library call.
+  template <std::size_t N>
+  void put(const char (&literal)[N]) {
+    if (N - 1 > capacity_ - size_) Grow(N - 1);
+    std::memcpy(data_.get() + size_, literal, N - 1);
+    size_ += N - 1;
+  }
+  void push_back(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+  }
+  PageText& operator+=(std::string_view s) {
+    append(s);
+    return *this;
+  }
+  PageText& operator+=(char c) {
+    push_back(c);
+    return *this;
+  }
+  // Room for n more bytes, written through the pointer and taken in with Commit.
+  char* Reserve(std::size_t n) {
+    if (n > capacity_ - size_) Grow(n);
+    return data_.get() + size_;
+  }
+  void Commit(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void Grow(std::size_t n) {
+    const std::size_t capacity = std::max(capacity_ * 2, std::max<std::size_t>(size_ + n, 4096));
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// Writes into room reserved in a PageText, with no check per piece (the writer reserves for
+// the longest text it can write).
+struct RawOut {
+  char* at;
+  void append(const char* p, std::size_t n) {
+    std::memcpy(at, p, n);
+    at += n;
+  }
+  void append(std::string_view s) { append(s.data(), s.size()); }
+  void push_back(char c) { *at++ = c; }
+};
+
+// Bytes that an attribute value or plain text cannot hold as they are.
+constexpr bool IsMarkupByte(char c) { return c == '"' || c == '&' || c == '<' || c == '>'; }
+
 // Text inside a double-quoted attribute.
-void AppendAttr(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
+template <class Out>
+void AppendAttr(Out& out, std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* q = p;
+    while (q < end && !IsMarkupByte(*q)) ++q;
+    out.append(p, static_cast<std::size_t>(q - p));
+    if (q == end) break;
+    switch (*q) {
       case '"': out += "&quot;"; break;
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      default: out += "&gt;"; break;
     }
+    p = q + 1;
   }
 }
 
 // Plain text (a reader's comment) as HTML.
-void AppendPlainText(std::string& out, std::string_view text) {
+template <class Out>
+void AppendPlainText(Out& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     switch (c) {
@@ -111,7 +200,8 @@ std::string HeadingReference(std::string_view name) {
 // Pictures of book text ("../Pics/x.gif" and the like, relative to the pages folder) are
 // pointed into the program's pictures folder as the page is written, so that the page file
 // needs no second pass.
-void FixPicturePathsInto(std::string& out, std::string_view text, const std::string& pics) {
+template <class Out>
+void FixPicturePathsInto(Out& out, std::string_view text, const std::string& pics) {
   std::size_t at = 0;
   while (true) {
     std::size_t p = text.find("..", at);
@@ -133,50 +223,141 @@ void FixPicturePathsInto(std::string& out, std::string_view text, const std::str
   out.append(text.substr(at));
 }
 
+bool HasByte(std::string_view s, char c) { return std::memchr(s.data(), c, s.size()) != nullptr; }
+
+// What a line holds that one of the line filters changes; a filter is run only on a line that
+// holds its mark (each leaves any other line as it is).
+enum LineMarks : unsigned {
+  kMarkMacro = 1,   // '@': a macro call may start here
+  kMarkTaam = 2,    // '+' or '\': cantillation codes
+  kMarkFont = 4,    // 'T': the cantillation font marks "<TF>" and "</TF>"
+  kMarkDot = 8,     // '.': a picture path "../Pics/"
+};
+struct LineMarkTable {
+  unsigned char of[256] = {};
+  LineMarkTable() {
+    of[static_cast<unsigned char>('@')] = kMarkMacro;
+    of[static_cast<unsigned char>('+')] = kMarkTaam;
+    of[static_cast<unsigned char>('\\')] = kMarkTaam;
+    of[static_cast<unsigned char>('T')] = kMarkFont;
+    of[static_cast<unsigned char>('.')] = kMarkDot;
+  }
+};
+const LineMarkTable kLineMarks;
+
+unsigned MarksOf(std::string_view s) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  unsigned m0 = 0, m1 = 0, m2 = 0, m3 = 0;  // four chains, so the loads do not wait on each other
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    m0 |= kLineMarks.of[p[i]];
+    m1 |= kLineMarks.of[p[i + 1]];
+    m2 |= kLineMarks.of[p[i + 2]];
+    m3 |= kLineMarks.of[p[i + 3]];
+  }
+  for (; i < n; ++i) m0 |= kLineMarks.of[p[i]];
+  return m0 | m1 | m2 | m3;
+}
+
 // How the lines of one book are formatted.
 struct LineFormat {
   int vowelMode = 0;
   bool quiz = false;
   std::vector<std::string> marked;
   std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+  TaamimFontTags taamimTags{g_TaamimFontName};
+  unsigned taamimTagMarks = MarksOf(taamimTags.open) | MarksOf(taamimTags.close);
 
-  // Appends the HTML of a line.
-  void AppendTo(std::string& out, std::string_view line) const {
-    const bool simple = line.find('@') == std::string_view::npos &&
-                        (vowelMode != 2 || line.find_first_of("+\\T") == std::string_view::npos) && !quiz &&
-                        marked.empty();
-    if (simple) {
-      FixPicturePathsInto(out, line, pics);
-      return;
+  // Appends the HTML of a line. The last filter that has work to do writes into out.
+  template <class Out>
+  void AppendTo(Out& out, std::string_view line) const {
+    constexpr bool kString = std::is_same_v<Out, std::string>;
+    std::string_view s = line;
+    // Each filter only takes marks away, or adds those of the text it inserts.
+    unsigned marks = MarksOf(s);
+    if (marks & kMarkMacro) {
+      scratch_[0].clear();
+      AppendWithoutMacroCalls(scratch_[0], s);
+      s = scratch_[0];
     }
-    std::string s = StripMacroCalls(line);
-    if (vowelMode == 2) {
-      s = DecodeTaamimCodes(s);
-      s = ApplyTaamimFontMarks(s, g_TaamimFontName);
+    // Decoding the cantillation codes neither makes nor breaks a "TF>".
+    const bool decode = vowelMode == 2 && (marks & kMarkTaam);
+    const bool font = vowelMode == 2 && (marks & kMarkFont) && s.find("TF>") != std::string_view::npos;
+    if (font) marks |= taamimTagMarks;
+    const bool extra = (quiz && g_Host) || !marked.empty();
+    if (extra) marks |= kMarkDot;
+    const bool pictures = marks & kMarkDot;
+    if (decode) {
+      if constexpr (kString)
+        if (!font && !extra && !pictures) return AppendDecodedTaamimCodes(out, s);
+      scratch_[1].clear();
+      AppendDecodedTaamimCodes(scratch_[1], s);
+      s = scratch_[1];
     }
-    if (quiz && g_Host) s = g_Host->FormatQuizBookLine(s);
-    if (!marked.empty())
-      HtmlReport::HighlightWordsInString(s, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
-    FixPicturePathsInto(out, s, pics);
+    if (font) {
+      if constexpr (kString)
+        if (!extra && !pictures) return AppendTaamimFontMarks(out, s, taamimTags);
+      scratch_[2].clear();
+      AppendTaamimFontMarks(scratch_[2], s, taamimTags);
+      s = scratch_[2];
+    }
+    if (extra) {
+      std::string t(s);
+      if (quiz && g_Host) t = g_Host->FormatQuizBookLine(t);
+      if (!marked.empty()) HtmlReport::HighlightWordsInString(t, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
+      scratch_[3] = std::move(t);
+      s = scratch_[3];
+    }
+    if (pictures) FixPicturePathsInto(out, s, pics);
+    else out.append(s);
   }
   std::string Format(std::string_view line) const {
     std::string out;
     AppendTo(out, line);
     return out;
   }
+
+ private:
+  mutable std::string scratch_[4];
 };
 
-// Splits a text into lines: CR LF, LF or a lone CR ends one.
+// The first CR or LF at or after from (n when there is none), eight bytes at a time.
+std::size_t FindLineEnd(const char* p, std::size_t from, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
+  std::size_t i = from;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t a = w ^ kLf, b = w ^ kCr;
+    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
+    i += 8;
+  }
+  while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+  return i;
+}
+
+// Splits a text into lines: CR LF, LF or a lone CR ends one. A cursor can keep the ends of
+// the lines it found, so that a second pass over the same text need not search again.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view text) : text_(text) {}
+  // Offsets are kept in 32 bits, so only for a text below 4 GB.
+  void RecordInto(std::vector<std::uint32_t>* ends) {
+    if (text_.size() <= UINT32_MAX) record_ = ends;
+  }
+  void ReplayFrom(const std::vector<std::uint32_t>* ends) { replay_ = ends; }
+
   bool Next(std::string_view& line, std::size_t& start) {
     const std::size_t n = text_.size();
     if (pos_ >= n) return false;
     start = pos_;
     const char* base = text_.data();
-    std::size_t end = pos_;
-    while (end < n && base[end] != '\n' && base[end] != '\r') ++end;
+    std::size_t end;
+    if (replay_ && number_ < replay_->size()) end = (*replay_)[number_];
+    else end = FindLineEnd(base, pos_, n);
+    if (record_) record_->push_back(static_cast<std::uint32_t>(end));
     line = text_.substr(pos_, end - pos_);
     if (end < n) {
       if (base[end] == '\r') {
@@ -197,6 +378,8 @@ class LineCursor {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t number_ = 0;
+  std::vector<std::uint32_t>* record_ = nullptr;
+  const std::vector<std::uint32_t>* replay_ = nullptr;
 };
 
 // A commentary layer of a combined book, cut into sections by headings.
@@ -210,44 +393,101 @@ struct Layer {
   std::vector<LayerSection> sections;
 };
 
-// Writes the body of a book page.
+// Appends a string literal (its length known at compile time).
+template <class Out, std::size_t N>
+inline void Put(Out& out, const char (&literal)[N]) {
+  if constexpr (std::is_same_v<Out, PageText>) out.put(literal);
+  else out.append(literal, N - 1);
+}
+
+// HeadingReference into out, without the work for a name that has nothing to change.
+void AssignHeadingReference(std::string& out, std::string_view name) {
+  bool plain = !name.empty() && name.front() != ' ' && name.back() != ' ';
+  for (std::size_t i = 0; plain && i < name.size(); ++i) {
+    const char c = name[i];
+    plain = !(c == '<' || c == '>' || c == '"' || c == '#' || c == '!' || c == '\r' || c == '\n');
+  }
+  if (plain) out.assign(name);
+  else out = HeadingReference(name);
+}
+
+// The name of a heading line as HeadingName gives it, without a copy. Lines from the cursor
+// hold no line end, but a descrambled line may.
+std::string_view HeadingNameOf(std::string_view line, bool mayHoldLineEnds) {
+  if (line.empty()) return {};
+  std::size_t start = 1;
+  if (start < line.size() && line[start] == ' ') ++start;
+  std::string_view rest = line.substr(start);
+  if (mayHoldLineEnds && (HasByte(rest, '\r') || HasByte(rest, '\n')))
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+  return rest.substr(0, kMaxHeadingName);
+}
+
+// Writes the table of contents and the body of a book page. The contents (channel 1) come
+// before the body (channel 0) in the page but grow with it, so a page is written either in
+// one pass with both kept in the writer's channels, or in two: the contents first, then the
+// body straight into the page file (HtmlReport::StreamBodyToPage), where the body of a large
+// book is never held or copied again. Both give the same bytes. The line formatter must give
+// the same result when it is run twice over a heading (the quiz filter is left to one pass).
 class BookPageWriter {
  public:
+  enum class Pass { kAll, kContents, kBody };
+
   BookPageWriter(HtmlReport& report, const BookInfo* book, const LineFormat& format)
       : rep_(report), book_(book), format_(format) {
     siteMode_ = g_SiteExportMode;
+    withContents_ = !g_SitePartMode;
   }
 
   std::int64_t exactFindPosition = -1;  // relative to the first '$'
   std::vector<Layer>* layers = nullptr;
 
-  // Writes the lines of the main text.
-  void WriteText(std::string_view text) {
+  // Writes what the pass asks for of the lines of the main text.
+  void WriteText(std::string_view text, Pass pass) {
+    pass_ = pass;
     LineCursor cursor(text);
+    // The contents pass keeps the line ends for the body pass over the same text.
+    if (pass == Pass::kContents) {
+      lineEnds_.clear();
+      lineEnds_.reserve(text.size() / 32 + 16);
+      cursor.RecordInto(&lineEnds_);
+    } else if (pass == Pass::kBody && !lineEnds_.empty()) {
+      cursor.ReplayFrom(&lineEnds_);
+    }
     std::string_view line;
     std::size_t start = 0;
-    std::size_t dollar = text.find('$');
+    std::size_t dollar = pass == Pass::kContents ? std::string_view::npos : text.find('$');
     bool first = true;
+    const bool scrambled = book_ && book_->IsScrambled();
+    std::string scratch;
     while (cursor.Next(line, start)) {
       if (first) {
         first = false;
         if (BookHeader::IsHeaderLine(line)) continue;
       }
-      std::string scratch;
-      if (book_ && book_->IsScrambled()) {
+      if (scrambled) {
         scratch.assign(line);
         ScrambleText(scratch, true);
         line = scratch;
       }
+      if (pass == Pass::kContents) {
+        if (!line.empty() && line[0] != '$')
+          if (int level = HeadingLevel(line[0])) {
+            shown_.clear();
+            format_.AppendTo(shown_, HeadingNameOf(line, scrambled));
+            WriteContentsEntry(shown_, level);
+          }
+        continue;
+      }
       if (exactFindPosition >= 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
           static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
-        out_ += "<a name=\"ExactFindPoint\"></a>";
+        Put(out_, "<a name=\"ExactFindPoint\"></a>");
         exactWritten_ = true;
       }
       WriteLine(line, cursor.LineNumber());
-      if (out_.size() > 65536) Flush();
+      if (out_.size() > kFlushSize) Flush();
     }
-    EndSection();
+    if (pass != Pass::kContents) EndSection();
     Flush();
   }
 
@@ -266,14 +506,23 @@ class BookPageWriter {
         WriteLayerLines(s);
         s.used = true;
       }
-      if (any) out_ += "</div>\n";
+      if (any) Put(out_, "</div>\n");
     }
     Flush();
   }
 
+  void CloseContents() {
+    if (contentsOpen_) Put(contents_, "</div>\n<hr>\n");
+    Flush();
+  }
+
  private:
+  static constexpr std::size_t kFlushSize = 1 << 18;
+
   void Flush() {
-    rep_.WriteText(out_, kChBody);
+    if (!contents_.empty()) rep_.WriteText(contents_.view(), kChContents);
+    contents_.clear();
+    if (!out_.empty()) rep_.WriteText(out_.view(), kChBody);
     out_.clear();
   }
 
@@ -281,14 +530,16 @@ class BookPageWriter {
     if (line.empty()) return;
     const char c0 = line[0];
     if (c0 == '$') {
-      out_ += "<div class=\"booktitle\">" + format_.Format(TitleOfLine(line)) + "</div>\n";
+      Put(out_, "<div class=\"booktitle\">");
+      format_.AppendTo(out_, TitleOfLine(line));
+      Put(out_, "</div>\n");
       return;
     }
     if (int level = HeadingLevel(c0)) {
       WriteHeadingLine(line, level);
       return;
     }
-    if (IsLinkEscapeLine(line)) {
+    if (c0 == '<' && IsLinkEscapeLine(line)) {
       if (g_LnkMode) {
         char edit[64];
         static std::string ayin;
@@ -300,98 +551,131 @@ class BookPageWriter {
       if (!f.closed) {
         // A broken escape is shown as the text it is; written raw, its "<!--" would hide the
         // rest of the page as a comment.
-        out_ += "&lt;";
-        AppendPlainTextNoBreaks(out_, line.substr(1));
-        out_ += "<BR>\n";
+        Put(out_, "&lt;");
+        AppendPlainText(out_, line.substr(1));
+        Put(out_, "<BR>\n");
       } else {
         format_.AppendTo(out_, RenderLinkEscape(line));
       }
       return;
     }
     // Blank lines separate nothing in the page.
-    if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+    std::size_t lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+    if (lead == line.size()) return;
     WriteParagraph(line);
   }
 
-  static void AppendPlainTextNoBreaks(std::string& out, std::string_view text) { AppendPlainText(out, text); }
-
   void WriteHeadingLine(std::string_view line, int level) {
     EndSection();
-    const std::string name = HeadingName(line);
-    const std::string reference = HeadingReference(name);
-    const std::string shown = format_.Format(name);
-    names_[level] = reference;
-    for (int l = 1; l < level; ++l) names_[l].clear();
-    keyPrefix_.clear();
-    for (int l = 5; l >= 1; --l) {
-      if (names_[l].empty()) continue;
-      if (!keyPrefix_.empty()) keyPrefix_ += " - ";
-      keyPrefix_ += names_[l];
+    const std::string_view name = HeadingNameOf(line, book_ && book_->IsScrambled());
+    Level& own = heading_;
+    AssignHeadingReference(own.name, name);
+    shown_.clear();
+    format_.AppendTo(shown_, name);
+    // The reference as it stands in a link and in an anchor name, made once for the heading
+    // and for the keys of its paragraphs.
+    own.attr.clear();
+    AppendAttr(own.attr, own.name);
+    own.anchor = own.attr;
+    for (char& c : own.anchor)
+      if (c == ' ') c = 'B';
+    // The key prefix: the open headings from the highest level down, joined by " - ". The
+    // levels above this one are as they were; the ones below are now empty.
+    Level& here = joined_[level];
+    here = joined_[level + 1];
+    if (!own.name.empty()) {
+      if (!here.name.empty()) {
+        Put(here.name, " - ");
+        Put(here.attr, " - ");
+        Put(here.anchor, "B-B");
+      }
+      here.name += own.name;
+      here.attr += own.attr;
+      here.anchor += own.anchor;
     }
+    for (int l = level - 1; l >= 1; --l) joined_[l] = here;
     paragraph_ = 0;
-    sectionHeading_ = name;
+    if (layers) sectionHeading_ = name;
 
-    out_ += "\n<!--$";
-    out_ += HeadingMark(level);
-    out_ += "-->\n";
-    // The contents entry: its link into the contents channel, its anchor here.
-    if (!g_SitePartMode) {
-      Flush();
-      WriteContentsEntry(shown, level);
-    }
-    out_ += "<a name=\"";
-    AppendAttr(out_, SpacesToB(reference));
-    out_ += "\"></a>";
-    char open[24];
-    std::snprintf(open, sizeof open, "\t<h%d dir=RTL>", 6 - level);
-    out_ += open;
+    if (withContents_ && pass_ == Pass::kAll) WriteContentsEntry(shown_, level);
+    // Markers, anchors and tags: at most 200 bytes besides the texts.
+    RawOut w{out_.Reserve(200 + HtmlReport::kTocNameCapacity + own.anchor.size() + own.attr.size() + shown_.size())};
+    Put(w, "\n<!--$");
+    w.push_back(HeadingMark(level));
+    Put(w, "-->\n");
+    // The contents entry's anchor (its link is in the contents).
+    if (withContents_) HtmlReport::AppendTocAnchor(w, bodyTocNumbers_[level]++, level);
+    Put(w, "<a name=\"");
+    w.append(own.anchor);
+    Put(w, "\"></a>\t<h");
+    w.push_back(static_cast<char>('0' + 6 - level));
+    Put(w, " dir=RTL>");
     if (siteMode_) {
-      out_ += shown;
+      w.append(shown_);
     } else {
-      out_ += "<a href=\"#";
-      AppendAttr(out_, reference);
-      out_ += "!\">\xA0";
-      out_ += shown;
-      out_ += "</a>";
+      Put(w, "<a href=\"#");
+      w.append(own.attr);
+      Put(w, "!\">\xA0");
+      w.append(shown_);
+      Put(w, "</a>");
     }
-    std::snprintf(open, sizeof open, "</h%d>\n", 6 - level);
-    out_ += open;
+    Put(w, "</h");
+    w.push_back(static_cast<char>('0' + 6 - level));
+    Put(w, ">\n");
+    out_.Commit(w.at);
   }
 
-  void WriteContentsEntry(const std::string& shown, int level) {
+  void WriteContentsEntry(std::string_view shown, int level) {
+    if (!withContents_) return;
     if (!contentsOpen_) {
-      rep_.WriteText("<div class=\"contents\">\n", kChContents);
+      Put(contents_, "<div class=\"contents\">\n");
       contentsOpen_ = true;
     }
+    // At most 130 bytes besides the text (the deepest indent is 54).
+    RawOut w{contents_.Reserve(130 + HtmlReport::kTocNameCapacity + shown.size())};
     // Verse-level entries (level 1) run on one line under their parent; others get a line each.
-    if (level > 1 && lastContentsLevel_ == 1) rep_.WriteText("<BR>\n", kChContents);
+    if (level > 1 && lastContentsLevel_ == 1) Put(w, "<BR>\n");
     if (level > 1) {
-      std::string indent;
-      for (int i = level; i < 5; ++i) indent += "&nbsp;&nbsp;&nbsp;";
-      rep_.WriteText(indent, kChContents);
+      for (int i = level; i < 5; ++i) Put(w, "&nbsp;&nbsp;&nbsp;");
     } else {
-      rep_.WriteText(" ", kChContents);
+      Put(w, " ");
     }
-    rep_.WriteTocEntry(shown, level > 1, kChContents, kChBody, level);
+    HtmlReport::AppendTocLink(w, shown, level > 1, rep_.GetTocCounter(level, true), level);
+    contents_.Commit(w.at);
     lastContentsLevel_ = level;
+    if (contents_.size() > kFlushSize) Flush();
   }
 
   void WriteParagraph(std::string_view line) {
     ++paragraph_;
-    std::string key = keyPrefix_;
-    if (!key.empty()) key += ' ';
-    key += std::to_string(paragraph_);
-    out_ += "<a name=\"";
-    AppendAttr(out_, SpacesToB(key));
-    out_ += "\"></a>";
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, paragraph_);
+    const std::string_view number(digits, static_cast<std::size_t>(written.ptr - digits));
+    // The key: the open headings, then the paragraph's number under the innermost one.
+    const Level& prefix = joined_[1];
+    const bool prefixed = !prefix.name.empty();
+    key_ = prefix.name;
+    if (prefixed) key_ += ' ';
+    key_ += number;
+    // Anchors and the reference link: at most 100 bytes besides the key.
+    RawOut w{out_.Reserve(100 + prefix.anchor.size() + prefix.attr.size() + 2 * number.size())};
+    Put(w, "<a name=\"");
+    w.append(prefix.anchor);
+    if (prefixed) w.push_back('B');
+    w.append(number);
+    Put(w, "\"></a>");
     if (!siteMode_) {
-      out_ += "<span class=\"pr\"><a href=\"#";
-      AppendAttr(out_, key);
-      out_ += "!\">\xB0</a></span>";
+      Put(w, "<span class=\"pr\"><a href=\"#");
+      w.append(prefix.attr);
+      if (prefixed) w.push_back(' ');
+      w.append(number);
+      Put(w, "!\">\xB0</a></span>");
     }
+    out_.Commit(w.at);
     format_.AppendTo(out_, line);
-    if (!siteMode_) WriteComment(key);
-    out_ += "<BR>\n";
+    if (!siteMode_) WriteComment(key_);
+    Put(out_, "<BR>\n");
   }
 
   void WriteComment(const std::string& key) {
@@ -411,12 +695,12 @@ class BookPageWriter {
         picture += " style=\"border:none;\"><BR>";
       }
     }
-    out_ += "<span class=\"note\"><a href=\"#NOTE0:";
+    Put(out_, "<span class=\"note\"><a href=\"#NOTE0:");
     AppendAttr(out_, key);
-    out_ += "!\">";
+    Put(out_, "!\">");
     out_ += picture;
     AppendPlainText(out_, text);
-    out_ += "</a></span>";
+    Put(out_, "</a></span>");
   }
 
   // After each heading section of the main text: the layers' sections of the same heading.
@@ -428,7 +712,7 @@ class BookPageWriter {
         s.used = true;
         out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
         WriteLayerLines(s);
-        out_ += "</div>\n";
+        Put(out_, "</div>\n");
         break;
       }
     }
@@ -442,24 +726,28 @@ class BookPageWriter {
     }
   }
 
- public:
-  void CloseContents() {
-    if (contentsOpen_) rep_.WriteText("</div>\n<hr>\n", kChContents);
-  }
-
- private:
   HtmlReport& rep_;
   const BookInfo* book_;
   const LineFormat& format_;
+  Pass pass_ = Pass::kAll;
   bool siteMode_ = false;
-  std::string out_;
-  std::string names_[6];
-  std::string keyPrefix_;
+  bool withContents_ = true;
+  PageText out_;       // body text not yet handed to the writer
+  PageText contents_;  // contents text not yet handed to the writer
+  // A heading reference as it is, as an attribute value, and as an anchor name.
+  struct Level {
+    std::string name, attr, anchor;
+  };
+  Level heading_;    // of the heading line being written
+  Level joined_[7];  // joined_[l]: the open headings of levels 5 down to l, joined by " - "
   std::string sectionHeading_;
+  std::string shown_, key_;
   int paragraph_ = 0;
   bool exactWritten_ = false;
   bool contentsOpen_ = false;
   int lastContentsLevel_ = 0;
+  int bodyTocNumbers_[6] = {};
+  std::vector<std::uint32_t> lineEnds_;
 };
 
 // Reads a layer file into sections.
@@ -739,23 +1027,35 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   daily += "-->";
   rep.WriteText(daily, kChParams);
 
+  BookPageWriter writer(rep, book, format);
+  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
+  if (!layers.empty()) writer.layers = &layers;
+  // Unless the quiz filter is at work (it must see each line once), the contents are written
+  // first and the body then goes straight into the page.
+  const std::string fastPath = GetFastBookPath(book);
+  bool streamed = false;
+  if (!format.quiz) {
+    writer.WriteText(text, BookPageWriter::Pass::kContents);
+    writer.CloseContents();
+    streamed = rep.StreamBodyToPage();
+  }
   rep.WriteText("\n<!--BODY_START-->\n<a name=\"EntryPoint\"></a>", kChBody);
   char bodyStyle[160];
   std::snprintf(bodyStyle, sizeof bodyStyle, "<div dir=\"rtl\" style=\"font-size:%dpx; color:%s;\">",
                 std::max(1, g_BaseFontSize * std::clamp(g_Zoom, 10, 2000) / 100), HexColour(g_TextColor1).c_str());
   rep.WriteText(bodyStyle, kChBody);
   if (g_LnkMode) rep.WriteText("\x02", kChBody);
-
-  BookPageWriter writer(rep, book, format);
-  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
-  if (!layers.empty()) writer.layers = &layers;
-  writer.WriteText(text);
+  writer.WriteText(text, format.quiz ? BookPageWriter::Pass::kAll : BookPageWriter::Pass::kBody);
   writer.WriteRemainingLayers();
-  writer.CloseContents();
+  if (format.quiz) writer.CloseContents();
   rep.WriteText("</div>\n<!--BODY_END-->\n", kChBody);
-  // The copy for the bookmarks, rewritten at every rendering, then the page itself.
-  rep.WriteSnapshot(GetFastBookPath(book));
+  // The copy for the bookmarks, rewritten at every rendering. Both the page and the copy are
+  // always made as new files (the writer removes the page first), so the copy can be a
+  // second name of the page's file, which costs no copying.
+  plat::RemoveFile(fastPath);
+  if (!streamed) rep.WriteSnapshot(fastPath);
   const bool written = rep.EndPage(false);
+  if (streamed && written) plat::LinkOrCopyFile(page, fastPath);
   // The channel files hold a copy of the whole page; the writer is done with them.
   for (int i = 0; i < kHtmlReportChannelCount; ++i) plat::RemoveFile(rep.ChannelAt(i).tempFileName);
   text = {};

@@ -28,6 +28,16 @@ std::string ApplyTaamimFontMarks(std::string_view text, std::string_view fontNam
 // such a call, and a call whose list is never closed, stay.
 std::string StripMacroCalls(std::string_view text);
 
+// The same filters appending their result to out, for the renderer's line loop (no result
+// string per line). The font tags are made once per page.
+void AppendDecodedTaamimCodes(std::string& out, std::string_view text);
+struct TaamimFontTags {
+  explicit TaamimFontTags(std::string_view fontName);
+  std::string open, close;
+};
+void AppendTaamimFontMarks(std::string& out, std::string_view text, const TaamimFontTags& tags);
+void AppendWithoutMacroCalls(std::string& out, std::string_view text);
+
 // Rewrites the lines of a book text in place with ScrambleText (unscramble = flag), keeping
 // the line ends and leaving a header line ("&key=value...") as it is.
 void UnscrambleBookText(std::string& text, bool unscramble = true);

@@ -52,6 +52,7 @@ void BookCommentFile::LoadFor(const BookInfo* book) {
 }
 
 std::string BookCommentFile::Get(std::string_view key) const {
+  if (index_.empty()) return {};
   auto it = index_.find(std::string(key));
   return it == index_.end() ? std::string() : texts_[static_cast<std::size_t>(it->second)];
 }

@@ -540,3 +540,121 @@ TEST_F(HtmlReportTest, HighlightingSeveralWordsWrapsTheOriginalTextOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes the same page through the channels and with the body streamed into the page file at
+// the marked step; both pages must hold the same bytes.
+struct WriteStep {
+  int channel;  // -1: stream from here on; -2: close channel 2
+  std::string text;
+};
+
+class HtmlReportStreamTest : public HtmlReportTest {
+ protected:
+  std::string Write(const std::vector<WriteStep>& steps, bool stream) {
+    HtmlReport r;
+    EXPECT_TRUE(r.BeginPage(params));
+    for (const WriteStep& s : steps) {
+      if (s.channel == -1) {
+        if (stream) {
+          EXPECT_TRUE(r.StreamBodyToPage());
+        }
+      } else if (s.channel == -2) {
+        r.CloseChannel(2);
+      } else {
+        r.WriteText(s.text, s.channel);
+      }
+    }
+    EXPECT_TRUE(r.EndPage());
+    return Read(page);
+  }
+};
+
+}  // namespace
+
+TEST_F(HtmlReportStreamTest, StreamedBodyGivesTheSamePage) {
+  const std::string large(3 << 20, 'x');
+  const std::vector<std::vector<WriteStep>> cases = {
+      // Body begun before streaming, more after.
+      {{3, "source"}, {1, "toc"}, {0, "body1"}, {-1, ""}, {0, "body2"}, {0, ""}, {0, "body3"}},
+      // Nothing in the body before streaming: its line end comes with its first text.
+      {{2, "n"}, {4, "p"}, {-1, ""}, {0, ""}, {0, "late body"}},
+      // No body at all: no line end for it either.
+      {{1, "toc only"}, {-1, ""}},
+      // A closed channel, channels written after their use, numbers clamped to 0.
+      {{2, "closed"}, {-2, ""}, {3, "s"}, {-1, ""}, {-5, "clamped"}, {0, large}, {0, "end"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    // Text for channels 1-4 after the streaming point is left out of the streamed page; the
+    // reference page leaves it out by not writing it.
+    std::vector<WriteStep> reference;
+    bool after = false;
+    for (const WriteStep& s : cases[i]) {
+      if (s.channel == -1) after = true;
+      if (!(after && s.channel >= 1)) reference.push_back(s);
+    }
+    std::vector<WriteStep> streamed = cases[i];
+    streamed.push_back({3, "dropped"});
+    EXPECT_EQ(Write(streamed, true), Write(reference, false)) << "case " << i;
+  }
+}
+
+TEST_F(HtmlReportStreamTest, WhileStreamingTheChannelsAreEnded) {
+  HtmlReport r;
+  ASSERT_TRUE(r.BeginPage(params));
+  EXPECT_FALSE(r.IsStreamingBody());
+  r.WriteText("c1", 1);
+  ASSERT_TRUE(r.StreamBodyToPage());
+  EXPECT_TRUE(r.IsStreamingBody());
+  EXPECT_FALSE(r.StreamBodyToPage());  // once per page
+  for (int ch = 0; ch < kHtmlReportChannelCount; ++ch) EXPECT_EQ(r.GetChannelFile(ch), nullptr) << ch;
+  EXPECT_FALSE(r.WriteSnapshot(plat::JoinPath(dir, "snap.htm")));
+  r.ReopenChannelForAppend(1);
+  EXPECT_FALSE(r.LoadChannelFrom(page, 1));
+  r.WriteText("late", 1);
+  r.WriteText("b", 0);
+  ASSERT_TRUE(r.EndPage());
+  EXPECT_FALSE(r.IsStreamingBody());
+  EXPECT_EQ(Body(r), "\nc1\nb" + std::string(kHtmlReportClosingText));
+
+  // A new page after a streamed one is written through its channels again.
+  ASSERT_TRUE(r.BeginPage(params));
+  r.WriteText("again", 1);
+  ASSERT_TRUE(r.EndPage());
+  EXPECT_EQ(Body(r), "\nagain" + std::string(kHtmlReportClosingText));
+
+  // A writer dropped while streaming still ends its page; one begun again drops the stream.
+  {
+    HtmlReport s;
+    ASSERT_TRUE(s.BeginPage(params));
+    ASSERT_TRUE(s.StreamBodyToPage());
+    s.WriteText("tail", 0);
+  }
+  EXPECT_EQ(Read(page), r.head + "\ntail" + std::string(kHtmlReportClosingText));
+  HtmlReport t;
+  ASSERT_TRUE(t.BeginPage(params));
+  ASSERT_TRUE(t.StreamBodyToPage());
+  t.WriteText("first", 0);
+  ASSERT_TRUE(t.BeginPage(params));
+  EXPECT_FALSE(t.IsStreamingBody());
+  t.WriteText("second", 0);
+  ASSERT_TRUE(t.EndPage());
+  EXPECT_EQ(Read(page), t.head + "\nsecond" + std::string(kHtmlReportClosingText));
+}
+
+TEST_F(HtmlReportTest, ContentsLinkAndAnchorHalvesMatchTheEntry) {
+  for (int number : {0, 7, 42, 9999, 10000, 123456}) {
+    std::string link, anchor, name;
+    HtmlReport::AppendTocLink(link, "T", true, number, 3);
+    HtmlReport::AppendTocAnchor(anchor, number, 3);
+    HtmlReport r;
+    ASSERT_TRUE(r.BeginPage(params));
+    r.MakeTocAnchorName(name, 3, false, 0, number);
+    EXPECT_EQ(link, "<a href=\"#" + name + "\">T</a><BR>") << number;
+    EXPECT_EQ(anchor, "<a name=\"" + name + "\"></a>") << number;
+  }
+  std::string neg;
+  HtmlReport::AppendTocAnchor(neg, -5, 12);
+  EXPECT_EQ(neg, "<a name=\"HtmpReportNum-005_L12\"></a>");
+}

@@ -97,6 +97,22 @@ TEST_F(FilesTest, FoldersCopyRenameRemove) {
   EXPECT_EQ(plat::OpenFile(dir + "/x", "rb"), nullptr);  // a folder is no file
 }
 
+TEST_F(FilesTest, LinkOrCopyGivesASecondNameThatAReplacementLeavesApart) {
+  const std::string page = dir + "/" + cp1255::W("דף.htm"), copy = dir + "/copy.htm";
+  ASSERT_TRUE(plat::WriteFileAtomic(page, "first"));
+  ASSERT_TRUE(plat::WriteFileAtomic(copy, "old copy"));
+  ASSERT_TRUE(plat::LinkOrCopyFile(page, copy));  // over an existing file
+  std::string text;
+  ASSERT_TRUE(plat::ReadFile(copy, text));
+  EXPECT_EQ(text, "first");
+  // Replacing either name leaves the other with its bytes.
+  ASSERT_TRUE(plat::WriteFileAtomic(page, "second"));
+  ASSERT_TRUE(plat::ReadFile(copy, text));
+  EXPECT_EQ(text, "first");
+  EXPECT_FALSE(plat::LinkOrCopyFile(dir + "/missing.htm", dir + "/none.htm"));
+  EXPECT_FALSE(plat::PathExists(dir + "/none.htm"));
+}
+
 TEST(Folders, SafeToEmpty) {
   EXPECT_FALSE(plat::IsSafeFolderToEmpty(""));
   EXPECT_FALSE(plat::IsSafeFolderToEmpty("/"));

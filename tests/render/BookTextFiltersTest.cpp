@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/utils.h"
@@ -37,6 +38,58 @@ TEST(TaamimCodes, RunsOfSixAfterALetterOrPointBecomeMarks) {
   EXPECT_EQ(StripTaamimCodes(bet + Six(25) + "+"), bet + Six(25) + "+");
   // A code with no mark is dropped.
   EXPECT_EQ(DecodeTaamimCodes(bet + Six(0)), bet);
+}
+
+// The reading of the codes byte by byte, as the rule says it: a run of symbols right after a
+// letter or point whose length is a multiple of six becomes its marks.
+std::string DecodeByteByByte(std::string_view t, bool keepMarks) {
+  std::string out;
+  for (std::size_t i = 0; i < t.size();) {
+    const bool symbol = t[i] == '+' || t[i] == '\\';
+    const unsigned char before = i ? static_cast<unsigned char>(t[i - 1]) : 0;
+    if (!symbol || !(i > 0 && before >= 0xC0 && before <= 0xFA)) {
+      out += t[i++];
+      continue;
+    }
+    std::size_t j = i;
+    while (j < t.size() && (t[j] == '+' || t[j] == '\\')) ++j;
+    if ((j - i) % 6 != 0) {
+      out.append(t.substr(i, j - i));
+    } else if (keepMarks) {
+      for (std::size_t k = i; k < j; k += 6) {
+        int v = 0;
+        for (int b = 0; b < 6; ++b) v |= (t[k + static_cast<std::size_t>(b)] == '+') << b;
+        if (int code = TaamCodeToUnicode(v, false)) out += "&#" + std::to_string(code) + ";";
+      }
+    }
+    i = j;
+  }
+  return out;
+}
+
+TEST(TaamimCodes, DecodingAgreesWithTheByteByByteReadingAnywhereInTheText) {
+  // Texts of letters, points, symbols and other bytes, so that runs start and end at every
+  // place of the eight-byte words the decoder reads.
+  const char alphabet[] = {'\xE1', '\xC8', '+', '\\', '+', '\\', 'a', ' '};
+  std::uint32_t seed = 12345;
+  for (int n = 0; n < 4000; ++n) {
+    std::string text;
+    const int length = n % 41;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      text += alphabet[(seed >> 24) % sizeof alphabet];
+    }
+    ASSERT_EQ(DecodeTaamimCodes(text), DecodeByteByByte(text, true)) << n;
+    ASSERT_EQ(StripTaamimCodes(text), DecodeByteByByte(text, false)) << n;
+  }
+  const std::string bet = cp1255::W("ב");
+  for (std::size_t pad = 0; pad < 17; ++pad)
+    for (int runs = 1; runs <= 3; ++runs) {
+      std::string text = std::string(pad, 'x') + bet;
+      for (int r = 0; r < runs; ++r) text += Six(25 + r);
+      text += std::string(pad, 'y');
+      EXPECT_EQ(DecodeTaamimCodes(text), DecodeByteByByte(text, true)) << pad << " " << runs;
+    }
 }
 
 TEST(TaamimFontMarks, BecomeASpanOrVanish) {
