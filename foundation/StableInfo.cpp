@@ -82,7 +82,13 @@ std::string StableInfo::AddPage(std::string_view file) {
   if (m_nameId != 0 && !g_TempFolder.empty()) {
     int slot = NextCopySlot();
     std::string copy = MakeCopyPath(slot);
-    if (plat::CopyFile(source, copy, true)) {
+    // The program's own pages in the temporary folder are always written as new files, so the
+    // copy can be a second name of the page; any other file is copied, so that a later change
+    // to it in place leaves the history as it was shown.
+    std::string temp = plat::NormalizeSeparators(g_TempFolder);
+    if (!temp.empty() && temp.back() != '/') temp += '/';
+    const bool programPage = source.compare(0, temp.size(), temp) == 0;
+    if (programPage ? plat::LinkOrCopyFile(source, copy) : plat::CopyFile(source, copy, true)) {
       shown = copy;
       if (view) view->NoteHistoryCopy(copy, source);
     }

@@ -1,8 +1,10 @@
 #include "foundation/StableInfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,4 +167,28 @@ TEST_F(StableInfoTest, CopyNameIdsAreSharedAndWhenAllAreTakenPagesAreNotCopied) 
   int id = AllocSlotId();
   EXPECT_NE(id, 0);
   FreeSlotId(id);
+}
+
+TEST_F(StableInfoTest, ProgramPagesGetASecondNameOtherFilesACopy) {
+  g_MaxHistoryFiles = 4;
+  StableInfo record;
+  record.view = &view;
+  auto inode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  // A page the program wrote into its temporary folder: the copy is the same file, and the
+  // page written anew (always as a new file) leaves the copy as it was shown.
+  std::string own = plat::JoinPath(g_TempFolder, "BookPane0.htm");
+  ASSERT_TRUE(plat::WriteFileAtomic(own, "one"));
+  EXPECT_EQ(record.AddPage(own), record.MakeCopyPath(0));
+  EXPECT_EQ(inode(record.MakeCopyPath(0)), inode(own));
+  ASSERT_TRUE(plat::WriteFileAtomic(own, "two"));
+  EXPECT_EQ(Read(record.MakeCopyPath(0)), "one");
+  // Any other file is copied: a change to it in place does not reach the history.
+  std::string other = Page("book.htm", "first");
+  EXPECT_EQ(record.AddPage(other), record.MakeCopyPath(1));
+  EXPECT_NE(inode(record.MakeCopyPath(1)), inode(other));
+  { std::ofstream(other, std::ios::trunc) << "changed"; }
+  EXPECT_EQ(Read(record.MakeCopyPath(1)), "first");
 }
