@@ -14,6 +14,13 @@
 
 namespace {
 
+// A page is always written as a new file: another name that a shown page still has (a history
+// copy) keeps what it showed.
+std::FILE* CreatePageFile(std::string_view path) {
+  plat::RemoveFile(path);
+  return plat::OpenFile(path, "wb");
+}
+
 constexpr std::size_t kCopyBlock = 1000000;
 constexpr int kChannelBuffer = 1 << 16;
 
@@ -399,7 +406,7 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
 
 bool HtmlReport::StreamBodyToPage() {
   if (outputPath_.empty() || stream_) return false;
-  std::FILE* out = plat::OpenFile(outputPath_, "wb");
+  std::FILE* out = CreatePageFile(outputPath_);
   if (!out) return false;
   std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
   std::vector<char> block(kCopyBlock);
@@ -447,7 +454,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
     outputPath_.clear();
     return ok;
   }
-  std::FILE* out = plat::OpenFile(outputPath_, "wb");
+  std::FILE* out = CreatePageFile(outputPath_);
   if (!out) return false;
   bool ok = AssemblePage(out, true);
   ok = std::fclose(out) == 0 && ok;
@@ -458,7 +465,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
 
 bool HtmlReport::WriteSnapshot(std::string_view path) {
   if (path.empty() || stream_) return false;
-  std::FILE* out = plat::OpenFile(path, "wb");
+  std::FILE* out = CreatePageFile(path);
   if (!out) return false;
   bool ok = AssemblePage(out, false);
   return std::fclose(out) == 0 && ok;
