@@ -24,19 +24,13 @@ std::string Num(int v) { return std::to_string(v); }
 int TrackRightToLeftMenu(wxWindow* owner, const std::vector<MenuEntry>& entries) {
   if (!owner) return 0;
   wxMenu menu;
-  for (const MenuEntry& e : entries) {
-    if (e.IsSeparator()) {
-      menu.AppendSeparator();
-      continue;
-    }
-    menu.Append(e.id, plat::ToWx(e.text))->Enable(e.enabled);
-  }
-  // The menu takes the direction of the window it pops up from while it is shown.
-  const wxLayoutDirection before = owner->GetLayoutDirection();
-  owner->SetLayoutDirection(wxLayout_RightToLeft);
   wxWindow::GTKSetLayout(menu.m_menu, wxLayout_RightToLeft);
+  for (const MenuEntry& e : entries) {
+    wxMenuItem* item = e.IsSeparator() ? menu.AppendSeparator() : menu.Append(e.id, plat::ToWx(e.text));
+    if (!e.IsSeparator()) item->Enable(e.enabled);
+    wxWindow::GTKSetLayout(item->GetMenuItem(), wxLayout_RightToLeft);
+  }
   const int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(wxGetMousePosition()));
-  owner->SetLayoutDirection(before);
   return chosen == wxID_NONE ? 0 : chosen;
 }
 

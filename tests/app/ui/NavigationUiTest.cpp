@@ -13,6 +13,8 @@
 
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
+#include "app/BookContextMenu.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/PageCommandDispatcher.h"
@@ -64,8 +66,15 @@ class NavigationUi : public ::testing::Test {
     g_OpenNextPageInNewTab = false;
     g_ExportingBookHtml = 0;
     g_SplitScreen = false;
+    // The book context menu is counted and closed without a choice.
+    SetMainMenuTracker([this](const std::vector<MenuEntry>& menu) {
+      for (const MenuEntry& e : menu)
+        if (e.id == bookmenu::kUserComment) ++bookMenus_;
+      return 0;
+    });
   }
   void TearDown() override {
+    SetMainMenuTracker({});
     if (dlg_) dlg_->Destroy();
     Pump(20);
     g_SplitScreen = false;
@@ -136,6 +145,7 @@ class NavigationUi : public ::testing::Test {
   SampleLibrary lib_;
   std::string userData_;
   CDi7Dlg* dlg_ = nullptr;
+  int bookMenus_ = 0;
 };
 
 TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
@@ -169,11 +179,7 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   EXPECT_NE(PageText(view).find(H("ויכלו")), std::string::npos);
   // The heading's own link is a reference: it reaches the book's menu, no navigation.
   ClickLink(view, "#פרק", "פרק א");
-  EXPECT_TRUE(WaitFor([&] {
-    for (const std::string& c : dlg->PageCommandCalls())
-      if (c == "ShowBookContextMenu(" + H("פרק א") + ",0)") return true;
-    return false;
-  }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return bookMenus_ == 1; }, 5000));
 
   if (const char* shot = std::getenv("DI7_NAVIGATION_SHOT")) {
     Pump(300);
@@ -351,9 +357,8 @@ TEST_F(NavigationUi, BadCommandsClickedInAPageAreRefusedWithoutHarm) {
   }, 5000));
   std::vector<std::string> calls = dlg->PageCommandCalls();
   calls.pop_back();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "ShowBookContextMenu(zz_unknown_prefix,0)");
-  calls.pop_back();
+  // The unknown prefix is a reference: the book's menu came up for it.
+  EXPECT_EQ(bookMenus_, 1);
   // The long command reached nobody; the bytes arrived, if at all, as Windows-1255 text.
   for (const std::string& c : calls) {
     EXPECT_LT(c.size(), 100u);
