@@ -20,7 +20,8 @@ namespace {
 
 std::string Num(int v) { return std::to_string(v); }
 
-// The menu as a right-to-left popup of the window at the mouse: the chosen id, 0 for none.
+// The menu as a popup of the window at the mouse, the menu and its items laid out right to left
+// (the item labels keep the toolkit's own direction): the chosen id, 0 for none.
 int TrackRightToLeftMenu(wxWindow* owner, const std::vector<MenuEntry>& entries) {
   if (!owner) return 0;
   wxMenu menu;
