@@ -271,6 +271,10 @@ class CDi7Dlg : public XDialog {
   // The "Lnk" button of link editing.
   void ShowLnkButton(bool show);
   bool IsLnkButtonShown() const;
+  // The context menu of a book or paragraph reference clicked in a pane's page (pane 0 or 1),
+  // at the mouse: the pane becomes the active one and the chosen entry runs
+  // (Di7DlgBookMenuUi.cpp).
+  void ShowBookContextMenu(const std::string& reference, int pane);
 
  protected:
   // Takes the pending in-page command of each pane; the dispatcher slots in here.
@@ -305,6 +309,9 @@ class CDi7Dlg : public XDialog {
   void InitCommands();
   void DestroyCommands();
   CommandHost* m_commands = nullptr;
+  // The commands and keys (null before InitCommands); the book menu runs their actions.
+  class MainCommands* Commands();
+  class BookMenuActions;
   wxButton* m_fileMenuButton = nullptr;
   wxButton* m_lnkButton = nullptr;
 

@@ -307,3 +307,7 @@ void CDi7Dlg::ShowLnkButton(bool show) {
 }
 
 bool CDi7Dlg::IsLnkButtonShown() const { return m_lnkButton && m_lnkButton->IsShown(); }
+
+MainCommands* CDi7Dlg::Commands() { return m_commands ? &m_commands->commands : nullptr; }
+
+const MainMenuTracker& InstalledMainMenuTracker() { return Tracker(); }

@@ -20,6 +20,8 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
+// The tracker installed now (empty: none).
+const MainMenuTracker& InstalledMainMenuTracker();
 
 // Shows the entries as a popup menu of the window at a screen point (the default: the mouse)
 // and waits for the choice: the chosen id, 0 when the menu was closed without one.

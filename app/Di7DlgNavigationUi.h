@@ -24,6 +24,10 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OpenLinkTarget(const SearchHitTarget& target, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
+  // The book context menu of a clicked reference, and the detail report of a letter-skip
+  // result link (Di7DlgBookMenuUi.cpp).
+  void ShowBookContextMenu(const std::string& reference, int pane) override;
+  void StartLetterSkipReport(const int (&values)[5], int pane) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
   void StandIn(std::string line) { Record(std::move(line)); }
 

@@ -377,6 +377,18 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
   m_host.StandIn(name + "(show)");
 }
 
+void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.StandIn("AddFloatingBookmark(0," + text + ")"); }
+
+void MainCommands::SwitchToGeneralBookmarkFile() {
+  if (g_BookmarksFileTitle != cp1255::W("סימניות כלליות")) m_host.StandIn("OpenBookmarkFile()");
+}
+
+void MainCommands::RememberMyPlace() {
+  // The remember-my-place bookmarks live in the general bookmark file.
+  SwitchToGeneralBookmarkFile();
+  m_host.StandIn("AddFloatingBookmark(1,)");
+}
+
 bool MainCommands::Run(int id) {
   if (id == kDebugPanelCommand) {
     ShowOnceWindow("DebugPanelDlg");
@@ -581,14 +593,11 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
     }
     case KeyAction::kFloatingBookmark: {
       double seconds = g_PlayerPositionSeconds ? g_PlayerPositionSeconds() : 0.0;
-      m_host.StandIn("AddFloatingBookmark(0," +
-                     FloatingBookmarkText(d.arg != 0, context.presentationEdit, seconds, m_host.ActivePane()) + ")");
+      AddFloatingBookmark(FloatingBookmarkText(d.arg != 0, context.presentationEdit, seconds, m_host.ActivePane()));
       return true;
     }
     case KeyAction::kRememberPlace:
-      // The remember-my-place bookmarks live in the general bookmark file.
-      if (g_BookmarksFileTitle != cp1255::W("סימניות כלליות")) m_host.StandIn("OpenBookmarkFile()");
-      m_host.StandIn("AddFloatingBookmark(1,)");
+      RememberMyPlace();
       return true;
     case KeyAction::kShowContents:
       g_OpenNextPageInNewTab = false;

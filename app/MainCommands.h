@@ -265,6 +265,13 @@ class MainCommands {
   void ShowFileMenu();
   // A tab's menu (the tab is the active pane's current one by now); the choice is run.
   void ShowTabMenu(const TabMenuState& state);
+  // The floating bookmark of F8 and of the menus' entry: on the active page's selection, not
+  // hanging on a heading, with the text to go with it ("<?>": ask the user).
+  void AddFloatingBookmark(const std::string& text);
+  // Makes the general bookmark file the current one, unless it is.
+  void SwitchToGeneralBookmarkFile();
+  // F9 and the menus' remember-my-place entry: in the general file, on the selection.
+  void RememberMyPlace();
 
  private:
   bool RunRow(const CommandRow& row);

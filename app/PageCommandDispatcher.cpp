@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/HtmlReport.h"
 #include "foundation/PageCommand.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "search/BibleBookIds.h"
 
 namespace {
@@ -115,6 +118,41 @@ std::string StatisticsAction(std::string_view command) {
   std::string_view rest = command.substr(11);
   for (const char* action : {"enable", "disable", "prev", "next", "reset", "period"})
     if (StartsWith(rest, action)) return action;
+  return {};
+}
+
+std::string LetterSkipCommand(const int (&v)[5]) {
+  return "dilug_" + Num(v[0]) + "_" + Num(v[1]) + "_" + Num(v[2]) + "_" + Num(v[3]) + "_" + Num(v[4]);
+}
+
+std::string LetterSkipReportTitle(const int (&v)[5]) {
+  return cp1255::W("דילוג ") + Num(v[1]) + cp1255::W(" באופסט ") + Num(v[2]);
+}
+
+bool FindLetterSkipParameters(std::string_view pageText, std::string_view& fromComment) {
+  std::size_t at = pageText.find("<!-- parameters: ");
+  if (at == std::string_view::npos) return false;
+  fromComment = pageText.substr(at);
+  return true;
+}
+
+std::string StartLetterSkipReport(const int (&values)[5], const std::string& researchPage,
+                                  const std::string& outputPath, const LetterSkipReportWriter& writer) {
+  std::string page;
+  std::string_view fromComment;
+  if (!writer || researchPage.empty() || !plat::ReadFile(researchPage, page) ||
+      !FindLetterSkipParameters(page, fromComment))
+    return {};
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = outputPath;
+  params.title = LetterSkipReportTitle(values);
+  if (!report.BeginPage(params)) return {};
+  const bool written = writer(LetterSkipCommand(values), report, fromComment);
+  const bool ended = report.EndPage();
+  if (written && ended) return outputPath;
+  // Nothing to show: the begun page is not left behind.
+  plat::RemoveFile(outputPath);
   return {};
 }
 
@@ -265,8 +303,9 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
     case PageCommandKind::kLetterSkip: {
       int values[5] = {};
       ParseLetterSkipCommand(command, values);
-      if (values[0] != 0)
-        t.WriteDilugResultReport(values, pane);
+      // The link names book index, skip, offset, expression length and result number.
+      if (values[1] != 0)
+        t.StartLetterSkipReport(values, pane);
       else
         t.RunFocusedDilugReport(true);
       break;
@@ -335,8 +374,8 @@ bool RecordingPageCommandTargets::OnQuizCommand(const std::string& command, Book
   Record("OnQuizCommand(" + command + "," + (book ? std::to_string(book->uniqueId) : std::string("null")) + ")");
   return false;
 }
-void RecordingPageCommandTargets::WriteDilugResultReport(const int (&v)[5], int pane) {
-  Record("WriteDilugResultReport(" + Num(v[0]) + "," + Num(v[1]) + "," + Num(v[2]) + "," + Num(v[3]) + "," +
+void RecordingPageCommandTargets::StartLetterSkipReport(const int (&v)[5], int pane) {
+  Record("StartLetterSkipReport(" + Num(v[0]) + "," + Num(v[1]) + "," + Num(v[2]) + "," + Num(v[3]) + "," +
          Num(v[4]) + "," + Num(pane) + ")");
 }
 void RecordingPageCommandTargets::RunFocusedDilugReport(bool fromPage) {

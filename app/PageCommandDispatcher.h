@@ -73,6 +73,28 @@ bool ParseLetterSkipCommand(std::string_view command, int (&values)[5]);
 // The statistics action after "statistics_" ("enable", "disable", "prev", "next", "reset",
 // "period"); empty for anything else.
 std::string StatisticsAction(std::string_view command);
+// "dilug_<skip>..." once more from its five numbers: book index, skip, offset, expression
+// length and result number. A skip of 0 asks for the focused report.
+std::string LetterSkipCommand(const int (&values)[5]);
+// The title of a result link's detail report: "דילוג <skip> באופסט <offset>".
+std::string LetterSkipReportTitle(const int (&values)[5]);
+// A research page's text from its "<!-- parameters: " comment on (the values of its search and
+// its list of books follow there); false for a page without one.
+bool FindLetterSkipParameters(std::string_view pageText, std::string_view& fromComment);
+
+class HtmlReport;
+// The detail report of one result: writes into the begun page from the command and the research
+// page's text (from its parameters comment on); true when it wrote the report.
+using LetterSkipReportWriter =
+    std::function<bool(const std::string& command, HtmlReport& page, std::string_view pageText)>;
+// Begins the detail report page of a result link (at outputPath, titled LetterSkipReportTitle),
+// reads the research page it was clicked in and hands both to the writer. The page to show when
+// the writer wrote it; empty, with no page left at outputPath, when the research page cannot be
+// read or has no parameters comment (the writer is not called), the page cannot be begun, or
+// the writer wrote nothing.
+std::string StartLetterSkipReport(const int (&values)[5], const std::string& researchPage,
+                                  const std::string& outputPath, const LetterSkipReportWriter& writer);
+
 // A paragraph reference ends in a blank and the paragraph's number ("ספר בראשית - פרק א 1").
 bool IsParagraphReference(std::string_view reference);
 
@@ -102,7 +124,8 @@ class PageCommandTargets {
   virtual void RebuildStatisticsPage(int pane) = 0;
   // True when the pane's current tab is to be opened again.
   virtual bool OnQuizCommand(const std::string& command, BookInfo* book) = 0;
-  virtual void WriteDilugResultReport(const int (&values)[5], int pane) = 0;
+  // A letter-skip result link (skip not 0): its detail report is begun and written.
+  virtual void StartLetterSkipReport(const int (&values)[5], int pane) = 0;
   virtual void RunFocusedDilugReport(bool fromPage) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   virtual void TargumDictionaryCommand(const std::string& rest) = 0;
@@ -133,7 +156,7 @@ class RecordingPageCommandTargets : public PageCommandTargets {
   void OnStatisticsCommand(const std::string& action, int pane) override;
   void RebuildStatisticsPage(int pane) override;
   bool OnQuizCommand(const std::string& command, BookInfo* book) override;
-  void WriteDilugResultReport(const int (&values)[5], int pane) override;
+  void StartLetterSkipReport(const int (&values)[5], int pane) override;
   void RunFocusedDilugReport(bool fromPage) override;
   void ShowHelpTopic(const std::string& topic) override;
   void TargumDictionaryCommand(const std::string& rest) override;

@@ -27,8 +27,13 @@ const Case kCases[] = {
     {"#mare_x!", PageCommandKind::kDiary, "OnDiaryCommand(mare_x,1)"},
     {"#statistics_next!", PageCommandKind::kStatistics, "OnStatisticsCommand(next,1)|RebuildStatisticsPage(1)"},
     {"#trivia_x!", PageCommandKind::kQuiz, "OnQuizCommand(trivia_x,null)"},
-    {"#dilug_1_2_3_4_5!", PageCommandKind::kLetterSkip, "WriteDilugResultReport(1,2,3,4,5,1)"},
-    {"#dilug_0_2_3_4_5!", PageCommandKind::kLetterSkip, "RunFocusedDilugReport(true)"},
+    // Book index, skip, offset, length, result: the skip (second) picks the report, so the
+    // first book's results get theirs too.
+    {"#dilug_1_2_3_4_5!", PageCommandKind::kLetterSkip, "StartLetterSkipReport(1,2,3,4,5,1)"},
+    {"#dilug_0_2_3_4_5!", PageCommandKind::kLetterSkip, "StartLetterSkipReport(0,2,3,4,5,1)"},
+    {"#dilug_0_-2_3_4_5!", PageCommandKind::kLetterSkip, "StartLetterSkipReport(0,-2,3,4,5,1)"},
+    {"#dilug_1_0_3_4_5!", PageCommandKind::kLetterSkip, "RunFocusedDilugReport(true)"},
+    {"#dilug_0_0_0_0_0!", PageCommandKind::kLetterSkip, "RunFocusedDilugReport(true)"},
     {"#show_help=horadot!", PageCommandKind::kHelp, "ShowHelpTopic(horadot)"},
     {"#debug_build_tora_targum_dict_x!", PageCommandKind::kTargumDictionary, "TargumDictionaryCommand(x)"},
     {"#edlin_3!", PageCommandKind::kEditLine, "HandleEditLineCommand(edlin_3,1)"},

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/HHCTRL.h"
 #include "foundation/MyCTabCtrl.h"
+#include "library/BookTable.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
@@ -113,6 +116,30 @@ class MainWindowTest : public ::testing::Test {
       CHHCtrl* v = mainwin::CurrentView(pane);
       return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
     }, ms);
+  }
+
+  // A real click on the book's item in the book tree.
+  void ClickBook(int uniqueId) {
+    wxTreeCtrl* tree = dlg_->BookTree();
+    wxTreeItemId item(reinterpret_cast<void*>(GlobalFindBookByUniqueId(uniqueId)->treeItem));
+    tree->EnsureVisible(item);
+    mainwin::Pump(30);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    mainwin::ClickAt(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+
+  // Clicks the first link whose href begins with hrefStart and whose text holds text.
+  void ClickLink(CHHCtrl* view, const std::string& hrefStart, const std::string& textUtf8) {
+    std::string js =
+        "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++){"
+        "var h=a[i].getAttribute('href')||'';if(h.indexOf('" + hrefStart + "')==0 && a[i].innerText.indexOf('" +
+        textUtf8 + "')>=0){a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);}}return '';})()";
+    std::string at = mainwin::Script(view, js);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << "no link " << hrefStart << " / " << at;
+    mainwin::ClickAt(view->GetBrowser(), wxPoint(x, y));
   }
 
   TempFolder temp_;

@@ -13,6 +13,8 @@
 
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
+#include "app/BookContextMenu.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/PageCommandDispatcher.h"
@@ -38,29 +40,21 @@ using namespace mainwin;
 
 class NavigationUi : public MainWindowTest<> {
  protected:
-  void ClickBook(int uniqueId) {
-    wxTreeCtrl* tree = dlg_->BookTree();
-    wxTreeItemId item(reinterpret_cast<void*>(GlobalFindBookByUniqueId(uniqueId)->treeItem));
-    tree->EnsureVisible(item);
-    Pump(30);
-    wxRect r;
-    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
-    ClickAt(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // The book context menu is counted and closed without a choice.
+    SetMainMenuTracker([this](const std::vector<MenuEntry>& menu) {
+      for (const MenuEntry& e : menu)
+        if (e.id == bookmenu::kUserComment) ++bookMenus_;
+      return 0;
+    });
+  }
+  void TearDown() override {
+    SetMainMenuTracker({});
+    MainWindowTest::TearDown();
   }
 
-  // Clicks the first link whose href begins with hrefStart and whose text holds text.
-  void ClickLink(CHHCtrl* view, const std::string& hrefStart, const std::string& textUtf8) {
-    std::string js =
-        "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++){"
-        "var h=a[i].getAttribute('href')||'';if(h.indexOf('" + hrefStart + "')==0 && a[i].innerText.indexOf('" +
-        textUtf8 + "')>=0){a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-        "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);}}return '';})()";
-    std::string at = Script(view, js);
-    int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << "no link " << hrefStart << " / " << at;
-    ClickAt(view->GetBrowser(), wxPoint(x, y));
-  }
-
+  int bookMenus_ = 0;
 };
 
 TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
@@ -96,11 +90,7 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   EXPECT_NE(PageText(view).find(H("ויכלו")), std::string::npos);
   // The heading's own link is a reference: it reaches the book's menu, no navigation.
   ClickLink(view, "#פרק", "פרק א");
-  EXPECT_TRUE(WaitFor([&] {
-    for (const std::string& c : dlg->PageCommandCalls())
-      if (c == "ShowBookContextMenu(" + H("פרק א") + ",0)") return true;
-    return false;
-  }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return bookMenus_ == 1; }, 5000));
 
   if (const char* shot = std::getenv("DI7_NAVIGATION_SHOT")) {
     Pump(300);
@@ -278,9 +268,8 @@ TEST_F(NavigationUi, BadCommandsClickedInAPageAreRefusedWithoutHarm) {
   }, 5000));
   std::vector<std::string> calls = dlg->PageCommandCalls();
   calls.pop_back();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back(), "ShowBookContextMenu(zz_unknown_prefix,0)");
-  calls.pop_back();
+  // The unknown prefix is a reference: the book's menu came up for it.
+  EXPECT_EQ(bookMenus_, 1);
   // The long command reached nobody; the bytes arrived, if at all, as Windows-1255 text.
   for (const std::string& c : calls) {
     EXPECT_LT(c.size(), 100u);

@@ -1,0 +1,110 @@
+// The window side of the book context menu (the entries and their actions are in
+// BookContextMenu) and of the detail report of a letter-skip result link.
+#include <wx/utils.h>
+
+#include "app/AppSettings.h"
+#include "app/BookContextMenu.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "foundation/utils.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+
+namespace {
+
+std::string Num(int v) { return std::to_string(v); }
+
+}  // namespace
+
+// The entries' actions through the main window: the comments and bookmarks are owners of their
+// own (stand-ins until they are part of the program), the F8/F9 bookmarks and the dictionary
+// commands are the main window's keys and commands.
+class CDi7Dlg::BookMenuActions : public BookMenuHost {
+ public:
+  explicit BookMenuActions(CDi7Dlg& dlg) : m_dlg(dlg) {}
+
+  void EditUserComment(const std::string& key, int pane) override {
+    if (m_dlg.m_nav) m_dlg.m_nav->targets.EditUserComment(key, pane);
+  }
+  void AddBookmarkAtSelection(const std::string& anchor, int pane, bool rememberLocation, bool keyOnly,
+                              const std::string& text) override {
+    if (m_dlg.m_nav)
+      m_dlg.m_nav->targets.StandIn("AddBookmarkAtSelection(" + anchor + "," + Num(pane) + "," +
+                                   (rememberLocation ? "true" : "false") + "," + (keyOnly ? "true" : "false") + "," +
+                                   text + ")");
+  }
+  void SwitchToGeneralBookmarkFile() override {
+    if (MainCommands* c = m_dlg.Commands()) c->SwitchToGeneralBookmarkFile();
+  }
+  void AddFloatingBookmark(bool ctrlHeld) override {
+    // The menu's entry asks for a text with Ctrl held, and takes none otherwise.
+    if (MainCommands* c = m_dlg.Commands())
+      c->AddFloatingBookmark(FloatingBookmarkText(ctrlHeld, false, 0.0, m_dlg.m_activePane));
+  }
+  void RememberMyPlace() override {
+    if (MainCommands* c = m_dlg.Commands()) c->RememberMyPlace();
+  }
+  void RunCommand(int id) override { m_dlg.OnCommand(id); }
+  bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
+
+ private:
+  CDi7Dlg& m_dlg;
+};
+
+void CDi7Dlg::ShowBookContextMenu(const std::string& reference, int pane) {
+  MyCTabCtrl* strip = GetPane(pane);
+  if (!strip || !m_startupComplete || !m_nav || !m_commands) return;
+  // The bookmark entries work on the active pane: the clicked one.
+  if (strip != GetActivePane()) SetActivePane(strip);
+  const BookReference ref = ParseBookReference(reference);
+  BookMenuModes modes;
+  modes.developer = g_DebugMode;
+  modes.coEditor = g_CoEditorMode;
+  modes.paneHasBook = GetPaneBook(strip) != nullptr;
+  const std::vector<MenuEntry> menu = BuildBookContextMenu(ref, modes);
+
+  int chosen = 0;
+  if (const MainMenuTracker& tracker = InstalledMainMenuTracker())
+    chosen = tracker(menu);
+  else {
+    TabPage* page = strip->GetPage(-1);
+    wxWindow* owner = page && page->GetView() ? static_cast<wxWindow*>(page->GetView()) : strip;
+    chosen = TrackPopupMenu(owner, menu);
+  }
+  // A disabled entry is no choice.
+  for (const MenuEntry& e : menu)
+    if (e.id == chosen && !e.enabled) chosen = 0;
+  if (chosen == 0) return;
+  BookMenuActions actions(*this);
+  RunBookContextMenuChoice(chosen, ref, pane, actions);
+}
+
+void MainPageCommandTargets::ShowBookContextMenu(const std::string& reference, int pane) {
+  m_dlg.ShowBookContextMenu(reference, pane);
+}
+
+void MainPageCommandTargets::StartLetterSkipReport(const int (&values)[5], int pane) {
+  MyCTabCtrl* strip = m_dlg.GetPane(pane);
+  TabPage* page = strip ? strip->GetPage(-1) : nullptr;
+  if (!page || !page->GetView()) return;
+  const std::string researchPage = page->GetView()->GetCurrentFilePath(false);
+  const std::string title = LetterSkipReportTitle(values);
+  // The report's own writer is not part of the program yet: its call is recorded with the
+  // title of the page begun for it and the parameters comment found, and it writes nothing.
+  LetterSkipReportWriter writer = [this, &title](const std::string& command, HtmlReport&, std::string_view text) {
+    std::size_t end = text.find("-->");
+    Record("WriteDilugResultReport(" + command + "," + title + "," +
+           std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 3)) + ")");
+    return false;
+  };
+  std::string shown = ::StartLetterSkipReport(values, researchPage, MakeTempHtmlPath("DilugDetail" + Num(pane)), writer);
+  if (shown.empty()) return;
+  // The research page stays for its other results: the report opens in a tab of its own.
+  g_OpenNextPageInNewTab = true;
+  m_dlg.Navigate(shown, title, false, strip);
+}

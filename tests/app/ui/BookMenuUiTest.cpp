@@ -1,0 +1,170 @@
+// The book context menu on the main window: a click on a heading of a real book page brings up
+// the popup, whose entries then run; and a letter-skip result link clicked in a research page.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/AppStartup.h"
+#include "app/BookContextMenu.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/HHCTRL.h"
+#include "foundation/MyCTabCtrl.h"
+#include "foundation/TabGlobals.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "render/RenderGlobals.h"
+#include "skin/XDialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+using namespace mainwin;
+
+using cp1255::W;
+
+class BookMenuUi : public MainWindowTest<> {
+ protected:
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    SetMainMenuTracker({});
+  }
+
+  // Waits until the current view of the pane has loaded a page that shows text.
+  bool WaitForText(MyCTabCtrl* pane, const std::string& text) {
+    return WaitFor([&] {
+      CHHCtrl* v = CurrentView(pane);
+      return v && v->IsLoadDone(100000) &&
+             PageText(v).find(text) != std::string::npos;
+    }, 15000);
+  }
+
+  bool Called(const std::string& call) const {
+    const std::vector<std::string>& calls = dlg_->PageCommandCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  std::size_t Calls() const { return dlg_->PageCommandCalls().size(); }
+
+};
+
+TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  CHHCtrl* view = CurrentView(pane);
+
+  // 1. The real popup at the mouse: photographed when asked, then its first entry (the
+  // comment) chosen with the keyboard.
+  const char* shot = std::getenv("DI7_BOOKMENU_SHOT");
+  wxTimer timer;
+  int step = 0;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++step;
+    if (step == 1) {
+      if (shot) wxExecute(wxString::Format("import -window root %s", shot), wxEXEC_SYNC);
+      wxUIActionSimulator sim;
+      sim.Char(WXK_DOWN);
+      wxMilliSleep(100);
+      sim.Char(WXK_RETURN);
+    } else if (step > 20) {
+      timer.Stop();
+    }
+  });
+  timer.Start(800);
+  ClickLink(view, "#פרק", "פרק א");
+  EXPECT_TRUE(WaitFor([&] { return Called(W("EditUserComment(פרק א,0)")); }, 8000));
+  timer.Stop();
+  EXPECT_GE(step, 1);
+  // The menu went to the book's menu, not to the stand-in that was there before.
+  EXPECT_FALSE(Called(W("ShowBookContextMenu(פרק א,0)")));
+
+  // 2. The other entries, chosen by a tracker, in developer mode (the editors' entries too).
+  g_DebugMode = true;
+  std::vector<std::vector<MenuEntry>> menus;
+  int choice = 0;
+  SetMainMenuTracker([&](const std::vector<MenuEntry>& menu) {
+    menus.push_back(menu);
+    return choice;
+  });
+  struct Case {
+    int choice;
+    std::vector<std::string> calls;
+  };
+  const bool general = g_BookmarksFileTitle == W("סימניות כלליות");
+  std::vector<std::string> remember = {W("AddBookmarkAtSelection(פרקBא,0,true,false,)")};
+  if (!general) remember.insert(remember.begin(), "OpenBookmarkFile()");
+  const Case cases[] = {
+      {bookmenu::kPlaceBookmark, {W("AddBookmarkAtSelection(פרקBא,0,false,false,)")}},
+      {bookmenu::kRememberHere, remember},
+      {bookmenu::kFloatingBookmark, {"AddFloatingBookmark(0,)"}},
+      {29241, {"BuildFinalDictionary()"}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    choice = c.choice;
+    const std::size_t before = Calls();
+    ClickLink(view, "#פרק", "פרק א");
+    ASSERT_TRUE(WaitFor([&] { return Calls() >= before + c.calls.size() && menus.size() > 0; }, 5000)) << c.choice;
+    Pump(100);
+    const std::vector<std::string>& all = dlg->PageCommandCalls();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.calls) << c.choice;
+    menus.clear();
+  }
+  // The menu offers the editors' entries in developer mode.
+  ClickLink(view, "#פרק", "פרק א");
+  ASSERT_TRUE(WaitFor([&] { return !menus.empty(); }, 5000));
+  std::vector<int> ids;
+  for (const MenuEntry& e : menus.back()) ids.push_back(e.id);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 29111), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), bookmenu::kUserComment), ids.end());
+}
+
+TEST_F(BookMenuUi, ALetterSkipResultLinkBeginsItsReport) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  const std::string comment = "<!-- parameters: be:0 eo:0 el:5 mins:1 maxs:9, book: a;b;-->";
+  auto research = [&](const std::string& name, const std::string& head) {
+    std::string path = plat::JoinPath(g_TempFolder, name);
+    WriteBytes(path, "<html><head><meta charset=\"windows-1255\"></head><body>" + head +
+                         "<a href=\"#dilug_0_7_130_5_1!\">0001</a> <a href=\"#dilug_0_0_0_0_0!\">focus</a>"
+                         "</body></html>");
+    return path;
+  };
+  // A research page with its parameters comment: the report's writer is called with the title
+  // of the page begun for it and the comment; it writes nothing yet, so no tab is opened.
+  dlg->Navigate(research("research1.htm", comment), "research", false);
+  ASSERT_TRUE(WaitForText(pane, "0001"));
+  const int tabs = pane->GetItemCount();
+  ClickLink(CurrentView(pane), "#dilug_0_7", "0001");
+  const std::string expected = "WriteDilugResultReport(dilug_0_7_130_5_1," + W("דילוג 7 באופסט 130") + "," + comment + ")";
+  EXPECT_TRUE(WaitFor([&] { return Called(expected); }, 5000));
+  EXPECT_EQ(pane->GetItemCount(), tabs);
+  // The focused report's link.
+  ClickLink(CurrentView(pane), "#dilug_0_0", "focus");
+  EXPECT_TRUE(WaitFor([&] { return Called("RunFocusedDilugReport(true)"); }, 5000));
+
+  // Without the comment there is nothing to report on: the writer is not called.
+  dlg->Navigate(research("research2.htm", "<!-- other -->other"), "research", false);
+  ASSERT_TRUE(WaitForText(pane, "other"));
+  const std::size_t before = Calls();
+  ClickLink(CurrentView(pane), "#dilug_0_7", "0001");
+  Pump(500);
+  EXPECT_EQ(Calls(), before);
+}
+
+}  // namespace
