@@ -71,11 +71,8 @@ void CDi7Dlg::ShowBookContextMenu(const std::string& reference, int pane) {
   int chosen = 0;
   if (const MainMenuTracker& tracker = InstalledMainMenuTracker())
     chosen = tracker(menu);
-  else {
-    TabPage* page = strip->GetPage(-1);
-    wxWindow* owner = page && page->GetView() ? static_cast<wxWindow*>(page->GetView()) : strip;
-    chosen = TrackPopupMenu(owner, menu);
-  }
+  else
+    chosen = TrackPopupMenu(this, menu);
   // A disabled entry is no choice.
   for (const MenuEntry& e : menu)
     if (e.id == chosen && !e.enabled) chosen = 0;
