@@ -1,19 +1,6 @@
 #include "app/SingleInstance.h"
 
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "platform/AsciiCase.h"
 
 std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& processes,
                                       const InstanceCleanupInput& in) {
@@ -21,7 +8,7 @@ std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& pro
   for (const plat::ProcessEntry& p : processes) {
     if (p.pid <= 0 || p.pid == in.selfPid || p.uid != in.selfUid) continue;
     if (in.maintenancePid > 0 && p.pid == in.maintenancePid) continue;
-    if (in.exeName.empty() || !SameName(p.exeName, in.exeName)) continue;
+    if (in.exeName.empty() || !plat::EqualNoCase(p.exeName, in.exeName)) continue;
     if (in.developerOrCoEditor && p.pid != in.splashPid) continue;
     out.push_back(p.pid);
   }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "foundation/AppGlobals.h"
+#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr std::size_t kIndexThreshold = 16;
 constexpr std::string_view kUserDataFolderName = "ZidizavUserData";
 
 inline unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 bool LessNoCase(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -136,7 +130,7 @@ ConfigEntry* ConfigSection::FindKey(std::string_view key) {
   if (entries.size() <= kIndexThreshold) {
     std::int32_t h = ConfigHash(key);
     for (ConfigEntry& e : entries)
-      if (e.keyHash == h && !e.key.empty() && EqualNoCase(e.key, key)) return &e;
+      if (e.keyHash == h && !e.key.empty() && plat::EqualNoCase(e.key, key)) return &e;
     return nullptr;
   }
   // Bring the index up to date with entries added since (only ever appended).
@@ -149,7 +143,7 @@ ConfigEntry* ConfigSection::FindKey(std::string_view key) {
   std::size_t best = SIZE_MAX;
   for (auto it = range.first; it != range.second; ++it) {
     std::size_t i = it->second;
-    if (i < best && i < entries.size() && EqualNoCase(entries[i].key, key)) best = i;
+    if (i < best && i < entries.size() && plat::EqualNoCase(entries[i].key, key)) best = i;
   }
   return best == SIZE_MAX ? nullptr : &entries[best];
 }
@@ -186,7 +180,7 @@ int ConfigFile::FindSection(std::string_view name) {
   if (sections_.size() <= kIndexThreshold) {
     std::int32_t h = ConfigHash(name);
     for (std::size_t i = 1; i < sections_.size(); ++i)
-      if (sections_[i].nameHash == h && EqualNoCase(sections_[i].name, name)) { found = static_cast<int>(i); break; }
+      if (sections_[i].nameHash == h && plat::EqualNoCase(sections_[i].name, name)) { found = static_cast<int>(i); break; }
   } else {
     if (sectionsIndexed_ > sections_.size()) { sectionIndex_.clear(); sectionsIndexed_ = 1; }
     for (; sectionsIndexed_ < sections_.size(); ++sectionsIndexed_)
@@ -195,7 +189,7 @@ int ConfigFile::FindSection(std::string_view name) {
     std::size_t best = SIZE_MAX;
     for (auto it = range.first; it != range.second; ++it) {
       std::size_t i = it->second;
-      if (i < best && i < sections_.size() && EqualNoCase(sections_[i].name, name)) best = i;
+      if (i < best && i < sections_.size() && plat::EqualNoCase(sections_[i].name, name)) best = i;
     }
     if (best != SIZE_MAX) found = static_cast<int>(best);
   }
@@ -212,7 +206,7 @@ int ConfigFile::AddSection(std::string_view name, std::string_view trailer) {
   sections_.push_back(std::move(s));
   int index = static_cast<int>(sections_.size() - 1);
   // A name looked up before and not found is found now.
-  if (cachedIndex_ < 0 && EqualNoCase(cachedName_, name)) { cachedName_.assign(name); cachedIndex_ = index; }
+  if (cachedIndex_ < 0 && plat::EqualNoCase(cachedName_, name)) { cachedName_.assign(name); cachedIndex_ = index; }
   return index;
 }
 
@@ -237,7 +231,7 @@ void ConfigFile::ParseLine(std::string_view line, ParseState& st) {
       st.patterns.clear();
       // Repeating the previous section line's name does not start a section: the line is read
       // as an ordinary line of the current section.
-      if (!(st.haveSectionLine && EqualNoCase(name, st.lastSectionName))) {
+      if (!(st.haveSectionLine && plat::EqualNoCase(name, st.lastSectionName))) {
         st.haveSectionLine = true;
         st.lastSectionName.assign(name);
         int found = FindSection(name);
@@ -368,7 +362,7 @@ bool ConfigFile::Load(std::string_view path, bool skipIfUnchanged, bool keepCont
   if (path.empty()) return false;
   if (skipIfUnchanged) {
     plat::FileInfo info = plat::Stat(path);
-    bool same = info.exists && stampKnown_ && EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_)) &&
+    bool same = info.exists && stampKnown_ && plat::EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_)) &&
                 info.modifiedNs == stampTimeNs_ && info.size == stampSize_;
     if (same) return true;
     if (info.exists) {
@@ -525,7 +519,7 @@ void ConfigFile::DeleteSection(std::string_view name) {
   std::string n(name);
   bool removed = false;
   for (std::size_t i = sections_.size(); i-- > 1;) {
-    if (EqualNoCase(sections_[i].name, n)) {
+    if (plat::EqualNoCase(sections_[i].name, n)) {
       sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
       removed = true;
     }
@@ -566,7 +560,7 @@ void ConfigFile::ExcludeAllSections() {
 
 bool ConfigFile::IsChangedOnDisk(std::string_view path, bool remember) {
   if (path.empty()) return true;
-  if (!EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_))) return true;
+  if (!plat::EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_))) return true;
   plat::FileInfo info = plat::Stat(path);
   if (!info.exists) return true;
   bool changed = !stampKnown_ || info.modifiedNs != stampTimeNs_ || info.size != stampSize_;

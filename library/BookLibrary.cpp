@@ -18,6 +18,7 @@
 #include "library/UserBookRegistry.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 namespace {
@@ -39,21 +40,14 @@ constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "P
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 bool HasExtension(std::string_view name, std::string_view ext) {
-  return name.size() > ext.size() && SameNoCase(name.substr(name.size() - ext.size()), ext);
+  return name.size() > ext.size() && plat::EqualNoCase(name.substr(name.size() - ext.size()), ext);
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
   if (part.size() > text.size()) return false;
   for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-    if (SameNoCase(text.substr(i, part.size()), part)) return true;
+    if (plat::EqualNoCase(text.substr(i, part.size()), part)) return true;
   return false;
 }
 
@@ -101,7 +95,7 @@ bool IsLastingSkip(std::string_view why) { return why == kSkipEmpty || why == kS
 }  // namespace
 
 bool SetBookParameter(BookInfo& book, std::string_view key, std::string_view value) {
-  auto is = [&](const char* k) { return SameNoCase(key, k); };
+  auto is = [&](const char* k) { return plat::EqualNoCase(key, k); };
   if (is("CosmeticsType")) {
     book.cosmeticsType.assign(value);
   } else if (is("HiddenFromIndex")) {

@@ -13,19 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
 namespace plat {
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 bool SysStat(const std::string& sys, struct stat& st, bool follow = true) {
   return (follow ? ::stat(sys.c_str(), &st) : ::lstat(sys.c_str(), &st)) == 0;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/AppGlobals.h"
+#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 namespace {
@@ -32,17 +33,6 @@ std::string ProgramBaseName() {
 // The program's own skin folder when none was set: "<program>_XDL/" beside the program.
 std::string DefaultProgramSkinFolder() {
   return WithTrailingSeparator(plat::FolderOf(XDialogCore::ProgramPath())) + ProgramBaseName() + "_XDL/";
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -113,7 +103,7 @@ bool XDialogCore::IsDirectory(std::string_view path) {
 bool XDialogCore::IsBmpFile(std::string_view path) {
   std::size_t dot = path.rfind('.');
   if (dot == std::string_view::npos) return false;
-  return EqualNoCase(path.substr(dot + 1), "bmp");
+  return plat::EqualNoCase(path.substr(dot + 1), "bmp");
 }
 
 std::string XDialogCore::FindSkinFile(std::string_view fileName) {
