@@ -33,6 +33,14 @@ std::int64_t ChangeNs(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
 }
 
+// What a folder listing tells of an entry from its status (the link flag is the caller's).
+void SetEntryStat(FolderEntry& fe, const struct stat& st) {
+  fe.isFolder = S_ISDIR(st.st_mode);
+  fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+  fe.modifiedNs = ModNs(st);
+  fe.changedNs = ChangeNs(st);
+}
+
 std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
@@ -201,12 +209,7 @@ std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok) 
       fe.isLink = true;
       have = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
     }
-    if (have) {
-      fe.isFolder = S_ISDIR(st.st_mode);
-      fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
-      fe.modifiedNs = ModNs(st);
-      fe.changedNs = ChangeNs(st);
-    }
+    if (have) SetEntryStat(fe, st);
     out.push_back(std::move(fe));
   }
   ::closedir(d);
@@ -381,10 +384,7 @@ std::vector<FolderEntry> FolderHandle::List(bool* ok) const {
     struct stat st;
     if (::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       fe.isLink = S_ISLNK(st.st_mode);
-      fe.isFolder = S_ISDIR(st.st_mode);
-      fe.size = fe.isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
-      fe.modifiedNs = ModNs(st);
-      fe.changedNs = ChangeNs(st);
+      SetEntryStat(fe, st);
     }
     out.push_back(std::move(fe));
   }
