@@ -3,21 +3,13 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 namespace {
 
 bool IsKeyChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 // Length of the key of a pair that starts at line[at] ('&'), or 0 when no pair starts there.
@@ -83,7 +75,7 @@ BookHeader BookHeader::Parse(std::string_view line) {
 
 const BookHeader::Pair* BookHeader::Find(std::string_view key) const {
   for (const Pair& p : pairs_)
-    if (SameKey(p.key, key)) return &p;
+    if (plat::EqualNoCase(p.key, key)) return &p;
   return nullptr;
 }
 

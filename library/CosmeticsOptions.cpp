@@ -3,17 +3,9 @@
 #include "library/BookHeader.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
+#include "platform/AsciiCase.h"
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
 
 std::string_view Trimmed(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -46,19 +38,19 @@ int CosmeticsOptions::ReferencedBookId(std::string_view text) {
 
 bool CosmeticsOptions::Has(std::string_view key) const {
   for (const Item& i : items_)
-    if (SameKey(i.key, key)) return true;
+    if (plat::EqualNoCase(i.key, key)) return true;
   return false;
 }
 
 std::string CosmeticsOptions::Get(std::string_view key) const {
   for (const Item& i : items_)
-    if (SameKey(i.key, key)) return i.value;
+    if (plat::EqualNoCase(i.key, key)) return i.value;
   return {};
 }
 
 int CosmeticsOptions::GetInt(std::string_view key, int defaultValue) const {
   for (const Item& i : items_)
-    if (SameKey(i.key, key)) return ParseDecimal(i.value, defaultValue);
+    if (plat::EqualNoCase(i.key, key)) return ParseDecimal(i.value, defaultValue);
   return defaultValue;
 }
 

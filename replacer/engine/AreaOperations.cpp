@@ -9,14 +9,6 @@
 
 namespace replacer {
 
-namespace {
-std::string LineMessage(const char* format, int lineNumber) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, lineNumber);
-  return buf;
-}
-}  // namespace
-
 void ExecutionLevel::MoveAreasToStart(const ScriptLine& line, std::string_view segment, CharBuffer& out) {
   const std::string& begin = line.action.oldText;
   const std::string& end = line.action.newText;

@@ -62,12 +62,6 @@ std::vector<std::string> ConditionAlternatives(const std::string& conditionText)
   return out;
 }
 
-std::string FormatLineMessage(const char* format, int lineNumber) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, lineNumber);
-  return buf;
-}
-
 }  // namespace
 
 ExecutionLevel::ExecutionLevel() : tables_(std::make_unique<WildcardTables>()) { ResetWildcards(); }
@@ -190,7 +184,7 @@ bool ExecutionLevel::Step() {
   if (failed || work_.Failed()) {
     // A result that could not be built whole never replaces the text.
     work_.Clear();
-    ShowEngineMessage(FormatLineMessage("ERROR: Not enough memory to execute line %d!", line.lineNumber));
+    ShowEngineMessage(LineMessage("ERROR: Not enough memory to execute line %d!", line.lineNumber));
   } else if (produced) {
     text_.Swap(work_);
   }

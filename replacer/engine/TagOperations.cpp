@@ -12,16 +12,6 @@
 
 namespace replacer {
 
-namespace {
-
-std::string LineMessage(const char* format, int lineNumber) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, lineNumber);
-  return buf;
-}
-
-}  // namespace
-
 void ExecutionLevel::RemoveExtraEndScope(const ScriptLine& line, std::string_view segment, CharBuffer& out) {
   const std::string& open = line.action.oldText;
   const std::string& close = line.action.newText;

@@ -1,5 +1,7 @@
 #include "replacer/engine/TextHelpers.h"
 
+#include <cstdio>
+
 namespace replacer {
 
 bool NextToken(std::string_view text, std::size_t* cursor, std::string& token,
@@ -142,6 +144,12 @@ bool ContainsWildcardCode(std::string_view text) {
 
 bool StartsWithWildcardCode(std::string_view text) {
   return text.empty() || IsWildcardCode(static_cast<unsigned char>(text[0]));
+}
+
+std::string LineMessage(const char* format, int lineNumber) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, format, lineNumber);
+  return buf;
 }
 
 }  // namespace replacer

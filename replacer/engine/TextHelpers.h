@@ -36,6 +36,9 @@ std::string DecodedEscapes(std::string_view text);
 // Decodes "\n", "\r" and "\t" once more (operations whose parameters were decoded at load).
 void DecodeBasicEscapes(std::string& text);
 
+// A message about a script line: format holds one %d for the line's number.
+std::string LineMessage(const char* format, int lineNumber);
+
 // Every occurrence of what (left to right, not overlapping) replaced by with.
 std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with);
 

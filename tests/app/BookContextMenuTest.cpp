@@ -22,6 +22,7 @@
 #include "render/RenderGlobals.h"
 #include "render/RenderHost.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace {
 
@@ -241,16 +242,9 @@ class ShownPages : public RenderHost {
 
 // Every reference link of a real book page names a place the page has an anchor for, and a
 // heading's reference is what the renderer opens the heading at.
-TEST(BookContextMenu, ReferencesOfABookPageHaveTheirAnchors) {
-  TempFolder tmp;
-  SampleLibrary lib = WriteSampleLibrary(tmp.Path());
-  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
-  g_TempFolder = plat::JoinPath(tmp.Path(), "Temp");
-  ASSERT_TRUE(plat::MakeFolders(g_TempFolder));
-  g_UserDataFolder = lib.userData;
-  g_CommentPicsFolder = plat::JoinPath(lib.userData, "UserPics");
-  g_ProgramFolder = lib.program;
-  g_PageState.Reset();
+using BookContextMenuPage = RenderFixture;
+
+TEST_F(BookContextMenuPage, ReferencesOfABookPageHaveTheirAnchors) {
   ShownPages host;
   SetRenderHost(&host);
   std::string shown;

@@ -16,6 +16,7 @@
 #include "render/RenderGlobals.h"
 #include "render/RenderHost.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace {
 
@@ -97,23 +98,18 @@ class ShownPages : public RenderHost {
   std::vector<BookInfo*> books;
 };
 
-class SearchHits : public ::testing::Test {
+class SearchHits : public RenderFixture {
  protected:
   void SetUp() override {
-    lib = WriteSampleLibrary(tmp.Path());
-    ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
-    g_TempFolder = plat::JoinPath(tmp.Path(), "Temp");
-    ASSERT_TRUE(plat::MakeFolders(g_TempFolder));
-    g_UserDataFolder = lib.userData;
-    g_CommentPicsFolder = plat::JoinPath(lib.userData, "UserPics");
-    g_ProgramFolder = lib.program;
-    g_PageState.Reset();
-    g_MarkedWordCount = 0;
+    RenderFixture::SetUp();
     results = plat::JoinPath(tmp.Path(), "results.htm");
     WriteBytes(results, cp1255::W("<html><body><!--SEARCH_TEXTS=השמים|הארץ-->\n</body></html>"));
     SetRenderHost(&host);
   }
-  void TearDown() override { SetRenderHost(nullptr); }
+  void TearDown() override {
+    SetRenderHost(nullptr);
+    RenderFixture::TearDown();
+  }
 
   std::string Open(const std::string& command) {
     SearchHitTarget hit;
@@ -124,8 +120,6 @@ class SearchHits : public ::testing::Test {
     return ReadBytes(plat::JoinPath(g_TempFolder, "BookPane1.htm"));
   }
 
-  TempFolder tmp;
-  SampleLibrary lib;
   std::string results;
   ShownPages host;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -61,15 +62,7 @@ class PresentationPackTest : public ::testing::Test {
     ASSERT_TRUE(plat::MakeFolders(src));
     packPath = plat::JoinPath(root, "p.pak");
   }
-  void TearDown() override { RemoveTree(root); }
-  static void RemoveTree(const std::string& dir) {
-    for (const auto& e : plat::ListFolder(dir)) {
-      std::string p = plat::JoinPath(dir, e.name);
-      if (e.isFolder && !e.isLink) RemoveTree(p);
-      else plat::RemoveFile(p);
-    }
-    plat::RemoveFolder(dir);
-  }
+  void TearDown() override { testfs::RemoveTree(root); }
   std::string File(const std::string& name, const std::string& data) {
     std::string p = plat::JoinPath(src, name);
     EXPECT_TRUE(plat::WriteFileAtomic(p, data));

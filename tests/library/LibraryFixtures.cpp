@@ -9,6 +9,7 @@
 #include "foundation/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "tests/support/TestFiles.h"
 
 std::string H(std::string_view utf8) { return cp1255::W(utf8); }
 
@@ -18,7 +19,7 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-  if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  if (!path_.empty()) testfs::RemoveTree(path_);
 }
 
 std::string TempFolder::Sub(std::string_view utf8) const { return plat::JoinPath(path_, H(utf8)); }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "LibraryFixtures.h"
 #include "foundation/AppGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
@@ -15,6 +14,7 @@
 #include "render/BookRenderer.h"
 #include "render/PageState.h"
 #include "render/RenderGlobals.h"
+#include "tests/library/LibraryFixtures.h"
 
 class RenderFixture : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "skin/XDialogControl.h"
 #include "skin/XDialogCore.h"
+#include "tests/support/TestFiles.h"
 
 namespace skintest {
 
@@ -122,15 +123,7 @@ inline std::string TempFolder(const std::string& name) {
   return path;
 }
 
-inline void RemoveTree(const std::string& path) {
-  for (const auto& e : plat::ListFolder(path)) {
-    std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder)
-      RemoveTree(p);
-    else
-      plat::RemoveFile(p);
-  }
-  plat::RemoveFolder(path);
-}
+// Removes a test folder with everything in it.
+using testfs::RemoveTree;
 
 }  // namespace skintest

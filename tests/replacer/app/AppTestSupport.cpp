@@ -6,6 +6,7 @@
 
 #include "foundation/UserMessage.h"
 #include "replacer/engine/ExecutionLevel.h"
+#include "tests/support/TestFiles.h"
 
 namespace replacer::test {
 
@@ -13,14 +14,6 @@ namespace {
 std::atomic<int> g_number{0};
 const unsigned g_runId = std::random_device{}();
 
-void RemoveTree(const std::string& path) {
-  for (const auto& e : plat::ListFolder(path)) {
-    std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder && !e.isLink) RemoveTree(p);
-    else plat::RemoveFile(p);
-  }
-  plat::RemoveFolder(path);
-}
 }  // namespace
 
 void AppTest::SetUp() {
@@ -40,7 +33,7 @@ void AppTest::SetUp() {
 void AppTest::TearDown() {
   SetUserMessageHandler({});
   ExecutionLevel::ClearReplaceTable();
-  RemoveTree(root_);
+  testfs::RemoveTree(root_);
 }
 
 std::string AppTest::Write(std::string_view name, std::string_view data) {

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "skin/WxSkinServices.h"
 #include "skin/XDialog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -39,17 +40,6 @@ std::string CopyFixtures(const char* name) {
     plat::WriteFileAtomic(plat::JoinPath(root, file), bytes);
   }
   return root;
-}
-
-void RemoveTree(const std::string& path) {
-  for (const auto& e : plat::ListFolder(path)) {
-    std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder)
-      RemoveTree(p);
-    else
-      plat::RemoveFile(p);
-  }
-  plat::RemoveFolder(path);
 }
 
 class ShownDemo : public XDialog {
@@ -129,7 +119,7 @@ TEST(DemoWindow, ShowsTheSurfaceTheSkinDrew) {
     EXPECT_GT(dark, 20);
     dlg.Destroy();
   }
-  RemoveTree(root);
+  testfs::RemoveTree(root);
 }
 
 TEST(DemoWindow, SkinSavedWhileOpenIsShownWithinTicks) {
@@ -154,7 +144,7 @@ TEST(DemoWindow, SkinSavedWhileOpenIsShownWithinTicks) {
     EXPECT_LT(img.GetGreen(2, 2), 60);
     dlg.Destroy();
   }
-  RemoveTree(root);
+  testfs::RemoveTree(root);
 }
 
 TEST(DemoWindow, NestingTooDeepIsReportedAfterThePaintOnce) {
@@ -191,7 +181,7 @@ TEST(DemoWindow, NestingTooDeepIsReportedAfterThePaintOnce) {
     dlg.Destroy();
   }
   SetUserMessageHandler(previous);
-  RemoveTree(root);
+  testfs::RemoveTree(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "skin/XDialog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -46,17 +47,6 @@ std::string TempRoot(const char* name) {
   std::string root = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_mouse_") + name + "_" + std::to_string(::getpid()));
   plat::MakeFolders(root);
   return root;
-}
-
-void RemoveTree(const std::string& path) {
-  for (const auto& e : plat::ListFolder(path)) {
-    std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder)
-      RemoveTree(p);
-    else
-      plat::RemoveFile(p);
-  }
-  plat::RemoveFolder(path);
 }
 
 class MouseDialog : public XDialog {
@@ -119,7 +109,7 @@ TEST(SkinMouse, DemonstrationButtonsHoverPressAndActivate) {
     Shot("demo-after");
     dlg.Destroy();
   }
-  RemoveTree(root);
+  testfs::RemoveTree(root);
 }
 
 const char* kPanes =
@@ -182,7 +172,7 @@ TEST(SkinMouse, SplitterDragResizesTheRowWithinItsLimits) {
       EXPECT_EQ(left->cascadeSize, 300);
       dlg.Destroy();
     }
-    RemoveTree(root);
+    testfs::RemoveTree(root);
   }
 }
 

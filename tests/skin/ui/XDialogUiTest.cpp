@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "skin/WxSkinServices.h"
 #include "skin/XDialog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ std::string TempRoot(const char* name) {
   std::string root = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_ui_") + name + "_" + std::to_string(::getpid()));
   plat::MakeFolders(root);
   return root;
-}
-
-void RemoveTree(const std::string& path) {
-  for (const auto& e : plat::ListFolder(path)) {
-    std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder)
-      RemoveTree(p);
-    else
-      plat::RemoveFile(p);
-  }
-  plat::RemoveFolder(path);
 }
 
 // Runs the event loop until done() or about two seconds have passed.
@@ -119,7 +109,7 @@ TEST(SkinPictures, OtherFormatsThroughWxAndScaled) {
   std::string junk = plat::JoinPath(root, "junk.gif");
   ASSERT_TRUE(plat::WriteFileAtomic(junk, "GIF89a but not really"));
   EXPECT_FALSE(j.LoadImageFile(junk, 4, 2));
-  RemoveTree(root);
+  testfs::RemoveTree(root);
 }
 
 // A skinned dialog with a few controls, drawing a mark of its own over the skin.
@@ -156,7 +146,7 @@ class SkinWindow : public ::testing::Test {
     XDialogCore::SetSkinFolders(plat::JoinPath(root_, "di7_XDL"), "");
   }
   void TearDown() override {
-    RemoveTree(root_);
+    testfs::RemoveTree(root_);
     XDialogCore::SetSkinFolders("", "");
     XDialogCore::SetProgramPath("");
   }
