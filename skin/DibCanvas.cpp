@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/Files.h"
 #include "skin/BmpFile.h"
@@ -127,59 +128,23 @@ bool DibCanvas::LoadImageFile(std::string_view path, int width, int height) {
 
 // ---- State ----
 
-XPen DibCanvas::SelectPen(const XPen& pen) {
-  XPen old = pen_;
-  pen_ = pen;
-  return old;
-}
+XPen DibCanvas::SelectPen(const XPen& pen) { return std::exchange(pen_, pen); }
 
-XBrush DibCanvas::SelectBrush(const XBrush& brush) {
-  XBrush old = brush_;
-  brush_ = brush;
-  return old;
-}
+XBrush DibCanvas::SelectBrush(const XBrush& brush) { return std::exchange(brush_, brush); }
 
-int DibCanvas::SetStretchBltMode(int mode) {
-  int old = stretchMode_;
-  stretchMode_ = mode;
-  return old;
-}
+int DibCanvas::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
 
-bool DibCanvas::SetPolyFillWinding(bool winding) {
-  bool old = winding_;
-  winding_ = winding;
-  return old;
-}
+bool DibCanvas::SetPolyFillWinding(bool winding) { return std::exchange(winding_, winding); }
 
-const SkinFont* DibCanvas::SelectFont(const SkinFont* font) {
-  const SkinFont* old = font_;
-  font_ = font;
-  return old;
-}
+const SkinFont* DibCanvas::SelectFont(const SkinFont* font) { return std::exchange(font_, font); }
 
-COLORREF DibCanvas::SetTextColor(COLORREF color) {
-  COLORREF old = textColor_;
-  textColor_ = color;
-  return old;
-}
+COLORREF DibCanvas::SetTextColor(COLORREF color) { return std::exchange(textColor_, color); }
 
-unsigned DibCanvas::SetTextAlign(unsigned flags) {
-  unsigned old = textAlign_;
-  textAlign_ = flags;
-  return old;
-}
+unsigned DibCanvas::SetTextAlign(unsigned flags) { return std::exchange(textAlign_, flags); }
 
-int DibCanvas::SetBkMode(int mode) {
-  int old = bkMode_;
-  bkMode_ = mode;
-  return old;
-}
+int DibCanvas::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
 
-COLORREF DibCanvas::SetBkColor(COLORREF color) {
-  COLORREF old = bkColor_;
-  bkColor_ = color;
-  return old;
-}
+COLORREF DibCanvas::SetBkColor(COLORREF color) { return std::exchange(bkColor_, color); }
 
 // ---- Clipping ----
 
