@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/AppGlobals.h"
-#include "foundation/ConfigFile.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
 
 // ---- Modes
 extern bool g_DebugModeAtStart;  // developer mode as it was at start-up

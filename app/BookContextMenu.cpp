@@ -1,7 +1,7 @@
 #include "app/BookContextMenu.h"
 
 #include "app/PageCommandDispatcher.h"
-#include "foundation/utils.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 
 BookReference ParseBookReference(std::string_view reference) {

@@ -71,7 +71,7 @@ class CDi7Dlg : public XDialog {
   // A press on a tab's close icon and the release on it close the tab; a tab dragged along
   // its strip moves there, dragged onto the other pane moves there with its page and history;
   // Escape or a drop elsewhere calls the drag off. The tab under the mouse and the drag are
-  // kept in the tab globals (foundation/TabGlobals.h) that the strips draw.
+  // kept in the tab globals (foundation/tabs/TabGlobals.h) that the strips draw.
 
   // Moves the page of a tab with its history to a position of a pane (the same or the other:
   // counted without the tab; -1 at the end, before a kept new-tab tab) and makes it current

@@ -12,7 +12,7 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/FloatingTreeWnd.h"
 #include "app/SettingsRows.h"
-#include "foundation/MyListCtrl.h"
+#include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "skin/dialogs/DialogCore.h"

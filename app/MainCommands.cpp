@@ -5,9 +5,9 @@
 #include <set>
 
 #include "app/AppSettings.h"
-#include "foundation/HtmlReport.h"
-#include "foundation/UserMessage.h"
-#include "foundation/FileDialogs.h"
+#include "foundation/pages/HtmlReport.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/messages/FileDialogs.h"
 #include "library/BookInfo.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"

@@ -7,9 +7,9 @@
 
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
-#include "foundation/SharedTextBuffer.h"
-#include "foundation/UserMessage.h"
-#include "foundation/utils.h"
+#include "foundation/text/SharedTextBuffer.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "render/RenderGlobals.h"

@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "app/AppSettings.h"
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

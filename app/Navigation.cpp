@@ -1,7 +1,7 @@
 #include "app/Navigation.h"
 
 #include "app/PageCommandDispatcher.h"
-#include "foundation/TabRules.h"
+#include "foundation/tabs/TabRules.h"
 #include "library/BookTable.h"
 #include "platform/Files.h"
 #include "render/BookRenderer.h"

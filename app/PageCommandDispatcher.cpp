@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/HtmlReport.h"
-#include "foundation/PageCommand.h"
+#include "foundation/pages/HtmlReport.h"
+#include "foundation/browser/PageCommand.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GridModel.h"
+#include "foundation/lists/GridModel.h"
 
 // How a row's value is edited.
 enum class SettingsRowKind {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/utils.h"
+#include "foundation/text/utils.h"
 #include "platform/Files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "foundation/TabShape.h"
+#include "foundation/tabs/TabShape.h"
 
 // What a drag needs to know of one pane's tab strip, in screen coordinates.
 struct PaneStrip {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 
 // The letter of a units digit 1-9 (א-ט), a tens digit 1-9 (י-צ) or a hundreds digit 1-4
 // (ק-ת); an empty text for any other digit.

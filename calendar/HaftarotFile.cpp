@@ -1,6 +1,6 @@
 #include "calendar/HaftarotFile.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 

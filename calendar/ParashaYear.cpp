@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calendar/HebrewCalendar.h"
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 
 const char* const ParashaNames[kParashaCount] = {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 
 SunDayTable g_SunDayTable;
 

@@ -7,8 +7,9 @@
 #   its name ends in Dlg, Ctrl, Wnd, App or Ui (the class it holds), or when UI_SOURCES names it.
 #   The core library never sees a wx include path; di7_check_layering() enforces it.
 #
-# di7_tests(NAME [LIBS libs...] [DISPLAY])
-#   Builds the test executable NAME_tests from the folder's *.cpp files and registers every
+# di7_tests(NAME [LIBS libs...] [DISPLAY] [SOURCES files...])
+#   Builds the test executable NAME_tests from the folder's *.cpp files (or the SOURCES given,
+#   for a folder whose tests lie in sub-folders of their own) and registers every
 #   GoogleTest case with CTest. DISPLAY marks tests that need an X display and wx: they get a
 #   main() that starts wx (tests/support), and ./test runs them under xvfb-run. A folder with
 #   both kinds keeps its display tests in a subfolder ui/ with a CMakeLists.txt of its own,
@@ -68,8 +69,12 @@ function(di7_folder NAME)
 endfunction()
 
 function(di7_tests NAME)
-  cmake_parse_arguments(T "DISPLAY" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "DISPLAY" "" "LIBS;SOURCES" ${ARGN})
+  if(T_SOURCES)
+    set(srcs ${T_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()

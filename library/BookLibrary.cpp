@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/AppGlobals.h"
-#include "foundation/UserMessage.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "library/BookHeader.h"
 #include "library/BookTable.h"
 #include "library/BookTableCache.h"

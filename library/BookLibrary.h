@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "platform/Files.h"
 #include "library/BookRecord.h"
 

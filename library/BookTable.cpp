@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 
 int g_BookCount = 0;

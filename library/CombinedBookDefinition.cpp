@@ -1,6 +1,6 @@
 #include "library/CombinedBookDefinition.h"
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "platform/Files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "library/BookInfo.h"
 #include "library/BookText.h"
 

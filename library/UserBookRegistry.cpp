@@ -1,7 +1,7 @@
 #include "library/UserBookRegistry.h"
 
-#include "foundation/ConfigFile.h"
-#include "foundation/UserMessage.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/messages/UserMessage.h"
 #include "library/BookHeader.h"
 #include "library/BookText.h"
 #include "platform/CodePage.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <type_traits>
 
-#include "foundation/AppGlobals.h"
-#include "foundation/HtmlReport.h"
-#include "foundation/SharedTextBuffer.h"
-#include "foundation/UserMessage.h"
-#include "foundation/utils.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/pages/HtmlReport.h"
+#include "foundation/text/SharedTextBuffer.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "library/BookHeader.h"
 #include "library/BookLineReader.h"
 #include "library/BookRecord.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/utils.h"
+#include "foundation/text/utils.h"
 
 int TaamCodeToUnicode(int value, bool reverse) {
   if (!reverse) {

@@ -3,7 +3,7 @@
 // name helpers for anchors and exported page names.
 #pragma once
 
-#include "foundation/utils.h"
+#include "foundation/text/utils.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 
 // Link-edit mode: the page marker byte 0x02 before the book's text and an edit link before
 // every link escape line.

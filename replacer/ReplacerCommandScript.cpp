@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerSession.h"
 

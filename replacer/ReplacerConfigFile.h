@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 
 namespace replacer {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerFolders.h"
 #include "replacer/engine/ExecutionLevel.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerCommandScript.h"
 #include "replacer/ReplacerFolders.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 #include "skin/SkinText.h"
 #include "skin/XRegion.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 
 class DibCanvas;

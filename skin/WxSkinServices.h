@@ -7,7 +7,7 @@
 #include <wx/colour.h>
 #include <wx/dc.h>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/DibCanvas.h"
 
 // Installs the wx text painter and picture decoder for the whole program (once; later calls do

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "skin/XDialogBehaviour.h"

@@ -7,7 +7,7 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/WxText.h"
 #include "skin/XDialog.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/AsciiCase.h"
 #include "platform/Files.h"
 

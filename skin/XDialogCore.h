@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Color.h"
-#include "foundation/ConfigFile.h"
+#include "foundation/draw/Color.h"
+#include "foundation/config/ConfigFile.h"
 #include "skin/DibCanvas.h"
 #include "skin/FontCache.h"
 #include "skin/Geometry.h"

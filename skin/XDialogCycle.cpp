@@ -2,7 +2,7 @@
 // files, the paint into one surface, the background erase and the resize.
 #include <algorithm>
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Files.h"
 #include "skin/XDialogControl.h"
 #include "skin/XDialogCore.h"

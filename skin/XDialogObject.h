@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 
 class XDialogControl;

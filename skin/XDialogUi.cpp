@@ -6,7 +6,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "skin/WxSkinServices.h"
 #include "skin/XD_EasyDC.h"
 

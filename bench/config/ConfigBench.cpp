@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 

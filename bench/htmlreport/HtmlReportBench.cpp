@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/HtmlReport.h"
+#include "foundation/pages/HtmlReport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

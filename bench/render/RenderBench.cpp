@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

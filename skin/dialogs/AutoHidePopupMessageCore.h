@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 #include "skin/dialogs/DialogCore.h"
 

@@ -3,7 +3,7 @@
 // recoloured, the press latch; and the hue and brightness picture the skin shows.
 #pragma once
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/DibCanvas.h"
 #include "skin/Geometry.h"
 

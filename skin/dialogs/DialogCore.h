@@ -6,7 +6,7 @@
 #include <functional>
 
 // The results a dialog ends with: kIdOk and kIdCancel.
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 
 class DialogCore {
  public:

@@ -4,7 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/region.h>
 
-#include "foundation/DrawUtilsUi.h"
+#include "foundation/draw/DrawUtilsUi.h"
 #include "skin/WxSkinServices.h"
 
 FadeInOutMsg::FadeInOutMsg(wxWindow* parent, FadePictureCache* cache)

@@ -1,6 +1,6 @@
 #include "skin/dialogs/FadeInOutMsgCore.h"
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Clock.h"
 
 FadeInOutMsgCore::FadeInOutMsgCore(FadePictureCache* cache)

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/XRegion.h"
 #include "skin/dialogs/DialogCore.h"
 #include "skin/dialogs/FadePictureCache.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/AppGlobals.h"
-#include "foundation/UserMessage.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 
 namespace {

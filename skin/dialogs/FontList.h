@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 #include "skin/dialogs/DialogCore.h"
 

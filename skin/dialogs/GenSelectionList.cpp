@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/MyList.h"
+#include "foundation/lists/MyList.h"
 #include "platform/WxText.h"
 
 namespace {

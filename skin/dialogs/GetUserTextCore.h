@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 
 class DibCanvas;
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "foundation/DrawUtilsUi.h"
+#include "foundation/draw/DrawUtilsUi.h"
 #include "platform/WxText.h"
 
 namespace {

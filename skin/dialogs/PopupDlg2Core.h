@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 #include "skin/Geometry.h"
 #include "skin/SkinText.h"
 #include "skin/dialogs/DialogCore.h"

@@ -2,7 +2,7 @@
 
 #include <wx/button.h>
 
-#include "foundation/MyList.h"
+#include "foundation/lists/MyList.h"
 #include "platform/WxText.h"
 
 namespace {

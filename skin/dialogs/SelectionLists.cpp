@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/SharedTextBuffer.h"
+#include "foundation/text/SharedTextBuffer.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/BookRenderer.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Color.h"
+#include "foundation/draw/Color.h"
 
 // The rows of a record file: a record starts with a '#' that follows a line feed (the text's very
 // first character never starts one) and ends before the next "^^"; a record without its "^^"

@@ -8,7 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Shutdown.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

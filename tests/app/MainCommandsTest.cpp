@@ -9,8 +9,8 @@
 
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
-#include "foundation/AppGlobals.h"
-#include "foundation/FileDialogs.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/FileDialogs.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"
 #include "platform/CodePage.h"

@@ -6,8 +6,8 @@
 
 #include "app/Navigation.h"
 #include "app/PageCommandDispatcher.h"
-#include "foundation/AppGlobals.h"
-#include "foundation/TabRules.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/tabs/TabRules.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/PageCommandDispatcher.h"
-#include "foundation/PageCommand.h"
+#include "foundation/browser/PageCommand.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "calendar/HebrewCalendar.h"
 #include "calendar/HebrewDate.h"
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 
 namespace caltest {

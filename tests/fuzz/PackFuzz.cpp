@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/PresentationPack.h"
+#include "foundation/presentation/PresentationPack.h"
 #include "platform/Files.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/PageCommand.h"
-#include "foundation/PageMarks.h"
+#include "foundation/browser/PageCommand.h"
+#include "foundation/browser/PageMarks.h"
 #include "platform/Files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "LibraryFixtures.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "library/BookTableCache.h"

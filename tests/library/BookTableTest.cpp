@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "LibraryFixtures.h"
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "library/BookHeader.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "tests/support/TestFiles.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixtures.h"
-#include "foundation/AppGlobals.h"
-#include "foundation/ConfigFile.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "library/CombinedBookDefinition.h"

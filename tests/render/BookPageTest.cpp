@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "foundation/UserMessage.h"
-#include "foundation/utils.h"
-#include "foundation/HtmlReport.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
+#include "foundation/pages/HtmlReport.h"
 #include "library/BookRecord.h"
 #include "library/CosmeticsOptions.h"
 #include "platform/CodePage.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/utils.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "render/BookTextFilters.h"
 

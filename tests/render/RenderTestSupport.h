@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

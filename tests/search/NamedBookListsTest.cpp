@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ConfigFile.h"
+#include "foundation/config/ConfigFile.h"
 #include "platform/CodePage.h"
 #include "search/NamedBookLists.h"
 

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "XDialogBehaviourFixture.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Files.h"
 
 namespace behaviour {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "SkinTestDialog.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 
 namespace {
 

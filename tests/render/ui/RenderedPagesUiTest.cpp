@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "LibraryFixtures.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

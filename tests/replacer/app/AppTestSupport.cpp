@@ -4,7 +4,7 @@
 #include <functional>
 #include <random>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "replacer/engine/ExecutionLevel.h"
 #include "tests/support/TestFiles.h"
 

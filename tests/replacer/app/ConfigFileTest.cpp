@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "replacer/ReplacerConfigFile.h"
 
 namespace replacer::test {

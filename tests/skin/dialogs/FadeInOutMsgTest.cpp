@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
-#include "foundation/AppGlobals.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Files.h"
 #include "skin/BmpFile.h"
 #include "skin/dialogs/FadeInOutMsgCore.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "foundation/AppGlobals.h"
-#include "foundation/UserMessage.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "skin/dialogs/FontList.h"
 

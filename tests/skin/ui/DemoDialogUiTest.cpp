@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "skin/WxSkinServices.h"
 #include "skin/XDialog.h"

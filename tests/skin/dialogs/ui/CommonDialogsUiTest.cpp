@@ -12,8 +12,8 @@
 #include <map>
 
 #include "../DialogTestSupport.h"
-#include "foundation/AppGlobals.h"
-#include "foundation/ViewServices.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/browser/ViewServices.h"
 #include "platform/Files.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MyList.h"
+#include "foundation/lists/MyList.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"

@@ -1,0 +1,489 @@
+#include "foundation/browser/HHCTRL.h"
+
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/browser/PageMarks.h"
+#include "foundation/browser/PageTextScript.h"
+#include "foundation/browser/ViewServices.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+
+wxDEFINE_EVENT(EVT_HHCTRL_TITLE_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
+
+namespace {
+
+std::function<void(const std::string&)> g_browserLauncher;
+
+constexpr std::size_t kMaxProgramLoads = 16;
+
+wxString Js(const std::string& ascii) { return wxString::FromUTF8(ascii.data(), ascii.size()); }
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string HexColor(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+}  // namespace
+
+// The page's text ranges, reached through the script layer of the page shown.
+class WebPageText : public PageTextDocument {
+ public:
+  explicit WebPageText(wxWebView* view) : m_view(view) {}
+
+  void Reset() override {
+    if (Ensure()) Int("__pageText.reset()", 0);
+  }
+  int SelectionRange() override { return Int("__pageText.sel()", -1); }
+  int Duplicate(int range) override { return Int(Call("dup", {range}), -1); }
+  int MoveStart(int range, Unit unit, int count) override { return Int(Call("moveStart", {range, unit, count}), 0); }
+  int MoveEnd(int range, Unit unit, int count) override { return Int(Call("moveEnd", {range, unit, count}), 0); }
+  bool FindText(int range, std::string_view text, int count, int flags) override {
+    return Int("__pageText.find(" + std::to_string(range) + "," + JsStringLiteral(text) + "," +
+                   std::to_string(count) + "," + std::to_string(flags) + ")",
+               0) == 1;
+  }
+  int CompareEndPoints(int range, EndPoints how, int other) override {
+    return Int(Call("cmp", {range, how, other}), 0);
+  }
+  bool SetEndPoint(int range, EndPoints how, int other) override {
+    return Int(Call("setEnd", {range, how, other}), 0) == 1;
+  }
+  bool Select(int range) override { return Int(Call("select", {range}), 0) == 1; }
+  std::string Text(int range) override { return Tagged(Call("text", {range})); }
+  std::string Html(int range) override { return Tagged(Call("html", {range})); }
+  int ScrollTop() override { return Int("__pageText.scrollTop()", -1); }
+  bool SetScrollTop(int top) override { return Int(Call("setScrollTop", {top}), 0) == 1; }
+  int ScrollHeight() override { return Int("__pageText.scrollHeight()", -1); }
+  int ViewHeight() override { return Int("__pageText.viewHeight()", 0); }
+
+  // Makes sure the layer is in the page (pages shown before it was registered, or where the
+  // registered script did not run, get it now).
+  bool Ensure() {
+    if (Int("typeof window.__pageText === 'object' ? 1 : 0", 0) == 1) return true;
+    Run(PageTextScript(), nullptr);
+    return Int("typeof window.__pageText === 'object' ? 1 : 0", 0) == 1;
+  }
+
+ private:
+  static std::string Call(const char* name, std::initializer_list<int> args) {
+    std::string js = std::string("__pageText.") + name + "(";
+    bool first = true;
+    for (int a : args) {
+      if (!first) js += ',';
+      js += std::to_string(a);
+      first = false;
+    }
+    return js + ")";
+  }
+  bool Run(const std::string& js, std::string* out) {
+    if (!m_view) return false;
+    wxLogNull quiet;  // a failed script is an empty answer here, not a message to the user
+    wxString result;
+    if (!m_view->RunScript(Js(js), &result)) return false;
+    if (out) *out = plat::FromWx(result);
+    return true;
+  }
+  int Int(const std::string& js, int fallback) {
+    std::string out;
+    if (!Run(js, &out) || out.empty()) return fallback;
+    char* end = nullptr;
+    long v = std::strtol(out.c_str(), &end, 10);
+    return end == out.c_str() ? fallback : static_cast<int>(v);
+  }
+  std::string Tagged(const std::string& js) {
+    std::string out;
+    if (!Run(js, &out) || out.empty() || out[0] != '1') return "";
+    return out.substr(1);
+  }
+
+  wxWebView* m_view;
+};
+
+CHHCtrl::CHHCtrl() = default;
+
+CHHCtrl::~CHHCtrl() { delete m_text; }
+
+bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, const char* home, bool buttonTexts) {
+  (void)toolbarButtons;
+  (void)home;
+  (void)buttonTexts;
+  // Some graphics stacks show WebKitGTK views blank unless its DMA-BUF renderer is off; it
+  // must be set before the first view starts the engine.
+  if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  wxPoint pos = rect.x == -1 && rect.y == -1 ? wxDefaultPosition : rect.GetPosition();
+  wxSize size = rect.width == -1 && rect.height == -1 ? wxDefaultSize : rect.GetSize();
+  if (!wxPanel::Create(parent, wxID_ANY, pos, size, wxBORDER_NONE | wxTAB_TRAVERSAL)) {
+    wxLogDebug("Unable to create control");
+    return false;
+  }
+  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+    wxLogDebug("Unable to create web browser");
+    return false;
+  }
+  // No start page: like a fresh browser, the view has no document until the first
+  // navigation, so no early completion consumes a pending placement.
+  m_browser = wxWebView::New(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                             wxWebViewBackendDefault, wxBORDER_NONE);
+  if (!m_browser) {
+    wxLogDebug("Unable to create web browser");
+    return false;
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_browser, 1, wxEXPAND);
+  SetSizer(sizer);
+  m_browser->AddUserScript(PageTextScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+  m_browser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CHHCtrl::HandleNavigating, this);
+  m_browser->Bind(wxEVT_WEBVIEW_NAVIGATED, &CHHCtrl::HandleNavigated, this);
+  m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CHHCtrl::HandleLoaded, this);
+  m_browser->Bind(wxEVT_WEBVIEW_ERROR, &CHHCtrl::HandleError, this);
+  m_browser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CHHCtrl::HandleTitle, this);
+  m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHHCtrl::HandleNewWindow, this);
+  // The scripts run without waiting have no answer to give; a failure is not the user's.
+  m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [](wxWebViewEvent&) {});
+  DisableDropTarget();
+  m_text = new WebPageText(m_browser);
+  return true;
+}
+
+bool CHHCtrl::CreateDefault(wxWindow* parent, int ignored, int toolbarButtons, const char* home, bool buttonTexts) {
+  (void)ignored;
+  return Create(parent, wxRect(-1, -1, -1, -1), toolbarButtons, home, buttonTexts);
+}
+
+void CHHCtrl::NoteHistoryCopy(std::string_view copyPath, std::string_view origin) { m_gate.NoteCopy(copyPath, origin); }
+
+// ---- Navigation -----------------------------------------------------------------------
+
+void CHHCtrl::Navigate2(std::string_view url) {
+  if (!m_browser || url.empty()) return;
+  if (RefreshIfCurrent(url)) return;
+  m_lastUrl = std::string(url);
+  std::string target(url);
+  // A library copied from a Windows installation may spell a file in another letter case.
+  if (IsLocalPath(CutAnchor(url)) || IsFileUrl(url)) {
+    std::string path = UrlToFilePath(url);
+    std::string resolved = plat::ResolveCase(path);
+    if (resolved != plat::NormalizeSeparators(path) && plat::FileExists(resolved)) {
+      target = resolved;
+      if (url.find('#') != std::string_view::npos) target += "#" + std::string(AnchorOf(url));
+    }
+  }
+  std::string browserUrl = ToBrowserUrl(target);
+  m_programLoads.push_back(PercentDecode(browserUrl));
+  if (m_programLoads.size() > kMaxProgramLoads) m_programLoads.pop_front();
+  // The page is being loaded from here on, not only once the browser starts on it: until
+  // then the view would still report the previous load (or, fresh, none) as done.
+  StartLoadWait();
+  m_browser->LoadURL(Js(browserUrl));
+}
+
+void CHHCtrl::Refresh() {
+  if (!m_browser) return;
+  m_reloading = true;
+  m_browser->Reload();
+  StartLoadWait();
+}
+
+bool CHHCtrl::RefreshIfCurrent(std::string_view url) {
+  if (!IsAlreadyShown(m_shownUrl, url)) return false;
+  ScrollToTop();
+  if (m_history && m_tabPage) m_history->AddVisit(std::string(CutAnchor(m_shownUrl)), m_tabPage);
+  return true;
+}
+
+std::string CHHCtrl::GetTitle() const { return m_browser ? plat::FromWx(m_browser->GetCurrentTitle()) : ""; }
+
+bool CHHCtrl::IsStartPage(const std::string& url) const {
+  return (url.empty() || url == "about:blank") && m_lastUrl != "about:blank";
+}
+
+bool CHHCtrl::TakeProgramLoad(const std::string& browserUrl) {
+  std::string decoded = PercentDecode(browserUrl);
+  for (auto it = m_programLoads.begin(); it != m_programLoads.end(); ++it) {
+    if (*it == decoded) {
+      m_programLoads.erase(m_programLoads.begin(), it + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CHHCtrl::CommandAccepted(const std::string& url) const {
+  return m_inProgramLoad || m_gate.Accepts(m_shownUrl, url);
+}
+
+void CHHCtrl::HandleNavigating(wxWebViewEvent& event) {
+  std::string browserUrl = plat::FromWx(event.GetURL());
+  m_inProgramLoad = TakeProgramLoad(browserUrl);
+  bool cancel = false;
+  OnBeforeNavigate2(FromBrowserUrl(browserUrl), &cancel);
+  m_inProgramLoad = false;
+  if (cancel) event.Veto();
+}
+
+void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
+  *cancel = false;
+  bool redirected = false;
+  PageCommandLink link = ParseCommandLink(url);
+  if (link.isCommand) {
+    *cancel = true;
+    if (link.hasText && CommandAccepted(url)) m_slots.SetCommand(link.text);
+  }
+  if (!*cancel && (IsLocalPath(url) || IsFileUrl(url))) {
+    if (!CanOpenLocalFile(url)) {
+      *cancel = true;
+    } else {
+      // A link that spells a file in another letter case goes to the file that exists.
+      std::string path = plat::NormalizeSeparators(UrlToFilePath(url));
+      if (LowerAscii(path) != LowerAscii(UrlToFilePath(m_shownUrl))) {
+        std::string resolved = plat::ResolveCase(path);
+        if (resolved != path && plat::FileExists(resolved)) {
+          *cancel = true;
+          redirected = true;
+          if (url.find('#') != std::string::npos) resolved += "#" + std::string(AnchorOf(url));
+          CallAfter([this, resolved] { Navigate2(resolved); });
+        }
+      }
+    }
+  }
+  if (!*cancel && InterceptMediaLink(url)) *cancel = true;
+  if (!*cancel) {
+    if (m_history && m_tabPage) {
+      m_history->AddVisit(url, m_tabPage);
+      StartLoadWait();
+    }
+    // A jump within the document shown neither reloads it nor reports a completed document;
+    // its completion is reported here.
+    if (!m_reloading && IsSameDocumentJump(m_shownUrl, url)) {
+      CallAfter([this, url] {
+        m_shownUrl = url;
+        OnNavigateComplete2(url);
+        DocumentComplete(url);
+      });
+    }
+  }
+  if (*cancel && !redirected) {
+    m_slots.DropPlacement();
+    // A page the program asked for and that is refused will not load: its wait is over.
+    if (m_inProgramLoad) m_slots.SetLoaded();
+  }
+}
+
+void CHHCtrl::HandleNavigated(wxWebViewEvent& event) {
+  std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  if (IsStartPage(url)) return;
+  m_shownUrl = url;
+  OnNavigateComplete2(m_shownUrl);
+}
+
+void CHHCtrl::OnNavigateComplete2(const std::string& url) {
+  std::string command = ContentsAnchorCommand(url);
+  if (!command.empty() && m_gate.Accepts(url, url)) m_slots.SetCommand(command);
+}
+
+void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
+  std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  // The empty page the web view starts with is no document of ours: it must not use up a
+  // placement asked for before the first page.
+  if (IsStartPage(url)) return;
+  m_reloading = false;
+  if (!url.empty()) m_shownUrl = url;
+  m_hasDocument = !m_shownUrl.empty() && m_shownUrl != "about:blank";
+  // Applied after the browser's own handling has returned: the placement runs scripts, and
+  // those wait for the page in a nested event loop.
+  CallAfter([this, url] { DocumentComplete(url); });
+}
+
+void CHHCtrl::HandleError(wxWebViewEvent& event) {
+  m_reloading = false;
+  m_slots.SetLoaded();
+  event.Skip();
+}
+
+void CHHCtrl::HandleTitle(wxWebViewEvent& event) {
+  std::string title = plat::FromWx(event.GetString());
+  OnTitleChange(title);
+  wxCommandEvent out(EVT_HHCTRL_TITLE_CHANGED, GetId());
+  out.SetEventObject(this);
+  out.SetString(plat::ToWx(title));
+  ProcessWindowEvent(out);
+}
+
+void CHHCtrl::HandleNewWindow(wxWebViewEvent& event) {
+  std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
+  bool cancel = false;
+  OnNewWindow2(url, &cancel);
+  if (cancel) return;
+  PageCommandLink link = ParseCommandLink(url);
+  if (link.isCommand) {
+    if (link.hasText && CommandAccepted(url)) m_slots.SetCommand(link.text);
+    return;
+  }
+  if (InterceptMediaLink(url)) return;
+  if (IsWebUrl(url)) {
+    std::string target = ToBrowserUrl(url);
+    if (g_browserLauncher) g_browserLauncher(target);
+    else wxLaunchDefaultBrowser(Js(target));
+    return;
+  }
+  if (!IsFileUrl(url) && !IsLocalPath(url)) return;
+  if (!CanOpenLocalFile(url)) return;
+  wxCommandEvent out(EVT_HHCTRL_NEW_WINDOW, GetId());
+  out.SetEventObject(this);
+  out.SetString(plat::ToWx(url));
+  if (!ProcessWindowEvent(out)) Navigate2(url);
+}
+
+void CHHCtrl::OnDocumentComplete(const std::string& url) { (void)url; }
+
+void CHHCtrl::OnTitleChange(const std::string& title) { (void)title; }
+
+void CHHCtrl::OnNewWindow2(const std::string& url, bool* cancel) {
+  (void)url;
+  *cancel = false;
+}
+
+void CHHCtrl::DocumentComplete(const std::string& url) {
+  OnDocumentComplete(url);
+  PageSlots::Completion c = m_slots.BeginCompletion();
+  if (c.applyScroll && m_browser) {
+    char js[320];
+    std::snprintf(js, sizeof js,
+                  "(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
+                  "if(!s)return 0;s.scrollTop=p>0?Math.trunc(p):Math.trunc(s.scrollHeight*p*-1);return 1;})(%.17g)",
+                  c.scroll);
+    wxLogNull quiet;
+    m_browser->RunScript(Js(js));
+  }
+  std::string message;
+  if (c.tryMark && m_browser) {
+    int result = GoToMark(c.mark, false, false);
+    if (c.reportMark) message = PageSlots::MarkMessage(result);
+  }
+  if (!c.jump.empty() && m_browser) {
+    FindTextInPage(c.jump, false, true);
+    FindTextInPage(c.jump, false, true);
+  }
+  m_slots.EndCompletion();
+  wxCommandEvent done(EVT_HHCTRL_DOCUMENT_COMPLETE, GetId());
+  done.SetEventObject(this);
+  done.SetString(plat::ToWx(url));
+  ProcessWindowEvent(done);
+  if (!message.empty()) ShowAutoHideMessage(message);
+}
+
+// ---- Scroll position --------------------------------------------------------------------
+
+int CHHCtrl::GetScrollTop() const {
+  if (!m_browser || !m_hasDocument) return -1;
+  wxLogNull quiet;
+  wxString out;
+  if (!m_browser->RunScript(
+          "document.body?Math.round((document.scrollingElement||document.documentElement||document.body).scrollTop):-1",
+          &out))
+    return -1;
+  long v = -1;
+  return out.ToLong(&v) ? static_cast<int>(v) : -1;
+}
+
+void CHHCtrl::SetScrollTop(int position) {
+  RunAsync("(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
+           "if(s)s.scrollTop=p>0?p:-p*s.scrollHeight;})(" +
+           std::to_string(position) + ")");
+}
+
+void CHHCtrl::RunAsync(const std::string& script) const {
+  if (!m_browser || !m_hasDocument) return;
+  wxLogNull quiet;
+  m_browser->RunScriptAsync(Js(script));
+}
+
+// ---- Files, appearance, printing ------------------------------------------------------
+
+std::string CHHCtrl::GetHistoryPageParam(std::string_view name, std::string_view pagePath) const {
+  if (pagePath.empty()) return ::GetHistoryPageParam(name, UrlToFilePath(m_shownUrl));
+  return ::GetHistoryPageParam(name, pagePath);
+}
+
+void CHHCtrl::SetLinkColors(COLORREF link, COLORREF activeLink) {
+  m_linkColor = link;
+  m_activeLinkColor = activeLink;
+  std::string js;
+  if (link != kNoColor)
+    js += "document.linkColor='" + HexColor(link) + "';document.vlinkColor='" + HexColor(link) + "';";
+  if (activeLink != kNoColor) js += "document.alinkColor='" + HexColor(activeLink) + "';";
+  if (!js.empty()) RunAsync(js);
+}
+
+void CHHCtrl::OnFilePrint() {
+  if (m_browser && m_hasDocument) m_browser->Print();
+}
+
+void CHHCtrl::DisableDropTarget() {
+  if (m_browser) m_browser->AddUserScript(DropGuardScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+}
+
+// ---- Page text --------------------------------------------------------------------------
+
+WebPageText& CHHCtrl::Text() {
+  if (!m_text) m_text = new WebPageText(m_browser);
+  return *m_text;
+}
+
+std::string CHHCtrl::GetSelectionText(bool asHtml, bool fromDocumentStart, bool dropQuestionMarks) {
+  if (!m_browser) return "";
+  Text().Reset();
+  return ::GetSelectionText(Text(), asHtml, fromDocumentStart, dropQuestionMarks);
+}
+
+std::string CHHCtrl::MakeSelectionMark(std::string_view prefix, std::string& error, std::string* pageText) {
+  error.clear();
+  if (!m_browser) return "";
+  wxBusyCursor wait;
+  return ::MakeSelectionMark(Text(), prefix, error, pageText);
+}
+
+int CHHCtrl::GoToMark(std::string_view mark, bool strict, bool ignored) {
+  (void)ignored;
+  if (!m_browser) return 0;
+  return ::GoToMark(Text(), mark, strict);
+}
+
+int CHHCtrl::FindMark(std::string_view mark, bool strict) {
+  if (!m_browser) return 0;
+  return ::FindMark(Text(), mark, strict);
+}
+
+bool CHHCtrl::FindTextInPage(std::string_view text, bool backwards, bool wholeWord) {
+  if (!m_browser) return false;
+  return ::FindTextInPage(Text(), text, backwards, wholeWord);
+}
+
+bool CHHCtrl::FindWordsInPage(const std::vector<std::string>& words, bool backwards, bool wholeWord) {
+  if (!m_browser) return false;
+  return ::FindWordsInPage(Text(), words, backwards, wholeWord);
+}
+
+// ---- Services ---------------------------------------------------------------------------
+
+void CHHCtrl::SetUserBrowserLauncher(std::function<void(const std::string& url)> launcher) {
+  g_browserLauncher = std::move(launcher);
+}
+
+std::string CHHCtrl::EventText(const wxCommandEvent& event) { return plat::FromWx(event.GetString()); }

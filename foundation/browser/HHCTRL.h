@@ -1,0 +1,197 @@
+// The browser view: the window every page of the program is read in. A wxWebView (WebKitGTK
+// here) inside a panel of ours. It loads pages, turns clicks on in-page command links (URLs
+// ending in '!') into text commands that the main window takes from its timer, refuses links
+// to local files that cannot be read, places the reader at a remembered place when the next
+// document has finished loading, and reads and sets the page's text and selection through a
+// small script layer put into every page.
+//
+// All text crossing this interface is Windows-1255; URLs are in the program's form (see
+// foundation/browser/PageCommand.h).
+//
+// The script calls (RunScript) are synchronous: they run a nested event loop until the page
+// answers. Keep them out of paint handlers and out of timers that run every few
+// milliseconds; IsLoadDone and TakeCommand run no script and are made for such timers.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/panel.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/draw/Color.h"
+#include "foundation/browser/PageCommand.h"
+#include "foundation/browser/PageSlots.h"
+
+class wxWebView;
+class wxWebViewEvent;
+class TabPage;
+class WebPageText;
+
+// Where a view records the navigations it lets through: the history of the tab that owns it.
+class TabVisitLog {
+ public:
+  virtual ~TabVisitLog() = default;
+  // Records a visit of location (program's form); returns whether it was recorded.
+  virtual bool AddVisit(const std::string& location, TabPage* page) = 0;
+};
+
+// Events a view sends to its parents (wxCommandEvent: they travel up the window chain).
+// The title of the shown page changed; GetString() holds it.
+wxDECLARE_EVENT(EVT_HHCTRL_TITLE_CHANGED, wxCommandEvent);
+// The page asks for a new window for a local page; GetString() holds the URL. A handler that
+// takes it (does not Skip) opens it, for example in a new tab; when nobody takes it the view
+// shows the page itself. Web pages asked for this way open in the user's browser instead.
+wxDECLARE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
+// A document finished loading and its pending placement has been applied.
+wxDECLARE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
+
+class CHHCtrl : public wxPanel {
+ public:
+  CHHCtrl();
+  ~CHHCtrl() override;
+
+  // ---- Creation
+  // Creates the panel and its web view in rect (-1 values: default). toolbarButtons, home and
+  // buttonTexts are accepted for the callers' sake; the view has no toolbar. False, with a
+  // diagnostic trace, when the web view cannot be made.
+  bool Create(wxWindow* parent, const wxRect& rect, int toolbarButtons = 0, const char* home = nullptr,
+              bool buttonTexts = true);
+  // Create with the default rectangle and no border.
+  bool CreateDefault(wxWindow* parent, int ignored = -1, int toolbarButtons = 0, const char* home = nullptr,
+                     bool buttonTexts = true);
+  wxWebView* GetBrowser() const { return m_browser; }
+
+  // ---- Owner links (the tab strip sets them)
+  void SetTabPage(TabPage* page) { m_tabPage = page; }
+  TabPage* GetTabPage() const { return m_tabPage; }
+  void SetTabHistory(TabVisitLog* history) { m_history = history; }
+  TabVisitLog* GetTabHistory() const { return m_history; }
+  // Records that the file at copyPath is a copy of origin (history copies): in-page commands
+  // of the copy are accepted only when origin is one of the program's own pages.
+  void NoteHistoryCopy(std::string_view copyPath, std::string_view origin);
+
+  // ---- Navigation
+  // Shows url (a URL or a local path, optionally with "#anchor"). The page already shown,
+  // asked for again without an anchor, is not reloaded: the view scrolls to the top and the
+  // visit is recorded.
+  void Navigate2(std::string_view url);
+  // Reloads the page shown.
+  void Refresh();
+  // The "already shown" check of Navigate2, with its effect.
+  bool RefreshIfCurrent(std::string_view url);
+  // The URL of the page shown; empty before the first page.
+  std::string GetLocationURL() const { return m_shownUrl; }
+  // The URL last given to Navigate2 (after the already-shown check).
+  const std::string& GetLastURL() const { return m_lastUrl; }
+  // The title of the page shown.
+  std::string GetTitle() const;
+
+  // ---- Scroll position
+  // The document's scrollTop; -1 when there is no document.
+  int GetScrollTop() const;
+  // A positive position is the scrollTop; zero or negative sets -position x scrollHeight.
+  void SetScrollTop(int position);
+  void ScrollToTop() { SetScrollTop(0); }
+
+  // ---- Placement when the next document completes
+  // A scroll position (> 0 pixels, < 0 a fraction of the height), for 20 seconds.
+  void SetPendingScroll(double position) { m_slots.SetPendingScroll(position); }
+  // A location mark, tried on the next two completed documents within 10 seconds; a failure
+  // on the first is told with ShowAutoHideMessage. An empty mark clears it.
+  void SetPendingLocation(std::string_view mark) { m_slots.SetPendingLocation(std::string(mark)); }
+  // A text to find (as a whole word) and select in the next completed document.
+  void SetJumpAnchor(std::string_view text) { m_slots.SetJumpAnchor(std::string(text)); }
+
+  // ---- Loading
+  void StartLoadWait() { m_slots.StartLoadWait(); }
+  // True when the page has loaded, or the timeout passed (under 100: seconds, else ms).
+  bool IsLoadDone(int timeout) const { return m_slots.IsLoadDone(timeout); }
+
+  // ---- In-page commands
+  // The pending command, emptied.
+  std::string TakeCommand() { return m_slots.TakeCommand(); }
+
+  // ---- Files
+  bool CanOpenLocalFile(std::string_view path) const { return ::CanOpenLocalFile(path, m_shownUrl); }
+  std::string GetCurrentFilePath(bool resolveHistory) const { return CurrentFilePath(m_shownUrl, resolveHistory); }
+  // A parameter line of a history copy; an empty pagePath means the page shown.
+  std::string GetHistoryPageParam(std::string_view name, std::string_view pagePath = {}) const;
+
+  // ---- Appearance and printing
+  // Link colours ("#RRGGBB") of the document loaded now; later documents keep their own.
+  // A colour of -1 is left as the page has it.
+  void SetLinkColors(COLORREF link, COLORREF activeLink);
+  void SetPageLinkColors(COLORREF link, COLORREF activeLink) { SetLinkColors(link, activeLink); }
+  COLORREF GetLinkColor() const { return m_linkColor; }
+  COLORREF GetActiveLinkColor() const { return m_activeLinkColor; }
+  // Prints the document (the print dialog) when one is loaded.
+  void OnFilePrint();
+  // Files dropped on the view are not opened (set up by Create for every page).
+  void DisableDropTarget();
+
+  // ---- Page text, selection and location marks
+  std::string GetSelectionText(bool asHtml, bool fromDocumentStart, bool dropQuestionMarks);
+  // The mark of the selection (see foundation/browser/PageMarks.h); empty with a message in error on
+  // failure. Shows the wait cursor.
+  std::string MakeSelectionMark(std::string_view prefix, std::string& error, std::string* pageText);
+  // 0 not found, 1 found, 2 found inexactly.
+  int GoToMark(std::string_view mark, bool strict = false, bool ignored = false);
+  int FindMark(std::string_view mark, bool strict);
+  bool FindTextInPage(std::string_view text, bool backwards, bool wholeWord);
+  bool FindWordsInPage(const std::vector<std::string>& words, bool backwards, bool wholeWord);
+
+  // ---- Services
+  // How web pages asked for in a new window are opened (default: the user's browser).
+  static void SetUserBrowserLauncher(std::function<void(const std::string& url)> launcher);
+  // The text of one of this view's events (Windows-1255).
+  static std::string EventText(const wxCommandEvent& event);
+
+ protected:
+  // Hooks, in the order the browser reports a page. url is in the program's form.
+  // A navigation is about to happen; set *cancel to stop it. The default captures in-page
+  // commands, refuses unreadable local files and media links the player takes, and records
+  // accepted navigations in the tab's history.
+  virtual void OnBeforeNavigate2(const std::string& url, bool* cancel);
+  // A navigation committed: a URL with "#HtmpReportNum" becomes the pending command.
+  virtual void OnNavigateComplete2(const std::string& url);
+  // A document completed, before its placement is applied.
+  virtual void OnDocumentComplete(const std::string& url);
+  virtual void OnTitleChange(const std::string& title);
+  // A new window is asked for; set *cancel to drop the request.
+  virtual void OnNewWindow2(const std::string& url, bool* cancel);
+
+  // Applies the pending placement after a completed document.
+  void DocumentComplete(const std::string& url);
+
+ private:
+  void HandleNavigating(wxWebViewEvent& event);
+  void HandleNavigated(wxWebViewEvent& event);
+  void HandleLoaded(wxWebViewEvent& event);
+  void HandleError(wxWebViewEvent& event);
+  void HandleTitle(wxWebViewEvent& event);
+  void HandleNewWindow(wxWebViewEvent& event);
+  void RunAsync(const std::string& script) const;
+  bool TakeProgramLoad(const std::string& browserUrl);
+  bool IsStartPage(const std::string& url) const;
+  bool CommandAccepted(const std::string& url) const;
+  WebPageText& Text();
+
+  wxWebView* m_browser = nullptr;
+  TabPage* m_tabPage = nullptr;
+  TabVisitLog* m_history = nullptr;
+  std::string m_lastUrl;
+  std::string m_shownUrl;           // the committed page (program's form)
+  std::deque<std::string> m_programLoads;  // decoded URLs Navigate2 and Refresh asked for
+  bool m_inProgramLoad = false;     // the navigation being judged is one the program asked for
+  bool m_reloading = false;
+  bool m_hasDocument = false;
+  PageSlots m_slots;
+  CommandGate m_gate;
+  COLORREF m_linkColor = kNoColor;
+  COLORREF m_activeLinkColor = kNoColor;
+  WebPageText* m_text = nullptr;
+};

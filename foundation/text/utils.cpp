@@ -1,0 +1,376 @@
+#include "foundation/text/utils.h"
+
+#include <array>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "foundation/config/AppGlobals.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+// ---- Text ----------------------------------------------------------------------------------
+
+const char* FindLastChar(const char* text, char c) {
+  if (!text || c == '\0') return nullptr;
+  return std::strrchr(text, c);
+}
+
+char* FindLastChar(char* text, char c) {
+  return const_cast<char*>(FindLastChar(static_cast<const char*>(text), c));
+}
+
+int CountChar(std::string_view text, char c) {
+  int n = 0;
+  for (char x : text) n += (x == c);
+  return n;
+}
+
+const char* CopyUntilChar(const char* source, std::string& destination, char delimiter) {
+  destination.clear();
+  if (!source) return nullptr;
+  const char* p = source;
+  while (*p && *p != delimiter) ++p;
+  destination.assign(source, static_cast<std::size_t>(p - source));
+  return *p ? p + 1 : nullptr;
+}
+
+std::string TrimSpaces(std::string_view text) {
+  std::size_t b = 0;
+  while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
+  std::size_t e = text.size();
+  while (e > b && static_cast<unsigned char>(text[e - 1]) < '!') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+void TrimRightSpaces(char* buffer) {
+  if (!buffer) return;
+  std::size_t n = std::strlen(buffer);
+  while (n > 0 && buffer[n - 1] == ' ') buffer[--n] = '\0';
+}
+
+void TrimRightSpaces(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+bool IsBlankLine(std::string_view text) {
+  for (char c : text) {
+    if (c == '\r' || c == '\n') return true;
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& parts, int maximum) {
+  parts.clear();
+  if (maximum <= 0) return 0;
+  std::size_t pos = 0;
+  while (static_cast<int>(parts.size()) < maximum) {
+    std::size_t d = text.find_first_of(delimiters, pos);
+    if (d == std::string_view::npos) {
+      parts.emplace_back(text.substr(pos));
+      break;
+    }
+    parts.emplace_back(text.substr(pos, d - pos));
+    pos = d + 1;
+  }
+  return static_cast<int>(parts.size());
+}
+
+int ParseIntegers(std::string_view text, int* values, int maximum) {
+  if (!values || maximum <= 0) return 0;
+  int n = 0;
+  std::size_t i = 0;
+  while (i < text.size() && n < maximum) {
+    if (text[i] < '0' || text[i] > '9') { ++i; continue; }
+    std::int64_t v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      v = v * 10 + (text[i++] - '0');
+      if (v > INT_MAX) v = INT_MAX;
+    }
+    values[n++] = static_cast<int>(v);
+  }
+  return n;
+}
+
+namespace {
+// One pass: every occurrence of search, left to right, replaced. True when one was found.
+bool ReplaceOnce(std::string& text, std::string_view search, std::string_view replacement) {
+  std::size_t p = text.find(search);
+  if (p == std::string::npos) return false;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (; p != std::string::npos; p = text.find(search, from)) {
+    out.append(text, from, p - from);
+    out += replacement;
+    from = p + search.size();
+  }
+  out.append(text, from, std::string::npos);
+  text.swap(out);
+  return true;
+}
+}  // namespace
+
+void ReplaceAllRepeatedly(std::string& text, std::string_view search, std::string_view replacement) {
+  if (search.empty()) return;
+  // A replacement that holds the search text would bring it back for ever.
+  if (replacement.find(search) != std::string_view::npos) {
+    ReplaceOnce(text, search, replacement);
+    return;
+  }
+  std::string s(search), r(replacement);  // either may point into text
+  while (ReplaceOnce(text, s, r)) {
+  }
+}
+
+std::string StripNiqqud(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (!cp1255::IsNiqqud(static_cast<unsigned char>(c)) && c != '+' && c != '\\') out += c;
+  return out;
+}
+
+std::string FormatTimeStamp(std::time_t time) {
+  std::tm t = plat::LocalTime(time);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d\t%2u:%02u:%02u", t.tm_mday, t.tm_mon + 1, (t.tm_year + 1900) % 100,
+                static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min), static_cast<unsigned>(t.tm_sec));
+  return buf;
+}
+
+void DebugFormat(const char* format, ...) {
+  if (!format) return;
+  char buf[8000];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof buf, format, args);
+  va_end(args);
+}
+
+bool NextToken(const char*& cursor, std::string& token, std::string_view separators, std::string_view operatorChars,
+               std::string_view pairChars, const char** tokenStart) {
+  if (!cursor) return false;
+  auto in = [](std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; };
+  const char* p = cursor;
+  while (*p && *p != '"' && in(separators, *p)) ++p;
+  if (!*p) return false;
+  const char* end;
+  if (in(operatorChars, *p)) {
+    end = p + 1;
+    if (in(operatorChars, p[1]) && in(pairChars, p[0]) && in(pairChars, p[1])) ++end;
+  } else if (*p == '"' && std::strchr(p + 1, '"')) {
+    end = std::strchr(p + 1, '"') + 1;
+  } else {
+    // The first character always belongs to the token (it can only be an unmatched quote that
+    // is also a separator), so every call moves on.
+    end = p + 1;
+    while (*end && !in(separators, *end) && !in(operatorChars, *end)) ++end;
+  }
+  token.assign(p, static_cast<std::size_t>(end - p));
+  if (tokenStart) *tokenStart = p;
+  cursor = end;
+  return true;
+}
+
+namespace {
+// The scrambler's alphabet (no blank, '"', '/', '\', '=', '[' or ']', so that a scrambled value
+// stays an ordinary value in a settings file), its start shift and step.
+constexpr std::string_view kScrambleAlphabet =
+    "lf8'&}G*d;o^hNb$,Y>v%AOMe0I1Z6Kgsj|+u5@am7:4SJ(9D_WqpH.~QiXtFx#nwTPVR<`)BUcCz{!3Lyk-?E2r";
+constexpr int kScrambleStart = 17;
+constexpr int kScrambleStep = 7;
+}  // namespace
+
+void ScrambleText(std::string& text, bool unscramble) {
+  static const auto position = [] {
+    std::array<int, 256> pos{};
+    pos.fill(-1);
+    for (std::size_t i = 0; i < kScrambleAlphabet.size(); ++i)
+      pos[static_cast<unsigned char>(kScrambleAlphabet[i])] = static_cast<int>(i);
+    return pos;
+  }();
+  const int n = static_cast<int>(kScrambleAlphabet.size());
+  int shift = kScrambleStart % n;
+  for (char& c : text) {
+    if (!unscramble && c == ' ') {
+      c = kScrambleMarker;
+    } else if (unscramble && c == kScrambleMarker) {
+      c = ' ';
+    } else {
+      int i = position[static_cast<unsigned char>(c)];
+      if (i >= 0) c = kScrambleAlphabet[static_cast<std::size_t>(((unscramble ? i - shift : i + shift) % n + n) % n)];
+    }
+    shift = (shift + kScrambleStep) % n;
+  }
+}
+
+// ---- Files and folders ---------------------------------------------------------------------
+
+bool FileExists(std::string_view path) {
+  std::FILE* f = plat::OpenFile(path, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+bool AnyFileMatches(std::string_view pathOrPattern) {
+  if (pathOrPattern.empty()) return false;
+  if (plat::FileNameOf(pathOrPattern).find_first_of("*?") == std::string::npos) return plat::PathExists(pathOrPattern);
+  return !plat::ListFolder(pathOrPattern).empty();
+}
+
+std::uint64_t GetFileSize(std::string_view path) {
+  if (!FileExists(path)) return 0;
+  return plat::Stat(path).size;
+}
+
+std::string GetFileExtensionLower(std::string_view path) {
+  std::string name = plat::FileNameOf(path);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return "";
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return ext;
+}
+
+bool FolderHasFiles(std::string_view folder, bool filesOnly) {
+  bool ok = false;
+  std::vector<plat::FolderEntry> entries = plat::ListFolder(folder, &ok);
+  if (!filesOnly) return ok;
+  for (const plat::FolderEntry& e : entries)
+    if (!e.isFolder) return true;
+  return false;
+}
+
+namespace {
+
+// Deletes one file or link of the folder; on failure, and when allowed, gives it and its folder
+// write permission and tries again.
+bool DeleteEntry(const plat::FolderHandle& dir, const std::string& name, bool retry) {
+  if (dir.RemoveEntry(name)) return true;
+  if (!retry) return false;
+  dir.MakeEntryWritable(name);
+  dir.MakeWritable();
+  return dir.RemoveEntry(name);
+}
+
+int DeleteTree(const plat::FolderHandle& dir, bool clearReadOnly) {
+  int met = 0;
+  for (const plat::FolderEntry& e : dir.List()) {
+    if (e.isFolder) {
+      plat::FolderHandle sub = dir.OpenSubFolder(e.name);
+      if (!sub.IsOpen() && clearReadOnly) {
+        dir.MakeEntryWritable(e.name);
+        sub = dir.OpenSubFolder(e.name);
+      }
+      if (!sub.IsOpen()) continue;
+      met += DeleteTree(sub, clearReadOnly);
+      if (!dir.RemoveSubFolder(e.name) && clearReadOnly) {
+        dir.MakeWritable();
+        dir.RemoveSubFolder(e.name);
+      }
+    } else {
+      ++met;
+      DeleteEntry(dir, e.name, clearReadOnly);
+    }
+  }
+  return met;
+}
+
+// Empties a folder: files (and links) deleted, sub-folders emptied and removed when asked.
+void EmptyTree(const plat::FolderHandle& dir, bool subFolders, bool retry) {
+  for (const plat::FolderEntry& e : dir.List()) {
+    if (!e.isFolder) {
+      DeleteEntry(dir, e.name, retry);
+    } else if (subFolders) {
+      plat::FolderHandle sub = dir.OpenSubFolder(e.name);
+      if (!sub.IsOpen() && retry) {
+        dir.MakeEntryWritable(e.name);
+        sub = dir.OpenSubFolder(e.name);
+      }
+      if (sub.IsOpen()) EmptyTree(sub, subFolders, retry);
+      if (!dir.RemoveSubFolder(e.name) && retry) {
+        dir.MakeWritable();
+        dir.RemoveSubFolder(e.name);
+      }
+    }
+  }
+}
+
+bool EmptyFolderImpl(std::string_view folder, bool subFolders, bool retry, int depth) {
+  if (!plat::IsSafeFolderToEmpty(folder)) return false;
+  plat::FolderHandle dir = plat::FolderHandle::Open(folder);
+  if (!dir.IsOpen()) return depth > 0;
+  EmptyTree(dir, subFolders, retry);
+  if (depth > 0) return true;
+  bool ok = false;
+  bool empty = dir.List(&ok).empty();
+  return ok && empty;
+}
+
+}  // namespace
+
+int DeleteFolderTree(std::string_view folder, bool clearReadOnly) {
+  if (!plat::IsSafeFolderToEmpty(folder)) return 0;
+  plat::FolderHandle dir = plat::FolderHandle::Open(folder);
+  if (!dir.IsOpen()) return 0;
+  return DeleteTree(dir, clearReadOnly);
+}
+
+bool EmptyFolder(std::string_view folder, bool recurse, int depth) {
+  return EmptyFolderImpl(folder, recurse, true, depth);
+}
+
+bool EmptyFolderForce(std::string_view folder, bool clearAttributes, int depth) {
+  return EmptyFolderImpl(folder, true, clearAttributes, depth);
+}
+
+std::string MakeTempHtmlPath(std::string_view name) {
+  std::string file = name.empty() ? std::string("TempHtml0.htm") : std::string(name) + ".htm";
+  std::string path = plat::JoinPath(plat::NormalizeSeparators(g_TempFolder), file);
+  g_LastTempHtmlPath = path;
+  return path;
+}
+
+std::string GlobalMakeTempHtmlPath() { return MakeTempHtmlPath(); }
+
+std::string FixHtmlPicturePaths(std::string_view pagePath) {
+  std::string given(pagePath);
+  try {
+    std::string file = given;
+    for (std::string_view anchor : {std::string_view("#EntryPoint"), std::string_view("#ExactFindPoint")})
+      for (std::size_t p; (p = file.find(anchor)) != std::string::npos;) file.erase(p, anchor.size());
+    std::string page;
+    if (!plat::ReadFile(file, page)) return given;
+    std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+    std::string fixed = page;
+    for (std::string_view from : {std::string_view("../Pics/"), std::string_view("../pics/"),
+                                  std::string_view("..\\Pics\\"), std::string_view("..\\pics\\")}) {
+      std::string out;
+      std::size_t at = 0;
+      for (std::size_t p; (p = fixed.find(from, at)) != std::string::npos; at = p + from.size()) {
+        out.append(fixed, at, p - at);
+        out += pics;
+      }
+      if (at == 0) continue;
+      out.append(fixed, at, std::string::npos);
+      fixed.swap(out);
+    }
+    if (fixed != page) plat::WriteFileAtomic(file, fixed);
+  } catch (const std::bad_alloc&) {
+  }
+  return given;
+}
+
+std::string SpacesToB(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ' ') c = 'B';
+  return out;
+}
