@@ -7,38 +7,6 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 
-bool g_DebugModeAtStart = false;
-bool g_CoEditorMode = false;
-bool g_Debug = false;
-
-ConfigFile g_ProgramConfig;
-ConfigFile g_Bookmarks;
-ConfigFile g_DailyLearningConfig;
-ConfigFile g_UserSearchesConfig;
-std::string g_BookmarksPath;
-std::string g_BookmarksFileTitle;
-
-int g_HistorySize = 100;
-std::string g_SpaceLine(512, ' ');
-bool g_CreateContentsOnNewPages = true;
-bool g_SplitScreen = true;
-std::string g_CurrentPlugInPath;
-std::string g_UserHiddenBooksPath;
-int g_AutoUpgrade = 1;
-std::string g_WindowPlacement;
-int g_MaxResults = 100;
-bool g_NewFindInterface = false;
-bool g_DictionaryEnableNikudExample = false;
-int g_ContentsPageOrder = 0;
-bool g_PrimaryContents = false;
-int g_PrivateContentsSize = kMinPrivateContentsSize;
-bool g_EnableWarningLuachShana = true;
-int g_MediaPlayerEnabled = 1;
-int g_GlobalMediaPlayerHeightMode = 0;
-int g_GlobalMediaPlayerMyBooksAction = 1;
-int g_MediaPlayerPresentaionEditor = 0;
-int g_MediaPlayerAutoStartStop = 0;
-int g_MediaPlayerAutoSaveLocation = 1;
 
 namespace {
 constexpr const char* kGeneral = "General";

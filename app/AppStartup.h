@@ -8,27 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppFolders.h"
+#include "foundation/config/AppFolders.h"
+#include "foundation/config/ProgramPaths.h"
 
-// Path globals (the user-data folder, the temporary and comment-pictures folders and the
-// program folder are declared with the code that reads them).
-extern std::string g_MyBooksFolder;
-extern std::string g_MareFolder;
-extern std::string g_MareGraphsFolder;
-extern std::string g_DailyLearningConfigPath;
-extern std::string g_DailyLearningDataFolder;
-extern std::string g_GeneralBookmarksPath;
-extern std::string g_BookmarksRecyclePath;
-extern std::string g_DownloadsFolder;
-extern std::string g_UserSearchesPath;
-extern std::string g_PresentationsFolder;
-extern std::string g_PresentationsTempFolder;
-extern std::string g_PresentationsUnpackFolder;
-extern std::string g_DownloadsTablePath;
-extern std::string g_ResolvedDownloadsTablePath;
-extern std::string g_DownloadPagesFolder;
-extern std::string g_DownloadBackupsFolder;
-extern AppPaths g_AppPaths;
 
 // What start-up could not do, in the words shown to the user (Windows-1255).
 struct StartupProblems {

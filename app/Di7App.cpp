@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/AppFolders.h"
+#include "foundation/config/AppFolders.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"

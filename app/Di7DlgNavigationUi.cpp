@@ -16,6 +16,7 @@
 #include "library/BookInfo.h"
 #include "platform/CodePage.h"
 #include "render/BookRenderer.h"
+#include "skin/dialogs/SelectionLists.h"
 #include "render/RenderDialogsUi.h"
 #include "render/RenderGlobals.h"
 
@@ -56,6 +57,8 @@ void MainPageCommandTargets::ReopenCurrentTab(int pane) {
 Di7Navigation::Di7Navigation(CDi7Dlg& d, PollDuties duties)
     : dlg(d), targets(d), dispatcher(targets), hub(std::move(duties)), m_start(std::chrono::steady_clock::now()) {
   SetRenderHost(this);
+  // The commentary choice's "copy to all" writes the renderer's list of hidden commentaries.
+  SetCopyToAllHandler(GlobalSetUndisplayedCommentaries);
 }
 
 Di7Navigation::~Di7Navigation() {

@@ -15,9 +15,6 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 
-OnlineEditKeySettings g_OnlineEditKeySettings;
-bool g_PresentationEditMode = false;
-double (*g_PlayerPositionSeconds)() = nullptr;
 
 namespace {
 

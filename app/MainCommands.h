@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/config/ProgramSettings.h"
+
 struct BookInfo;
 
 // ---- Keys ----------------------------------------------------------------------------------
@@ -80,18 +82,6 @@ std::string SelectionForSearchLine(std::string_view selected);
 // time, type 1 and the pane, else nothing.
 std::string FloatingBookmarkText(bool ctrlHeld, bool presentationEdit, double playerSeconds, int pane);
 
-// The line editor's settings that the keys read: "Ctrl+X oper" and "Rfrsh". They last for the
-// program's run; the line editor changes them.
-struct OnlineEditKeySettings {
-  bool ctrlXOperation = false;
-  bool refresh = false;
-};
-extern OnlineEditKeySettings g_OnlineEditKeySettings;
-
-// Presentation edit mode; the presentation editor switches it.
-extern bool g_PresentationEditMode;
-// The player's position in seconds for presentation events; the player installs it (none: 0).
-extern double (*g_PlayerPositionSeconds)();
 
 // ---- Command ids ---------------------------------------------------------------------------
 

@@ -23,5 +23,3 @@ std::string& g_ActiveLinkColorText = g_VisitedLinkColorText;
 std::string g_PageFontFamily = "David";
 std::string g_TaamimFontName = "Ezra SIL SR";
 
-std::string g_UserDataFolder;
-std::string g_CommentPicsFolder;

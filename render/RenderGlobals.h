@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/config/ProgramPaths.h"
 #include "foundation/draw/Color.h"
 
 // Link-edit mode: the page marker byte 0x02 before the book's text and an edit link before
@@ -41,6 +42,3 @@ extern std::string& g_ActiveLinkColorText;
 extern std::string g_PageFontFamily;      // the main window's page font family ("David")
 extern std::string g_TaamimFontName;      // TaamimFontName, the cantillation font ("Ezra SIL SR")
 
-// The user-data folder and its comment-pictures folder "UserPics" (set at start-up).
-extern std::string g_UserDataFolder;
-extern std::string g_CommentPicsFolder;

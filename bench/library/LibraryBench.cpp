@@ -30,12 +30,8 @@ double Now() {
 }
 
 std::string FindCorpus() {
-  std::string up = DI7_SOURCE_DIR;
-  for (int i = 0; i < 4; ++i) {
-    up = plat::FolderOf(up);
-    if (plat::FolderExists(up + "/shared/corpus/tanakh")) return up + "/shared/corpus/tanakh";
-  }
-  return {};
+  std::string corpus = std::string(DI7_SOURCE_DIR) + "/samples/corpus/tanakh";
+  return plat::FolderExists(corpus) ? corpus : std::string();
 }
 
 // The corpus's chapters, each as pointed Windows-1255 book text (accents dropped).
@@ -85,7 +81,7 @@ bool MakeLibrary(const std::string& program, std::vector<std::string>& paths) {
   if (!exists) {
     std::string corpus = FindCorpus();
     if (corpus.empty()) {
-      std::fprintf(stderr, "bench_library: the corpus (../shared/corpus/tanakh) was not found\n");
+      std::fprintf(stderr, "bench_library: the corpus (samples/corpus/tanakh) was not found\n");
       return false;
     }
     chapters = CorpusChapters(corpus);

@@ -29,11 +29,7 @@ namespace {
 
 std::string FindCorpus(int argc, char** argv) {
   if (argc > 1) return argv[1];
-  for (const char* rel : {"/../shared/corpus/tanakh", "/../../shared/corpus/tanakh"}) {
-    std::string p = std::string(DI7_SOURCE_DIR) + rel;
-    if (plat::FolderExists(p)) return p;
-  }
-  return "/work/shared/corpus/tanakh";
+  return std::string(DI7_SOURCE_DIR) + "/samples/corpus/tanakh";
 }
 
 // A verse line of the corpus in Windows-1255: cantillation marks, which the code page lacks, go.

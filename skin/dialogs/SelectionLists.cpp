@@ -8,7 +8,6 @@
 #include "foundation/text/SharedTextBuffer.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "render/BookRenderer.h"
 
 namespace {
 
@@ -139,8 +138,7 @@ void GenSelectionListCore::SaveAndExit() {
 void GenSelectionListCore::CopyToAll() {
   CopyChecksOut();
   if (!names || !checked) return;
-  if (CopyHandler())
-    CopyHandler()(names, checked, count, bookId);
-  else
-    GlobalSetUndisplayedCommentaries(names, checked, count, bookId);
+  // The renderer's store of hidden commentaries lies above the dialogs: the program installs
+  // it as the handler at start-up.
+  if (CopyHandler()) CopyHandler()(names, checked, count, bookId);
 }

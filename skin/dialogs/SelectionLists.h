@@ -80,8 +80,9 @@ class SelectionListCore {
   int initialRow_ = -1;
 };
 
-// "Copy to all": the handler that applies the choice to the book and its commentary set. It is the
-// renderer's GlobalSetUndisplayedCommentaries unless a test installs another.
+// "Copy to all": the handler that applies the choice to the book and its commentary set. The
+// main window installs the renderer's GlobalSetUndisplayedCommentaries at start-up; without a
+// handler the button only keeps the checks.
 using CopyToAllHandler = std::function<void(const std::string* names, const bool* shown, int count, int bookId)>;
 CopyToAllHandler SetCopyToAllHandler(CopyToAllHandler handler);
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/AppFolders.h"
+#include "foundation/config/AppFolders.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Shutdown.h"

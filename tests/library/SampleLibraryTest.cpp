@@ -20,13 +20,7 @@ namespace {
 const std::string kSamples = std::string(DI7_SOURCE_DIR) + "/samples";
 
 std::string CorpusFolder() {
-  std::string up = DI7_SOURCE_DIR;
-  for (int i = 0; i < 3; ++i) {
-    up = plat::FolderOf(up);
-    std::string c = up + "/shared/corpus/tanakh";
-    if (plat::FolderExists(c)) return c;
-  }
-  return {};
+  return std::string(DI7_SOURCE_DIR) + "/samples/corpus/tanakh";
 }
 
 // UTF-8 to UTF-32 (the code page would lose the accents).
@@ -160,7 +154,7 @@ std::vector<std::u32string> CorpusGroups(std::u32string verse) {
 class SampleLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!plat::FolderExists(kSamples + "/Books")) GTEST_SKIP() << "samples/Books was not generated";
+    ASSERT_TRUE(plat::FolderExists(kSamples + "/Books")) << "samples/Books was not generated (scripts/make-sample-library)";
     ASSERT_TRUE(BookLibrary::Instance().Load({kSamples, tmp.Sub("user"), ""}, &report));
   }
   TempFolder tmp;
@@ -207,7 +201,7 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
 }
 
 TEST_F(SampleLibraryTest, VersesReadAsTheBibleToolsCountThem) {
-  if (CorpusFolder().empty()) GTEST_SKIP() << "the corpus is not there";
+  ASSERT_TRUE(plat::FolderExists(CorpusFolder())) << "the corpus is not in samples/corpus/tanakh";
   auto pointed = CountedVerses(GlobalFindBookByUniqueId(760)->owner->path);
   EXPECT_EQ(At(pointed, 1, 0), "");
   EXPECT_EQ(At(pointed, 1, 1), PointedForm(CorpusVerse("Gen", 1, 1)));

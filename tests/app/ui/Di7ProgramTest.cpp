@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFolders.h"
+#include "foundation/config/AppFolders.h"
 #include "app/MaintenanceDlg.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

@@ -91,7 +91,7 @@ class RenderedPagesUi : public ::testing::Test {
  protected:
   void SetUp() override {
     program_ = std::string(DI7_SOURCE_DIR) + "/samples";
-    if (!plat::FolderExists(program_ + "/Books")) GTEST_SKIP() << "no sample library (scripts/make-sample-library)";
+    ASSERT_TRUE(plat::FolderExists(program_ + "/Books")) << "no sample library (scripts/make-sample-library)";
     folders_ = {program_, tmp_.Sub("user"), tmp_.Sub("user/MyBooks")};
     ASSERT_TRUE(BookLibrary::Instance().Load(folders_));
     g_TempFolder = tmp_.Sub("Temp");

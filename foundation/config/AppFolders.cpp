@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "foundation/config/AppFolders.h"
 
 #include "platform/Files.h"
 

@@ -1,0 +1,71 @@
+// The program-wide modes and settings that more than one subsystem reads: the settings files
+// in memory and the user settings with a global of their own. The main window's start-up
+// (app/AppSettings) loads them from Config.txt and UserConfig.txt and writes them back.
+#pragma once
+
+#include <string>
+
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
+
+// ---- Modes
+extern bool g_DebugModeAtStart;  // developer mode as it was at start-up
+extern bool g_CoEditorMode;      // co-editor mode
+extern bool g_Debug;             // [General] Debug of Config.txt, the program-wide debug switch
+
+// ---- Settings files
+extern ConfigFile g_ProgramConfig;        // Config.txt
+extern ConfigFile g_Bookmarks;            // the bookmark file in use (Bookmarks.txt at start)
+extern ConfigFile g_DailyLearningConfig;  // DailyLearning.cfg
+extern ConfigFile g_UserSearchesConfig;   // UserSearches.txt
+extern std::string g_BookmarksPath;       // the bookmark file in use
+extern std::string g_BookmarksFileTitle;  // its name without folder and extension
+
+// ---- User settings with a global of their own (the others are kept in g_UserConfig)
+extern int g_HistorySize;               // HistorySize (100); 0 keeps no search history
+extern std::string g_SpaceLine;         // 512 blanks
+extern bool g_CreateContentsOnNewPages; // CreateContentsOnNewPages2
+extern bool g_SplitScreen;              // the second pane is shown
+extern std::string g_CurrentPlugInPath; // CurrentExtentionFile
+extern std::string g_UserHiddenBooksPath;
+extern int g_AutoUpgrade;               // AutoUpgrade (1)
+extern std::string g_WindowPlacement;   // WindowPlacement: "x,y,width,height,maximized"
+// Search.
+extern int g_MaxResults;                // MaxResults (100)
+extern bool g_NewFindInterface;         // NewFindInterface2 (0): searches run in the background
+extern bool g_DictionaryEnableNikudExample;  // DictionaryEnableNikudExample (0)
+// The library contents page.
+extern int g_ContentsPageOrder;         // ContentsPageOrder, display mode 0-3 (0)
+extern bool g_PrimaryContents;          // PrimaryContents (0): the primary buttons are shown
+extern int g_PrivateContentsSize;       // PrivateContentsSize, personal subjects in use, 1-30 (1)
+// The calendar.
+extern bool g_EnableWarningLuachShana;  // EnableWarningLuachShana (1): the calendar notice
+// The media player.
+extern int g_MediaPlayerEnabled;              // GlobalMediaPlayerEnableButton (1)
+extern int g_GlobalMediaPlayerHeightMode;     // GlobalMediaPlayerHeightMode (0): 0 by media, 1 audio, 2 video
+extern int g_GlobalMediaPlayerMyBooksAction;  // GlobalMediaPlayerMyBooksAction (1): 0 never, 1 pane shown, 2 always
+extern int g_MediaPlayerPresentaionEditor;    // MediaPlayerPresentaionEditor (0)
+extern int g_MediaPlayerAutoStartStop;        // MediaPlayerAutoStartStop (0)
+extern int g_MediaPlayerAutoSaveLocation;     // MediaPlayerAutoSaveLocation (1)
+
+// The limits of the contents page's settings.
+inline constexpr int kContentsPageOrders = 4;
+inline constexpr int kMinPrivateContentsSize = 1;
+inline constexpr int kMaxPrivateContentsSize = 30;
+
+// The limits of MaxHistorySteps.
+inline constexpr int kMinHistoryStepsSetting = 1;
+inline constexpr int kMaxHistoryStepsSetting = 500;
+
+// The line editor's settings that the keys read: "Ctrl+X oper" and "Rfrsh". They last for the
+// program's run; the line editor changes them.
+struct OnlineEditKeySettings {
+  bool ctrlXOperation = false;
+  bool refresh = false;
+};
+extern OnlineEditKeySettings g_OnlineEditKeySettings;
+
+// Presentation edit mode; the presentation editor switches it.
+extern bool g_PresentationEditMode;
+// The player's position in seconds for presentation events; the player installs it (none: 0).
+extern double (*g_PlayerPositionSeconds)();
