@@ -441,6 +441,10 @@ void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& r
   std::vector<ScanItem> items;
   {
     Listings listings = ListFoldersAhead(books);
+    // Room for every file listed, so that the items are not moved as the list grows.
+    std::size_t listed = 0;
+    for (const auto& folder : listings) listed += folder.second.entries.size();
+    items.reserve(listed);
     PlanFolder(books, std::string(), 0, listings, items);
   }
   bool caching = !cachePath.empty();
