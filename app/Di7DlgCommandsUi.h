@@ -11,7 +11,9 @@
 
 #include <wx/gdicmn.h>
 
+class BookConfigCopier;
 class wxWindow;
+struct BookInfo;
 
 using MainMenuTracker = std::function<int(const std::vector<MenuEntry>& menu)>;
 using MainShellOpener = std::function<bool(const std::string& path)>;
@@ -20,6 +22,17 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
+// Runs the parameter copier's window and returns its result (wxID_OK: copied); empty: modally.
+// Tests install one that looks at the window and presses its OK. Returns the previous one.
+using BookConfigCopierRunner = std::function<int(BookConfigCopier& copier)>;
+BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner);
+
+// Fills out[0 .. n-1] with the checked books of the book tree, in table order, stopping at max,
+// and returns n: records that hang under a folder item whose check state is not clear and
+// whose image is a library image, hold a block, are checked themselves and are not HTML books.
+// 0 without a main window.
+int GlobalGetCheckedBooks(BookInfo** out, int max);
+
 // The tracker installed now (empty: none).
 const MainMenuTracker& InstalledMainMenuTracker();
 

@@ -1,0 +1,61 @@
+#include "library/BookPropertiesDlg.h"
+
+#include <wx/sizer.h>
+
+#include "foundation/config/ConfigFile.h"
+#include "foundation/lists/MyList.h"
+#include "library/BookInfo.h"
+#include "library/BookProperties.h"
+#include "platform/CodePage.h"
+#include "platform/WxText.h"
+
+namespace {
+constexpr int kWidth = 620;
+constexpr int kHeight = 360;
+}  // namespace
+
+BookPropertiesDlg::BookPropertiesDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, plat::ToWx(cp1255::W("הגדרות ספר")), wxDefaultPosition, wxSize(kWidth, kHeight),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  SetLayoutDirection(wxLayout_RightToLeft);
+  m_table = new MyList(this, kTableId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+  m_table->Init(false);
+  m_table->SetColumnCount(3);
+  m_table->SetText(kNameColumn, -1, cp1255::W("מפתח"));
+  m_table->SetText(kBookColumn, -1, cp1255::W("בספר"));
+  m_table->SetText(kBooksConfigColumn, -1, "BooksConfig.txt");
+  m_table->SetColumnWidth(kNameColumn, 130);
+  m_table->SetColumnWidth(kBookColumn, 300);
+  m_table->SetColumnWidth(kBooksConfigColumn, 160);
+  m_table->RebuildColumns();
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_table, 1, wxEXPAND | wxALL, 8);
+  SetSizer(sizer);
+  // The owner shows and hides the window; closing it only hides it.
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+    if (e.CanVeto()) {
+      e.Veto();
+      Hide();
+    } else {
+      e.Skip();
+    }
+  });
+}
+
+void BookPropertiesDlg::ShowBook(const BookInfo* book, ConfigFile& booksConfig) {
+  m_book = book;
+  m_table->DeleteAllItems();
+  if (!book) {
+    const int r = m_table->AddItem();
+    m_table->SetText(kNameColumn, r, cp1255::W("אין ספר מוצג"));
+    SetTitle(plat::ToWx(cp1255::W("הגדרות ספר")));
+    return;
+  }
+  for (const BookPropertyRow& row : ReadBookProperties(*book, booksConfig)) {
+    const int r = m_table->AddItem();
+    m_table->SetText(kNameColumn, r, row.name);
+    m_table->SetText(kBookColumn, r, row.headerValue);
+    if (row.inBooksConfig) m_table->SetText(kBooksConfigColumn, r, row.booksConfigValue);
+  }
+  SetTitle(plat::ToWx(cp1255::W("הגדרות ספר") + " - " + book->title));
+}
