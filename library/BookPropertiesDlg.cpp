@@ -1,9 +1,15 @@
 #include "library/BookPropertiesDlg.h"
 
+#include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <string>
 
 #include "foundation/config/ConfigFile.h"
 #include "foundation/lists/MyList.h"
+#include "foundation/messages/BidiText.h"
 #include "library/BookInfo.h"
 #include "library/BookProperties.h"
 #include "platform/CodePage.h"
@@ -12,6 +18,9 @@
 namespace {
 constexpr int kWidth = 620;
 constexpr int kHeight = 360;
+constexpr int kNameColumnWidth = 130;
+constexpr int kBookColumnWidth = 300;
+constexpr int kBooksConfigColumnWidth = 160;
 }  // namespace
 
 BookPropertiesDlg::BookPropertiesDlg(wxWindow* parent)
@@ -24,9 +33,9 @@ BookPropertiesDlg::BookPropertiesDlg(wxWindow* parent)
   m_table->SetText(kNameColumn, -1, cp1255::W("מפתח"));
   m_table->SetText(kBookColumn, -1, cp1255::W("בספר"));
   m_table->SetText(kBooksConfigColumn, -1, "BooksConfig.txt");
-  m_table->SetColumnWidth(kNameColumn, 130);
-  m_table->SetColumnWidth(kBookColumn, 300);
-  m_table->SetColumnWidth(kBooksConfigColumn, 160);
+  m_table->SetColumnWidth(kNameColumn, kNameColumnWidth);
+  m_table->SetColumnWidth(kBookColumn, kBookColumnWidth);
+  m_table->SetColumnWidth(kBooksConfigColumn, kBooksConfigColumnWidth);
   m_table->RebuildColumns();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_table, 1, wxEXPAND | wxALL, 8);
@@ -51,11 +60,23 @@ void BookPropertiesDlg::ShowBook(const BookInfo* book, ConfigFile& booksConfig) 
     SetTitle(plat::ToWx(cp1255::W("הגדרות ספר")));
     return;
   }
+  int widest = kBookColumnWidth;
   for (const BookPropertyRow& row : ReadBookProperties(*book, booksConfig)) {
     const int r = m_table->AddItem();
     m_table->SetText(kNameColumn, r, row.name);
-    m_table->SetText(kBookColumn, r, row.headerValue);
+    // The file is a path: left-to-right marks keep its parts in their order inside the
+    // right-to-left table.
+    const std::string value = row.name == "File" ? MarkLeftToRightPath(row.headerValue) : row.headerValue;
+    m_table->SetText(kBookColumn, r, value);
     if (row.inBooksConfig) m_table->SetText(kBooksConfigColumn, r, row.booksConfigValue);
+    widest = std::max(widest, m_table->GetTextExtent(plat::ToWx(value)).x + 24);
+  }
+  // The whole file name in sight, as far as the screen allows.
+  widest = std::min(widest, std::max(kBookColumnWidth, wxGetDisplaySize().x - 400));
+  if (widest != m_table->GetStoredColumnWidth(kBookColumn)) {
+    m_table->SetColumnWidth(kBookColumn, widest);
+    m_table->RebuildColumns();
+    SetSize(std::max(GetSize().x, kNameColumnWidth + widest + kBooksConfigColumnWidth + 40), GetSize().y);
   }
   SetTitle(plat::ToWx(cp1255::W("הגדרות ספר") + " - " + book->title));
 }

@@ -59,7 +59,10 @@ std::string IsolateLine(std::string_view line) {
     out.append(line.substr(i, start - i));
     if (runEnd > start) {
       out += kLeftToRightIsolate;
-      out.append(line.substr(start, runEnd - start));
+      for (char c : line.substr(start, runEnd - start)) {
+        out += c;
+        if (c == '/' || c == '\\') out += kLeftToRightMark;
+      }
       out += kPopDirectionalIsolate;
     }
     out.append(line.substr(runEnd, end - runEnd));
@@ -89,5 +92,15 @@ std::string IsolateLeftToRight(std::string_view utf8) {
   std::string out(kLeftToRightIsolate);
   out.append(utf8);
   out += kPopDirectionalIsolate;
+  return out;
+}
+
+std::string MarkLeftToRightPath(std::string_view path) {
+  if (path.empty()) return {};
+  std::string out(1, kLeftToRightMark1255);
+  for (char c : path) {
+    out += c;
+    if (c == '/' || c == '\\') out += kLeftToRightMark1255;
+  }
   return out;
 }

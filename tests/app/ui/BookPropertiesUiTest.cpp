@@ -14,6 +14,7 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "foundation/lists/MyList.h"
+#include "foundation/messages/BidiText.h"
 #include "library/BookConfigCopier.h"
 #include "library/BookLibrary.h"
 #include "library/BookPropertiesDlg.h"
@@ -73,7 +74,8 @@ TEST_F(BookPropertiesUi, CommandShowsTheShownBooksPropertiesAndHidesThemAgain) {
   EXPECT_EQ(dlg_->BookProperties()->Book(), genesis);
   EXPECT_EQ(Cell("UniqueId", BookPropertiesDlg::kBookColumn), "760");
   EXPECT_EQ(Cell("Title", BookPropertiesDlg::kBookColumn), cp1255::W("בראשית"));
-  EXPECT_EQ(Cell("File", BookPropertiesDlg::kBookColumn), genesis->owner->path);
+  // The path with left-to-right marks that keep its parts in order.
+  EXPECT_EQ(Cell("File", BookPropertiesDlg::kBookColumn), MarkLeftToRightPath(genesis->owner->path));
   EXPECT_EQ(Cell("CosmeticsType", BookPropertiesDlg::kBookColumn), "#nik=1#");
   if (const char* shot = std::getenv("DI7_PROPERTIES_SHOT")) {
     dlg_->BookProperties()->Move(dlg_->GetScreenPosition() + wxPoint(200, 150));

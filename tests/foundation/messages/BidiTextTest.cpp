@@ -6,10 +6,12 @@
 
 namespace {
 
-// "[" and "]" stand for the isolate's start and end in the expectations.
-std::string Marked(std::string text) {
+// "[" and "]" stand for the isolate's start and end in the expectations; the marks after the
+// separators are left out (one case shows them).
+std::string Marked(std::string text, bool showMarks = false) {
   for (auto [from, to] : {std::pair{std::string(kLeftToRightIsolate), std::string("[")},
-                          std::pair{std::string(kPopDirectionalIsolate), std::string("]")}}) {
+                          std::pair{std::string(kPopDirectionalIsolate), std::string("]")},
+                          std::pair{std::string(kLeftToRightMark), std::string(showMarks ? "|" : "")}}) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   }
@@ -42,6 +44,10 @@ TEST(BidiText, PathsAndAddressesInMessagesStandInIsolates) {
   const std::string once = IsolateLeftToRightRuns("קובץ /a/b");
   EXPECT_EQ(IsolateLeftToRightRuns(once), once);
   EXPECT_EQ(Marked(IsolateLeftToRight("/a b")), "[/a b]");
+  // A mark after each separator keeps Hebrew folder names apart.
+  EXPECT_EQ(Marked(IsolateLeftToRightRuns("קובץ /a/02_תנך\\b.txt"), true), "קובץ [/|a/|02_תנך\\|b.txt]");
+  EXPECT_EQ(MarkLeftToRightPath("/a/b"), "\xFD/\xFD" "a/\xFD" "b");
+  EXPECT_EQ(MarkLeftToRightPath(""), "");
   EXPECT_EQ(IsolateLeftToRight(""), "");
 }
 
