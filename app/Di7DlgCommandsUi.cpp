@@ -23,12 +23,12 @@
 #include "library/BookInfo.h"
 #include "library/BookLibrary.h"
 #include "library/BookPropertiesDlg.h"
-#include "library/BookRecord.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "search/CheckedBooks.h"
 
 namespace {
 
@@ -207,26 +207,6 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
 
 BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner) {
   return std::exchange(CopierRunner(), std::move(runner));
-}
-
-int GlobalGetCheckedBooks(BookInfo** out, int max) {
-  if (!g_MainDlg || !out || max <= 0) return 0;
-  auto image = [](BookTreeItem item) {
-    return g_MainDlg->GetTreeItemImage(wxTreeItemId(reinterpret_cast<void*>(item)));
-  };
-  int n = 0;
-  for (int i = 0; i < g_BookTable.Count() && n < max; ++i) {
-    BookRecord& record = g_BookTable[i];
-    if (record.parentItem == kTreeRootItem || record.parentItem == kNoTreeItem || record.blockCount == 0 ||
-        record.isHtmlBook || record.info.treeItem == kNoTreeItem)
-      continue;
-    const int parent = image(record.parentItem);
-    if (parent < 0 || TreeCheckState(parent) == kTreeUnchecked || parent >= g_BookImageCount) continue;
-    const int own = image(record.info.treeItem);
-    if (own < 0 || TreeCheckState(own) == kTreeUnchecked) continue;
-    out[n++] = &record.info;
-  }
-  return n;
 }
 
 void CDi7Dlg::ToggleBookProperties() {

@@ -13,7 +13,6 @@
 
 class BookConfigCopier;
 class wxWindow;
-struct BookInfo;
 
 using MainMenuTracker = std::function<int(const std::vector<MenuEntry>& menu)>;
 using MainShellOpener = std::function<bool(const std::string& path)>;
@@ -26,12 +25,6 @@ MainShellOpener SetMainShellOpener(MainShellOpener opener);
 // Tests install one that looks at the window and presses its OK. Returns the previous one.
 using BookConfigCopierRunner = std::function<int(BookConfigCopier& copier)>;
 BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner);
-
-// Fills out[0 .. n-1] with the checked books of the book tree, in table order, stopping at max,
-// and returns n: records that hang under a folder item whose check state is not clear and
-// whose image is a library image, hold a block, are checked themselves and are not HTML books.
-// 0 without a main window.
-int GlobalGetCheckedBooks(BookInfo** out, int max);
 
 // The tracker installed now (empty: none).
 const MainMenuTracker& InstalledMainMenuTracker();

@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/BookRenderer.h"
+#include "search/CheckedBooks.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
 namespace {
