@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "personal/BookmarkFile.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -1,4 +1,5 @@
 #include "app/MainCommands.h"
+#include "personal/BookmarkFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
 #include "app/BookContextMenu.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
 #include "app/MainCommands.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"

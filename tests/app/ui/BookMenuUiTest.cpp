@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
 #include "app/AppStartup.h"
 #include "app/BookContextMenu.h"
 #include "app/Di7Dlg.h"
