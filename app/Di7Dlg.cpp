@@ -148,6 +148,8 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  // 11. The favourites from the general bookmark file.
+  FillFavoritesTree();
   InitNavigation();
   InitServices();
   InitTabMouse();

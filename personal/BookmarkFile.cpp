@@ -15,6 +15,7 @@ std::string g_GeneralBookmarksPath;
 std::string g_BookmarksRecyclePath;
 std::string g_DownloadsFolder;
 bool g_SetFavoritPropertiesWhenAdded = false;
+std::string g_SavedSelectionMark;
 
 const std::string& GeneralBookmarksTitle() {
   static const std::string title = cp1255::W("סימניות כלליות");

@@ -24,6 +24,9 @@ extern std::string g_DownloadsFolder;       // "Downloads" in the user-data fold
 // SetFavoritPropertiesWhenAdded of Config.txt ("0"): a new bookmark's properties open at once.
 extern bool g_SetFavoritPropertiesWhenAdded;
 
+// The selection mark kept by the hidden buttons "B.M Save" and "B.M Load".
+extern std::string g_SavedSelectionMark;
+
 // The title of the general file, "סימניות כלליות" (Windows-1255).
 const std::string& GeneralBookmarksTitle();
 

@@ -79,6 +79,9 @@ class FakeWindow : public MainCommandHost {
     log.push_back("[open " + path + "]");
     return openSucceeds;
   }
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
+    log.push_back(std::string("AddFloatingBookmark(") + (rememberLocation ? "1" : "0") + "," + text + ")");
+  }
   bool StandIn(const std::string& line) override {
     log.push_back(line);
     if (onStandIn) onStandIn();

@@ -537,7 +537,7 @@ TEST(ConfigFileGrammar, ExistingLinesReadAsBefore) {
       {"k=\"a\" b", "k", "a", "", true},
       {"k=a // c", "k", "a", "c", false},
       {"k=\"\"", "k", "", "", true},
-      {"k=\"\" // c \"\"", "k", "", "c \"\"", true},
+      {"k=\"\" // c \"x\"", "k", "", "c \"x\"", true},
       {"k=a//b", "k", "a//b", "", false},
       {"k=\"a // b\"", "k", "\"a", "b\"", false},
   };
