@@ -41,7 +41,6 @@ const char* FavoritesDlgCaptionUtf8(bool remember) { return remember ? "זכור
 FavoritesDlg::FavoritesDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
   if (LoadFavoritesDlgResource()) CreateFromResource("IDD_FAVORITES");
   if (!GetHandle()) Create(wxString::FromUTF8("סימניה"), wxDefaultPosition, wxSize(560, 340));
-  SetLayoutDirection(wxLayout_RightToLeft);
   book_ = Item<wxTextCtrl>(this, kBookTextId);
   anchor_ = Item<wxTextCtrl>(this, kAnchorTextId);
   exact_ = Item<wxTextCtrl>(this, kExactTextId);
@@ -51,6 +50,9 @@ FavoritesDlg::FavoritesDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
   loadAtStartup_ = Item<wxCheckBox>(this, kLoadAtStartupId);
   for (wxTextCtrl* edit : {book_, anchor_, exact_, unique_, name_})
     if (edit) edit->SetMaxLength(kMaxPropertyChars);
+  // The layout stands as the resource draws it (labels at the right of their fields); the texts
+  // inside the controls run right to left.
+  for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
   if (loadingChoice_)
     for (const char* item : {"ללא טעינה אוטומטית", "טעינה אוטומטית לפנל עליון", "טעינה אוטומטית לפנל תחתון"})
       loadingChoice_->Append(wxString::FromUTF8(item));

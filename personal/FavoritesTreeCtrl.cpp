@@ -60,21 +60,23 @@ FavoritesTreeCtrl::FavoritesTreeCtrl(wxWindow* parent, int id, const wxPoint& po
   Bind(wxEVT_TREE_ITEM_ACTIVATED, [](wxTreeEvent&) {});
 }
 
-wxImageList* FavoritesTreeCtrl::BookmarkImages(std::string_view programFolder, int* loaded) {
-  static wxImageList* list = nullptr;
-  static int count = 0;
-  if (!list) {
-    list = new wxImageList(kBookmarkIconWidth, kBookmarkIconHeight, true, 50);
-    for (const std::string& file : BookmarkIconFiles()) {
-      wxImage image = LoadIconImage(plat::ResolveCase(plat::JoinPath(programFolder, file)));
-      if (image.IsOk())
-        ++count;
-      else
-        image = BlankIcon();
-      list->Add(wxBitmap(image));
-    }
+wxImageList* FavoritesTreeCtrl::MakeBookmarkImages(std::string_view programFolder, int* loaded) {
+  auto* list = new wxImageList(kBookmarkIconWidth, kBookmarkIconHeight, true, 50);
+  int count = 0;
+  for (const std::string& file : BookmarkIconFiles()) {
+    wxImage image = LoadIconImage(plat::ResolveCase(plat::JoinPath(programFolder, file)));
+    if (image.IsOk())
+      ++count;
+    else
+      image = BlankIcon();
+    list->Add(wxBitmap(image));
   }
   if (loaded) *loaded = count;
+  return list;
+}
+
+wxImageList* FavoritesTreeCtrl::BookmarkImages(std::string_view programFolder) {
+  static wxImageList* list = MakeBookmarkImages(programFolder, nullptr);
   return list;
 }
 

@@ -27,10 +27,12 @@ class FavoritesTreeCtrl : public wxTreeCtrl {
 
   // The image list, built on first use from "pics/BOOKMARKS" of the program folder.
   void EnsureImages();
-  // Builds the image list of the 80 icons from a program folder: a file that cannot be read
-  // gets a blank placeholder in its slot, so that every other icon keeps its index. loaded
-  // receives the icons read. The list lives for the process.
-  static wxImageList* BookmarkImages(std::string_view programFolder, int* loaded = nullptr);
+  // The image list of the 80 icons from a program folder, made on the first call; it lives for
+  // the process.
+  static wxImageList* BookmarkImages(std::string_view programFolder);
+  // Makes such a list (the caller owns it): a file that cannot be read gets a blank placeholder
+  // in its slot, so that every other icon keeps its index. loaded receives the icons read.
+  static wxImageList* MakeBookmarkImages(std::string_view programFolder, int* loaded);
 
   // The item's bookmark index (-1 without one).
   int ItemIndex(wxTreeItemId item) const;
