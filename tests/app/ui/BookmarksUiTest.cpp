@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "app/MainCommands.h"
 #include "foundation/config/ProgramSettings.h"
@@ -248,6 +249,97 @@ TEST_F(BookmarksUi, DamagedFilesStartAndOpenNothingWrong) {
   WriteBookmarks("[General]\r\nSize=2000000000\r\n[Bookmark0]\r\nname=one\r\nbookmark=0001001-#פרקBא\r\n");
   dlg = Start();
   EXPECT_EQ(dlg->FavoritesTree()->GetCount(), 1u);
+}
+
+// Runs the properties dialog that the next call opens: fields changed by edit, then OK.
+void ConfirmNextProperties(const std::function<void(FavoritesDlg&)>& edit, bool* seen = nullptr) {
+  auto* timer = new wxTimer;
+  timer->Bind(wxEVT_TIMER, [timer, edit, seen](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dlg = dynamic_cast<FavoritesDlg*>(w); dlg && dlg->IsShown()) {
+        timer->Stop();
+        if (seen) *seen = true;
+        edit(*dlg);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        wxTheApp->CallAfter([timer] { delete timer; });
+        return;
+      }
+  });
+  timer->Start(200);
+}
+
+TEST_F(BookmarksUi, TheTreeMovesChecksAndEditsBookmarks) {
+  WriteBookmarks(
+      "[General]\r\nSize=4\r\n"
+      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBא\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode=2\r\n"
+      "[Bookmark1]\r\nname=b\r\nbookmark=9999991-x\r\nbook=http://host/l.mp3\r\n"
+      "[Bookmark2]\r\nname=a\r\nbookmark=0001001-#פרקBא\r\nBookUniqueId=1001\r\n"
+      "[Bookmark3]\r\nname=e@@@@ tm=4; tp=1;\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\n");
+  const char* shot = std::getenv("DI7_FAVORITES_WINDOW_SHOT");
+  // The program's own icons, as the sample program folder has them.
+  for (const std::string& f : BookmarkIconFiles()) {
+    const std::string from = plat::JoinPath(std::string(DI7_SOURCE_DIR) + "/samples", f);
+    if (plat::FileExists(from)) WriteBytes(plat::JoinPath(lib_.program, f), ReadBytes(from));
+  }
+  CDi7Dlg* dlg = StartWindow();
+  ASSERT_TRUE(WaitFor([&] { return dlg->StartupComplete(); }));
+  FavoritesTreeCtrl* tree = dlg->FavoritesTree();
+  ASSERT_EQ(tree->GetCount(), 4u);
+  auto item = [&](int i) { return tree->FindBookmarkItem(i); };
+  // Kinds: the audio bookmark; a later duplicate of key and name.
+  dlg->CheckBookmarksByKind(true, 3);
+  EXPECT_TRUE(tree->IsChecked(item(1)));
+  dlg->CheckBookmarksByKind(true, 5);
+  EXPECT_FALSE(tree->IsChecked(item(0)));
+  EXPECT_TRUE(tree->IsChecked(item(2)));
+  dlg->SetAllBookmarkChecks(false);
+  EXPECT_FALSE(tree->IsChecked(item(1)));
+  tree->SetChecked(item(1), true);
+  if (shot) {
+    dlg->SetSize(0, 0, 1180, 900);
+    Pump(1500);
+    std::system((std::string("import -window root ") + shot).c_str());
+  }
+
+  // The first item cannot move up; moving carries the check with the bookmark.
+  tree->SelectItem(item(0));
+  dlg->OnBookmarkUp();
+  EXPECT_EQ(Value(0, "name"), "a");
+  tree->SelectItem(item(1));
+  dlg->OnBookmarkUp();
+  EXPECT_EQ(Value(0, "name"), "b");
+  EXPECT_EQ(Value(1, "name"), "a");
+  EXPECT_TRUE(tree->IsChecked(item(0)));
+  EXPECT_FALSE(tree->IsChecked(item(1)));
+  EXPECT_EQ(tree->GetSelection(), item(0));
+  EXPECT_EQ(tree->GetItemImage(item(0)) & ~1, 22);
+  dlg->OnBookmarkDown();
+  EXPECT_EQ(Value(1, "name"), "b");
+  EXPECT_TRUE(tree->IsChecked(item(1)));
+  ConfigFile disk;
+  ASSERT_TRUE(disk.Load(BookmarksPath()));
+  EXPECT_STREQ(disk.GetString("Bookmark1", "name", ""), "b");
+  tree->SelectItem(item(3));
+  dlg->OnBookmarkDown();  // the last one stays
+  EXPECT_EQ(Value(3, "name"), "e@@@@ tm=4; tp=1;");
+
+  // The properties of the remember-my-place bookmark: confirmed with the box set, LoadingMode 2
+  // becomes 1.
+  bool seen = false;
+  ConfirmNextProperties([](FavoritesDlg& d) { d.NameEdit()->SetValue(wxString::FromUTF8("שם חדש")); }, &seen);
+  dlg->EditBookmark(item(0), false);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Value(0, "LoadingMode"), "1");
+  EXPECT_EQ(Value(0, "name"), W("שם חדש"));
+  EXPECT_EQ(plat::FromWx(tree->GetItemText(item(0))), W("שם חדש"));
+  ASSERT_TRUE(disk.Load(BookmarksPath()));
+  EXPECT_EQ(std::string(disk.GetString("Bookmark0", "name", "")), W("שם חדש"));
+  // A presentation bookmark outside edit mode is not edited here.
+  messages_.clear();
+  dlg->EditBookmark(item(3), false);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind(W("עריכת סימניה זו אפשרית רק במצב עריכת מצגת"), 0), 0u);
 }
 
 }  // namespace
