@@ -237,16 +237,8 @@ void CDi7Dlg::OnGoToSavedMark() {
 
 void CDi7Dlg::FillFavoritesTree() {
   if (!m_favorites) return;
-  m_favorites->Freeze();
-  m_favorites->DeleteChildren(m_favorites->GetRootItem());
-  const int size = BookmarkCount(g_Bookmarks);
-  for (int i = 0; i < size; ++i) InsertBookmarkItem(i, false, false);
-  const wxTreeItemId first = m_favorites->GetNextFavoritesItem(wxTreeItemId());
-  if (first.IsOk()) {
-    m_favorites->SelectItem(first);
-    m_favorites->ScrollTo(first);
-  }
-  m_favorites->Thaw();
+  // Each bookmark's item as InsertBookmarkItem makes it, the first one selected.
+  m_favorites->FillFromFile(g_Bookmarks);
   // With the player's presentation editor on, a new bookmark file stops the synchronisation
   // of the contents with the player whenever it runs (the player is not part of the program
   // yet, so it never runs).

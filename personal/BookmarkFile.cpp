@@ -78,26 +78,39 @@ int GetRemoteBookState(std::string_view book) {
   return 1;
 }
 
+namespace {
+
+// The number of a section named "Bookmark%d" (any case of the letters); -1 for another name.
+long long BookmarkSectionNumber(const std::string& name) {
+  constexpr std::string_view prefix = "Bookmark";
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 10) return -1;
+  for (std::size_t k = 0; k < prefix.size(); ++k)
+    if ((name[k] | 0x20) != (prefix[k] | 0x20)) return -1;
+  long long n = 0;
+  for (std::size_t k = prefix.size(); k < name.size(); ++k) {
+    if (name[k] < '0' || name[k] > '9') return -1;
+    n = n * 10 + (name[k] - '0');
+  }
+  return n;
+}
+
+int EntryInt(ConfigSection& section, std::string_view key) {
+  const ConfigEntry* e = section.FindKey(key);
+  return e ? std::atoi(e->value.c_str()) : 0;
+}
+
+}  // namespace
+
 int BookmarkCount(ConfigFile& file) {
   const int size = file.GetInt("General", "Size", "0");
   if (size <= 0) return 0;
   // The highest bookmark section the file holds bounds every walk.
-  int highest = -1;
-  constexpr std::string_view prefix = "Bookmark";
+  long long highest = -1;
   for (int i = 0; i < file.SectionCount(); ++i) {
-    const ConfigSection* s = file.SectionAt(i);
-    if (!s || s->name.size() <= prefix.size() || s->name.size() > prefix.size() + 10) continue;
-    bool digits = true;
-    for (std::size_t k = 0; k < prefix.size(); ++k)
-      if ((s->name[k] | 0x20) != (prefix[k] | 0x20)) digits = false;
-    long long n = 0;
-    for (std::size_t k = prefix.size(); digits && k < s->name.size(); ++k) {
-      if (s->name[k] < '0' || s->name[k] > '9') digits = false;
-      else n = n * 10 + (s->name[k] - '0');
-    }
-    if (digits && n < size && n > highest) highest = static_cast<int>(n);
+    const long long n = BookmarkSectionNumber(file.SectionAt(i)->name);
+    if (n < size && n > highest) highest = n;
   }
-  return highest + 1 < size ? highest + 1 : size;
+  return highest + 1 < size ? static_cast<int>(highest + 1) : size;
 }
 
 std::string BookmarkValue(ConfigFile& file, int index, std::string_view key) {
@@ -106,13 +119,19 @@ std::string BookmarkValue(ConfigFile& file, int index, std::string_view key) {
 }
 
 int FindRememberBookmark(ConfigFile& file, int uniqueId) {
+  // The sections are walked as they stand in the file (their order is free), keeping the
+  // lowest number that matches.
   const int size = BookmarkCount(file);
-  for (int i = 0; i < size; ++i) {
-    const std::string section = BookmarkSectionName(i);
-    if (file.GetInt(section, "RememberMyLocation", "0") != 0 && file.GetInt(section, "BookUniqueId", "0") == uniqueId)
-      return i;
+  long long best = -1;
+  for (int i = 0; i < file.SectionCount(); ++i) {
+    ConfigSection* s = file.SectionAt(i);
+    const long long n = BookmarkSectionNumber(s->name);
+    if (n < 0 || n >= size || (best >= 0 && n >= best)) continue;
+    // The first section of a name is the one the file's readers see.
+    if (file.SectionIndex(s->name) != i) continue;
+    if (EntryInt(*s, "RememberMyLocation") != 0 && EntryInt(*s, "BookUniqueId") == uniqueId) best = n;
   }
-  return -1;
+  return static_cast<int>(best);
 }
 
 int GetBookmarkBookId(ConfigFile& file, int index, bool& remember) {

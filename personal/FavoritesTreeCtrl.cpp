@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/config/AppGlobals.h"
+#include "personal/BookmarkFile.h"
 #include "personal/FavoritesModel.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -111,6 +112,25 @@ void FavoritesTreeCtrl::SetBookmarkAppearance(wxTreeItemId item, ConfigFile& fil
   if (index != -1) SetItemIndex(item, index);
   SetItemText(item, plat::ToWx(a.text));
   SetBothImages(item, a.image);
+}
+
+void FavoritesTreeCtrl::FillFromFile(ConfigFile& file) {
+  Freeze();
+  DeleteChildren(GetRootItem());
+  const int size = BookmarkCount(file);
+  EnsureImages();
+  // Each item made with its text, icon and index at once (the tree measures an item at every
+  // change of its text or image).
+  for (int i = 0; i < size; ++i) {
+    const BookmarkAppearance a = GetBookmarkAppearance(file, BookmarkSectionName(i));
+    AppendItem(GetRootItem(), plat::ToWx(a.text), a.image, a.image, new BookmarkIndexData(i));
+  }
+  const wxTreeItemId first = GetNextFavoritesItem(wxTreeItemId());
+  if (first.IsOk()) {
+    SelectItem(first);
+    ScrollTo(first);
+  }
+  Thaw();
 }
 
 wxTreeItemId FavoritesTreeCtrl::AppendBookmarkItem() { return AppendItem(GetRootItem(), wxEmptyString); }

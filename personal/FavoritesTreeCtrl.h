@@ -39,6 +39,8 @@ class FavoritesTreeCtrl : public wxTreeCtrl {
   void SetItemIndex(wxTreeItemId item, int index);
   // The item's text and icon from the section (the check cleared); the index unless it is -1.
   void SetBookmarkAppearance(wxTreeItemId item, ConfigFile& file, const std::string& section, int index);
+  // Every bookmark of the file as an item, in order, the first one selected and in view.
+  void FillFromFile(ConfigFile& file);
   // A new item at the end, with an empty text.
   wxTreeItemId AppendBookmarkItem();
   // The first item whose index is the one given (null when none).
