@@ -335,6 +335,15 @@ TEST_F(BookmarksUi, TheTreeMovesChecksAndEditsBookmarks) {
   EXPECT_EQ(plat::FromWx(tree->GetItemText(item(0))), W("שם חדש"));
   ASSERT_TRUE(disk.Load(BookmarksPath()));
   EXPECT_EQ(std::string(disk.GetString("Bookmark0", "name", "")), W("שם חדש"));
+  // The skin's "favorites_page" brings the favourites into view, also from a hidden panel.
+  dlg->HideRightPanelBox()->SetValue(true);
+  dlg->OnHideRightPanel();
+  ASSERT_FALSE(dlg->IsRightPanelShown());
+  XDialogObject* page = dlg->FindObject("Dialog.favorites_page", false);
+  ASSERT_NE(page, nullptr);
+  dlg->ActivateObject(page, false, 0, false);
+  EXPECT_TRUE(dlg->IsRightPanelShown());
+  EXPECT_TRUE(tree->IsShownOnScreen());
   // A presentation bookmark outside edit mode is not edited here.
   messages_.clear();
   dlg->EditBookmark(item(3), false);
