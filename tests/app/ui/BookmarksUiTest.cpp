@@ -184,10 +184,15 @@ TEST_F(BookmarksUi, StartupBookmarksOpenInTheirPanesOnce) {
       "[Bookmark1]\r\nname=b\r\nbookmark=0001002-#פרקBא\r\nBookUniqueId=1002\r\nRememberMyLocation=1\r\nLoadingMode=2\r\n"
       "[Bookmark2]\r\nname=c\r\nbookmark=0001003-#פרקBא\r\nBookUniqueId=1003\r\nRememberMyLocation=1\r\nLoadingMode=0\r\n"
       "[Bookmark3]\r\nname=d\r\nbookmark=0424242-#x\r\nBookUniqueId=424242\r\nRememberMyLocation=1\r\nLoadingMode=7\r\n");
+  // The second pane hidden at start: the first bookmark for it switches it on, the second
+  // finds it on (switched twice, it would be hidden again).
+  WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), "[General]\r\nSplitScreen=0\r\n");
   bool openingWhileMessage = false;
   onMessage = [&] { openingWhileMessage = g_OpeningStartupPages; };
-  CDi7Dlg* dlg = StartWindow();
+  bool splitAtStart = true;
+  CDi7Dlg* dlg = StartWindow([&](CDi7Dlg* d) { d->SetStartupHook([&] { splitAtStart = g_SplitScreen; }); });
   ASSERT_TRUE(WaitFor([&] { return !messages_.empty(); }, 15000));
+  EXPECT_FALSE(splitAtStart);
   EXPECT_TRUE(openingWhileMessage);  // the missing book of Bookmark3, told while they open
   EXPECT_FALSE(g_OpeningStartupPages);
   EXPECT_TRUE(g_SplitScreen);
