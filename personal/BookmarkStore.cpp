@@ -13,8 +13,17 @@ std::string MakeBookmarkDisplayName(const std::string& book, const std::string& 
     text = book;
   else
     text = exact;
-  for (std::size_t at = text.find("-  -"); at != std::string::npos; at = text.find("-  -", at + 1))
-    text.replace(at, 4, "-");
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 4, "-  -") == 0) {
+      collapsed += '-';
+      i += 4;
+    } else {
+      collapsed += text[i++];
+    }
+  }
+  text.swap(collapsed);
   if (text.size() > kMaxGeneratedNameBytes) text = text.substr(0, kMaxGeneratedNameBytes) + " ...";
   return text + extra;
 }
