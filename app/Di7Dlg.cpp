@@ -1,5 +1,6 @@
 #include "app/Di7Dlg.h"
 #include "personal/BookmarkFile.h"
+#include "personal/FavoritesTreeCtrl.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -154,6 +155,8 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // Favourites dropped on the library contents page join the subject being edited.
+  EnableContentsDrag(m_favorites);
   CreateSearchPanel();
   // 12. The settings list.
   CreateSettingsList();
