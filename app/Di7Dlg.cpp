@@ -150,6 +150,13 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // 11. The dictionary pane and its window for other words; the dictionary and its choices;
+  // the welcome page; the mode of the text selected in the book.
+  InitDictionaryPane();
+  LoadDictionaries();
+  LoadDictionarySources();
+  ShowDictionaryPage("");
+  OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
   // 13. The window placement.

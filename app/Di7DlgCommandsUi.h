@@ -20,6 +20,8 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
+// Opens a file with the installed shell opener, or with the user's default program.
+bool MainShellOpen(const std::string& path);
 // The tracker installed now (empty: none).
 const MainMenuTracker& InstalledMainMenuTracker();
 

@@ -139,6 +139,7 @@ enum class CommandKind {
   kOpenUserText,    // the user's text file `file` in the user-data folder, with the shell
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
+  kBuildFinalDictionary,
   kBooksConfigCopier,
   kOnceWindow,      // a modeless window `name` made on first use, then shown
   kRegularFileMenu,
@@ -237,6 +238,12 @@ class MainCommandHost {
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;
+  // The dictionary's editors' commands: the combined dictionary loaded again and the pane's
+  // page rebuilt; one dictionary file normalised (meanings merged, headwords not folded); the
+  // combined dictionary built from its sources.
+  virtual void ReloadDictionaries() {}
+  virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
+  virtual void BuildFinalDictionary() {}
 };
 
 // The commands and keys of one main window, with the little they remember (the modeless

@@ -348,7 +348,8 @@ std::string FixHtmlPicturePaths(std::string_view pagePath) {
       for (std::size_t p; (p = file.find(anchor)) != std::string::npos;) file.erase(p, anchor.size());
     std::string page;
     if (!plat::ReadFile(file, page)) return given;
-    std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+    // The program folder's pictures folder, whatever the case of its name ("pics", "Pics").
+    std::string pics = plat::ResolveCase(plat::JoinPath(plat::NormalizeSeparators(g_ProgramFolder), "Pics")) + "/";
     std::string fixed = page;
     for (std::string_view from : {std::string_view("../Pics/"), std::string_view("../pics/"),
                                   std::string_view("..\\Pics\\"), std::string_view("..\\pics\\")}) {

@@ -371,6 +371,12 @@ TEST(UtilsPaths, FixHtmlPicturePaths) {
                       "c.gif\"><img src=\"" + pics + "d.gif\"><img src=\"Pics/e.gif\">");
   EXPECT_EQ(FixHtmlPicturePaths(d / "missing.htm#ExactFindPoint"), d / "missing.htm#ExactFindPoint");
   EXPECT_FALSE(plat::PathExists(d / "missing.htm"));
+  // A pictures folder named in lower case (as copied from elsewhere) is the one the page uses.
+  ASSERT_TRUE(plat::MakeFolders(d.path + "/prog/pics"));
+  Touch(page, "<img src='..\\pics\\hat.bmp'>");
+  FixHtmlPicturePaths(page);
+  ASSERT_TRUE(plat::ReadFile(page, text));
+  EXPECT_EQ(text, "<img src='" + d.path + "/prog/pics/hat.bmp'>");
   g_ProgramFolder = oldProgram;
 }
 
