@@ -406,6 +406,8 @@ class CDi7Dlg : public XDialog {
   void TakeDictionaryValues();
   void ShowDictionaryValues();
   void ShowDictionaryItem(int id, bool show);
+  // Moves the skin object "DictText" to the strip the layout gave it.
+  void PlaceDictionaryText();
 
   int m_activePane = 0;
   bool m_startupComplete = false;

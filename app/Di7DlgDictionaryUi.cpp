@@ -22,6 +22,7 @@
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "render/RenderDialogsUi.h"
+#include "skin/XDialogObject.h"
 #include "search/DicionaryDlg.h"
 #include "search/DictionaryEngine.h"
 #include "search/DictionaryPage.h"
@@ -66,7 +67,11 @@ struct CDi7Dlg::DictionaryUi {
   DictionaryPage page;
   DictionaryPoll poll;
   bool inPoll = false;
+  // Where the skin object "DictText" belongs now (its Location), from the layout.
+  std::string textLocation;
 };
+
+
 
 void CDi7Dlg::DeleteDictionaryUi(DictionaryUi* ui) {
   // The entries the user adds go to the main window only while it exists.
@@ -187,6 +192,12 @@ void CDi7Dlg::LayoutDictionary(int x, int top, int width, int bottom, bool shown
   y -= kRowHeight;
   row({d.mode[0], d.mode[1], d.mode[2]}, y, kRowHeight);
   const int paneBottom = y - kModeTextHeight - 4;
+  {
+    // The strip of the mode text spans the column (the object is moved with it).
+    d.textLocation = std::to_string(x) + "," + std::to_string(paneBottom + 2) + "," + std::to_string(x + width) +
+                     "," + std::to_string(y - 2);
+    PlaceDictionaryText();
+  }
   int paneTop = top;
   if (typing) {
     int right = x + width;
@@ -200,6 +211,16 @@ void CDi7Dlg::LayoutDictionary(int x, int top, int width, int bottom, bool shown
     paneTop = top + kEditRowHeight + 4;
   }
   d.pane->SetSize(x, paneTop, width, std::max(40, paneBottom - paneTop));
+}
+
+void CDi7Dlg::PlaceDictionaryText() {
+  if (!m_dict || m_dict->textLocation.empty()) return;
+  XDialogObject* o = FindObject("Dialog.DictText", false);
+  XDialogObjectLook* look = o ? o->GetStateLook(kPlacementLookKey, false) : nullptr;
+  // The look is read from the skin at the first drawing; until then there is nothing to move.
+  if (!look || !look->read || look->location == m_dict->textLocation) return;
+  look->location = m_dict->textLocation;
+  Refresh(false);
 }
 
 void CDi7Dlg::TakeDictionaryValues() {
@@ -454,6 +475,7 @@ void CDi7Dlg::PollDictionary() {
   DictionaryUi& d = *m_dict;
   CHHCtrl* view = DictionaryBrowser();
   if (!view) return;
+  PlaceDictionaryText();
   // A link of the page (a candidate's place in its book) goes to the window's dispatcher.
   std::string command = view->TakeCommand();
   if (!command.empty()) DispatchPageCommand(command, m_activePane);
