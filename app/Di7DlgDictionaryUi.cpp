@@ -3,7 +3,9 @@
 // option boxes and the two selection buttons), their handlers, the editors' dictionary tools,
 // and the step of the main timer that watches the chosen word.
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -472,6 +474,12 @@ void CDi7Dlg::OnTranslateDirection() {
 
 void CDi7Dlg::PollDictionary() {
   if (!m_dict || m_dict->inPoll) return;
+  // Inside a nested event loop (a page script waiting for its answer, a modal window) the step
+  // waits: reading the selection would start a page script within another one.
+  wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  if (active && wxTheApp && active != wxTheApp->GetMainLoop()) return;
+  // A window on its way out keeps ticking until it is deleted; its pages may be gone already.
+  if (IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(this)) || !IsShown()) return;
   DictionaryUi& d = *m_dict;
   CHHCtrl* view = DictionaryBrowser();
   if (!view) return;
@@ -479,19 +487,21 @@ void CDi7Dlg::PollDictionary() {
   // A link of the page (a candidate's place in its book) goes to the window's dispatcher.
   std::string command = view->TakeCommand();
   if (!command.empty()) DispatchPageCommand(command, m_activePane);
-  if (!d.poll.ShouldAct(view->IsShownOnScreen(), view->IsLoadDone(DictionaryPoll::kLoadWaitMs),
-                        wxGetMouseState().LeftIsDown()))
-    return;
+  MyCTabCtrl* pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  CHHCtrl* bookView = page ? page->GetView() : nullptr;
+  if (bookView && (bookView->IsBeingDeleted() || !bookView->GetBrowser())) bookView = nullptr;
+  const bool leftDown = wxGetMouseState().LeftIsDown();
+  d.poll.NoteInput(leftDown, wxGetKeyState(WXK_SHIFT),
+                   bookView ? std::to_string(reinterpret_cast<std::uintptr_t>(bookView)) + bookView->GetLocationURL()
+                            : std::string());
+  if (!d.poll.ShouldAct(view->IsShownOnScreen(), view->IsLoadDone(DictionaryPoll::kLoadWaitMs), leftDown)) return;
   d.inPoll = true;
   d.pane->RedrawNow();
   view->Show();
-  std::string selection;
-  if (g_DictMode == 1) {
-    MyCTabCtrl* pane = GetActivePane();
-    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
-    if (CHHCtrl* bookView = page ? page->GetView() : nullptr) selection = bookView->GetSelectionText(false, false, true);
-  }
-  const std::string word = DictionaryPoll::WordForMode(g_DictMode, g_PendingSearchText, selection);
+  if (g_DictMode == 1 && d.poll.SelectionMayHaveChanged())
+    d.poll.lastSelection = bookView ? bookView->GetSelectionText(false, false, true) : std::string();
+  const std::string word = DictionaryPoll::WordForMode(g_DictMode, g_PendingSearchText, d.poll.lastSelection);
   const std::string followed = m_nav ? m_nav->dispatcher.LastFollowedReference() : std::string();
   if (d.poll.TakeWord(word, followed)) ShowDictionaryPage(word);
   d.inPoll = false;

@@ -202,6 +202,7 @@ void DictionaryEngine::LoadText(std::string_view text, bool append, int defaultI
 
 void DictionaryEngine::ClearResults() {
   cursor_ = 0;
+  sorted_ = true;  // an empty list
   results_.clear();
   candidates_.clear();
   for (DictionaryEntry& e : entries_) e.score = 0;
@@ -222,6 +223,7 @@ int DictionaryEngine::Lookup(std::string_view wordIn, bool keep, bool contained,
       results_.push_back(&e);
     }
   }
+  if (all) sorted_ = false;
   if (!all) {
     if (contained) {
       for (DictionaryEntry& e : entries_) {
@@ -269,6 +271,7 @@ void DictionaryEngine::SortResults() {
     results_.resize(kMaxDictionarySize);
   }
   std::stable_sort(results_.begin(), results_.end(), CompareDictionaryResults);
+  sorted_ = true;
 }
 
 void DictionaryEngine::AddBookCandidate(std::string_view word, std::string_view title, std::string_view headword,
@@ -308,6 +311,7 @@ int DictionaryEngine::SearchBookText(char* text, std::size_t size, std::string_v
   const char* lineEnd = static_cast<const char*>(std::memchr(dollar, '\n', static_cast<std::size_t>(end - dollar)));
   if (!lineEnd) return ResultCount();
   char* p = text + (lineEnd + 1 - text);
+  const std::size_t before = results_.size();
   // The next ':' at or after a place; the places only grow, so the search goes on from the last.
   char* colon = text;
   auto nextColon = [&](char* from) -> char* {
@@ -342,7 +346,17 @@ int DictionaryEngine::SearchBookText(char* text, std::size_t size, std::string_v
     }
     p = second + 1;
   }
-  SortResults();
+  // The list before the scan is in order: the new candidates are ordered among themselves and
+  // merged in, which gives the order of a full sort.
+  if (results_.size() != before) {
+    if (sorted_ && before > 0) {
+      auto middle = results_.begin() + static_cast<std::ptrdiff_t>(before);
+      std::stable_sort(middle, results_.end(), CompareDictionaryResults);
+      std::inplace_merge(results_.begin(), middle, results_.end(), CompareDictionaryResults);
+    } else {
+      SortResults();
+    }
+  }
   return ResultCount();
 }
 

@@ -81,6 +81,7 @@ class DictionaryEngine {
   std::vector<DictionaryEntry> candidates_;  // capacity reserved once: results point into it
   std::vector<const DictionaryEntry*> results_;
   std::size_t cursor_ = SIZE_MAX;
+  bool sorted_ = true;  // the result list is in result order (the "*" list is not)
 };
 
 extern DictionaryEngine g_DictionaryEngine;

@@ -342,8 +342,31 @@ bool DictionaryPoll::TakeWord(const std::string& word, std::string_view lastFoll
   return true;
 }
 
+void DictionaryPoll::NoteInput(bool leftButtonDown, bool shiftDown, std::string_view shownPage) {
+  if (m_leftWasDown && !leftButtonDown) m_selectionDirty = true;
+  m_leftWasDown = leftButtonDown;
+  if (shiftDown) m_selectionDirty = true;
+  if (shownPage != m_shownPage) {
+    m_shownPage = std::string(shownPage);
+    m_selectionDirty = true;
+  }
+}
+
+bool DictionaryPoll::SelectionMayHaveChanged() {
+  const std::int64_t now = plat::NowMs();
+  if (!m_selectionDirty && now - m_lastSelectionReadMs < kSelectionRecheckMs) return false;
+  m_selectionDirty = false;
+  m_lastSelectionReadMs = now;
+  return true;
+}
+
 void DictionaryPoll::Reset() {
   m_firstSeenMs = -1;
   m_lastActMs = INT64_MIN / 2;
   m_lastWord.clear();
+  m_leftWasDown = false;
+  m_selectionDirty = true;
+  m_lastSelectionReadMs = INT64_MIN / 2;
+  m_shownPage.clear();
+  lastSelection.clear();
 }

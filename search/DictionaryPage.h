@@ -98,10 +98,24 @@ class DictionaryPoll {
   // True when the word is to be shown: it differs from the last poll's word and from the anchor
   // text of the book link followed last. The word is then remembered.
   bool TakeWord(const std::string& word, std::string_view lastFollowedReference);
+  // Reading the book page's selection runs a script in the page, which is too heavy for every
+  // step of the timer: it is read again after the left button was released, while Shift is
+  // held (a selection by keys), when another page is shown, and otherwise once a second.
+  // Called on every tick with the button, Shift and the shown page; true when the selection
+  // is to be read at the next action.
+  void NoteInput(bool leftButtonDown, bool shiftDown, std::string_view shownPage);
+  bool SelectionMayHaveChanged();
+  static constexpr std::int64_t kSelectionRecheckMs = 1000;
+  // The selection read last (mode 1 uses it while nothing suggests a change).
+  std::string lastSelection;
   void Reset();
 
  private:
   std::int64_t m_firstSeenMs = -1;
   std::int64_t m_lastActMs = INT64_MIN / 2;
   std::string m_lastWord;
+  bool m_leftWasDown = false;
+  bool m_selectionDirty = true;
+  std::int64_t m_lastSelectionReadMs = INT64_MIN / 2;
+  std::string m_shownPage;
 };

@@ -210,4 +210,24 @@ TEST_F(DictionaryPollTest, ModeOneBuildsEachSelectionOnce) {
   EXPECT_TRUE(poll_.TakeWord(H("בן"), H("בראשית")));
 }
 
+TEST_F(DictionaryPollTest, TheSelectionIsReadAfterARelease_ShiftAPageChangeOrASecond) {
+  clock_.now = 5000;
+  poll_.NoteInput(false, false, "page");
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // the first time
+  clock_.Advance(30);
+  EXPECT_FALSE(poll_.SelectionMayHaveChanged());  // nothing happened
+  poll_.NoteInput(true, false, "page");
+  EXPECT_FALSE(poll_.SelectionMayHaveChanged());  // the button is still down
+  poll_.NoteInput(false, false, "page");
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // released: a new selection may stand
+  poll_.NoteInput(false, true, "page");
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // Shift: a selection by keys
+  poll_.NoteInput(false, false, "other page");
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());
+  clock_.Advance(DictionaryPoll::kSelectionRecheckMs - 1);
+  EXPECT_FALSE(poll_.SelectionMayHaveChanged());
+  clock_.Advance(1);
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // and once a second whatever happened
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
       {bookmenu::kPlaceBookmark, {W("AddBookmarkAtSelection(פרקBא,0,false,false,)")}},
       {bookmenu::kRememberHere, remember},
       {bookmenu::kFloatingBookmark, {"AddFloatingBookmark(0,)"}},
-      {29241, {"BuildFinalDictionary()"}},
+      {29111, {}},  // the dictionary loaded again: the window's own, no stand-in
       {0, {}},
   };
   for (const Case& c : cases) {
