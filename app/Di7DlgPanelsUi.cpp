@@ -168,6 +168,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   }
   if (!shown) {
     m_tree->Hide();
+    PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
     LayoutDictionary(0, top, 0, bottom, false);
     return client.x;
@@ -180,8 +181,10 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int dictHeight = m_dict ? std::max(kDictBlockMin, height * kDictSharePercent / 100) : 0;
   const int upper = std::max(100, height - dictHeight - (m_dict ? margin : 0));
   const int treeHeight = m_panels ? upper * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : upper;
-  m_tree->SetSize(x, top, width, treeHeight);
   m_tree->Show();
+  // "ALL" and "NONE" over the tree.
+  const int treeTop = PlaceScopeButtons(x, top, width);
+  m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
   if (m_panels) {
     m_panels->rightPanel->SetSize(x, top + treeHeight + margin, width, std::max(40, upper - treeHeight - margin));
     m_panels->rightPanel->Show();
@@ -227,7 +230,7 @@ void CDi7Dlg::PlaceAlternativeTree() {
   if (!m_panels || !m_panels->floating) return;
   // Over the panes at the right edge, below the button, where the tree stands when shown.
   const wxSize client = GetClientSize();
-  const int top = 40, margin = 6;
+  const int top = m_contentTop, margin = 6;
   const int height = std::min(kFloatingTreeHeight, std::max(150, client.y - top - 2 * margin));
   const int width = std::min(kFloatingTreeWidth, std::max(150, client.x - 2 * margin));
   m_panels->floating->SetSize(client.x - margin - width, top + margin, width, height);
