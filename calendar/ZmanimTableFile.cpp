@@ -170,7 +170,7 @@ std::string ZmanimShortName(int column) {
 
 std::int32_t ZmanimChecksum(const std::uint8_t* bytes, std::size_t length) {
   std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < length; ++i) sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(bytes[i])));
+  for (std::size_t i = 0; i < length; ++i) sum += static_cast<std::uint32_t>(static_cast<signed char>(bytes[i]));
   return static_cast<std::int32_t>(sum);
 }
 
@@ -480,13 +480,9 @@ bool LayoutIsSound(const ZmanimTableFile& t, std::size_t fileLength) {
 
 }  // namespace
 
-std::unique_ptr<ZmanimTableFile> LoadZmanimTableFile(std::string_view path) {
-  std::string bytes;
-  if (!plat::ReadFile(path, bytes)) return nullptr;
-  if (bytes.size() < static_cast<std::size_t>(kZmanimHeaderSize) || bytes.size() > static_cast<std::size_t>(kZmanimCapacity))
+std::unique_ptr<ZmanimTableFile> LoadZmanimTableImage(std::vector<std::uint8_t> image) {
+  if (image.size() < static_cast<std::size_t>(kZmanimHeaderSize) || image.size() > static_cast<std::size_t>(kZmanimCapacity))
     return nullptr;
-  std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
-  std::string().swap(bytes);
   std::unique_ptr<ZmanimTableFile> table = ZmanimTableFile::FromImage(std::move(image));
   if (table->Int(0) != kZmanimMagic || table->Int(4) != kZmanimCapacity) return nullptr;
   const std::int32_t saved = table->Int(kZmanimChecksumOffset);
@@ -495,4 +491,21 @@ std::unique_ptr<ZmanimTableFile> LoadZmanimTableFile(std::string_view path) {
   if (ZmanimChecksum(img.data(), img.size()) != saved) return nullptr;
   if (!LayoutIsSound(*table, img.size())) return nullptr;
   return table;
+}
+
+std::unique_ptr<ZmanimTableFile> LoadZmanimTableFile(std::string_view path) {
+  std::FILE* f = plat::OpenFile(path, "rb");
+  if (!f) return nullptr;
+  std::vector<std::uint8_t> image;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long length = ok ? std::ftell(f) : -1;
+  // A file larger than the format's capacity is refused before anything is allocated.
+  ok = ok && length >= 0 && length <= kZmanimCapacity && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    image.resize(static_cast<std::size_t>(length));
+    ok = std::fread(image.data(), 1, image.size(), f) == image.size();
+  }
+  std::fclose(f);
+  if (!ok) return nullptr;
+  return LoadZmanimTableImage(std::move(image));
 }

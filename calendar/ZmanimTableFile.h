@@ -155,6 +155,9 @@ class ZmanimTableFile : public ZmanimSource {
   void SetColumnOffset(int locationIndex, int year, int storedColumn, int offset);
   int UsedLength() const { return Int(kZmanimDataStartOffset) + Int(kZmanimDataSizeOffset); }
 
+  // The key and values decoded last.
+  const ZmanimDecodeCache& DecodeCache() const { return cache_; }
+
   const std::vector<std::uint8_t>& Image() const { return image_; }
   std::vector<std::uint8_t>& MutableImage() { return image_; }
 
@@ -173,6 +176,8 @@ class ZmanimTableFile : public ZmanimSource {
 // capacity constant, checksum, length = data start + data size, header counts within the
 // format's bounds, column maps that agree, and offsets inside the data area.
 std::unique_ptr<ZmanimTableFile> LoadZmanimTableFile(std::string_view path);
+// The same checks over the bytes of a file already read.
+std::unique_ptr<ZmanimTableFile> LoadZmanimTableImage(std::vector<std::uint8_t> image);
 
 // The loaded table, null until the first successful load; kept for the rest of the run.
 extern ZmanimTableFile* g_ZmanimTable;
