@@ -169,25 +169,50 @@ std::string ZmanimShortName(int column) {
 }
 
 std::int32_t ZmanimChecksum(const std::uint8_t* bytes, std::size_t length) {
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < length; ++i) sum += static_cast<std::uint32_t>(static_cast<signed char>(bytes[i]));
-  return static_cast<std::int32_t>(sum);
+  // The sum of the bytes as unsigned values, less 256 for every byte of 0x80 and more (those
+  // are negative as signed chars), taken eight bytes at a time: the bytes and their top bits
+  // are added in lanes that are emptied before they can overflow.
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::uint64_t total = 0, negatives = 0;
+  std::size_t i = 0;
+  const std::size_t whole = length - length % 8;
+  while (i < whole) {
+    std::uint64_t lanes = 0, tops = 0;
+    const std::size_t blockEnd = std::min(whole, i + 8 * 128);
+    for (; i < blockEnd; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, bytes + i, 8);
+      lanes += (w & kLow) + ((w >> 8) & kLow);
+      tops += (w >> 7) & kOnes;
+    }
+    total += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    tops = (tops & kLow) + ((tops >> 8) & kLow);
+    negatives += (tops & 0xFFFF) + ((tops >> 16) & 0xFFFF) + ((tops >> 32) & 0xFFFF) + (tops >> 48);
+  }
+  for (; i < length; ++i) {
+    total += bytes[i];
+    if (bytes[i] & 0x80) ++negatives;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(total - 256 * negatives));
 }
 
 // ---- The table -----------------------------------------------------------------------------
 
 int ZmanimTableFile::Int(int offset) const {
-  if (offset < 0 || static_cast<std::size_t>(offset) + 4 > image_.size()) return 0;
-  std::uint32_t v = static_cast<std::uint32_t>(image_[offset]) | static_cast<std::uint32_t>(image_[offset + 1]) << 8 |
-                    static_cast<std::uint32_t>(image_[offset + 2]) << 16 |
-                    static_cast<std::uint32_t>(image_[offset + 3]) << 24;
+  if (offset < 0 || static_cast<std::size_t>(offset) + 4 > Length()) return 0;
+  const std::uint8_t* b = Bytes() + offset;
+  const std::uint32_t v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                          static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
   return static_cast<std::int32_t>(v);
 }
 
 void ZmanimTableFile::SetInt(int offset, std::int32_t value) {
-  if (offset < 0 || static_cast<std::size_t>(offset) + 4 > image_.size()) return;
+  // A loaded file is read in place and never changed.
+  if (mapping_.IsOpen() || offset < 0 || static_cast<std::size_t>(offset) + 4 > image_.size()) return;
   const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) image_[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  std::uint8_t* b = image_.data() + offset;
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::unique_ptr<ZmanimTableFile> ZmanimTableFile::FromImage(std::vector<std::uint8_t> image) {
@@ -197,9 +222,16 @@ std::unique_ptr<ZmanimTableFile> ZmanimTableFile::FromImage(std::vector<std::uin
   return table;
 }
 
+std::unique_ptr<ZmanimTableFile> ZmanimTableFile::FromMapping(plat::MappedFile mapping) {
+  auto table = std::make_unique<ZmanimTableFile>();
+  table->mapping_ = std::move(mapping);
+  table->offsetTableStart_ = table->Int(kZmanimOffsetTableStartOffset);
+  return table;
+}
+
 std::string ZmanimTableFile::LocationName(int index) const {
   if (index < 0 || index >= LocationCount() || index >= kZmanimMaxLocations) return {};
-  const char* slot = reinterpret_cast<const char*>(image_.data() + kZmanimNamesOffset + index * kZmanimNameSlotSize);
+  const char* slot = reinterpret_cast<const char*>(Bytes() + kZmanimNamesOffset + index * kZmanimNameSlotSize);
   return std::string(slot, strnlen(slot, kZmanimNameSlotSize));
 }
 
@@ -271,10 +303,10 @@ int ZmanimTableFile::DecodeColumn(std::string_view location, int year, bool anyY
   if (stored < 0) return 0;
   const int offset = ColumnOffset(locationIndex, year, stored);
   const int end = UsedLength();
-  if (offset <= 0 || offset >= end || static_cast<std::size_t>(end) > image_.size()) return 0;
+  if (offset <= 0 || offset >= end || static_cast<std::size_t>(end) > Length()) return 0;
   // A stream is read only up to the end of the data area.
   int values[kZmanimDaysPerColumn];
-  const int count = DecodeZmanimColumnInto(image_.data() + offset, end - offset, values);
+  const int count = DecodeZmanimColumnInto(Bytes() + offset, end - offset, values);
   const int n = std::min(count, DayCount(year));
   std::copy(values, values + std::max(n, 0), out);
   return std::max(n, 0);
@@ -480,32 +512,33 @@ bool LayoutIsSound(const ZmanimTableFile& t, std::size_t fileLength) {
 
 }  // namespace
 
-std::unique_ptr<ZmanimTableFile> LoadZmanimTableImage(std::vector<std::uint8_t> image) {
-  if (image.size() < static_cast<std::size_t>(kZmanimHeaderSize) || image.size() > static_cast<std::size_t>(kZmanimCapacity))
+namespace {
+
+// The checks of a loaded table, in the order of the loading steps.
+std::unique_ptr<ZmanimTableFile> Checked(std::unique_ptr<ZmanimTableFile> table) {
+  const std::size_t length = table->Length();
+  if (length < static_cast<std::size_t>(kZmanimHeaderSize) || length > static_cast<std::size_t>(kZmanimCapacity))
     return nullptr;
-  std::unique_ptr<ZmanimTableFile> table = ZmanimTableFile::FromImage(std::move(image));
   if (table->Int(0) != kZmanimMagic || table->Int(4) != kZmanimCapacity) return nullptr;
+  // The sum with the checksum field taken as 0: the field's own bytes are taken out again.
   const std::int32_t saved = table->Int(kZmanimChecksumOffset);
-  table->SetInt(kZmanimChecksumOffset, 0);
-  const std::vector<std::uint8_t>& img = table->Image();
-  if (ZmanimChecksum(img.data(), img.size()) != saved) return nullptr;
-  if (!LayoutIsSound(*table, img.size())) return nullptr;
+  const std::uint8_t* field = table->Bytes() + kZmanimChecksumOffset;
+  const std::uint32_t sum = static_cast<std::uint32_t>(ZmanimChecksum(table->Bytes(), length)) -
+                            static_cast<std::uint32_t>(ZmanimChecksum(field, 4));
+  if (static_cast<std::int32_t>(sum) != saved) return nullptr;
+  if (!LayoutIsSound(*table, length)) return nullptr;
   return table;
 }
 
+}  // namespace
+
+std::unique_ptr<ZmanimTableFile> LoadZmanimTableImage(std::vector<std::uint8_t> image) {
+  return Checked(ZmanimTableFile::FromImage(std::move(image)));
+}
+
 std::unique_ptr<ZmanimTableFile> LoadZmanimTableFile(std::string_view path) {
-  std::FILE* f = plat::OpenFile(path, "rb");
-  if (!f) return nullptr;
-  std::vector<std::uint8_t> image;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long length = ok ? std::ftell(f) : -1;
-  // A file larger than the format's capacity is refused before anything is allocated.
-  ok = ok && length >= 0 && length <= kZmanimCapacity && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    image.resize(static_cast<std::size_t>(length));
-    ok = std::fread(image.data(), 1, image.size(), f) == image.size();
-  }
-  std::fclose(f);
-  if (!ok) return nullptr;
-  return LoadZmanimTableImage(std::move(image));
+  // The file is read in place; a file larger than the format's capacity is refused unread.
+  plat::MappedFile mapping;
+  if (!mapping.Open(path, kZmanimCapacity)) return nullptr;
+  return Checked(ZmanimTableFile::FromMapping(std::move(mapping)));
 }

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "calendar/ZmanimSource.h"
+#include "platform/Files.h"
 
 // ---- Format constants ----------------------------------------------------------------------
 
@@ -125,12 +126,14 @@ class ZmanimTableFile : public ZmanimSource {
   // ---- Reader ----
   // The image as read; used by LoadZmanimTableFile after its checks.
   static std::unique_ptr<ZmanimTableFile> FromImage(std::vector<std::uint8_t> image);
+  // The same over a file mapped into memory.
+  static std::unique_ptr<ZmanimTableFile> FromMapping(plat::MappedFile mapping);
 
   int LocationCount() const { return Int(kZmanimLocationCountOffset); }
   int FirstYear() const { return Int(kZmanimFirstYearOffset); }
   int LastYear() const { return Int(kZmanimLastYearOffset); }
   int StoredColumns() const { return Int(kZmanimStoredColumnsOffset); }
-  bool IsReady() const { return image_.size() > kZmanimReadyOffset && image_[kZmanimReadyOffset] != 0; }
+  bool IsReady() const { return Length() > kZmanimReadyOffset && Bytes()[kZmanimReadyOffset] != 0; }
   // The name of a location index ("" outside the table).
   std::string LocationName(int index) const;
   // The stored index of a column number, -1 when it is not stored.
@@ -158,16 +161,21 @@ class ZmanimTableFile : public ZmanimSource {
   // The key and values decoded last.
   const ZmanimDecodeCache& DecodeCache() const { return cache_; }
 
-  const std::vector<std::uint8_t>& Image() const { return image_; }
+  // The bytes of the table: the file as loaded, or the image being written.
+  const std::uint8_t* Bytes() const { return mapping_.IsOpen() ? mapping_.Data() : image_.data(); }
+  std::size_t Length() const { return mapping_.IsOpen() ? mapping_.Size() : image_.size(); }
+  // The writer's image.
   std::vector<std::uint8_t>& MutableImage() { return image_; }
 
   int Int(int offset) const;
+  // Writer side only: a loaded table is never changed.
   void SetInt(int offset, std::int32_t value);
 
  private:
   int DayCount(int year) const;
 
   std::vector<std::uint8_t> image_;
+  plat::MappedFile mapping_;  // a loaded file, read in place
   int offsetTableStart_ = 0;  // the offset table (the file's first run-time slot points here)
   ZmanimDecodeCache cache_;
 };

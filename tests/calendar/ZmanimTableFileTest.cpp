@@ -118,6 +118,24 @@ TEST_F(CalendarTest, DecodeRefusesBadCountsAndShortStreams) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST(ZmanimChecksum, SumsTheBytesAsSignedChars) {
+  // Lengths around the eight-byte steps and the lane blocks, bytes of both signs.
+  std::vector<std::uint8_t> bytes(20000);
+  unsigned x = 12345;
+  for (auto& b : bytes) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(x >> 16);
+  }
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 1023u, 1024u, 1025u, 8191u, 8192u, 8200u, 20000u}) {
+    std::int32_t expected = 0;
+    for (std::size_t i = 0; i < length; ++i) expected += static_cast<signed char>(bytes[i]);
+    EXPECT_EQ(ZmanimChecksum(bytes.data(), length), expected) << length;
+  }
+  std::vector<std::uint8_t> high(100000, 0xFF), low(100000, 0x7F);
+  EXPECT_EQ(ZmanimChecksum(high.data(), high.size()), -100000);
+  EXPECT_EQ(ZmanimChecksum(low.data(), low.size()), 127 * 100000);
+}
+
 TEST(ZmanimBits, FieldsAreStoredLeastSignificantBitFirst) {
   std::uint8_t bytes[4] = {};
   int pos = ZmanimWriteBits(bytes, 0, 0x5, 3);
