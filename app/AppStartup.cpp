@@ -98,6 +98,10 @@ void LoadSettingsFiles(StartupProblems& p) {
   LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);
 }
 
+void StartLibraryReadAhead() {
+  BookLibrary::Instance().StartReadAhead({g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
+}
+
 void LoadLibrary(StartupProblems& p) {
   LibraryFolders folders{g_ProgramFolder, g_UserDataFolder, g_MyBooksFolder};
   LibraryScanReport report;

@@ -1,5 +1,22 @@
 // The main window of di7: the book tree, the two page panes with their tab strips, the skin
 // face, the 10 ms poll timer and the order of start-up and shutdown.
+//
+// One class, its parts in these files (the sections below follow them):
+//   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
+//                             the panes and their start pages, the window placement, timer 0;
+//   Di7DlgNavigationUi.cpp    pages into panes and tabs, the tree click, back and forward,
+//                             finding and refreshing pages, in-page commands, the poll's duties
+//                             (its state in Di7DlgNavigationUi.h);
+//   Di7DlgTabsUi.cpp          the mouse on the tab strips and trees: close icons, hover,
+//                             dragging tabs and tree items, the tab menu on a right click;
+//   Di7DlgCommandsUi.cpp      keys, command ids and menus (the window side of MainCommands;
+//                             its replaceable parts in Di7DlgCommandsUi.h);
+//   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
+//   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
+//                             hides it, the floating tree panel, the player check box;
+//   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
+//                             title, passing notices, the glossary editor, file look-ups
+//                             (declared in Di7DlgServicesUi.h).
 #pragma once
 
 #include <wx/button.h>
