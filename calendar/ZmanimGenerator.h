@@ -66,7 +66,7 @@ std::optional<int> StoredZmanimValue(const ZmanimDay& day, int column);
 // by commas: latitude north positive, longitude east positive, the zone as the offset of
 // standard time from UTC in hours (2 for UTC+2). Blank lines and lines beginning with '#' are
 // skipped. Names hold no digit and no '-', and at most 49 bytes in Windows-1255. False with a
-// message naming the line at the first bad line or a repeated name. The places come back
+// message naming the line (UTF-8, quoting the line) at the first bad line or a repeated name. The places come back
 // sorted by the byte value of their names, in the stored conventions.
 bool ParseZmanimLocationList(const std::string& utf8Text, std::vector<ZmanimPlace>* places, std::string* error);
 
@@ -89,5 +89,6 @@ class GeneratedZmanimColumns : public ZmanimColumnProvider {
 };
 
 // Writes the generated table of the places and years to path (replacing it only on success).
+// A refusal's message names the location in Windows-1255.
 bool WriteGeneratedZmanimTable(std::string_view path, const std::vector<ZmanimPlace>& places, int firstYear,
                                int lastYear, std::string* error);
