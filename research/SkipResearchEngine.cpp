@@ -1340,13 +1340,7 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
         if (focusMode_)
           marker = Format("<small style='background-color:#%06x; color:#%06x;'> &nbsp<b>%c</b>&nbsp</small>",
                           ResearchPalette(entry).background, ResearchPalette(entry).text, static_cast<char>('B' + k));
-        std::string rl = symbolic ? "<span style='color:blue'>DicCk</span>" : Format("%05d", s.rowLength);
-        std::fprintf(out,
-                     "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp %s %s %1.15f &nbsp&nbsp %s %05d &nbsp&nbsp %s %05d &nbsp&nbsp "
-                     "<span style='color:#777777'>(RL=%s ref=%07lld)</span> &nbsp&nbsp %s %s\n",
-                     marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(), symbolic ? 0 : s.occurrence,
-                     t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(), s.reference, t.textColon.c_str(),
-                     GetElsText(r.offset, r.skip, ExpressionLength, s.position, s.length, true, true).c_str());
+        Put(out, SubResultLine(marker, s, GetElsText(r.offset, r.skip, ExpressionLength, s.position, s.length, true, true)));
         if (focusMode_) {
           // A symbolic result has no reappearance of its own to mark.
           if (!symbolic) MarkLetters(s.occurrence, s.derivedSkip, s.length, entry, false);
@@ -1390,7 +1384,31 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
   std::fflush(out);
 }
 
+std::string SkipResearchEngine::SubResultLine(const std::string& marker, const SubstringResult& s,
+                                              const std::string& text) {
+  const Texts& t = Tx();
+  const bool symbolic = s.rowLength == kSymbolicRowLength;
+  std::string rl = symbolic ? "<span style='color:blue'>DicCk</span>" : Format("%05d", s.rowLength);
+  return Format("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp %s %s %1.15f &nbsp&nbsp %s %05d &nbsp&nbsp %s %05d &nbsp&nbsp "
+                "<span style='color:#777777'>(RL=%s ref=%07lld)</span> &nbsp&nbsp %s %s\n",
+                marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(), symbolic ? 0 : s.occurrence,
+                t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(), s.reference, t.textColon.c_str(),
+                text.c_str());
+}
+
 // ---- Letter tables -------------------------------------------------------------------------
+
+bool SkipResearchEngine::LoadBookForTables(std::string_view bookPath) {
+  if (!index_) index_ = std::make_unique<SkipLetterIndex>();
+  if (!index_->Load(bookPath, MaxDilugDiv, MaxDilugMul, EnableBigMemory, MinSkip, MaxSkip, true)) {
+    index_.reset();
+    cells_.clear();
+    return false;
+  }
+  freq_ = index_->Frequencies();
+  cells_.assign(index_->LetterCount(), LetterCell{});
+  return true;
+}
 
 void SkipResearchEngine::MarkLetters(long long start, long long step, int count, int entry, bool sub) {
   if (entry < 0 || entry > 25) entry = 25;

@@ -167,6 +167,11 @@ class SkipResearchEngine {
     bool bold = false;
   };
   CellView DescribeLetterCell(long long position) const;
+  // Loads a book's letters (unfolded ones too) and fresh letter cells, for marking and tables
+  // outside a run.
+  bool LoadBookForTables(std::string_view bookPath);
+  // One sub-result line of the final report.
+  static std::string SubResultLine(const std::string& marker, const SubstringResult& s, const std::string& text);
   void WriteLetterTable(std::FILE* out, long long offset, long long skip, int width, int height, int rowLength) const;
   const SkipLetterIndex* Index() const { return index_.get(); }
 
@@ -193,7 +198,7 @@ class SkipResearchEngine {
   unsigned long long BuiltIndexBytes() const { return builtBytes_; }
   long long BuildMilliseconds() const { return buildMs_; }
   // The per-book histograms of the last interleaved list run.
-  const OffsetHistogram& BookHistogram(int book) const { return listHistograms_[book]; }
+  std::vector<OffsetHistogram>& BookHistograms() { return listHistograms_; }
   // Writes the per-book histogram table and its 1/N line (the end of the merged page).
   void WriteListHistograms(std::FILE* out, const std::vector<std::string>& names, int books) const;
 
