@@ -1,6 +1,7 @@
 #include "research/SkipDictionary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -158,6 +159,8 @@ struct WordLists {
   std::vector<std::pair<std::string, std::int64_t>> files;
   std::string filesFolder;
   bool filesRemembered = false;
+  // Set once the dictionary store exists, so that look-ups need no lock.
+  std::atomic<bool> dictionaryReady{false};
 };
 
 WordLists& Lists() {
@@ -183,6 +186,7 @@ bool LoadDictionaryLocked(WordLists& l, std::string_view plugInsDataFolder, std:
       return false;
     }
   }
+  l.dictionaryReady = true;
   std::string folder = plat::JoinPath(plugInsDataFolder, kSkipDictionaryFolder);
   std::vector<plat::FolderEntry> entries = plat::ListFolder(folder);
   std::vector<std::pair<std::string, std::int64_t>> now;
@@ -223,7 +227,7 @@ void EnsureSkipDictionary() {
 }
 
 bool IsInSkipDictionary(std::string_view word, bool allowSplit) {
-  EnsureSkipDictionary();
+  if (!Lists().dictionaryReady) EnsureSkipDictionary();
   const SkipDictionary* d = Lists().dictionary.get();
   if (!d) return false;  // a store that could not be created holds nothing
   if (ReversedOrForwards(*d, word)) return true;
@@ -282,6 +286,7 @@ int MaskedWordCount() { return Lists().masked ? Lists().masked->WordCount() : 0;
 void ResetSkipWordLists() {
   WordLists& l = Lists();
   std::lock_guard<std::mutex> lock(l.mutex);
+  l.dictionaryReady = false;
   l.dictionary.reset();
   l.masked.reset();
   l.dictionaryFolder.clear();

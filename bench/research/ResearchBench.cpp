@@ -55,7 +55,9 @@ double Seconds(std::chrono::steady_clock::time_point a) {
 struct Outcome {
   std::string page;
   double seconds = 0;
-  long long evaluations = 0, peakBytes = 0, estimate = 0, buildMs = 0;
+  long long evaluations = 0, peakBytes = 0, estimate = 0, buildMs = 0, offsets = 0;
+  bool overflow = false;
+  int lastSkip = 0;
   unsigned long long builtBytes = 0;
 };
 
@@ -75,6 +77,9 @@ Outcome RunRequest(const std::string& book, int minSkip, int maxSkip, int endOff
   o.seconds = Seconds(t0);
   o.peakBytes = g_peak - before;
   o.evaluations = e.EvaluationCounter();
+  o.offsets = e.ProgressCounter;
+  o.overflow = e.Overflow;
+  o.lastSkip = e.CurrentSkip;
   o.builtBytes = e.BuiltIndexBytes();
   o.buildMs = e.BuildMilliseconds();
   long size = std::ftell(f);
@@ -136,6 +141,9 @@ int main(int argc, char** argv) {
   double speedup = one.seconds / all.seconds;
   std::printf("every core   %8.2f s   one worker %8.2f s   speed-up %.2f   per core %.2f (target 0.70)\n", all.seconds,
               one.seconds, speedup, speedup / cores);
+  if (all.overflow)
+    std::printf("the request's capacities ran out at skip %d: the run ended there, after %lld main offsets "
+                "(the report says so)\n", all.lastSkip, all.offsets);
   std::printf("evaluations  %lld   per second: every core %.3g, one worker %.3g\n", all.evaluations,
               all.evaluations / all.seconds, one.evaluations / one.seconds);
   std::printf("memory       estimate %lld bytes, held at most %lld bytes (%.0f %% of the estimate)\n", all.estimate,
