@@ -1054,6 +1054,7 @@ long long SkipResearchEngine::RunBooks(int count, const std::vector<std::string>
     return n;
   };
   TotalWork = offsetsPerBook() * count;
+  const std::int64_t listStartMs = plat::NowMs();
   ProgressCounter = 0;
   StopRequest = false;
   BookIndex = 0;
@@ -1139,7 +1140,7 @@ long long SkipResearchEngine::RunBooks(int count, const std::vector<std::string>
   BooksCount = 1;
   SetBookDisplayName("");
   Interleave = false;
-  return static_cast<long long>(plat::WallTime() - StartTime.load());
+  return static_cast<long long>((plat::NowMs() - listStartMs) / 1000);
 }
 
 void SkipResearchEngine::WriteMergedPage(std::FILE* out, const std::vector<std::string>& names, int books,

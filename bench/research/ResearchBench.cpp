@@ -22,6 +22,9 @@
 #include "research/SkipResearchEngine.h"
 
 // ---- Live heap bytes, for the memory figure -------------------------------------------------
+// Each block carries its size in 16 bytes before the address handed out (the compiler cannot see
+// that and warns about the access before it).
+#pragma GCC diagnostic ignored "-Warray-bounds"
 namespace {
 std::atomic<long long> g_live{0}, g_peak{0};
 }

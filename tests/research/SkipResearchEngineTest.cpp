@@ -346,38 +346,37 @@ TEST(SkipResearchEngineTest, TraceWindowAndHook) {
   EXPECT_EQ(hooks, 1);
 }
 
+namespace {
+
+// A clock that moves 100 ms every time it is read.
+class SteppingClock : public plat::Clock {
+ public:
+  std::int64_t NowMs() override { return now_ += 100; }
+  std::time_t WallTime() override { return 1000000 + now_ / 1000; }
+  void SleepMs(int ms) override { now_ += ms; }
+
+ private:
+  std::atomic<std::int64_t> now_{0};
+};
+
+}  // namespace
+
 TEST(SkipResearchEngineTest, EvaluationRunEstimatesTheWholeRun) {
-  plat::FakeClock clock;
+  SteppingClock clock;
   plat::SetClock(&clock);
   SkipResearchEngine e;
   Defaults(e, 2, 4, 800);
-  e.SetThreadCount(1);
-  int calls = 0;
-  // Each merged offset takes 100 ms of the fake clock.
-  e.MessageHook = nullptr;
-  std::thread ticker;
-  std::atomic<bool> quit{false};
-  ticker = std::thread([&] {
-    long long last = 0;
-    while (!quit) {
-      long long p = e.ProgressCounter;
-      if (p != last) {
-        clock.Advance(static_cast<int>(100 * (p - last)));
-        last = p;
-        ++calls;
-      }
-      std::this_thread::yield();
-    }
-  });
+  e.SetThreadCount(2);
   long long r = 0;
   std::string page = RunTo([&](std::FILE* f) {
     return e.RunBooks(1, {rtest::SampleBook("01_בראשית")}, {"a"}, true, f, 0, 0, 0, 0, false);
   }, &r);
-  quit = true;
-  ticker.join();
   plat::SetClock(nullptr);
   EXPECT_TRUE(e.EvaluationEnded);
   EXPECT_NE(page.find("<a name='PrimaryFinalReport'>"), std::string::npos);
   EXPECT_NE(page.find(H("דוח זה אינו מלא אלא רק הערכת מצב ראשונית")), std::string::npos);
-  EXPECT_GT(r, 0);
+  // About ten offsets in the first second of 100 ms each: 0.1 s an offset over 3 x 801 offsets.
+  EXPECT_GT(r, 200);
+  EXPECT_LT(r, 300);
+  EXPECT_LT(e.ProgressCounter, 20);
 }
