@@ -955,9 +955,11 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
 
     // The rest on every worker, merged here in offset order.
     const int count = plan.last - O + 1;
-    const int chunk = std::clamp(count / (threads * 8), 1, 64);
+    // Small chunks and a short look-ahead: a run that ends early (stop, overflow, evaluation)
+    // wastes little work computed past its end.
+    const int chunk = std::clamp(count / (threads * 16), 1, 16);
     const int chunks = (count + chunk - 1) / chunk;
-    const int window = 4 * threads + 4;
+    const int window = 2 * threads + 2;
     std::vector<std::vector<OffsetRecord>> slots(window);
     std::vector<int> ready(window, -1);
     std::mutex m;
