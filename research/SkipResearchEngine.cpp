@@ -759,6 +759,7 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
   Stopped = false;
   EvaluationEnded = false;
   evaluations_ = 0;
+  countsAgreed_ = true;
   peakBytes_ = 0;
   builtBytes_ = 0;
   buildMs_ = 0;
@@ -947,9 +948,14 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
       if (traceOut_ && evaluations_ >= logEnd_) traceOut_ = nullptr;
       if (!traceOut_) break;
       if (!beginOffset(O)) return finish(endResult);
-      ComputeOffset(plan, O, own, ownRecord, static_cast<int>(substrings_.size()), MaxSubstringResults, traceOut_);
-      FinishOffset(plan, ownRecord, traceOut_);
+      std::FILE* trace = traceOut_;
+      ComputeOffset(plan, O, own, ownRecord, static_cast<int>(substrings_.size()), MaxSubstringResults, trace);
+      FinishOffset(plan, ownRecord, trace);
+      const long long counted = evaluations_;
       evaluations_ = plan.evalBase + static_cast<long long>(O - plan.first + 1) * plan.evalsPerOffset;
+      // A traced offset counted its evaluations one by one: the same number the other offsets
+      // take from the count per offset.
+      if (trace && counted != evaluations_) countsAgreed_ = false;
     }
     if (O > plan.last) continue;
 

@@ -192,6 +192,8 @@ class SkipResearchEngine {
   const std::vector<SentenceResult>& Sentences() const { return sentences_; }
   const std::vector<SubstringResult>& Substrings() const { return substrings_; }
   long long EvaluationCounter() const { return evaluations_; }
+  // False when a traced offset counted another number of evaluations than the count per offset.
+  bool EvaluationCountsAgreed() const { return countsAgreed_; }
   // Figures of the last run: the largest number of bytes the run held for its index, results and
   // workers, the bytes its Build calls wrote, and the milliseconds they took.
   long long PeakRunBytes() const { return peakBytes_; }
@@ -232,6 +234,7 @@ class SkipResearchEngine {
   OffsetHistogram histogram_;
   std::vector<OffsetHistogram> listHistograms_;
   long long evaluations_ = 0;
+  bool countsAgreed_ = true;
   // Trace state of the current RunBook.
   std::FILE* traceOut_ = nullptr;
   long long logStart_ = 0, logEnd_ = 0, hookIndex_ = 0;

@@ -337,6 +337,16 @@ TEST(SkipResearchEngineTest, TraceWindowAndHook) {
   EXPECT_NE(fromStart.find("<br><big><big><hr><br>MAIN OFFSET = 0 (on skip 2)</BIG></BIG><BR>"), std::string::npos);
   EXPECT_NE(fromStart.find("Total grade for sentecne"), std::string::npos);
   EXPECT_EQ(fromStart.find("MAIN SKIP = 3"), std::string::npos);
+  // Traced from the first item to the last: the counted evaluations agree with the count per
+  // offset that the untraced offsets use, also with the symbolic-number pass.
+  for (double sm : {0.0, 0.5}) {
+    SkipResearchEngine t;
+    Defaults(t, 2, 3, 120);
+    t.SM = sm;
+    std::string whole = RunOne(t, book, 0, 2147483647, 0, all);
+    EXPECT_TRUE(t.EvaluationCountsAgreed()) << sm;
+    EXPECT_NE(whole.find("Total grade for sentecne"), std::string::npos);
+  }
   e.MessageHook = [&](std::string_view m) { hooks += m == "HOOK"; };
   // A list run writes no trace.
   std::string list = RunTo([&](std::FILE* f) {
