@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "research/SkipDictionary.h"
+#include "research/SkipPlainScan.h"
 #include "tests/research/ResearchTestSupport.h"
 
 using rtest::H;
@@ -255,6 +256,20 @@ TEST(SkipResearchEngineTest, EveryCoreWritesTheReportOfOneWorker) {
     ASSERT_GT(one.size(), 1000u) << v.name;
     EXPECT_TRUE(one == all) << v.name << ": the pages differ (" << one.size() << " and " << all.size() << " bytes)";
     EXPECT_NE(one.find(v.interleave ? "<span title='" : "MaskedList"), std::string::npos) << v.name;
+  }
+}
+
+TEST(SkipResearchEngineTest, TheIndexGivesTheReportOfAPlainScan) {
+  for (bool big : {true, false}) {
+    SkipResearchEngine indexed, plain;
+    Defaults(indexed, 2, 5, 400);
+    Defaults(plain, 2, 5, 400);
+    indexed.EnableBigMemory = plain.EnableBigMemory = big;
+    plain.FindOverride = PlainScanFind;
+    std::string a = RunOne(indexed, rtest::SampleBook("02_שמות"));
+    std::string b = RunOne(plain, rtest::SampleBook("02_שמות"));
+    EXPECT_GT(indexed.Sentences().size(), 10u);
+    EXPECT_TRUE(a == b) << big;
   }
 }
 
