@@ -1,5 +1,7 @@
 #include "personal/EditUserCommentDlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/sstream.h>
@@ -62,7 +64,16 @@ EditUserCommentDlg::EditUserCommentDlg(wxWindow* parent) : XDialog(kDialogId, pa
   if (!GetHandle()) Create(wxString::FromUTF8("ערוך הערה "), wxDefaultPosition, wxSize(620, 430));
   text_ = Item<wxTextCtrl>(this, kTextId);
   sizes_ = Item<wxComboBox>(this, kSizeListId);
-  if (text_) text_->SetMaxLength(kMaxTextChars);
+  // A multi-line box has no length limit of its own here: text beyond the limit is cut off as
+  // it arrives.
+  if (text_)
+    text_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+      event.Skip();
+      if (text_->GetLastPosition() <= kMaxTextChars) return;
+      const long caret = text_->GetInsertionPoint();
+      text_->Remove(kMaxTextChars, text_->GetLastPosition());
+      text_->SetInsertionPoint(std::min<long>(caret, kMaxTextChars));
+    });
   // The layout stands as the resource draws it; the texts run right to left.
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
   DragAcceptFiles(true);
