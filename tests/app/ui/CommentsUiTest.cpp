@@ -64,7 +64,8 @@ TEST_F(CommentsUi, ACommentLinkOpensTheEditorAndOkStoresAndShowsTheText) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   ClickBook(1001);
-  ASSERT_TRUE(WaitForPage(pane, "NOTE0:"));
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(W("הערה ראשונה")) != std::string::npos; }, 15000));
   CHHCtrl* view = CurrentView(pane);
   EXPECT_EQ(&GlobalCommentSource(), &dlg->m_UserComments);
 
@@ -78,7 +79,7 @@ TEST_F(CommentsUi, ACommentLinkOpensTheEditorAndOkStoresAndShowsTheText) {
   EXPECT_EQ(dlg->m_UserComments.Text(key_), W("שורה אחת\nשורה שנייה: a|b"));
   EXPECT_NE(ReadBytes(CommentFile()).find(key_ + "\t" + W("שורה אחת|שורה שנייה: a\\|b") + "\r\n"), std::string::npos);
   EXPECT_TRUE(WaitFor([&] {
-    return view->IsLoadDone(100000) && PageText(view).find("שורה שנייה: a|b") != std::string::npos;
+    return view->IsLoadDone(100000) && PageText(view).find(W("שורה שנייה: a|b")) != std::string::npos;
   }, 15000));
 }
 
@@ -86,7 +87,8 @@ TEST_F(CommentsUi, CancelAndTheRestrictedEditionChangeNothing) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   ClickBook(1001);
-  ASSERT_TRUE(WaitForPage(pane, "NOTE0:"));
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(W("הערה ראשונה")) != std::string::npos; }, 15000));
   const std::string before = ReadBytes(CommentFile());
   {
     CommentEditorAnswer answer(wxID_CANCEL, {});
