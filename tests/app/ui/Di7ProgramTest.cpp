@@ -194,6 +194,79 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   EXPECT_TRUE(second->IsRunning());
 }
 
+// Through the real program on the project's sample library: Genesis opened from the book tree,
+// Ctrl held on the reference mark of its first paragraph, two lines of Hebrew typed into the
+// comment editor and OK. The page shows the comment under the paragraph and Book721.txt holds
+// it; after a restart it is still there, and its link opens the editor with the same text
+// (a character added to it is saved after it). The window stands at (0, 0) in a size of its
+// own, so that the points clicked are known.
+TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
+  const std::string program = temp_.Sub("library");
+  ASSERT_TRUE(plat::MakeFolders(program));
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_EQ(std::system(("cp -r '" + samples + "/Books' '" + samples + "/pics' '" + samples + "/Config.txt' '" +
+                         samples + "/BooksConfig.txt' '" + samples + "/BooksList.txt' '" + program + "/'")
+                            .c_str()),
+            0);
+  const std::string user = plat::JoinPath(program, kUserDataFolderName);
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
+  wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
+  const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
+  const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
+  const std::string comments = plat::JoinPath(user, "Book721.txt");
+  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+  auto pageHolds = [&](const std::string& text) { return ReadBytes(genesisPage).find(text) != std::string::npos; };
+  const std::string key = H("בראשית פרק-א - {א} 1");
+  const std::string shown = H("הערה ראשונה");
+
+  auto first = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  plat::SleepMs(2000);
+  plat::RemoveFile(genesisPage);
+  // The reference mark of verse 1, with Ctrl held until the click has been taken.
+  xdo("mousemove 746 213 keydown ctrl");
+  plat::SleepMs(200);
+  xdo("click 1");
+  plat::SleepMs(1000);
+  xdo("keyup ctrl");
+  plat::SleepMs(1500);
+  xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
+  xdo("key Return");
+  xdo("type --delay 100 " + std::string("'שורה שנייה'"));
+  plat::SleepMs(300);
+  if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  xdo("mousemove 836 625 click 1");  // OK
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 15000));
+  EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "\r\n"), std::string::npos);
+  EXPECT_TRUE(pageHolds("<a href=\"#NOTE0:" + key + "!\">" + shown + "<BR>" + H("שורה שנייה") + "</a>"));
+
+  // Closed and started again: the comment is still under the paragraph.
+  first->Kill();
+  ASSERT_TRUE(first->Wait(10000));
+  plat::RemoveFile(startPage);
+  plat::RemoveFile(genesisPage);
+  auto second = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1055 170 click 1");
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  EXPECT_TRUE(pageHolds(shown));
+  plat::SleepMs(2000);
+  if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  // Its link opens the editor with the text, the caret at its end.
+  plat::RemoveFile(genesisPage);
+  xdo("mousemove 400 214 click 1");
+  plat::SleepMs(1500);
+  xdo("type --delay 100 '!'");
+  xdo("mousemove 836 625 click 1");
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);
+  EXPECT_TRUE(second->IsRunning());
+}
+
 TEST(MaintenanceDlg, ItsCopiesNameTheMaintenanceProcess) {
   EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRunSafe, 321),
             (std::vector<std::string>{"safe", "maint_process=321"}));
