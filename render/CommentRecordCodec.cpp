@@ -38,17 +38,29 @@ std::string DecodeText(std::string_view raw, bool marked) {
 }
 
 void AppendEncodedText(std::string& out, std::string_view text, bool marked) {
-  for (char c : text) {
-    switch (c) {
-      case '\n': out += '|'; break;
-      case '\r': out += '@'; break;
-      case '|':
-      case '@':
-      case kEscape:
-        if (marked) out += kEscape;
-        out += c;
-        break;
-      default: out += c;
+  // Runs without a special character are copied whole.
+  struct Table {
+    bool special[2][256] = {};
+    Table() {
+      for (bool* t : {special[0], special[1]}) t['\n'] = t['\r'] = true;
+      special[1]['|'] = special[1]['@'] = special[1][static_cast<unsigned char>(kEscape)] = true;
+    }
+  };
+  static const Table table;
+  const bool* special = table.special[marked ? 1 : 0];
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && !special[static_cast<unsigned char>(*p)]) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    const char c = *p++;
+    if (c == '\n') out += '|';
+    else if (c == '\r') out += '@';
+    else {
+      out += kEscape;
+      out += c;
     }
   }
 }
