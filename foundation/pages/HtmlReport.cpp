@@ -104,9 +104,14 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
   return ok;
 }
 
+constexpr unsigned char kMaqaf = 0xCE;
+
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
+// The maqaf lies in the same byte range but joins two words: it is a word separator, never a
+// point.
 bool IsPoint(unsigned char c) {
-  return cp1255::IsNiqqud(c) || c == '+' || c == '\\' || c == '&' || c == '#' || (c >= '0' && c <= '9');
+  return (cp1255::IsNiqqud(c) && c != kMaqaf) || c == '+' || c == '\\' || c == '&' || c == '#' ||
+         (c >= '0' && c <= '9');
 }
 
 bool IsHebrew(unsigned char c) { return cp1255::IsHebrewLetter(c); }
@@ -200,8 +205,13 @@ std::size_t FindWordInText(std::string_view text, std::string_view word, char wi
   }
   const bool hasWildcard = word.find(wildcard) != std::string_view::npos;
   if (hasWildcard && word.size() > 256) return std::string_view::npos;
-  if (!skipPoints && !hasWildcard) return text.find(word);
-  auto allowed = [&](std::size_t k, char c) { return word[k] == c || (hasWildcard && word[k] == wildcard); };
+  // A blank of the word matches a blank or a maqaf of the text.
+  const bool hasBlank = word.find(' ') != std::string_view::npos;
+  if (!skipPoints && !hasWildcard && !hasBlank) return text.find(word);
+  auto allowed = [&](std::size_t k, char c) {
+    return word[k] == c || (hasWildcard && word[k] == wildcard) ||
+           (word[k] == ' ' && static_cast<unsigned char>(c) == kMaqaf);
+  };
   for (std::size_t s = 0; s + word.size() <= text.size(); ++s) {
     if (!allowed(0, text[s])) continue;
     std::size_t i = s + 1;

@@ -1,0 +1,65 @@
+// Searching one book: its text is read (a combined book's files joined), every occurrence of
+// every search word found, the occurrences joined into results by the search mode, a stretch
+// of text cut around each, located by its headings, and turned into a result block whose
+// found words link back into the book. Runs on a search worker; reads the parameters only
+// from the worker's manager and writes only the worker's buffers and the book's outcome.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "search/ThreadsSearchManager.h"
+
+struct BookInfo;
+struct BookRecord;
+
+// One occurrence of a search word in the scanned text.
+struct SearchHit {
+  int position = 0;
+  int length = 0;          // bytes the occurrence spans
+  std::uint8_t origin = 0;
+  const std::string* word = nullptr;
+};
+
+// The first and the last hit of a multi-word result in the position-sorted hits.
+struct SearchGroup {
+  int first = 0;
+  int last = 0;
+};
+
+// The headings in force at a position, kept from one result to the next within a book.
+struct HeadingMemory {
+  std::string heading;
+  std::string subHeading;
+};
+
+// A found word to turn into a link.
+struct SearchMark {
+  int position = 0;
+  const std::string* word = nullptr;
+};
+
+// Reads and searches one book into out; returns its count of results.
+int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSearchOutcome& out);
+// Matches the scanned text (from the title line on) and makes the book's results.
+int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableIndex, SearchWorker* worker,
+                         BookSearchOutcome& out);
+
+// The location of the result at position (previous: the position of the book's previous
+// result, 0 for the first): title, heading and sub-heading. *offset gets the position's
+// distance from its sub-heading line, 0 without one.
+void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
+                      HeadingMemory& memory, const BookInfo* book, int* offset);
+// Whatever follows the first "^^" of the place replaced by n; a place without it is kept.
+void SetHitPlaceNumber(std::string& place, int n);
+// Turns the occurrence of the mark's word at p of the snippet into a found-word link to the
+// place; the snippet is left as it was when the link would take more than room bytes, p lies
+// outside it or the word cannot be walked there. Returns the snippet's length.
+std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::size_t p, const std::string& link,
+                            std::size_t room);
+// The first '$' of the text, or npos.
+std::size_t FindTitleMark(std::string_view text);
+// Hits by position; results of a combined book by location text, then by start + end.
+bool CompareHitPositions(const SearchHit& a, const SearchHit& b);
+bool CompareResultEntries(const SearchResultEntry& a, const SearchResultEntry& b);
