@@ -74,9 +74,24 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   s.swap(out);
 }
 
-// The start of the line that holds pos (after the CR or LF before it).
+// Whether one of the eight bytes of w is c.
+inline bool HasByte(std::uint64_t w, unsigned char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::uint64_t x = w ^ (kOnes * c);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// The start of the line that holds pos (after the CR or LF before it), eight bytes at a time:
+// locating every result walks back over most of the book.
 std::size_t LineStart(std::string_view text, std::size_t pos) {
-  while (pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r') --pos;
+  const char* p = text.data();
+  while (pos >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + pos - 8, 8);
+    if (HasByte(w, '\n') || HasByte(w, '\r')) break;
+    pos -= 8;
+  }
+  while (pos > 0 && p[pos - 1] != '\n' && p[pos - 1] != '\r') --pos;
   return pos;
 }
 
@@ -238,21 +253,21 @@ void BuildHitLocation(std::string& location, std::string_view text, int position
     if (offset) *offset = static_cast<int>(p - stop);
   }
   if (stop == std::string_view::npos) stop = p;
-  // 2. The heading ('@') above it.
-  const std::size_t main = ScanLinesBack(text, stop, q, [&](std::size_t ls) { return at(ls) == '@'; });
+  // 2. The heading ('@') above it, 3. else the nearest chapter ('#'): one walk back for both.
+  std::size_t chapter = std::string_view::npos;
+  const std::size_t main = ScanLinesBack(text, stop, q, [&](std::size_t ls) {
+    if (at(ls) == '#' && chapter == std::string_view::npos) chapter = ls;
+    return at(ls) == '@';
+  });
   if (main != std::string_view::npos) {
     memory.heading = name(main);
     if (!foundSub) memory.subHeading = memory.heading;
-  } else {
-    // 3. Else a chapter ('#').
-    const std::size_t chapter = ScanLinesBack(text, stop, q, [&](std::size_t ls) { return at(ls) == '#'; });
-    if (chapter != std::string_view::npos) {
-      if (!foundSub) {
-        memory.subHeading = name(chapter);
-        memory.heading.clear();
-      } else {
-        memory.heading = name(chapter);
-      }
+  } else if (chapter != std::string_view::npos) {
+    if (!foundSub) {
+      memory.subHeading = name(chapter);
+      memory.heading.clear();
+    } else {
+      memory.heading = name(chapter);
     }
   }
   // 4. Title, heading and sub-heading.
@@ -485,7 +500,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     SetHitPlaceNumber(place, -1);
     result.resultLink = ResultLink(tableIndex, book->blockIndex, place);
     result.snippetHtml = SnippetToHtml(snippet, book, vowelMode == 2);
-    result.moreText = end < last;
+    // " ..." only when text follows the snippet (not just the book's last line end).
+    result.moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
     out.results.push_back(std::move(result));
   }
   return static_cast<int>(out.results.size());
