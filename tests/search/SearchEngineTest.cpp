@@ -434,3 +434,55 @@ TEST_F(SearchEngineFixture, PageIsTheSameForAnyNumberOfWorkers) {
     }
   }
 }
+
+// ---- The sample library (samples/Books, written by scripts/make-sample-library) -------------
+
+class SampleLibrarySearch : public SearchEngineFixture {
+ protected:
+  void SetUp() override {
+    SearchEngineFixture::SetUp();
+    const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+    ASSERT_TRUE(plat::FolderExists(samples + "/Books")) << "samples/Books was not generated";
+    lib.program = samples;
+    lib.userData = tmp.Sub("user");
+    ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+    g_ProgramFolder = samples;
+  }
+};
+
+TEST_F(SampleLibrarySearch, PhraseInPointedGenesis) {
+  Run run = Search(Words({"על פני"}), 4, Scope({760}));
+  EXPECT_EQ(run.results, 31);
+  // Verse 1:2 holds it twice: the first two results, each with its own found-word link.
+  std::size_t at = 0;
+  for (int k = 0; k < 2; ++k) {
+    const std::size_t begin = run.page.find("<!--beg_data_", at);
+    ASSERT_NE(begin, std::string::npos);
+    at = run.page.find("<!--end_data-->", begin);
+    const std::string block = run.page.substr(begin, at - begin);
+    EXPECT_EQ(CountOf(block, "RGB(255,245,50)"), 1) << k;
+    EXPECT_NE(block.find(H("מְרַחֶפֶת")), std::string::npos) << k << cp1255::ToUtf8(block);
+  }
+}
+
+TEST_F(SampleLibrarySearch, PageIsTheSameForAnyNumberOfWorkers) {
+  struct Mode {
+    std::vector<std::string> words;
+    int minWords;
+    int limit;
+  };
+  const std::vector<Mode> modes = {{{"ויאמר אלהים"}, 1, 1000000}, {{"ויאמר", "משה"}, 1, 1000000},
+                                   {{"ויאמר", "משה", "אהרן"}, 2, 1000000}, {{"משה", "אהרן"}, 2, 1000000},
+                                   {{"ויאמר"}, 1, 101}, {{"משה", "אהרן"}, 2, 57}};
+  for (const Mode& mode : modes) {
+    SearchRunParameters p = Words(mode.words, mode.minWords);
+    p.resultLimit = mode.limit;
+    const Run one = Search(p, 1);
+    EXPECT_GT(one.results, 0);
+    for (int threads : {3, 16}) {
+      const Run many = Search(p, threads);
+      EXPECT_EQ(many.page, one.page) << threads << " " << cp1255::ToUtf8(p.words[0]);
+      EXPECT_EQ(many.scanned, one.scanned);
+    }
+  }
+}
