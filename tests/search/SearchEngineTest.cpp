@@ -2,7 +2,9 @@
 // limit, combined books, the manager, and the same page from any number of workers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/pages/HtmlReport.h"
@@ -485,4 +487,61 @@ TEST_F(SampleLibrarySearch, PageIsTheSameForAnyNumberOfWorkers) {
       EXPECT_EQ(many.scanned, one.scanned);
     }
   }
+}
+
+// ---- Threads: run under ThreadSanitizer (-DDI7_TSAN=ON) these must report nothing ------------
+
+class ThreadedSearch : public SearchEngineFixture {
+ protected:
+  void SetUp() override {
+    SearchEngineFixture::SetUp();
+    UseOwnLibrary();
+    for (int b = 0; b < 120; ++b) {
+      std::string body;
+      for (int l = 0; l < 200; ++l) body += "# " + std::to_string(l) + "\nויהי ערב ויהי בקר על פני המים\n";
+      WriteBook("01_א", "b" + std::to_string(b) + ".txt", Book(3000 + b, b % 2 ? "#nik=1#" : "", "ספר", body));
+    }
+    Load();
+  }
+};
+
+TEST_F(ThreadedSearch, StoppedHalfWayThenDestroyed) {
+  auto m = std::make_unique<ThreadsSearchManager>();
+  m->Parameters() = Words({"על פני"});
+  m->Parameters().resultLimit = 100000000;
+  m->SetScope(Scope());
+  const std::string path = plat::JoinPath(tmp.Path(), "stopped.htm");
+  ASSERT_TRUE(BeginSearchResultsPage(m->page, path, "q", ""));
+  ASSERT_TRUE(m->Start(8));
+  while (m->GetBooksScanned() < 10 && m->GetProgressState() == 0) std::this_thread::yield();
+  m->Stop();
+  (void)m->GetTotalHits();
+  m.reset();  // joins the workers before the manager goes
+  SUCCEED();
+}
+
+TEST_F(ThreadedSearch, TwoSearchesAtOnceEachWithItsOwnPage) {
+  ThreadsSearchManager modal, background;
+  modal.Parameters() = Words({"ויהי"});
+  background.Parameters() = Words({"המים"});
+  for (ThreadsSearchManager* m : {&modal, &background}) {
+    m->Parameters().resultLimit = 100000000;
+    m->SetScope(Scope());
+  }
+  const std::string modalPath = plat::JoinPath(tmp.Path(), "TempHtml0.htm");
+  const std::string backgroundPath = plat::JoinPath(tmp.Path(), "search_task_1.htm");
+  ASSERT_TRUE(BeginSearchResultsPage(modal.page, modalPath, "a", ""));
+  ASSERT_TRUE(BeginSearchResultsPage(background.page, backgroundPath, "b", "", 2));
+  SearchPageHead head;
+  WriteSearchPageHead(modal.page, modal, head);
+  WriteSearchPageHead(background.page, background, head);
+  ASSERT_TRUE(background.Start(4));
+  ASSERT_TRUE(modal.Start(4));
+  while (!modal.IsFinished() || !background.IsFinished()) std::this_thread::yield();
+  ASSERT_TRUE(FinishSearchResultsPage(modal.page, modal));
+  ASSERT_TRUE(FinishSearchResultsPage(background.page, background));
+  EXPECT_EQ(modal.GetTotalHits(), 120 * 200 * 2);
+  EXPECT_EQ(background.GetTotalHits(), 120 * 200);
+  EXPECT_EQ(CountOf(ReadBytes(modalPath), "<!--beg_data_"), 120 * 200 * 2);
+  EXPECT_EQ(CountOf(ReadBytes(backgroundPath), "<!--beg_data_"), 120 * 200);
 }
