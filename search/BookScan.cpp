@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -228,8 +230,52 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   return snippet.size();
 }
 
+void HeadingLineIndex::Build(std::string_view text) {
+  for (std::vector<int>* v : {&at, &atBlank, &chapter, &sub, &title}) v->clear();
+  const char* base = text.data();
+  const std::size_t n = text.size();
+  for (char mark : {'@', '#', '~', '$'}) {
+    std::size_t i = 0;
+    while (i < n) {
+      const void* f = std::memchr(base + i, mark, n - i);
+      if (!f) break;
+      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(f) - base);
+      i = k + 1;
+      if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') continue;
+      const int pos = static_cast<int>(k);
+      switch (mark) {
+        case '@':
+          at.push_back(pos);
+          if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
+          break;
+        case '#': chapter.push_back(pos); break;
+        case '~': sub.push_back(pos); break;
+        default: title.push_back(pos); break;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The last entry of the ascending list within [floor, top], or npos.
+std::size_t LastWithin(const std::vector<int>& lines, std::size_t floor, std::size_t top) {
+  auto it = std::upper_bound(lines.begin(), lines.end(), static_cast<int>(std::min<std::size_t>(top, INT32_MAX)));
+  if (it == lines.begin()) return std::string_view::npos;
+  const std::size_t v = static_cast<std::size_t>(*(it - 1));
+  return v >= floor ? v : std::string_view::npos;
+}
+
+std::size_t Later(std::size_t a, std::size_t b) {
+  if (a == std::string_view::npos) return b;
+  if (b == std::string_view::npos) return a;
+  return std::max(a, b);
+}
+
+}  // namespace
+
 void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
-                      HeadingMemory& memory, const BookInfo* book, int* offset) {
+                      HeadingMemory& memory, const BookInfo* book, int* offset, const HeadingLineIndex* index) {
   location.clear();
   if (offset) *offset = 0;
   if (text.empty()) return;
@@ -239,15 +285,25 @@ void BuildHitLocation(std::string& location, std::string_view text, int position
   auto name = [&](std::size_t ls) { return HeadingName(text.substr(ls)); };
   // 1. A sub-heading ('~') since the previous result, unless a '@ ', '#' or '$' line comes first.
   bool foundSub = false;
-  std::size_t stop = ScanLinesBack(text, p, q, [&](std::size_t ls) {
-    const char c = at(ls);
-    if ((c == '@' && at(ls + 1) == ' ') || c == '#' || c == '$') return true;
-    if (c == '~') {
-      foundSub = true;
-      return true;
-    }
-    return false;
-  });
+  std::size_t stop;
+  if (index) {
+    const std::size_t top = std::min(p, text.size() - 1);
+    const std::size_t tilde = LastWithin(index->sub, q, top);
+    const std::size_t other = Later(Later(LastWithin(index->atBlank, q, top), LastWithin(index->chapter, q, top)),
+                                    LastWithin(index->title, q, top));
+    stop = Later(tilde, other);
+    foundSub = tilde != std::string_view::npos && stop == tilde;
+  } else {
+    stop = ScanLinesBack(text, p, q, [&](std::size_t ls) {
+      const char c = at(ls);
+      if ((c == '@' && at(ls + 1) == ' ') || c == '#' || c == '$') return true;
+      if (c == '~') {
+        foundSub = true;
+        return true;
+      }
+      return false;
+    });
+  }
   if (foundSub) {
     memory.subHeading = name(stop);
     if (offset) *offset = static_cast<int>(p - stop);
@@ -255,10 +311,17 @@ void BuildHitLocation(std::string& location, std::string_view text, int position
   if (stop == std::string_view::npos) stop = p;
   // 2. The heading ('@') above it, 3. else the nearest chapter ('#'): one walk back for both.
   std::size_t chapter = std::string_view::npos;
-  const std::size_t main = ScanLinesBack(text, stop, q, [&](std::size_t ls) {
-    if (at(ls) == '#' && chapter == std::string_view::npos) chapter = ls;
-    return at(ls) == '@';
-  });
+  std::size_t main;
+  if (index) {
+    const std::size_t top = std::min(stop, text.size() - 1);
+    main = LastWithin(index->at, q, top);
+    if (main == std::string_view::npos) chapter = LastWithin(index->chapter, q, top);
+  } else {
+    main = ScanLinesBack(text, stop, q, [&](std::size_t ls) {
+      if (at(ls) == '#' && chapter == std::string_view::npos) chapter = ls;
+      return at(ls) == '@';
+    });
+  }
   if (main != std::string_view::npos) {
     memory.heading = name(main);
     if (!foundSub) memory.subHeading = memory.heading;
@@ -414,6 +477,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   std::vector<SearchResultEntry>& entries = worker->GetResultEntries();
   entries.clear();
   HeadingMemory memory;
+  HeadingLineIndex headings;
+  headings.Build(text);
   int previous = 0;
   const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
   const int last = static_cast<int>(n) - 1;
@@ -429,7 +494,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     if (end - start < 1) continue;
     SearchResultEntry e;
     int offset = 0;
-    BuildHitLocation(e.location, text, first, previous, memory, book, &offset);
+    BuildHitLocation(e.location, text, first, previous, memory, book, &offset, &headings);
     previous = first;
     if (e.location.empty()) e.location = NoLocationText();
     const std::string& heading = memory.subHeading.empty() ? memory.heading : memory.subHeading;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/ThreadsSearchManager.h"
 
@@ -46,11 +47,21 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
 int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableIndex, SearchWorker* worker,
                          BookSearchOutcome& out);
 
+// Where the lines of a text that locate a result start: lines beginning with '@' (and those
+// with '@' and a blank), '#', '~' and '$', each list ascending. Built once for a book that has
+// results, so that locating them needs no walk back over the book.
+struct HeadingLineIndex {
+  std::vector<int> at, atBlank, chapter, sub, title;
+  void Build(std::string_view text);
+};
+
 // The location of the result at position (previous: the position of the book's previous
 // result, 0 for the first): title, heading and sub-heading. *offset gets the position's
-// distance from its sub-heading line, 0 without one.
+// distance from its sub-heading line, 0 without one. With an index of the text's heading
+// lines the same answer comes from it instead of from walking back over the lines.
 void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
-                      HeadingMemory& memory, const BookInfo* book, int* offset);
+                      HeadingMemory& memory, const BookInfo* book, int* offset,
+                      const HeadingLineIndex* index = nullptr);
 // Whatever follows the first "^^" of the place replaced by n; a place without it is kept.
 void SetHitPlaceNumber(std::string& place, int n);
 // Turns the occurrence of the mark's word at p of the snippet into a found-word link to the

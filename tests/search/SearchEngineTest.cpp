@@ -545,3 +545,33 @@ TEST_F(ThreadedSearch, TwoSearchesAtOnceEachWithItsOwnPage) {
   EXPECT_EQ(CountOf(ReadBytes(modalPath), "<!--beg_data_"), 120 * 200 * 2);
   EXPECT_EQ(CountOf(ReadBytes(backgroundPath), "<!--beg_data_"), 120 * 200);
 }
+
+// Locating results through the heading-line index gives what walking back over the lines gives.
+TEST(BuildHitLocation, IndexAgreesWithTheWalkBack) {
+  const std::string alphabet = std::string("@#~$ \r\n\n\n") + H("אבג");
+  BookInfo book;
+  book.title = H("א");
+  unsigned seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(next() % 80);
+    for (int i = 0; i < n; ++i) text += alphabet[next() % alphabet.size()];
+    HeadingLineIndex index;
+    index.Build(text);
+    HeadingMemory walked, indexed;
+    int previous = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int p = std::min(n - 1, previous + static_cast<int>(next() % 30));
+      std::string a, b;
+      int offsetA = -5, offsetB = -5;
+      BuildHitLocation(a, text, p, previous, walked, &book, &offsetA);
+      BuildHitLocation(b, text, p, previous, indexed, &book, &offsetB, &index);
+      ASSERT_EQ(a, b) << round << " " << k;
+      ASSERT_EQ(offsetA, offsetB);
+      ASSERT_EQ(walked.heading, indexed.heading);
+      ASSERT_EQ(walked.subHeading, indexed.subHeading);
+      previous = p;
+    }
+  }
+}
