@@ -327,6 +327,14 @@ class CDi7Dlg : public XDialog {
   // The "Lnk" button of link editing.
   void ShowLnkButton(bool show);
   bool IsLnkButtonShown() const;
+  // Shows the book-properties window with the book of the active page when it is hidden (made
+  // on first use), hides it when it is shown.
+  void ToggleBookProperties();
+  // The book-properties window; null until it is first shown.
+  class BookPropertiesDlg* BookProperties() const { return m_bookProperties; }
+  // The parameter copier from the book of the active page to the checked books; true when the
+  // parameters of a book changed (the caller saves BooksConfig.txt).
+  bool RunBookConfigCopier();
   // The context menu of a book or paragraph reference clicked in a pane's page (pane 0 or 1),
   // at the mouse: the pane becomes the active one and the chosen entry runs
   // (Di7DlgBookMenuUi.cpp).
@@ -369,6 +377,7 @@ class CDi7Dlg : public XDialog {
   class MainCommands* Commands();
   class BookMenuActions;
   wxButton* m_fileMenuButton = nullptr;
+  class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
 
   CommandLineWords m_words;

@@ -129,10 +129,6 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
   std::string stripped;
   HtmlReport::StripTags(stripped, s);
   s = "<P>" + stripped;
-  for (char& c : s) {
-    if (c == kLinkOpen) c = '<';
-    else if (c == kLinkClose) c = '>';
-  }
   const std::size_t firstMark = s.find_first_of("$#@!~");
   if (firstMark != std::string::npos && s[firstMark] == '$') {
     std::erase(s, '$');
@@ -140,8 +136,14 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
     for (const char* m : {"\n#", "\n@", "\n!", "\n~"}) best = std::min(best, s.find(m));
     if (best != std::string::npos) s.erase(0, best + 1);
   }
+  // The found-word links are the page's own: they go through the line formatting as the link
+  // bytes, so that its filter of the book's active content leaves them alone.
   std::string html;
   FormatTextAsHtml(html, s, book);
+  for (char& c : html) {
+    if (c == kLinkOpen) c = '<';
+    else if (c == kLinkClose) c = '>';
+  }
   return html;
 }
 
@@ -219,13 +221,21 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   if (walked > 4 * w.size() || walked > kMaxLinkWalk) return n;
   std::string html = "<a href=\"#" + link +
                      "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
-  html.append(snippet, p, walked);
+  // The span walked may cross markup of the book; the link shows its visible text only, so
+  // that no tag of the book comes through inside the link.
+  std::string shown;
+  HtmlReport::StripTags(shown, std::string_view(snippet).substr(p, walked));
+  for (char c : shown) {
+    if (c == '<') html += "&lt;";
+    else if (c == '>') html += "&gt;";
+    else html += c;
+  }
   html += "</a>";
   for (char& c : html) {
     if (c == '<') c = kLinkOpen;
     else if (c == '>') c = kLinkClose;
   }
-  if (html.size() - walked > room) return n;
+  if (html.size() > walked && html.size() - walked > room) return n;
   snippet.replace(p, walked, html);
   return snippet.size();
 }

@@ -575,3 +575,17 @@ TEST(BuildHitLocation, IndexAgreesWithTheWalkBack) {
     }
   }
 }
+
+// A book's markup next to a found word reaches the page as text only; the found-word link,
+// the page's own, stays a link.
+TEST_F(SearchEngineFixture, BookMarkupAroundAHitStaysOutOfThePage) {
+  UseOwnLibrary();
+  WriteBook("01_א", "a.txt",
+            Book(500, "", "ספר", "<script>alert(1)</script><a href=\"#x!\" onclick=\"y()\">מים</a> ש<b>ל</b>ם\n"));
+  Load();
+  Run run = Search(Words({"מים", "ש*ם"}));
+  EXPECT_EQ(run.page.find("<script"), std::string::npos);
+  EXPECT_EQ(run.page.find("onclick"), std::string::npos);
+  EXPECT_EQ(run.page.find("#x!"), std::string::npos);
+  EXPECT_NE(run.page.find("RGB(255,245,50);'>" + H("מים") + "</a>"), std::string::npos) << cp1255::ToUtf8(run.page);
+}
