@@ -83,39 +83,66 @@ void WriteSearchPageHead(HtmlReport& page, ThreadsSearchManager& manager, const 
   page.WriteText("<ul><BR><HR>", 0);
 }
 
-void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
-                            int number) {
-  char marker[64];
-  std::snprintf(marker, sizeof marker, "\n<!--beg_inx_%04d-->\n", tableIndex);
-  page.WriteText(marker, 1);
-  std::snprintf(marker, sizeof marker, "\n<!--beg_data_%04d-->\n", tableIndex);
-  page.WriteText(marker, 0);
+namespace {
+
+// An attribute value as the page writer escapes its link targets.
+void AppendEscapedAttribute(std::string& out, std::string_view s) {
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendSearchResultBlock(std::string& index, std::string& details, double zoom, int tableIndex,
+                             const PreparedSearchResult& result, bool numbering, int number, int anchor) {
+  char text[96];
+  std::snprintf(text, sizeof text, "\n<!--beg_inx_%04d-->\n", tableIndex);
+  index += text;
+  std::snprintf(text, sizeof text, "\n<!--beg_data_%04d-->\n", tableIndex);
+  details += text;
   std::string location;
   if (numbering) {
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "[%02d] - ", number);
-    location = prefix;
+    std::snprintf(text, sizeof text, "[%02d] - ", number);
+    location = text;
   }
   location += result.location;
   location += result.fileLabel;
-  page.WriteTocEntry(ShortenForIndex(location), true, 1, 0, 99);
-  page.WriteText("\n<!--end_inx-->\n", 1);
-  page.PushSpanLevel(0);
-  page.OpenStyleSpan(22, 0, 0, {}, 0);
-  page.WriteText("<P>\n", 0);
-  page.OpenBackgroundSpan(RGB(0xFF, 0xF0, 0xC8), 0);
-  page.OpenColorSpan(RGB(0xFF, 0xFF, 0xFF), 0);
-  page.WriteText("<B>", 0);
-  page.WriteText("<U>", 0);
-  page.WriteLink(location, result.resultLink + "!");
-  page.WriteText("\n<BR>", 0);
-  page.WriteText("</B>", 0);
-  page.WriteText("</U>", 0);
-  page.PopSpanLevel(0);
-  page.WriteText(result.snippetHtml, 0);
-  if (result.moreText) page.WriteText(" ...", 0);
-  page.WriteText("<BR><BR><BR><HR>", 0);
-  page.WriteText("\n<!--end_data-->\n", 0);
+  HtmlReport::AppendTocLink(index, ShortenForIndex(location), true, anchor, kSearchIndexLevel);
+  HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
+  index += "\n<!--end_inx-->\n";
+  // The block's spans, as the page writer opens them: a style span (size 22 scaled by the
+  // zoom), a background span and a colour span, closed together after the location link.
+  details += "<span style=\"";
+  const int scaled = static_cast<int>(22 * zoom / 100.0);
+  if (scaled != 0) {
+    std::snprintf(text, sizeof text, "font-size:%dpx; ", scaled);
+    details += text;
+  }
+  details += "\">\n<P>\n<span style=\"background-color:#FFF0C8;\"><span style=\"color:#FFFFFF;\"><B><U><a href=\"#";
+  AppendEscapedAttribute(details, result.resultLink);
+  details += "!\">";
+  details += location;
+  details += "</a>\n<BR></B></U></span></span></span>";
+  details += result.snippetHtml;
+  if (result.moreText) details += " ...";
+  details += "<BR><BR><BR><HR>\n<!--end_data-->\n";
+}
+
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
+                            int number) {
+  std::string index, details;
+  AppendSearchResultBlock(index, details, page.Zoom(), tableIndex, result, numbering, number,
+                          page.GetTocCounter(kSearchIndexLevel, true));
+  page.WriteText(index, 1);
+  page.WriteText(details, 0);
 }
 
 void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 24, 1, true, 0); }

@@ -31,6 +31,13 @@ bool BeginSearchResultsPage(HtmlReport& page, const std::string& path, std::stri
                             std::string_view fontFamily, int instance = 1);
 // Writes the head; the position of the summary gap goes into manager.summaryGap.
 void WriteSearchPageHead(HtmlReport& page, ThreadsSearchManager& manager, const SearchPageHead& head);
+// The level of the index entries' numbered anchors.
+inline constexpr int kSearchIndexLevel = 99;
+// One result block's text for channel 1 (index) and channel 0 (details), as the page writer
+// would write it at the zoom: tableIndex the book's index, number the result's running number,
+// anchor the number of its index entry's anchor.
+void AppendSearchResultBlock(std::string& index, std::string& details, double zoom, int tableIndex,
+                             const PreparedSearchResult& result, bool numbering, int number, int anchor);
 // Appends one result block (tableIndex: the book's index; number: the result's running number).
 void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
                             int number);

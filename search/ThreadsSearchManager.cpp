@@ -39,6 +39,10 @@ void SearchWorker::FreeBuffers() {
   std::string().swap(scratch);
 }
 
+int SearchWorkerCountForThisMachine() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMaxSearchWorkers)));
+}
+
 // ---- The workers ------------------------------------------------------------------------------
 
 void SearchThreadProc(SearchWorker* worker) { SearchWorkerLoop(worker); }
@@ -202,18 +206,29 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     std::lock_guard<std::mutex> lock(slotsMutex_);
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
+  // The book's blocks are put together first and written with one write a channel.
   int count = 0;
+  index_.clear();
+  details_.clear();
+  const double zoom = results_->Zoom();
+  bool limit = false;
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
     ++count;
     if (written >= params_.resultLimit) {
-      WriteSearchLimitParagraph(*results_);
-      limitReached_ = true;
-      run_ = false;
+      limit = true;
       break;
     }
-    WriteSearchResultBlock(*results_, tableIndex, r, params_.numbering, written);
+    AppendSearchResultBlock(index_, details_, zoom, tableIndex, r, params_.numbering, written,
+                            results_->GetTocCounter(kSearchIndexLevel, true));
+  }
+  results_->WriteText(index_, 1);
+  results_->WriteText(details_, 0);
+  if (limit) {
+    WriteSearchLimitParagraph(*results_);
+    limitReached_ = true;
+    run_ = false;
   }
   if (count) ++booksWithHits_;
   ++booksScanned_;

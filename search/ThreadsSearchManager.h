@@ -119,6 +119,9 @@ class SearchWorker {
   std::string scratch;     // a private copy of a scrambled book
 };
 
+// The number of workers a search starts with: the machine's hardware threads, 1 to 64.
+int SearchWorkerCountForThisMachine();
+
 // The worker's thread.
 void SearchThreadProc(SearchWorker* worker);
 void SearchWorkerLoop(SearchWorker* worker);
@@ -224,4 +227,5 @@ class ThreadsSearchManager {
   std::mutex appendMutex_;  // held by the worker appending to the page
   std::vector<std::unique_ptr<BookSearchOutcome>> slots_;
   std::vector<std::string> messages_;
+  std::string index_, details_;  // a book's blocks while they are appended
 };

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
@@ -28,7 +27,7 @@ int main(int argc, char** argv) {
   std::string word;
   for (const char* h = argv[2]; h[0] && h[1]; h += 2) word += static_cast<char>(std::strtol(std::string(h, 2).c_str(), nullptr, 16));
   int threads = std::atoi(argv[3]);
-  if (threads <= 0) threads = static_cast<int>(std::min(64u, std::max(1u, std::thread::hardware_concurrency())));
+  if (threads <= 0) threads = SearchWorkerCountForThisMachine();
   const std::string page = argv[4];
   g_ProgramFolder = program;
   g_UserDataFolder = plat::JoinPath(program, "ZidizavUserData");
