@@ -422,7 +422,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   const std::size_t n = text.size();
 
   // Hits.
-  std::vector<SearchHit> hits;
+  std::vector<SearchHit>& hits = worker->hits;
+  hits.clear();
   for (std::size_t w = 0; w < matchers.size(); ++w) {
     std::size_t from = 0, len = 0;
     while (static_cast<int>(hits.size()) < kMaxSearchHitsPerBook) {
@@ -453,7 +454,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   if (hits.empty()) return 0;
 
   // Results: every hit of a single word; else groups of different words close together.
-  std::vector<SearchGroup> groups;
+  std::vector<SearchGroup>& groups = worker->groups;
+  groups.clear();
   if (matchers.size() == 1) {
     for (int i = 0; i < static_cast<int>(hits.size()) && i < kMaxSearchResultsPerBook; ++i) groups.push_back({i, i});
   } else {
@@ -517,7 +519,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   if (combined) std::stable_sort(entries.begin(), entries.end(), CompareResultEntries);
 
   // The results as the page gets them.
-  std::vector<SearchMark> marks;
+  std::vector<SearchMark>& marks = worker->marks;
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
     const SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;

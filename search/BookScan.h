@@ -15,30 +15,10 @@
 struct BookInfo;
 struct BookRecord;
 
-// One occurrence of a search word in the scanned text.
-struct SearchHit {
-  int position = 0;
-  int length = 0;          // bytes the occurrence spans
-  std::uint8_t origin = 0;
-  const std::string* word = nullptr;
-};
-
-// The first and the last hit of a multi-word result in the position-sorted hits.
-struct SearchGroup {
-  int first = 0;
-  int last = 0;
-};
-
 // The headings in force at a position, kept from one result to the next within a book.
 struct HeadingMemory {
   std::string heading;
   std::string subHeading;
-};
-
-// A found word to turn into a link.
-struct SearchMark {
-  int position = 0;
-  const std::string* word = nullptr;
 };
 
 // Reads and searches one book into out; returns its count of results.

@@ -37,6 +37,9 @@ void SearchWorker::FreeBuffers() {
   snippet.Free();
   std::vector<SearchResultEntry>().swap(entries);
   std::string().swap(scratch);
+  std::vector<SearchHit>().swap(hits);
+  std::vector<SearchGroup>().swap(groups);
+  std::vector<SearchMark>().swap(marks);
 }
 
 int SearchWorkerCountForThisMachine() {

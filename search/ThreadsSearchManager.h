@@ -31,6 +31,26 @@
 struct BookRecord;
 class ThreadsSearchManager;
 
+// One occurrence of a search word in the scanned text.
+struct SearchHit {
+  int position = 0;
+  int length = 0;          // bytes the occurrence spans
+  std::uint8_t origin = 0;
+  const std::string* word = nullptr;
+};
+
+// The first and the last hit of a multi-word result in the position-sorted hits.
+struct SearchGroup {
+  int first = 0;
+  int last = 0;
+};
+
+// A found word to turn into a link.
+struct SearchMark {
+  int position = 0;
+  const std::string* word = nullptr;
+};
+
 // Capacities of one book's search.
 inline constexpr int kMaxSearchHitsPerBook = 32000;
 inline constexpr int kMaxSearchResultsPerBook = 32000;
@@ -117,6 +137,10 @@ class SearchWorker {
   GrowableBuffer snippet;  // a file of a combined book
   std::vector<SearchResultEntry> entries;
   std::string scratch;     // a private copy of a scrambled book
+  // The hits, groups and marks of the book being searched (BookScan.h), kept for the next book.
+  std::vector<SearchHit> hits;
+  std::vector<SearchGroup> groups;
+  std::vector<SearchMark> marks;
 };
 
 // The number of workers a search starts with: the machine's hardware threads, 1 to 64.
