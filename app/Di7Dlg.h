@@ -1,5 +1,22 @@
 // The main window of di7: the book tree, the two page panes with their tab strips, the skin
 // face, the 10 ms poll timer and the order of start-up and shutdown.
+//
+// One class, its parts in these files (the sections below follow them):
+//   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
+//                             the panes and their start pages, the window placement, timer 0;
+//   Di7DlgNavigationUi.cpp    pages into panes and tabs, the tree click, back and forward,
+//                             finding and refreshing pages, in-page commands, the poll's duties
+//                             (its state in Di7DlgNavigationUi.h);
+//   Di7DlgTabsUi.cpp          the mouse on the tab strips and trees: close icons, hover,
+//                             dragging tabs and tree items, the tab menu on a right click;
+//   Di7DlgCommandsUi.cpp      keys, command ids and menus (the window side of MainCommands;
+//                             its replaceable parts in Di7DlgCommandsUi.h);
+//   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
+//   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
+//                             hides it, the floating tree panel, the player check box;
+//   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
+//                             title, passing notices, the glossary editor, file look-ups
+//                             (declared in Di7DlgServicesUi.h).
 #pragma once
 
 #include <wx/button.h>
@@ -244,6 +261,58 @@ class CDi7Dlg : public XDialog {
   // The developer panel's hidden "Debug" button: does nothing.
   void DebugAction() {}
 
+  // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
+  static constexpr int kDictPaneId = 1153;
+  static constexpr int kDictTextId = 1164;
+  static constexpr int kDicFindId = 1165;
+  static constexpr int kDicClearId = 1166;
+  static constexpr int kDicAllId = 1167;
+  static constexpr int kFindOtherDictTextId = 1155;
+  static constexpr int kDicAutoId = 1168;
+  static constexpr int kDicMode0Id = 1169;
+  static constexpr int kDicMode1Id = 1170;
+  static constexpr int kDicMode2Id = 1171;
+  static constexpr int kCheckDictMefarshimId = 1158;
+  static constexpr int kCheckDictShowGimId = 1159;
+  static constexpr int kTranslateDirectionId = 1161;
+  static constexpr int kDictSettingsId = 1157;
+  static constexpr int kDictSourceId = 1160;
+  // The combined dictionary into the engine, and the dictionaries' pictures.
+  void LoadDictionaries();
+  // The commentator groups and the dictionaries' on/off choices.
+  void LoadDictionarySources();
+  // Builds and shows the pane's page for the word ("refresh": the last word again).
+  void ShowDictionaryPage(const std::string& word);
+  void OnDictSource();
+  void OnDictSettings();
+  // The editors' tools: the combined file built from the sources and opened; one file
+  // normalised (Shift held: sorted by kind first).
+  void BuildFinalDictionary();
+  void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // An entry "key=value" added to the user's own dictionary, which is then loaded again.
+  void AddUserDictionaryEntry(const std::string& entry);
+  void OnDicMode0();
+  void OnDicMode1();
+  void OnDicMode2();
+  void OnDicClear();
+  void OnDicFind();
+  void OnDictTextChange();
+  void OnDicAuto();
+  void OnDicAll();
+  void OnFindOtherDictText();
+  void OnCheckDictShowGim();
+  void OnCheckDictMefarshim();
+  void OnTranslateDirection();
+  // The main timer's dictionary step.
+  void PollDictionary();
+  // The pane, its view and the small window for other words (null before start-up made them).
+  class DicionaryDlg* DictionaryPane() const;
+  class CHHCtrl* DictionaryBrowser() const;
+  class FindAnotherTextInDictDlg* FindAnotherTextDlg() const;
+  // The dictionary text field's value (Windows-1255) and the pane's options.
+  std::string DictionaryText() const;
+  void SetDictionaryText(const std::string& text);
+
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
   // one when g_OpenNextPageInNewTab is set or the pane has none) under title; addEntryPoint
@@ -294,6 +363,50 @@ class CDi7Dlg : public XDialog {
   void RequestCloseTab(int pane, int tab);
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
+
+  // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
+  static constexpr int kFavoritesTreeId = 1079;
+  static constexpr int kSaveMarkButtonId = 1077;    // hidden "B.M Save"
+  static constexpr int kGoToMarkButtonId = 1078;    // hidden "B.M Load"
+  static constexpr int kBookmarkUpId = 1087;
+  static constexpr int kBookmarkDownId = 1088;
+  static constexpr int kCheckAllBookmarksId = 1319;
+  static constexpr int kCheckNoBookmarksId = 1320;
+  class FavoritesTreeCtrl* FavoritesTree() const { return m_favorites; }
+  // The location key of a bookmark on the pane's page (anchor: the heading it hangs on, empty
+  // for a floating one), stored unless keyOnly; text "<?>" asks for an accompanying text, any
+  // other text goes with the name. Empty when no bookmark was made.
+  std::string AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation, bool keyOnly,
+                                     const std::string& text);
+  // Stores one bookmark in the current file and shows it in the tree; name (null or empty:
+  // generated) and extra (appended to a generated name) may be null.
+  wxTreeItemId StoreBookmark(const std::string& book, const std::string& key, bool itsALink, bool rememberLocation,
+                             int uniqueId, const std::string& anchor, const char* name, const char* extra);
+  // F8 and F9: a bookmark on the active page's selection, hanging on no heading.
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text);
+  // Opens bookmark index of the current file in the pane.
+  void OpenBookmark(int index, MyCTabCtrl* pane, bool newTab);
+  // Shows the place of a location key; true when a page was shown or the player took it.
+  bool GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab);
+  // The remember-my-place bookmarks asked for at start-up, then the daily-learning page.
+  void OpenStartupBookmarks();
+  void OnSaveSelectionMark();
+  void OnGoToSavedMark();
+  // The tree from the current file.
+  void FillFavoritesTree();
+  wxTreeItemId InsertBookmarkItem(int index, bool findExisting, bool select);
+  void SetBookmarkItemAppearance(wxTreeItemId item, const char* section, int index);
+  void SetAllBookmarkChecks(bool on);
+  void CheckBookmarksByKind(bool on, int kind);
+  void OnBookmarkUp();
+  void OnBookmarkDown();
+  wxTreeItemId GetNextFavoritesItem(wxTreeItemId item) const;
+  int GetBookmarkBookId(wxTreeItemId item, bool& remember) const;
+  // The properties of the item (null: the selected one).
+  void EditBookmark(wxTreeItemId item, bool flag);
+  // The favourites come into view (the skin object "favorites_page").
+  void ShowFavoritesPage();
+  void OnXDialogEvent(XDialogEvent* event) override;
 
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
   // The file-menu and "Lnk" buttons at the right end of the top band.
@@ -394,6 +507,13 @@ class CDi7Dlg : public XDialog {
   std::shared_ptr<TabMouseUi> m_tabMouse;
   wxButton* m_maintButton = nullptr;
 
+  // The favourites tree and its buttons (made with the side panels).
+  class FavoritesTreeCtrl* m_favorites = nullptr;
+  void CreateFavoritesPanel();
+  bool MoveBookmark(bool up);
+  // A call to a part of the program that is not built yet, recorded with the page commands'.
+  void StandIn(const std::string& line);
+
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;
   struct SidePanels;
@@ -407,6 +527,20 @@ class CDi7Dlg : public XDialog {
   void CloseAlternativeTreeIfRequested();
   void ChooseInAlternativeTree(wxTreeItemId item);
   void PlaceAlternativeTree();
+
+  // The dictionary pane.
+  struct DictionaryUi;
+  static void DeleteDictionaryUi(DictionaryUi* ui);
+  std::unique_ptr<DictionaryUi, void (*)(DictionaryUi*)> m_dict{nullptr, &CDi7Dlg::DeleteDictionaryUi};
+  void CreateDictionaryControls();
+  void InitDictionaryPane();
+  // Lays the dictionary block out in the right column between top and bottom.
+  void LayoutDictionary(int x, int top, int width, int bottom, bool shown);
+  void TakeDictionaryValues();
+  void ShowDictionaryValues();
+  void ShowDictionaryItem(int id, bool show);
+  // Moves the skin object "DictText" to the strip the layout gave it.
+  void PlaceDictionaryText();
 
   int m_activePane = 0;
   bool m_startupComplete = false;

@@ -141,6 +141,7 @@ enum class CommandKind {
   kOpenUserText,    // the user's text file `file` in the user-data folder, with the shell
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
+  kBuildFinalDictionary,
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -155,6 +156,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
 };
 
@@ -238,9 +240,17 @@ class MainCommandHost {
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
+  // The floating bookmark on the active page's selection (rememberLocation: the F9 kind).
+  virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;
+  // The dictionary's editors' commands: the combined dictionary loaded again and the pane's
+  // page rebuilt; one dictionary file normalised (meanings merged, headwords not folded); the
+  // combined dictionary built from its sources.
+  virtual void ReloadDictionaries() {}
+  virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
+  virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   virtual void ToggleBookProperties() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it
