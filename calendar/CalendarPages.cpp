@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "calendar/CalendarText.h"
@@ -18,7 +19,13 @@
 
 namespace {
 
-using cp1255::W;
+// Fixed texts converted once: the pages ask for the same few hundred texts many times.
+const std::string& W(const char* utf8) {
+  static std::unordered_map<const char*, std::string> converted;
+  auto it = converted.find(utf8);
+  if (it == converted.end()) it = converted.emplace(utf8, cp1255::W(utf8)).first;
+  return it->second;
+}
 
 constexpr COLORREF kWeekdayBackground = RGB(0xcb, 0xdd, 0xff);
 constexpr COLORREF kSabbathBackground = RGB(0x5d, 0x8d, 0xd2);

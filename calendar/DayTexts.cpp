@@ -1,6 +1,7 @@
 // The per-day texts of the calendar pages: events, fasts, special Sabbaths, the haftara and the
 // Sabbath and festival times. Operations of HebrewDate.
 #include <cstdio>
+#include <unordered_map>
 
 #include "calendar/HaftarotFile.h"
 #include "calendar/HebrewCalendar.h"
@@ -9,7 +10,13 @@
 
 namespace {
 
-using cp1255::W;
+// Fixed texts converted once: the pages ask for the same few hundred texts many times.
+const std::string& W(const char* utf8) {
+  static std::unordered_map<const char*, std::string> converted;
+  auto it = converted.find(utf8);
+  if (it == converted.end()) it = converted.emplace(utf8, cp1255::W(utf8)).first;
+  return it->second;
+}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
