@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+
+#include "calendar/DateInput.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesTreeCtrl.h"
 
@@ -172,6 +174,8 @@ void CDi7Dlg::OnInitDialog() {
   LayoutPanes(true);
   // 14. The other copies of the program.
   RunInstanceCleanup();
+  // 15. The calendar's start-up work.
+  DumpMishnaTable();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);
