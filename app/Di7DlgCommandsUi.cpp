@@ -112,8 +112,12 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void CloseOtherTabs() override {
     MyCTabCtrl* pane = m_dlg.GetActivePane();
     if (!pane) return;
+    // The tab to keep is held by its page: closing a tab moves the selection.
+    TabPage* keep = pane->GetPage(-1);
     for (int i = pane->GetItemCount() - 1; i >= 0; --i)
-      if (i != pane->GetCurSel()) pane->CloseTab(i);
+      if (pane->GetPage(i) != keep) pane->CloseTab(i);
+    for (int i = 0; i < pane->GetItemCount(); ++i)
+      if (pane->GetPage(i) == keep) pane->SetCurSel(i);
     m_dlg.EnsureNewPageTab();
     pane->LayoutPages();
   }
