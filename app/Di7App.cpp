@@ -57,7 +57,9 @@ bool CDi7App::OnInit() {
 
 bool CDi7App::InitInstance(const std::vector<std::string>& arguments) {
   // The program folder, then the words: safe mode holds before any settings file is read.
-  g_ProgramFolder = ChooseProgramFolder(std::getenv("DI7_PROGRAM_FOLDER"), plat::ExecutableFolder());
+  // The environment speaks UTF-8; the core's paths are Windows-1255.
+  const std::string named = plat::PathFromEnvironment("DI7_PROGRAM_FOLDER");
+  g_ProgramFolder = ChooseProgramFolder(named.c_str(), plat::ExecutableFolder());
   m_words = ParseCommandLineWords(arguments);
   g_SafeMode = m_words.safe;
   InstallWxMessageBox();
@@ -104,7 +106,14 @@ bool CDi7App::EscapeHeldAtStart() const {
 void CDi7App::StartSplashProcess() {
   std::string exe = plat::JoinPath(plat::ExecutableFolder(), plat::CurrentExecutableName());
   plat::ProcessResult r = plat::RunProcess({exe, "logo"});
-  if (r.state != plat::ProcessState::CouldNotStart) m_splash = r.process;
+  if (r.state == plat::ProcessState::CouldNotStart) return;
+  m_splash = r.process;
+  // An ended child that nobody waits for stays in the process table until the program ends.
+  m_splashWatch.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (!m_splash || !m_splash->IsRunning()) m_splashWatch.Stop();
+  }, m_splashWatch.GetId());
+  m_splashWatch.Start(500);
 }
 
 int CDi7App::RunMainWindow() {
@@ -138,6 +147,7 @@ int CDi7App::OnRun() {
 }
 
 int CDi7App::OnExit() {
+  m_splashWatch.Stop();
   // The splash process ends with the program at the latest.
   if (m_splash && m_splash->IsRunning()) m_splash->Kill();
   return wxApp::OnExit();
