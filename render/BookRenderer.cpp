@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/SharedTextBuffer.h"
@@ -688,7 +689,9 @@ class BookPageWriter {
       text = comment.substr(mark + 1);
       if (ParseCommentPicture(std::string_view(comment).substr(0, mark), book_, key, info)) {
         picture = "<img src=\"";
-        AppendAttr(picture, info.picturePath);
+        // A picture on disk is named by its file URL, so that the characters of its folders
+        // that mean something in a URL ('#', '%', '?', blanks) stay part of its name.
+        AppendAttr(picture, IsLocalPath(info.picturePath) ? ToBrowserUrl(info.picturePath) : info.picturePath);
         picture += "\"";
         if (info.sizeMode == 2) picture += " width=\"" + std::to_string(info.size) + "%\"";
         else picture += " width=\"" + std::to_string(info.size) + "\"";

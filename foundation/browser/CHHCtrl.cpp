@@ -181,7 +181,7 @@ void CHHCtrl::Navigate2(std::string_view url) {
     std::string resolved = plat::ResolveCase(path);
     if (resolved != plat::NormalizeSeparators(path) && plat::FileExists(resolved)) {
       target = resolved;
-      if (url.find('#') != std::string_view::npos) target += "#" + std::string(AnchorOf(url));
+      if (HasAnchor(url)) target += "#" + std::string(AnchorOf(url));
     }
   }
   std::string browserUrl = ToBrowserUrl(target);
@@ -256,7 +256,7 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
         if (resolved != path && plat::FileExists(resolved)) {
           *cancel = true;
           redirected = true;
-          if (url.find('#') != std::string::npos) resolved += "#" + std::string(AnchorOf(url));
+          if (HasAnchor(url)) resolved += "#" + std::string(AnchorOf(url));
           CallAfter([this, resolved] { Navigate2(resolved); });
         }
       }

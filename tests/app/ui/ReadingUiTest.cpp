@@ -151,4 +151,20 @@ TEST_F(ReadingUi, ContentsLinksJumpToTheirPlaceAndAreRemembered) {
   }
 }
 
+// A program folder named with a blank, '#', '%', '?' and Hebrew letters shows its pages.
+TEST_F(ReadingUi, PagesShowFromAFolderNamedWithUrlCharacters) {
+  const std::string moved = temp_.Sub("תכנית prog space #1 100% a?b");
+  ASSERT_TRUE(plat::RenameFile(lib_.program, moved));
+  lib_.program = moved;
+  userData_ = plat::JoinPath(moved, kUserDataFolderName);
+  lib_.userData = userData_;
+  CDi7Dlg* dlg = Start();
+  CHHCtrl* view = CurrentView(dlg->GetPane(0));
+  EXPECT_NE(PageText(view).find(H("ברוכים הבאים")), std::string::npos) << PageText(view);
+  ClickBook(kGenesis);
+  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(dlg->GetPane(0))).find(H("בראשית ברא")) != std::string::npos; },
+                      15000));
+  EXPECT_NE(CurrentView(dlg->GetPane(0))->GetLocationURL().find("#EntryPoint"), std::string::npos);
+}
+
 }  // namespace
