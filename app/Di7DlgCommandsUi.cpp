@@ -223,6 +223,12 @@ void CDi7Dlg::InitCommands() {
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (!HandleKeyMessage(event)) event.Skip();
   });
+  // The keys a page hands over rather than use them itself.
+  Bind(EVT_HHCTRL_KEY, [this](wxCommandEvent& event) {
+    g_UserActivitySeen = true;
+    const int key = TableKey(event.GetInt());
+    if (key != 0) HandleKey(key, TableModifiers(static_cast<int>(event.GetExtraLong())));
+  });
   // Every command id reaches the dispatcher; what it does not end goes on.
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
     if (!OnCommand(event.GetId())) event.Skip();

@@ -17,6 +17,8 @@
 wxDEFINE_EVENT(EVT_HHCTRL_TITLE_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_KEY, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_PAGE_PRESSED, wxCommandEvent);
 
 namespace {
 
@@ -157,6 +159,14 @@ bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, c
   // The scripts run without waiting have no answer to give; a failure is not the user's.
   m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [](wxWebViewEvent&) {});
   DisableDropTarget();
+  // The browser's own menu (back, forward, reload) would change the page behind the tab's
+  // history; the program's own menus are shown instead.
+  m_browser->EnableContextMenu(false);
+  // So would its own history keys: the page hands them over.
+  if (m_browser->AddScriptMessageHandler(PageKeyHandlerName())) {
+    m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CHHCtrl::HandleScriptMessage, this);
+    m_browser->AddUserScript(PageKeyScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+  }
   m_text = new WebPageText(m_browser);
   return true;
 }
@@ -348,6 +358,25 @@ void CHHCtrl::HandleNewWindow(wxWebViewEvent& event) {
   out.SetEventObject(this);
   out.SetString(plat::ToWx(url));
   if (!ProcessWindowEvent(out)) Navigate2(url);
+}
+
+void CHHCtrl::HandleScriptMessage(wxWebViewEvent& event) {
+  PageKey key;
+  // Some back ends do not name the handler; the view has no other.
+  const wxString& handler = event.GetMessageHandler();
+  if ((!handler.empty() && handler != PageKeyHandlerName()) || !ParsePageKeyMessage(plat::FromWx(event.GetString()), key))
+    return;
+  if (key.press) {
+    wxCommandEvent pressed(EVT_HHCTRL_PAGE_PRESSED, GetId());
+    pressed.SetEventObject(this);
+    ProcessWindowEvent(pressed);
+    return;
+  }
+  wxCommandEvent out(EVT_HHCTRL_KEY, GetId());
+  out.SetEventObject(this);
+  out.SetInt(key.left ? WXK_LEFT : WXK_RIGHT);
+  out.SetExtraLong(wxMOD_ALT | (key.shift ? wxMOD_SHIFT : 0));
+  ProcessWindowEvent(out);
 }
 
 void CHHCtrl::OnDocumentComplete(const std::string& url) { (void)url; }

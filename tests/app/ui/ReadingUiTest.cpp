@@ -20,6 +20,7 @@
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/tabs/MyCTabCtrl.h"
+#include "foundation/tabs/TabRules.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -113,6 +114,24 @@ class ReadingUi : public MainWindowTest<> {
     return info ? info->history.Current() : -1;
   }
 
+  // The middle of a tab's title, in the strip's coordinates.
+  static wxPoint TabPoint(MyCTabCtrl* pane, int tab) {
+    TabRect r;
+    EXPECT_TRUE(pane->GetItemRect(tab, r));
+    return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // A point within the page text of a pane's view.
+  static void ClickInPage(MyCTabCtrl* pane) {
+    CHHCtrl* view = CurrentView(pane);
+    wxSize size = view->GetBrowser()->GetClientSize();
+    ClickAt(view->GetBrowser(), wxPoint(size.x / 2, size.y / 2));
+  }
+  std::vector<std::string> Titles(MyCTabCtrl* pane) {
+    std::vector<std::string> out;
+    for (int i = 0; i < pane->GetItemCount(); ++i) out.push_back(pane->GetTabTitle(i));
+    return out;
+  }
+
   void PressKey(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
@@ -165,6 +184,142 @@ TEST_F(ReadingUi, PagesShowFromAFolderNamedWithUrlCharacters) {
   EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(dlg->GetPane(0))).find(H("בראשית ברא")) != std::string::npos; },
                       15000));
   EXPECT_NE(CurrentView(dlg->GetPane(0))->GetLocationURL().find("#EntryPoint"), std::string::npos);
+}
+
+// With the focus in a page (a click in its text), the window's keys still work.
+TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  Open(kGenesis);
+  Open(kExodus);
+  ClickInPage(pane);
+  ASSERT_EQ(dlg->GetPaneBook(pane)->uniqueId, kExodus);
+  // Back and forward in the tab's history.
+  PressKey(WXK_LEFT, wxMOD_ALT);
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(pane) && dlg->GetPaneBook(pane)->uniqueId == kGenesis; }, 5000));
+  ClickInPage(pane);
+  PressKey(WXK_RIGHT, wxMOD_ALT);
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(pane) && dlg->GetPaneBook(pane)->uniqueId == kExodus; }, 5000));
+  // Keys of the key table that the stand-ins record.
+  ClickInPage(pane);
+  const struct {
+    int key, mods;
+    const char* call;
+  } keys[] = {
+      {WXK_F8, wxMOD_NONE, "AddFloatingBookmark(0,)"},
+      {WXK_F9, wxMOD_NONE, "AddFloatingBookmark(1,)"},
+      {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
+      {'z', wxMOD_CONTROL, "ShowContentsPage(0)"},
+  };
+  for (const auto& k : keys) {
+    const std::size_t before = dlg->PageCommandCalls().size();
+    PressKey(k.key, k.mods);
+    EXPECT_TRUE(WaitFor([&] {
+      return dlg->PageCommandCalls().size() > before && dlg->PageCommandCalls().back() == k.call;
+    }, 3000)) << k.call;
+  }
+}
+
+// A click in a pane's page or on its tab makes that pane the active one: the next book chosen
+// in the tree opens there.
+TEST_F(ReadingUi, AClickInAPaneMakesItTheActiveOne) {
+  CDi7Dlg* dlg = Start();
+  if (!g_SplitScreen) dlg->OnSplitOld();
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  MyCTabCtrl* lower = dlg->GetPane(1);
+  ASSERT_TRUE(WaitForPage(lower, "his_temp"));
+  ASSERT_EQ(lower->GetItemCount(), 1);
+  const struct {
+    const char* how;
+    std::function<void()> click;
+  } clicks[] = {
+      {"in the page", [&] { ClickInPage(lower); }},
+      {"on its only tab", [&] { ClickAt(lower, TabPoint(lower, 0)); }},
+  };
+  for (const auto& c : clicks) {
+    dlg->SetActivePane(upper);
+    c.click();
+    EXPECT_TRUE(WaitFor([&] { return dlg->GetActivePane() == lower; }, 2000)) << c.how;
+  }
+  ClickBook(kGenesis);
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(lower) && dlg->GetPaneBook(lower)->uniqueId == kGenesis; }, 10000));
+  EXPECT_TRUE(dlg->GetPaneBook(upper) == nullptr);
+}
+
+// "Close the other tabs" on the first of three tabs leaves that tab (and, when new tabs are
+// kept at the end, the new-tab tab).
+TEST_F(ReadingUi, ClosingTheOtherTabsKeepsTheTabClicked) {
+  for (bool keepNewTab : {false, true}) {
+    SCOPED_TRACE(keepNewTab ? "with the new-tab tab" : "without it");
+    if (dlg_) dlg_->Destroy();
+    dlg_ = nullptr;
+    Pump(50);
+    ResetProgramSwitches();
+    g_AutoNewTabActive = keepNewTab;
+    CDi7Dlg* dlg = Start();
+    MyCTabCtrl* pane = dlg->GetPane(0);
+    Open(kSamuel1);
+    for (int book : {kGenesis, kExodus}) {
+      g_OpenNextPageInNewTab = true;
+      Open(book);
+    }
+    const std::vector<std::string> before = Titles(pane);
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before[0], H("שמואל א"));
+    MainMenuTracker old = SetMainMenuTracker([](const std::vector<MenuEntry>&) { return maincmd::kCloseOtherTabs; });
+    wxUIActionSimulator sim;
+    sim.MouseMove(pane->ClientToScreen(TabPoint(pane, 0)));
+    Pump(60);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    Pump(200);
+    SetMainMenuTracker(old);
+    // Besides it at most the new-tab tab, and only where new tabs are kept at the end.
+    std::vector<std::string> left = Titles(pane);
+    if (keepNewTab && left.size() == 2 && left[1] == NewTabTitle()) left.pop_back();
+    EXPECT_EQ(left, std::vector<std::string>{H("שמואל א")});
+    EXPECT_EQ(pane->GetCurSel(), 0);
+    EXPECT_EQ(dlg->GetPaneBook(pane)->uniqueId, kSamuel1);
+  }
+}
+
+// The browser's own menu does not come up in a page: a right click and the keys that would
+// choose its "Back" leave the page, the tab and its history as they were.
+TEST_F(ReadingUi, TheBrowsersOwnMenuDoesNotChangeThePage) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  Open(kGenesis);
+  Open(kExodus);
+  CHHCtrl* view = CurrentView(pane);
+  const std::string location = view->GetLocationURL();
+  const int entries = HistoryEntries(pane);
+  wxSize size = view->GetBrowser()->GetClientSize();
+  wxUIActionSimulator sim;
+  sim.MouseMove(view->GetBrowser()->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+  Pump(60);
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  Pump(300);
+  sim.Char(WXK_DOWN);
+  sim.Char(WXK_RETURN);
+  Pump(1000);
+  EXPECT_EQ(view->GetLocationURL(), location);
+  EXPECT_NE(PageText(view).find(H("ואלה שמות")), std::string::npos);
+  EXPECT_EQ(dlg->GetPaneBook(pane)->uniqueId, kExodus);
+  EXPECT_EQ(HistoryEntries(pane), entries);
+}
+
+// A new tab shows the start page its title names.
+TEST_F(ReadingUi, ANewTabShowsTheStartPage) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  Open(kGenesis);
+  const int tabs = pane->GetItemCount();
+  MainMenuTracker old = SetMainMenuTracker([](const std::vector<MenuEntry>&) { return maincmd::kNewTab; });
+  dlg->ShowTabMenu(pane, 0, wxDefaultPosition);
+  SetMainMenuTracker(old);
+  ASSERT_EQ(pane->GetItemCount(), tabs + 1);
+  EXPECT_EQ(pane->GetTabTitle(-1), H("ברוכים הבאים"));
+  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("ברוכים הבאים")) != std::string::npos; }, 10000))
+      << "the new tab shows: " << PageText(CurrentView(pane));
 }
 
 }  // namespace
