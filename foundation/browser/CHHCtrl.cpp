@@ -159,6 +159,7 @@ bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, c
   // The scripts run without waiting have no answer to give; a failure is not the user's.
   m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [](wxWebViewEvent&) {});
   DisableDropTarget();
+  m_browser->AddUserScript(KeepTopScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
   // The browser's own menu (back, forward, reload) would change the page behind the tab's
   // history; the program's own menus are shown instead.
   m_browser->EnableContextMenu(false);

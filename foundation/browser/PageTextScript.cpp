@@ -436,9 +436,44 @@ const char kKeyForward[] = R"JS((function () {
 })();
 )JS";
 
+// The text at the top of the view stays at the top when the view changes size (a panel
+// hidden, the window resized, a pane shown or parked): the place is remembered as a text
+// position whenever the reader scrolls, and scrolled back to after every change of size.
+const char kKeepTop[] = R"JS((function () {
+  'use strict';
+  if (window.__keepTop) return;
+  window.__keepTop = true;
+  var place = null, offset = 0, restoring = false, width = 0, height = 0;
+  function remember() {
+    if (restoring || !document.body || window.innerHeight < 20 || window.innerWidth < 20) return;
+    if (window.scrollY <= 0) { place = null; return; }
+    var x = Math.round(window.innerWidth / 2);
+    var r = document.caretRangeFromPoint ? document.caretRangeFromPoint(x, 2) : null;
+    if (!r) return;
+    var box = r.getBoundingClientRect();
+    place = r;
+    offset = box.top;
+  }
+  function restore() {
+    if (window.innerWidth === width && window.innerHeight === height) return;
+    width = window.innerWidth;
+    height = window.innerHeight;
+    if (!place || height < 20 || width < 20) return;
+    restoring = true;
+    var box = place.getBoundingClientRect();
+    if (box.top || box.bottom) window.scrollBy(0, box.top - offset);
+    setTimeout(function () { restoring = false; }, 0);
+  }
+  window.addEventListener('scroll', remember, { passive: true });
+  window.addEventListener('resize', restore);
+  window.addEventListener('load', function () { width = window.innerWidth; height = window.innerHeight; remember(); });
+})();
+)JS";
+
 }  // namespace
 
 const char* PageTextScript() { return kScript; }
+const char* KeepTopScript() { return kKeepTop; }
 const char* DropGuardScript() { return kDropGuard; }
 
 const char* PageKeyHandlerName() { return "di7PageKey"; }

@@ -11,6 +11,8 @@
 const char* PageTextScript();
 // The drop guard.
 const char* DropGuardScript();
+// The script that keeps the text at the top of the view there when the view changes size.
+const char* KeepTopScript();
 // The script that hands the keys the browser would take for itself (Alt+Left, Alt+Right) to
 // the program through the view's message handler of that name instead, and tells it of mouse
 // presses in the page.

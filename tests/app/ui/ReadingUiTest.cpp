@@ -322,4 +322,29 @@ TEST_F(ReadingUi, ANewTabShowsTheStartPage) {
       << "the new tab shows: " << PageText(CurrentView(pane));
 }
 
+// The verse at the top of a pane stays there when the pane changes size: the right panel
+// hidden (a real click on its check box) and shown again.
+TEST_F(ReadingUi, TheTopOfThePageStaysWhenThePaneChangesSize) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  Open(kGenesis);
+  CHHCtrl* view = CurrentView(pane);
+  // Chapter 3 at the top, as the reader scrolled it there.
+  const std::string heading = "document.getElementsByName('HtmpReportNum0002_L2')[0]";
+  Script(view, heading + ".scrollIntoView(true)");
+  Pump(300);
+  auto top = [&] { return std::atof(Script(view, "String(" + heading + ".getBoundingClientRect().top)").c_str()); };
+  ASSERT_LT(std::abs(top()), 3.0);
+  wxCheckBox* hide = dlg->HideRightPanelBox();
+  ASSERT_NE(hide, nullptr);
+  const int width = view->GetBrowser()->GetClientSize().x;
+  for (bool hidden : {true, false}) {
+    ClickAt(hide, wxPoint(8, hide->GetClientSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return dlg->IsRightPanelShown() != hidden; }, 3000)) << hidden;
+    ASSERT_TRUE(WaitFor([&] { return (view->GetBrowser()->GetClientSize().x != width) == hidden; }, 3000));
+    Pump(500);
+    EXPECT_LT(std::abs(top()), 3.0) << (hidden ? "hidden" : "shown again");
+  }
+}
+
 }  // namespace
