@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "library/BookLibrary.h"
+#include "personal/BookmarkFile.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -46,12 +47,6 @@ std::string KeepAside(const std::string& path) {
     return plat::RenameFile(path, kept) ? kept : std::string();
   }
   return {};
-}
-
-std::string TitleOf(const std::string& path) {
-  std::string name = plat::FileNameOf(path);
-  std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ void LoadSettingsFiles(StartupProblems& p) {
   if (plat::FileExists(g_GeneralBookmarksPath) && !plat::PathExists(g_AppPaths.bookmarksBackupPath))
     plat::CopyFile(g_GeneralBookmarksPath, g_AppPaths.bookmarksBackupPath, false);
   LoadChecked(g_Bookmarks, g_BookmarksPath, p);
-  g_BookmarksFileTitle = TitleOf(g_BookmarksPath);
+  g_BookmarksFileTitle = GeneralBookmarksTitle();
   // A UserConfig.txt that holds no settings is kept under another name beside it, and the
   // user's settings start from their defaults and are saved as usual. One that cannot be
   // read at all (or one that could not be moved) is left as it is and not saved over.
@@ -118,6 +113,10 @@ void LoadSettingsFiles(StartupProblems& p) {
   LoadUserSettings(g_UserConfig);
   LoadChecked(g_DailyLearningConfig, g_DailyLearningConfigPath, p);
   LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);
+}
+
+void StartLibraryReadAhead() {
+  BookLibrary::Instance().StartReadAhead({g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
 }
 
 void LoadLibrary(StartupProblems& p) {

@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+#include "personal/BookmarkFile.h"
+#include "personal/FavoritesTreeCtrl.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -148,9 +150,13 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  // 11. The favourites from the general bookmark file.
+  FillFavoritesTree();
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // Favourites dropped on the library contents page join the subject being edited.
+  EnableContentsDrag(m_favorites);
   CreateSearchPanel();
   // 12. The settings list.
   CreateSettingsList();
