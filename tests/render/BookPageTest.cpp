@@ -127,7 +127,7 @@ TEST_F(BookPageTest, CantillationCodesDecodeOnlyInCantillatedBooks) {
   EXPECT_NE(page.find(word + "&#1425;"), std::string::npos);
   EXPECT_EQ(page.find("+\\\\++\\"), std::string::npos);
   EXPECT_EQ(page.find("<TF>"), std::string::npos);
-  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR';\">", word + "&#1425;", "</span>"}));
+  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">", word + "&#1425;", "</span>"}));
   // The same line in a pointed book stays as it is.
   WriteBytes(lib.Book("01_תנך/בראשית.txt"),
              "&UniqueId=1001&CosmeticsType=#nik=1#\r\n$ x\r\n<TF>" + word + "+\\\\++\\ x</TF>\r\n");

@@ -206,9 +206,8 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
     int key, mods;
     const char* call;
   } keys[] = {
-      {WXK_F8, wxMOD_NONE, "AddFloatingBookmark(0,)"},
-      {WXK_F9, wxMOD_NONE, "AddFloatingBookmark(1,)"},
       {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
+      {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
       {'z', wxMOD_CONTROL, "ShowContentsPage(0)"},
   };
   for (const auto& k : keys) {
