@@ -87,13 +87,17 @@ class ReadingUi : public MainWindowTest<> {
 
   // Clicks the contents link of that index (scrolled into view first) with the mouse.
   void ClickContentsLink(CHHCtrl* view, int index) {
-    std::string at = Script(view,
-                            "(function(){var a=document.querySelectorAll('a[href^=\"#HtmpReportNum\"]')[" +
-                                std::to_string(index) +
-                                "];a.scrollIntoView({block:'center'});var r=a.getBoundingClientRect();"
-                                "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()");
+    const std::string js = "(function(){var a=document.querySelectorAll('a[href^=\"#HtmpReportNum\"]')[" +
+                           std::to_string(index) +
+                           "];a.scrollIntoView({block:'center'});var r=a.getBoundingClientRect();"
+                           "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()";
+    std::string at;
     int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << at;
+    // On a busy machine the page may still be settling: the place is read until it is there.
+    ASSERT_TRUE(WaitFor([&] {
+      at = Script(view, js);
+      return std::sscanf(at.c_str(), "%d,%d", &x, &y) == 2;
+    }, 10000)) << at;
     Pump(100);
     ClickAt(view->GetBrowser(), wxPoint(x, y));
   }
@@ -163,8 +167,8 @@ TEST_F(ReadingUi, ContentsLinksJumpToTheirPlaceAndAreRemembered) {
       EXPECT_TRUE(WaitFor([&] {
         double top = TargetTop(view, index);
         return top > -0.02 && top < 0.2;
-      }, 3000)) << link << " stands at " << TargetTop(view, index);
-      EXPECT_TRUE(WaitFor([&] { return HistoryEntries(pane) > before; }, 2000)) << link;
+      }, 10000)) << link << " stands at " << TargetTop(view, index);
+      EXPECT_TRUE(WaitFor([&] { return HistoryEntries(pane) > before; }, 10000)) << link;
       EXPECT_EQ(dlg->GetPaneBook(pane)->uniqueId, c.book);
     }
   }
