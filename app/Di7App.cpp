@@ -42,11 +42,18 @@ void InstallWxMessageBox() {
       default: break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    int answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);
-    switch (answer) {
-      case wxYES: return kIdYes;
-      case wxNO: return kIdNo;
-      case wxCANCEL: return kIdCancel;
+    wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
+    // The buttons speak Hebrew whatever the system's language.
+    const wxString ok = wxString::FromUTF8("אישור"), cancel = wxString::FromUTF8("ביטול");
+    const wxString yes = wxString::FromUTF8("כן"), no = wxString::FromUTF8("לא");
+    if (buttons == kMsgYesNoCancel) box.SetYesNoCancelLabels(yes, no, cancel);
+    else if (buttons == kMsgYesNo) box.SetYesNoLabels(yes, no);
+    else if (buttons == kMsgOkCancel) box.SetOKCancelLabels(ok, cancel);
+    else box.SetOKLabel(ok);
+    switch (box.ShowModal()) {
+      case wxID_YES: return kIdYes;
+      case wxID_NO: return kIdNo;
+      case wxID_CANCEL: return kIdCancel;
       default: return kIdOk;
     }
   });
