@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/SharedTextBuffer.h"
@@ -722,7 +723,9 @@ class BookPageWriter {
       text = comment.substr(mark + 1);
       if (ParseCommentPicture(std::string_view(comment).substr(0, mark), book_, key, info)) {
         picture = "<img src=\"";
-        AppendAttr(picture, info.picturePath);
+        // A picture on disk is named by its file URL, so that the characters of its folders
+        // that mean something in a URL ('#', '%', '?', blanks) stay part of its name.
+        AppendAttr(picture, IsLocalPath(info.picturePath) ? ToBrowserUrl(info.picturePath) : info.picturePath);
         picture += "\"";
         if (info.sizeMode == 2) picture += " width=\"" + std::to_string(info.size) + "%\"";
         else picture += " width=\"" + std::to_string(info.size) + "\"";
@@ -861,7 +864,14 @@ HtmlReportParams PageParams(const std::string& path, const std::string& title) {
       ".layer {border:1px solid #c0c0c0; margin:6px 20px; padding:4px 8px; font-size:90%;}\n"
       ".layerlabel {font-weight:bold; color:#606060;}\n"
       ".contents {font-size:85%;}\n"
-      "h5 {display:inline; font-size:80%; margin:0;}\n";
+      "h5 {display:inline; font-size:80%; margin:0;}\n"
+      // Room below the text, so that a contents link to a place near the end can still bring
+      // that place to the top of the pane.
+      "body {padding-bottom:calc(100vh - 4em);}\n"
+      // The targets of contents links are empty anchors inside running text; as inline boxes
+      // they have no place of their own and a jump to one lands on the top of its paragraph.
+      // A box of no size at the top of its line gives each one the place of its line.
+      "a[name] {display:inline-block; vertical-align:top;}\n";
   return p;
 }
 

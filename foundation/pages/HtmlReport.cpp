@@ -460,6 +460,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
     const std::string_view closing = kHtmlReportClosingText;
     bool ok = streamOk_ && std::fwrite(closing.data(), 1, closing.size(), stream_) == closing.size();
     EndStream(ok);
+    RemoveChannelFiles();
     if (ok && openWithShell) plat::OpenDocument(outputPath_);
     outputPath_.clear();
     return ok;
@@ -468,9 +469,17 @@ bool HtmlReport::EndPage(bool openWithShell) {
   if (!out) return false;
   bool ok = AssemblePage(out, true);
   ok = std::fclose(out) == 0 && ok;
+  // The channels are in the page now; their files would only pile up in the folder.
+  if (ok) RemoveChannelFiles();
   if (ok && openWithShell) plat::OpenDocument(outputPath_);
   outputPath_.clear();
   return ok;
+}
+
+void HtmlReport::RemoveChannelFiles() {
+  CloseAllChannels();
+  for (const HtmlReportChannel& ch : channels_)
+    if (!ch.tempFileName.empty()) plat::RemoveFile(ch.tempFileName);
 }
 
 bool HtmlReport::WriteSnapshot(std::string_view path) {

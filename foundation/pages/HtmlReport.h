@@ -191,6 +191,8 @@ class HtmlReport {
                                      COLORREF textColour, bool wholeWordOnly, bool skipPoints);
 
  private:
+  // Closes the channels and removes their files.
+  void RemoveChannelFiles();
   HtmlReportChannel& Writable(int channel);
   void CloseFile(HtmlReportChannel& ch);
   // Appends head, channels and closing text to out; closing the channels or only flushing them.

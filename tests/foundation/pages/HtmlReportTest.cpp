@@ -90,8 +90,9 @@ TEST_F(HtmlReportTest, EmptyPageIsTheHeadAndTheClosingText) {
   EXPECT_EQ(Read(page), std::string(kDefaultHead) + "       </div>\n</body>\n</html>\n");
   EXPECT_FALSE(r.IsPageOpen());
   EXPECT_FALSE(r.EndPage());  // no page open any more
-  // The channel files stay on disk.
-  EXPECT_TRUE(plat::FileExists(page + ".HtmlReportTempFile3_c0"));
+  // The channel files are gone once the page is written.
+  for (int ch = 0; ch < kHtmlReportChannelCount; ++ch)
+    EXPECT_FALSE(plat::FileExists(page + ".HtmlReportTempFile" + std::to_string(ch) + "_c0")) << ch;
 }
 
 TEST_F(HtmlReportTest, ChannelsAreMergedInTheFixedOrder) {
@@ -597,6 +598,9 @@ class HtmlReportStreamTest : public HtmlReportTest {
       }
     }
     EXPECT_TRUE(r.EndPage());
+    // Streamed or not, no channel file is left beside the page.
+    for (const auto& e : plat::ListFolder(plat::FolderOf(page)))
+      EXPECT_EQ(e.name.find(".HtmlReportTempFile"), std::string::npos) << e.name;
     return Read(page);
   }
 };
