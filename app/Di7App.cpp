@@ -42,7 +42,15 @@ void InstallWxMessageBox() {
       default: break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    int answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);
+    int answer;
+    if (flags & kMsgRightToLeft) {
+      wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      box.SetLayoutDirection(wxLayout_RightToLeft);
+      answer = box.ShowModal();
+      answer = answer == wxID_YES ? wxYES : answer == wxID_NO ? wxNO : answer == wxID_CANCEL ? wxCANCEL : wxOK;
+    } else {
+      answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);
+    }
     switch (answer) {
       case wxYES: return kIdYes;
       case wxNO: return kIdNo;
