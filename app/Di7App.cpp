@@ -10,6 +10,7 @@
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
+#include "app/RtlMessageDlg.h"
 #include "app/SplashWnd.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/BidiText.h"
@@ -44,9 +45,8 @@ void InstallWxMessageBox() {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     int answer;
     if (flags & kMsgRightToLeft) {
-      wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
-      box.SetLayoutDirection(wxLayout_RightToLeft);
-      answer = box.ShowModal();
+      RtlMessageDlg box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      answer = box.Run();
       answer = answer == wxID_YES ? wxYES : answer == wxID_NO ? wxNO : answer == wxID_CANCEL ? wxCANCEL : wxOK;
     } else {
       answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -12,6 +15,7 @@
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
+#include "app/RtlMessageDlg.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "skin/dialogs/DialogCore.h"
@@ -113,6 +117,33 @@ TEST_F(EditorToolsUi, ReferenceLinksRefreshTheCommentary) {
   Send(29230);
   EXPECT_TRUE(WaitForText("{{בראשית א-א}}"));
   EXPECT_TRUE(asked_.empty());
+}
+
+// The right-to-left box: its icon stands right of its text, and each button ends it with its
+// own answer.
+TEST(RtlMessageBox, LaidOutRightToLeftWithEveryAnswer) {
+  for (int button : {wxID_YES, wxID_NO, wxID_CANCEL}) {
+    RtlMessageDlg box(nullptr, wxString::FromUTF8("האם לעדכן קבצים קבועים ?"), wxString::FromUTF8("כותרת"),
+                      wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    EXPECT_EQ(box.GetLayoutDirection(), wxLayout_RightToLeft);
+    wxWindow* icon = nullptr;
+    wxWindow* text = nullptr;
+    for (wxWindow* child : box.GetChildren()) {
+      if (dynamic_cast<wxStaticBitmap*>(child)) icon = child;
+      if (dynamic_cast<wxStaticText*>(child)) text = child;
+    }
+    ASSERT_TRUE(icon && text);
+    box.Show();
+    Pump(30);
+    EXPECT_GT(icon->GetScreenPosition().x, text->GetScreenPosition().x);
+    box.Hide();
+    wxTheApp->CallAfter([&box, button] {
+      wxCommandEvent click(wxEVT_BUTTON, button);
+      click.SetEventObject(box.FindWindow(button));
+      box.FindWindow(button)->GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(box.Run(), button);
+  }
 }
 
 }  // namespace
