@@ -75,16 +75,47 @@ std::string MakeVerseKey(std::string_view text) {
 
 // ---- The verse table --------------------------------------------------------------------------
 
+int VerseKeyTable::Trigram(const char* p) {
+  int id = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto u = static_cast<unsigned char>(p[i]);
+    if (!IsHebrewLetter(u)) return -1;
+    id = id * kLetters + (u - 0xE0);
+  }
+  return id;
+}
+
 void VerseKeyTable::Add(VerseKeyEntry entry) {
-  starts_.push_back(joined_.size());
-  joined_ += entry.key;
-  joined_ += '\n';
+  if (trigrams_.empty()) trigrams_.resize(kLetters * kLetters * kLetters);
+  const auto index = static_cast<std::uint32_t>(entries_.size());
+  const std::string& key = entry.key;
+  for (std::size_t i = 0; i + 3 <= key.size(); ++i) {
+    const int id = Trigram(key.data() + i);
+    if (id < 0) continue;
+    std::vector<std::uint32_t>& list = trigrams_[static_cast<std::size_t>(id)];
+    if (list.empty() || list.back() != index) list.push_back(index);
+  }
   entries_.push_back(std::move(entry));
 }
 
-std::size_t VerseKeyTable::EntryAt(std::size_t offset) const {
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  return static_cast<std::size_t>(it - starts_.begin()) - 1;
+void VerseKeyTable::ForEachMatch(std::string_view key, const std::function<bool(const VerseKeyEntry&)>& visit) const {
+  if (key.empty()) return;
+  // The rarest three letters of the key; a key without three letters in a row is looked for
+  // in every entry.
+  const std::vector<std::uint32_t>* rarest = nullptr;
+  for (std::size_t i = 0; !trigrams_.empty() && i + 3 <= key.size(); ++i) {
+    const int id = Trigram(key.data() + i);
+    if (id < 0) continue;
+    const std::vector<std::uint32_t>& list = trigrams_[static_cast<std::size_t>(id)];
+    if (!rarest || list.size() < rarest->size()) rarest = &list;
+  }
+  if (rarest) {
+    for (std::uint32_t index : *rarest)
+      if (entries_[index].key.find(key) != std::string::npos && !visit(entries_[index])) return;
+    return;
+  }
+  for (const VerseKeyEntry& entry : entries_)
+    if (entry.key.find(key) != std::string::npos && !visit(entry)) return;
 }
 
 void VerseKeyTable::AddBook(const std::vector<std::string>& lines) {

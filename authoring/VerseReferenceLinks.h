@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +36,9 @@ struct VerseKeyEntry {
   std::string reference;  // "<book> <chapter>-<verse>" as the book's headings give them
 };
 
-// The verses of the Bible books, in book order, searched by substring of their keys. The keys
-// are kept joined in one text, so that a search runs over it once instead of entry by entry.
+// The verses of the Bible books, in book order, searched by substring of their keys. Every
+// three letters of a key are indexed, so that a search walks only the entries that hold the
+// rarest three letters of what it looks for, in table order, instead of every entry.
 class VerseKeyTable {
  public:
   // Adds the verse lines of one book (lines without their ends): from its '$' title line on,
@@ -46,29 +49,14 @@ class VerseKeyTable {
   const std::vector<VerseKeyEntry>& Entries() const { return entries_; }
   std::size_t Size() const { return entries_.size(); }
   // Calls visit for every entry whose key holds key, in table order, until visit returns false.
-  template <class Visit>
-  void ForEachMatch(std::string_view key, Visit visit) const;
+  void ForEachMatch(std::string_view key, const std::function<bool(const VerseKeyEntry&)>& visit) const;
 
  private:
-  std::size_t EntryAt(std::size_t offset) const;
-
+  static constexpr int kLetters = 27;  // the bytes 0xE0 to 0xFA
+  static int Trigram(const char* p);   // -1 when a byte is not a letter
   std::vector<VerseKeyEntry> entries_;
-  std::string joined_;               // every key followed by '\n'
-  std::vector<std::size_t> starts_;  // where each entry's key begins in joined_
+  std::vector<std::vector<std::uint32_t>> trigrams_;  // entries holding each three letters
 };
-
-template <class Visit>
-void VerseKeyTable::ForEachMatch(std::string_view key, Visit visit) const {
-  if (key.empty()) return;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = joined_.find(key, from);
-    if (at == std::string::npos) return;
-    const std::size_t entry = EntryAt(at);
-    if (!visit(entries_[entry])) return;
-    from = entry + 1 < starts_.size() ? starts_[entry + 1] : joined_.size();
-  }
-}
 
 // The table of this run (null until the tool's first use) and the Mishna and Talmud text.
 extern VerseKeyTable* g_VerseKeyTable;

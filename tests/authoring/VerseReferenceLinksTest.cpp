@@ -2,6 +2,8 @@
 // commentary, then the tool over its files.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "AuthoringFixtures.h"
 #include "authoring/VerseReferenceLinks.h"
 #include "foundation/config/ProgramSettings.h"
@@ -63,6 +65,29 @@ TEST(VerseKeyTable, ReferencesFromTheHeadings) {
                       "@ הערה ארוכה ארוכה\r\n# הערה ארוכה ארוכה\r\nפסוק ארוך למדי כאן\r\n"));
   ASSERT_EQ(other.Size(), 1u);
   EXPECT_EQ(other.Entries()[0].reference, H("ג-ד"));
+}
+
+// The indexed search finds what a scan of every entry finds, in the same order.
+TEST(VerseKeyTable, SearchMatchesAScanOfEveryEntry) {
+  std::mt19937 rng(34);
+  auto word = [&](int length) {
+    std::string w;
+    for (int i = 0; i < length; ++i) w += static_cast<char>(0xE0 + rng() % 4);
+    return w;
+  };
+  VerseKeyTable table;
+  for (int i = 0; i < 300; ++i) table.Add({word(1 + static_cast<int>(rng() % 12)), "", std::to_string(i)});
+  for (int q = 0; q < 400; ++q) {
+    const std::string key = word(1 + static_cast<int>(rng() % 6));
+    std::vector<std::string> found, scanned;
+    table.ForEachMatch(key, [&](const VerseKeyEntry& e) {
+      found.push_back(e.reference);
+      return true;
+    });
+    for (const VerseKeyEntry& e : table.Entries())
+      if (e.key.find(key) != std::string::npos) scanned.push_back(e.reference);
+    ASSERT_EQ(found, scanned) << q;
+  }
 }
 
 class ReferenceLinks : public ::testing::Test {
