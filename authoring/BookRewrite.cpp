@@ -17,7 +17,8 @@ std::string Hex8(std::time_t time) {
   return buf;
 }
 
-// Copies from into a new temporary sibling of target and renames it over target.
+// Copies from into a new temporary sibling of target and renames it over target (a backup
+// name is checked to be free before).
 bool StreamReplace(const std::string& from, const std::string& target) {
   std::FILE* in = plat::OpenFile(from, "rb");
   if (!in) return false;
@@ -67,7 +68,7 @@ bool BookRewrite::Backup(ToolHost& host, const std::string& bookPath, std::strin
   for (int n = 2; plat::PathExists(path); ++n)
     path = first.substr(0, first.size() - 4) + "_" + std::to_string(n) + ".txt";
   if (backupPath) *backupPath = path;
-  if (!plat::MakeFolders(folder) || !plat::CopyFile(bookPath, path, false)) {
+  if (!plat::MakeFolders(folder) || !StreamReplace(bookPath, path)) {
     host.Tell("ERROR fail to create backup file " + path + "!");
     return false;
   }

@@ -102,16 +102,28 @@ void VerseKeyTable::ForEachMatch(std::string_view key, const std::function<bool(
   if (key.empty()) return;
   // The rarest three letters of the key; a key without three letters in a row is looked for
   // in every entry.
-  const std::vector<std::uint32_t>* rarest = nullptr;
+  std::vector<const std::vector<std::uint32_t>*> lists;
   for (std::size_t i = 0; !trigrams_.empty() && i + 3 <= key.size(); ++i) {
     const int id = Trigram(key.data() + i);
-    if (id < 0) continue;
-    const std::vector<std::uint32_t>& list = trigrams_[static_cast<std::size_t>(id)];
-    if (!rarest || list.size() < rarest->size()) rarest = &list;
+    if (id >= 0) lists.push_back(&trigrams_[static_cast<std::size_t>(id)]);
   }
-  if (rarest) {
-    for (std::uint32_t index : *rarest)
-      if (entries_[index].key.find(key) != std::string::npos && !visit(entries_[index])) return;
+  if (!lists.empty()) {
+    // Walk the rarest list; an entry must also be in the next rarest ones (sorted lists, so a
+    // cursor in each moves forward only) before its key is searched.
+    std::sort(lists.begin(), lists.end(), [](auto* a, auto* b) { return a->size() < b->size(); });
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    const std::size_t others = std::min<std::size_t>(lists.size(), 4);
+    std::vector<std::vector<std::uint32_t>::const_iterator> cursors;
+    for (std::size_t k = 1; k < others; ++k) cursors.push_back(lists[k]->begin());
+    for (std::uint32_t index : *lists[0]) {
+      bool inAll = true;
+      for (std::size_t k = 1; k < others && inAll; ++k) {
+        auto& c = cursors[k - 1];
+        c = std::lower_bound(c, lists[k]->end(), index);
+        inAll = c != lists[k]->end() && *c == index;
+      }
+      if (inAll && entries_[index].key.find(key) != std::string::npos && !visit(entries_[index])) return;
+    }
     return;
   }
   for (const VerseKeyEntry& entry : entries_)
