@@ -158,6 +158,13 @@ void CDi7Dlg::OnInitDialog() {
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
+  // 11. The dictionary pane and its window for other words; the dictionary and its choices;
+  // the welcome page; the mode of the text selected in the book.
+  InitDictionaryPane();
+  LoadDictionaries();
+  LoadDictionarySources();
+  ShowDictionaryPage("");
+  OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
   // 13. The window placement.

@@ -91,6 +91,11 @@ MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker) {
   return old;
 }
 
+bool MainShellOpen(const std::string& path) {
+  if (Opener()) return Opener()(path);
+  return plat::OpenDocument(path);
+}
+
 MainShellOpener SetMainShellOpener(MainShellOpener opener) {
   MainShellOpener old = std::move(Opener());
   Opener() = std::move(opener);
@@ -201,6 +206,12 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     if (m_dlg.m_nav) m_dlg.m_nav->targets.StandIn(line);
     return false;
   }
+  void ReloadDictionaries() override {
+    m_dlg.LoadDictionaries();
+    m_dlg.ShowDictionaryPage("refresh");
+  }
+  void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
+  void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
   bool RunEditorTool(int id, BookInfo* book) override {
