@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
 
 #include "authoring/BookRewrite.h"
@@ -27,8 +28,9 @@ bool IsHebrewLetter(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 const std::string& Text(const char* utf8) {
-  // The fixed Hebrew texts, converted once each.
-  static std::vector<std::pair<const char*, std::string>> cache;
+  // The fixed Hebrew texts, converted once each (a deque: the texts handed out stay in place
+  // while later ones are added).
+  static std::deque<std::pair<const char*, std::string>> cache;
   for (auto& [key, value] : cache)
     if (key == utf8) return value;
   cache.emplace_back(utf8, cp1255::W(utf8));
