@@ -10,6 +10,7 @@
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
+#include "app/RtlMessageDlg.h"
 #include "app/SplashWnd.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/BidiText.h"
@@ -42,15 +43,23 @@ void InstallWxMessageBox() {
       default: break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
     // The buttons speak Hebrew whatever the system's language.
     const wxString ok = wxString::FromUTF8("אישור"), cancel = wxString::FromUTF8("ביטול");
     const wxString yes = wxString::FromUTF8("כן"), no = wxString::FromUTF8("לא");
-    if (buttons == kMsgYesNoCancel) box.SetYesNoCancelLabels(yes, no, cancel);
-    else if (buttons == kMsgYesNo) box.SetYesNoLabels(yes, no);
-    else if (buttons == kMsgOkCancel) box.SetOKCancelLabels(ok, cancel);
-    else box.SetOKLabel(ok);
-    switch (box.ShowModal()) {
+    int answer;
+    if (flags & kMsgRightToLeft) {
+      // GTK's own message box ignores the layout direction: a box of our own for these.
+      RtlMessageDlg box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      answer = box.Run();
+    } else {
+      wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      if (buttons == kMsgYesNoCancel) box.SetYesNoCancelLabels(yes, no, cancel);
+      else if (buttons == kMsgYesNo) box.SetYesNoLabels(yes, no);
+      else if (buttons == kMsgOkCancel) box.SetOKCancelLabels(ok, cancel);
+      else box.SetOKLabel(ok);
+      answer = box.ShowModal();
+    }
+    switch (answer) {
       case wxID_YES: return kIdYes;
       case wxID_NO: return kIdNo;
       case wxID_CANCEL: return kIdCancel;
