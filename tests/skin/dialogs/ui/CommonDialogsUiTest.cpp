@@ -364,6 +364,8 @@ class WatchedKeysDlg : public SpecialAccessKeysDlg {
 
 TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
   WatchedKeysDlg dlg;
+  // Lives past the dialog: a timer freed inside its own handler would free the handler too.
+  wxTimer wait;
   int rc = RunModal(dlg, [&] {
     for (int key : {int(WXK_F10), int(WXK_F11), int('A'), int('Z'), int('1'), int('9'), int(WXK_NUMPAD0)}) {
       PressKey(&dlg, key);
@@ -372,15 +374,13 @@ TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("נגישות JAWS COBRA"));
     EXPECT_EQ(dlg.FindWindow(1549)->GetLabel(), wxString::FromUTF8("סגור חלון"));
     // Waits for the 10 ms tick, then closes.
-    wxTimer* wait = new wxTimer;
-    wait->Bind(wxEVT_TIMER, [&dlg, wait](wxTimerEvent&) {
+    wait.Bind(wxEVT_TIMER, [&dlg, &wait](wxTimerEvent&) {
       if (dlg.ticks == 0) return;
-      wait->Stop();
+      wait.Stop();
       EXPECT_FALSE(dlg.IsDialogTimerRunning(0));
-      delete wait;
       Click(&dlg, 1549);
     });
-    wait->Start(20);
+    wait.Start(20);
   });
   EXPECT_EQ(rc, wxID_CANCEL);
   EXPECT_EQ(dlg.chosenKey, 0);
