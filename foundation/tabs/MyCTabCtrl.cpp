@@ -39,7 +39,9 @@ TabPage::~TabPage() {
   if (!view) return;
   view->SetTabHistory(nullptr);
   view->SetTabPage(nullptr);
-  if (view->GetParent()) view->Destroy();
+  // A tab may be closed from inside one of its view's script calls (a click or a timer while
+  // the call waits for the page): the view goes once that call has returned.
+  if (view->GetParent()) view->DestroyWhenUnused();
   else delete view;
 }
 
