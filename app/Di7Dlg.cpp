@@ -96,6 +96,7 @@ CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
   SetActivePaneProvider({});
+  BookLibrary::Instance().SetBooksChangedHook({});
   delete m_treeImages;
 }
 
@@ -147,6 +148,7 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   InitNavigation();
   InitServices();
   InitTabMouse();
@@ -242,6 +244,16 @@ void CDi7Dlg::FillBookTree() {
 void CDi7Dlg::RebuildBookTree() {
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
+}
+
+void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
+  auto follow = [&](PageSource& source) {
+    if (!source.book) return;
+    if (BookInfo* now = reloaded.Current(source.book)) source = PageSource{now->owner, now};
+    else source = PageSource{nullptr, nullptr, true};
+  };
+  for (MyCTabCtrl* pane : {m_upper, m_lower})
+    if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
 }
 

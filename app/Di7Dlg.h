@@ -23,6 +23,7 @@ class Di7Navigation;
 class wxKeyEvent;
 struct BookInfo;
 struct PageSource;
+class ReloadedBooks;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -55,6 +56,8 @@ class CDi7Dlg : public XDialog {
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
+  // Reads the user's books again; the tabs' book handles follow their books and the tree is
+  // filled again (through the library's books-changed hook).
   void RebuildBookTree();
   // The book of a tree item (the selected item when none is given); null for a folder.
   BookInfo* GetBookOfTreeItem(wxTreeItemId item = wxTreeItemId()) const;
@@ -284,6 +287,9 @@ class CDi7Dlg : public XDialog {
   void LoadProgramFonts();
   void CreateControls();
   void FillBookTree();
+  // After a reload of the user's books: every tab and history entry that showed a user's book
+  // gets the book's new record, or is marked as showing a book that is gone.
+  void OnBooksReloaded(const ReloadedBooks& reloaded);
   void CreatePanes();
   void AddStartPage(MyCTabCtrl* pane, int index);
   void RestoreWindowPlacement();
