@@ -21,6 +21,7 @@
 #include "skin/XDialogCore.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
 #include "skin/dialogs/FadeInOutMsg.h"
+#include "tests/support/WxTestSupport.h"
 #include "skin/dialogs/GetUserTextDlg.h"
 #include "skin/dialogs/PopupDlg2.h"
 #include "skin/dialogs/ProgressBarDlg.h"
@@ -33,7 +34,7 @@ namespace {
 // Ends a modal run that the test did not end itself, so that a fault fails instead of hanging.
 class Watchdog : public wxTimer {
  public:
-  explicit Watchdog(wxDialog* dlg, int ms = 8000) : dlg_(dlg) { StartOnce(ms); }
+  explicit Watchdog(wxDialog* dlg, int ms = 8000) : dlg_(dlg) { StartOnce(wxtest::Slowed(ms)); }
   void Notify() override {
     fired = true;
     if (dlg_->IsModal()) dlg_->EndModal(wxID_ABORT);
