@@ -109,10 +109,10 @@ void XDialog::PostItemCommand(int id) {
   // The notification names the control itself, by its id and as the event's object.
   wxEventType type = wxEVT_BUTTON;
   int value = 0;
-  if (auto* c = wxDynamicCast(w, wxCheckBox)) {
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
     type = wxEVT_CHECKBOX;
     value = c->GetValue() ? 1 : 0;
-  } else if (auto* r = wxDynamicCast(w, wxRadioButton)) {
+  } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
     type = wxEVT_RADIOBUTTON;
     value = r->GetValue() ? 1 : 0;
   }

@@ -161,7 +161,7 @@ TEST(PopupDlg2Wnd, ConfirmReturnsTheCheckBoxState) {
     EXPECT_EQ(dlg.GetClientSize(), wxSize(720, 500));
     int rc = RunModal(dlg, [&] {
       EXPECT_EQ(dlg.FindWindow(1420)->GetLabel(), wxString::FromUTF8("אשר"));
-      auto* box = wxDynamicCast(dlg.FindWindow(1421), wxCheckBox);
+      auto* box = dynamic_cast<wxCheckBox*>(dlg.FindWindow(1421));
       EXPECT_TRUE(box->IsShown());
       EXPECT_TRUE(box->GetValue());
       box->SetValue(check);
@@ -196,7 +196,7 @@ TEST(SpecialWarningsDlg, TheChoiceComesBack) {
     int rc = RunModal(dlg, [&] {
       EXPECT_FALSE(dlg.FindWindow(1839)->IsShown());
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("הודעה חשובה"));
-      EXPECT_EQ(wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->GetValue(), "text\nsecond line");
+      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->GetValue(), "text\nsecond line");
       EXPECT_FALSE(dlg.IsDialogTimerRunning(0));
       PressKey(&dlg, WXK_ESCAPE);
     });
@@ -213,7 +213,7 @@ TEST(SpecialWarningsDlg, TheChoiceComesBack) {
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("כותרת"));
       EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("אשר"));
       EXPECT_EQ(dlg.FindWindow(1839)->GetLabel(), wxString::FromUTF8(" הצג הודעה זו שוב "));
-      wxDynamicCast(dlg.FindWindow(1839), wxCheckBox)->SetValue(false);
+      dynamic_cast<wxCheckBox*>(dlg.FindWindow(1839))->SetValue(false);
       Click(&dlg, wxID_CANCEL);
     });
     EXPECT_EQ(dlg.mode, 0);
@@ -237,7 +237,7 @@ TEST(GetUserTextWnd, OkKeepsTheTextAndCancelLeavesIt) {
     dlg.text = plat::FromWx(start);
     dlg.caption = cp1255::W("שם הספר");
     int rc = RunModal(dlg, [&] {
-      EXPECT_EQ(wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->GetValue(), start);
+      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->GetValue(), start);
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("שם הספר"));
       EXPECT_EQ(dlg.FindWindow(wxID_OK)->GetLabel(), wxString::FromUTF8("בצע"));
       EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("בטל"));
@@ -250,7 +250,7 @@ TEST(GetUserTextWnd, OkKeepsTheTextAndCancelLeavesIt) {
     GetUserTextDlg dlg(nullptr);
     dlg.text = plat::FromWx(start);
     int rc = RunModal(dlg, [&] {
-      wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->SetValue("typed");
+      dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->SetValue("typed");
       Click(&dlg, wxID_CANCEL);
     });
     EXPECT_EQ(rc, wxID_CANCEL);
@@ -307,7 +307,7 @@ TEST(ProgressBarWnd, StopAsksTheSearchAndTheDialogClosesWhenItHasFinished) {
   int rc = RunModal(dlg, [&] {
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("  החיפוש מתבצע כעת , אנא המתן ..."));
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("הפסק"));
-    auto* gauge = wxDynamicCast(dlg.FindWindow(1125), wxGauge);
+    auto* gauge = dynamic_cast<wxGauge*>(dlg.FindWindow(1125));
     EXPECT_FALSE(gauge->IsShown());
     EXPECT_EQ(gauge->GetRange(), 100);
     EXPECT_EQ(gauge->GetValue(), 50);
@@ -357,7 +357,7 @@ class WatchedKeysDlg : public SpecialAccessKeysDlg {
   void OnDialogTimer(unsigned id) override {
     SpecialAccessKeysDlg::OnDialogTimer(id);
     ++ticks;
-    auto* edit = wxDynamicCast(FindWindow(1024), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(1024));
     edit->GetSelection(&from, &to);
     selected = edit->GetStringSelection();
   }
