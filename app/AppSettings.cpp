@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "library/LibrarySettings.h"
 #include "platform/Files.h"
@@ -12,6 +13,17 @@ namespace {
 constexpr const char* kGeneral = "General";
 
 int Clamped(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+// A number setting whose stored text has no leading digits (after blanks and a sign) takes its
+// default: "abc" must not become 0, which would stop every search before its first result.
+int NumberOrDefault(ConfigFile& cfg, const char* key, const char* defaultText) {
+  const char* s = cfg.GetString(kGeneral, key, defaultText);
+  const char* p = s ? s : "";
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return std::atoi(defaultText);
+  return cfg.GetInt(kGeneral, key, defaultText);
+}
 }
 
 std::string ColorText(COLORREF c) {
@@ -59,7 +71,9 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       // Files.
       {"CurrentPath", "/"},
       // Search.
-      {"HistorySize", "100"}, {"MaxResults", "100"}, {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
+      {"HistorySize", "100"}, {"MaxResults", "100"}, {"FindResultWidth", "150"}, {"CombWidth", "200"},
+      {"MergeOverlappedResults2", "0"}, {"SkipDuplicateSearch", "0"},
+      {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
       {"DebugTranslateSearchedTextAlsoOnFactory", "0"}, {"DictionaryEnableNikudExample", "0"},
       // Bookmarks.
       {"FastGotoBookmarks", "1"}, {"DailyAutoLoad", "1"},
@@ -105,7 +119,13 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
   // 0 is the choice "no search history".
   g_HistorySize = std::max(0, cfg.GetInt(kGeneral, "HistorySize", "100"));
-  g_MaxResults = cfg.GetInt(kGeneral, "MaxResults", "100");
+  g_MaxResults = NumberOrDefault(cfg, "MaxResults", "100");
+  g_FindResultWidth = NumberOrDefault(cfg, "FindResultWidth", "150");
+  g_CombWidth = NumberOrDefault(cfg, "CombWidth", "200");
+  g_MergeOverlappedResults = cfg.GetInt(kGeneral, "MergeOverlappedResults2", "0") != 0;
+  g_SkipDuplicateSearch = cfg.GetInt(kGeneral, "SkipDuplicateSearch", "0") != 0;
+  g_PrintSearchList = cfg.GetInt(kGeneral, "PrintSearchList", "0") != 0;
+  g_NumbersOnSearchResults = cfg.GetInt(kGeneral, "NumbersOnSearchResults", "0") != 0;
   g_NewFindInterface = cfg.GetInt(kGeneral, "NewFindInterface2", "0") != 0;
   g_DictionaryEnableNikudExample = cfg.GetInt(kGeneral, "DictionaryEnableNikudExample", "0") != 0;
   g_ContentsPageOrder = cfg.GetInt(kGeneral, "ContentsPageOrder", "0");
@@ -143,6 +163,12 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "EnableAutoNewTab", g_AutoNewTabActive ? 1 : 0);
   cfg.SetInt(kGeneral, "HistorySize", g_HistorySize);
   cfg.SetInt(kGeneral, "MaxResults", g_MaxResults);
+  cfg.SetInt(kGeneral, "FindResultWidth", g_FindResultWidth);
+  cfg.SetInt(kGeneral, "CombWidth", g_CombWidth);
+  cfg.SetInt(kGeneral, "MergeOverlappedResults2", g_MergeOverlappedResults ? 1 : 0);
+  cfg.SetInt(kGeneral, "SkipDuplicateSearch", g_SkipDuplicateSearch ? 1 : 0);
+  cfg.SetInt(kGeneral, "PrintSearchList", g_PrintSearchList ? 1 : 0);
+  cfg.SetInt(kGeneral, "NumbersOnSearchResults", g_NumbersOnSearchResults ? 1 : 0);
   cfg.SetInt(kGeneral, "NewFindInterface2", g_NewFindInterface ? 1 : 0);
   cfg.SetInt(kGeneral, "DictionaryEnableNikudExample", g_DictionaryEnableNikudExample ? 1 : 0);
   cfg.SetInt(kGeneral, "ContentsPageOrder", g_ContentsPageOrder);

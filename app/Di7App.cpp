@@ -12,6 +12,7 @@
 #include "app/MaintenanceDlg.h"
 #include "app/SplashWnd.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/messages/BidiText.h"
 #include "foundation/messages/FileDialogsUi.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
@@ -19,6 +20,11 @@
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
 #include "skin/XDialogCore.h"
+
+wxString MessageBoxText(std::string_view text) {
+  // Paths and addresses keep their own order inside the right-to-left lines.
+  return wxString::FromUTF8(IsolateLeftToRightRuns(cp1255::ToUtf8(text)));
+}
 
 void InstallWxMessageBox() {
   SetUserMessageHandler([](std::string_view text, std::string_view title, unsigned flags) -> int {
@@ -36,7 +42,7 @@ void InstallWxMessageBox() {
       default: break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    int answer = wxMessageBox(plat::ToWx(text), plat::ToWx(title), style, parent);
+    int answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);
     switch (answer) {
       case wxYES: return kIdYes;
       case wxNO: return kIdNo;

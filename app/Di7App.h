@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -36,3 +37,6 @@ class CDi7App : public wxApp {
 
 // Installs the message box that the core's messages are shown in.
 void InstallWxMessageBox();
+// A message's text as the message box shows it: Windows-1255 made Unicode, with its paths and
+// addresses in left-to-right isolates.
+wxString MessageBoxText(std::string_view text);

@@ -95,6 +95,7 @@ CDi7Dlg::~CDi7Dlg() {
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
+  m_search.reset();
   SetActivePaneProvider({});
   BookLibrary::Instance().SetBooksChangedHook({});
   delete m_treeImages;
@@ -152,6 +153,7 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  CreateSearchPanel();
   // 12. The settings list.
   CreateSettingsList();
   // 13. The window placement.
@@ -213,6 +215,11 @@ bool CDi7Dlg::SelectBookInTree(int uniqueId) {
 void CDi7Dlg::FillBookTree() {
   m_tree->Freeze();
   m_tree->DeleteAllItems();
+  // No record keeps an item of the old tree (a book the new tree does not show has none).
+  for (int i = 0; i < g_BookTable.Count(); ++i) {
+    g_BookTable[i].info.treeItem = kNoTreeItem;
+    g_BookTable[i].parentItem = kTreeRootItem;
+  }
   wxTreeItemId root = m_tree->AddRoot("");
   std::vector<BookTreeNode> plan = BuildBookTreePlan(g_BookTable);
   std::vector<wxTreeItemId> items(plan.size());
@@ -242,6 +249,8 @@ void CDi7Dlg::FillBookTree() {
 }
 
 void CDi7Dlg::RebuildBookTree() {
+  // The scope survives the refill: taken as a selection string and applied again.
+  const std::string scope = EncodeBookSelection();
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
 }
@@ -255,6 +264,7 @@ void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
   for (MyCTabCtrl* pane : {m_upper, m_lower})
     if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
+  DecodeBookSelection(scope, true, true);
 }
 
 std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {
@@ -380,7 +390,10 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
 void CDi7Dlg::LayoutPanes(bool force) {
   if (!m_tree || !m_upper || !m_lower) return;
   wxSize client = GetClientSize();
-  const int margin = 6, top = 40;
+  const int margin = 6, band = 40;
+  // The search bar under the top band, across the window.
+  const int top = band + LayoutSearchBar(band);
+  m_contentTop = top;
   // The tree and the right panel take the column at the right; the panes the rest.
   int treeX = LayoutSidePanels(top, client.y - margin, margin);
   int paneWidth = std::max(100, treeX - 2 * margin);
@@ -478,7 +491,12 @@ void CDi7Dlg::OnPageCommand(const std::string& command, int pane) {
 
 // ---- Shutdown ------------------------------------------------------------------------------
 
-bool CDi7Dlg::SaveUserConfig() { return SaveUserConfigFile(m_problems); }
+bool CDi7Dlg::SaveUserConfig() {
+  // The search panel's check boxes are settings too.
+  TakeSearchInputs();
+  if (!m_problems.userConfigUnreadable) g_UserConfig.SetString("General", "BookSelections", EncodeBookSelection());
+  return SaveUserConfigFile(m_problems);
+}
 
 void CDi7Dlg::OnCancel() {
   if (m_closing) return;

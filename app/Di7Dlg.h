@@ -15,12 +15,15 @@
 
 #include "app/AppStartup.h"
 #include "app/CommandLine.h"
+#include "search/SearchParams.h"
 #include "skin/XDialog.h"
 
 class MyCTabCtrl;
 class CDi7Dlg;
 class Di7Navigation;
 class wxKeyEvent;
+class BookFileConverter;
+class BookTreeAccess;
 struct BookInfo;
 struct PageSource;
 class ReloadedBooks;
@@ -167,6 +170,59 @@ class CDi7Dlg : public XDialog {
 
   void OnTimer(unsigned id) override;
 
+  // ---- The search panel, the search scope and the checked books (Di7DlgSearchUi.cpp)
+  static constexpr int kSearchTextId = 1005;       // hidden edit: the prepared search text
+  static constexpr int kWholeWordId = 1013;
+  static constexpr int kKtivHaserId = 1014;
+  static constexpr int kMergeOverlappedId = 1008;
+  static constexpr int kSkipDuplicateId = 1162;
+  static constexpr int kSearchModeButtonId = 1183;
+  static constexpr int kFindButtonId = 1000;
+  static constexpr int kNextButtonId = 1111;
+  static constexpr int kPrevButtonId = 1112;
+  static constexpr int kMarkButtonId = 1117;
+  static constexpr int kClearEditButtonId = 1146;
+  static constexpr int kSelectBookWizardButtonId = 1118;
+  static constexpr int kCheckAllBooksId = 1004;
+  static constexpr int kCheckNoBooksId = 1003;
+  static constexpr int kOrButtonId = 1144;          // hidden
+  static constexpr int kDebugButtonId = 1045;       // hidden
+  // The panel's values: the controls read into the inputs (the settings of the settings list
+  // with them), and the inputs shown in the controls.
+  SearchInputs& TakeSearchInputs();
+  void ShowSearchInputs();
+  SearchInputs& CurrentSearchInputs() { return m_searchInputs; }
+  // The mode button shows the current mode's name.
+  void UpdateSearchModeButton();
+  // Check box 1162: the check boxes into the inputs, and the scope follows at once.
+  void OnSkipDuplicateSearch();
+  // The search parameters from the panel (search/SearchParams.h); false, with its message
+  // shown, when no search may run.
+  bool ParseSearchText();
+  void ExpandKtivHaser(const std::string& word);
+  // The scope (search/SearchScope.h) over the book tree.
+  BookTreeAccess& BookTreeView();
+  bool IsTreeItemChecked(wxTreeItemId item) const;
+  wxTreeItemId GetNextBookTreeItem(wxTreeItemId item) const;
+  std::string GetTreeItemPath(wxTreeItemId item) const;
+  bool AreAllBooksChecked() const;
+  void OnCheckAllBooks();
+  void OnCheckNoBooks();
+  BookInfo* GetPairedEdition(BookInfo* book) const;
+  bool IsSkippedDuplicateEdition(wxTreeItemId bookItem) const;
+  // The books in scope in table order; the caller owns the vector.
+  std::vector<BookInfo*> GetCheckedBookList() const;
+  // The scope as a book selection string (Shift held: the list form), and back.
+  std::string EncodeBookSelection() const;
+  void DecodeBookSelection(const std::string& selection, bool check, bool resetFirst);
+  // The checked book files for the text-conversion tool (none until that tool exists: 0).
+  int CountCheckedBookFiles() const;
+  int ApplyTextConvertToCheckedBooks();
+  int UndoTextConvertOnCheckedBooks();
+  void SetTextConvertTool(BookFileConverter* tool) { m_textConvert = tool; }
+  // A click on the check box of a tree item toggles it: true when the point was one.
+  bool ToggleTreeCheckAt(wxPoint treePoint);
+
   // ---- Main-window services (Di7DlgServicesUi.cpp)
   // The first occurrence of text within the first maxBytes of the file, read into the shared
   // text buffer with extraBytes of room after it; null when not found or not readable.
@@ -274,6 +330,14 @@ class CDi7Dlg : public XDialog {
   // The "Lnk" button of link editing.
   void ShowLnkButton(bool show);
   bool IsLnkButtonShown() const;
+  // Shows the book-properties window with the book of the active page when it is hidden (made
+  // on first use), hides it when it is shown.
+  void ToggleBookProperties();
+  // The book-properties window; null until it is first shown.
+  class BookPropertiesDlg* BookProperties() const { return m_bookProperties; }
+  // The parameter copier from the book of the active page to the checked books; true when the
+  // parameters of a book changed (the caller saves BooksConfig.txt).
+  bool RunBookConfigCopier();
   // The context menu of a book or paragraph reference clicked in a pane's page (pane 0 or 1),
   // at the mouse: the pane becomes the active one and the chosen entry runs
   // (Di7DlgBookMenuUi.cpp).
@@ -319,6 +383,7 @@ class CDi7Dlg : public XDialog {
   class MainCommands* Commands();
   class BookMenuActions;
   wxButton* m_fileMenuButton = nullptr;
+  class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
 
   CommandLineWords m_words;
@@ -367,4 +432,19 @@ class CDi7Dlg : public XDialog {
   // again with the state.
   void InitServices();
   std::unique_ptr<ServicesState, ServicesStateDeleter> m_services;
+
+  // The search panel.
+  struct SearchPanel;
+  struct SearchPanelDeleter {
+    void operator()(SearchPanel* panel) const;
+  };
+  void CreateSearchPanel();
+  // Lays the panel's bar out under the top band across the window; returns its height.
+  int LayoutSearchBar(int top);
+  // "ALL" and "NONE" at the top of the tree's column; returns where the tree begins.
+  int PlaceScopeButtons(int x, int top, int width);
+  std::unique_ptr<SearchPanel, SearchPanelDeleter> m_search;
+  SearchInputs m_searchInputs;
+  BookFileConverter* m_textConvert = nullptr;
+  int m_contentTop = 40;  // where the panes and the tree's column begin
 };

@@ -10,6 +10,8 @@
 #include <wx/textentry.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
@@ -17,11 +19,16 @@
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
+#include "library/BookConfigCopier.h"
 #include "library/BookInfo.h"
+#include "library/BookLibrary.h"
+#include "library/BookPropertiesDlg.h"
+#include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "search/CheckedBooks.h"
 
 namespace {
 
@@ -33,6 +40,11 @@ MainMenuTracker& Tracker() {
 MainShellOpener& Opener() {
   static MainShellOpener opener;
   return opener;
+}
+
+BookConfigCopierRunner& CopierRunner() {
+  static BookConfigCopierRunner runner;
+  return runner;
 }
 
 // The key table's code of a wx key; 0 for a key the table has no row for.
@@ -168,6 +180,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     if (m_dlg.m_nav) m_dlg.m_nav->targets.StandIn(line);
     return false;
   }
+  void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
+  bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
 
   // Where the next menu comes up (screen; the default: at the mouse).
   wxPoint menuAt = wxDefaultPosition;
@@ -193,6 +207,35 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
  public:
   MainCommands commands;
 };
+
+// ---- The book-properties window and the parameter copier ---------------------------------
+
+BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner) {
+  return std::exchange(CopierRunner(), std::move(runner));
+}
+
+void CDi7Dlg::ToggleBookProperties() {
+  if (m_bookProperties && m_bookProperties->IsShown()) {
+    m_bookProperties->Hide();
+    return;
+  }
+  if (!m_bookProperties) m_bookProperties = new BookPropertiesDlg(this);
+  m_bookProperties->ShowBook(GetPaneBook(nullptr), BookLibrary::Instance().BooksConfig());
+  m_bookProperties->Show();
+  m_bookProperties->Raise();
+}
+
+bool CDi7Dlg::RunBookConfigCopier() {
+  std::vector<BookInfo*> targets(kMaxBooks);
+  targets.resize(static_cast<std::size_t>(GlobalGetCheckedBooks(targets.data(), static_cast<int>(targets.size()))));
+  BookConfigCopier copier(this, BookLibrary::Instance(), GlobalGetActivePageBook(), std::move(targets));
+  const int result = CopierRunner() ? CopierRunner()(copier) : copier.DoModal();
+  const bool changed = result == wxID_OK && copier.CopiedCount() > 0;
+  // The shown properties follow the new parameters.
+  if (changed && m_bookProperties && m_bookProperties->IsShown())
+    m_bookProperties->ShowBook(m_bookProperties->Book(), BookLibrary::Instance().BooksConfig());
+  return changed;
+}
 
 // ---- Set-up --------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <wx/gdicmn.h>
 
+class BookConfigCopier;
 class wxWindow;
 
 using MainMenuTracker = std::function<int(const std::vector<MenuEntry>& menu)>;
@@ -20,6 +21,11 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
+// Runs the parameter copier's window and returns its result (wxID_OK: copied); empty: modally.
+// Tests install one that looks at the window and presses its OK. Returns the previous one.
+using BookConfigCopierRunner = std::function<int(BookConfigCopier& copier)>;
+BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner);
+
 // The tracker installed now (empty: none).
 const MainMenuTracker& InstalledMainMenuTracker();
 

@@ -165,6 +165,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   }
   if (!shown) {
     m_tree->Hide();
+    PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
     return client.x;
   }
@@ -172,8 +173,10 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int x = client.x - margin - width;
   const int height = std::max(100, bottom - top);
   const int treeHeight = m_panels ? height * kTreeSharePercent / 100 : height;
-  m_tree->SetSize(x, top, width, treeHeight);
   m_tree->Show();
+  // "ALL" and "NONE" over the tree.
+  const int treeTop = PlaceScopeButtons(x, top, width);
+  m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
   if (m_panels) {
     m_panels->rightPanel->SetSize(x, top + treeHeight + margin, width, std::max(40, height - treeHeight - margin));
     m_panels->rightPanel->Show();
@@ -218,7 +221,7 @@ void CDi7Dlg::PlaceAlternativeTree() {
   if (!m_panels || !m_panels->floating) return;
   // Over the panes at the right edge, below the button, where the tree stands when shown.
   const wxSize client = GetClientSize();
-  const int top = 40, margin = 6;
+  const int top = m_contentTop, margin = 6;
   const int height = std::min(kFloatingTreeHeight, std::max(150, client.y - top - 2 * margin));
   const int width = std::min(kFloatingTreeWidth, std::max(150, client.x - 2 * margin));
   m_panels->floating->SetSize(client.x - margin - width, top + margin, width, height);

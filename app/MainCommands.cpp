@@ -11,6 +11,7 @@
 #include "library/BookInfo.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"
+#include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
@@ -96,7 +97,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kCloseTab, K::kCloseTab},
       {maincmd::kNewTab, K::kNewTab},
       {maincmd::kLinkEditMode, K::kLinkEditMode},
-      {maincmd::kBookProperties, K::kStandIn, "ShowBookProperties()"},
+      {maincmd::kBookProperties, K::kBookProperties},
       {maincmd::kOpenBookFile, K::kOpenBookFile, "", true},
       {maincmd::kRefresh, K::kRefresh},
       {maincmd::kExportBook, K::kExportBook, "", true},
@@ -105,7 +106,7 @@ const std::vector<CommandRow>& Rows() {
       {29112, K::kOpenDictionary},
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
       {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
-      {29118, K::kBooksConfigCopier, "BookConfigCopierDlg()"},
+      {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kStandIn, "AddFloatingBookmark(0,)"},
       {29222, K::kStandIn, "ShowPlayer(1)"},
       {29223, K::kStandIn, "ShowPlayer(0)"},
@@ -115,7 +116,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kRegularFileMenu, K::kRegularFileMenu},
       {maincmd::kOpenInput2, K::kOpenUserText, "input2.txt"},
       {29241, K::kStandIn, "BuildFinalDictionary()"},
-      {29246, K::kStandIn, "ShowHiddenBooksPage()"},
+      {maincmd::kHiddenBooksInfo, K::kHiddenBooksInfo},
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
       {maincmd::kContentsPage, K::kStandIn, "ShowContentsPage(%p)"},
@@ -486,13 +487,25 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be
       // read at start-up is never saved over with nothing.
-      if (!m_host.StandIn(row.name)) return false;
+      if (!m_host.RunBookConfigCopier()) return false;
       BookLibrary& library = BookLibrary::Instance();
       const std::string& program = library.Folders().programFolder;
       if (program.empty() || !library.BooksConfig().Save(plat::JoinPath(program, "BooksConfig.txt"))) {
         ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
         return false;
       }
+      return true;
+    }
+    case K::kBookProperties:
+      m_host.ToggleBookProperties();
+      return true;
+    case K::kHiddenBooksInfo: {
+      std::string page = WriteHiddenBooksPage(g_TempFolder);
+      if (page.empty()) {
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+        return false;
+      }
+      m_host.ShowPage(page, "SysBooksHiddenInfo");
       return true;
     }
     case K::kOnceWindow:
@@ -663,6 +676,37 @@ std::string WriteSysInfoPage(const std::string& tempFolder, const std::string& p
     report.WriteText(std::string(label) + ": <a href=\"" + Html(FolderUrl(*folder)) + "\">" + Html(*folder) +
                      "</a><br>\n");
   }
+  report.WriteText("</div>\n");
+  if (!report.EndPage()) return {};
+  return path;
+}
+
+std::string WriteHiddenBooksPage(const std::string& tempFolder) {
+  if (tempFolder.empty()) return {};
+  std::string path = plat::JoinPath(tempFolder, "SysBooksHiddenInfo.html");
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = path;
+  params.title = "SysBooksHiddenInfo";
+  if (!report.BeginPage(params)) return {};
+  std::string rows;
+  int count = 0;
+  for (int i = 0; i < g_BookTable.Count(); ++i) {
+    const BookRecord& record = g_BookTable[i];
+    if (record.blockCount < 1 || record.info.hiddenFromIndex == 0) continue;
+    const int value = record.info.hiddenFromIndex;
+    const char* meaning = value == 2 ? "hidden, shown online" : "hidden";
+    // The title opens the book as a search hit at its start does.
+    rows += "<tr><td>" + std::to_string(record.info.uniqueId) + "</td><td>" + std::to_string(value) + " (" + meaning +
+            ")</td><td><a href=\"#E" + std::to_string(i) + ",0,!\">" + Html(record.info.title) +
+            "</a></td><td dir=ltr>" + Html(record.path) + "</td></tr>\n";
+    ++count;
+  }
+  report.WriteText("<div dir=ltr><h3>SysBooksHiddenInfo</h3>\n<p>Books with HiddenFromIndex: " +
+                   std::to_string(count) + "</p>\n");
+  if (count > 0)
+    report.WriteText("<table border=1 cellpadding=3><tr><th>UniqueId</th><th>HiddenFromIndex</th><th>Title</th>"
+                     "<th>File</th></tr>\n" + rows + "</table>\n");
   report.WriteText("</div>\n");
   if (!report.EndPage()) return {};
   return path;

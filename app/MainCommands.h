@@ -99,6 +99,8 @@ inline constexpr int kOpenBookFile = 29104;
 inline constexpr int kRefresh = 29105;
 inline constexpr int kExportBook = 29106;
 inline constexpr int kSysInfo = 29110;
+inline constexpr int kBookConfigCopier = 29118;
+inline constexpr int kHiddenBooksInfo = 29246;
 inline constexpr int kSelectInTree = 29114;
 inline constexpr int kDailySettings = 29116;
 inline constexpr int kFloatingBookmark = 29121;
@@ -139,7 +141,9 @@ enum class CommandKind {
   kOpenUserText,    // the user's text file `file` in the user-data folder, with the shell
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
+  kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
+  kHiddenBooksInfo,  // the page of the books left out of the contents page
   kOnceWindow,      // a modeless window `name` made on first use, then shown
   kRegularFileMenu,
   kUninstall,
@@ -243,6 +247,11 @@ class MainCommandHost {
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;
+  // Shows the book-properties window with the shown book, or hides it when it is shown.
+  virtual void ToggleBookProperties() = 0;
+  // Runs the parameter copier modally (the shown book to the checked books); true when it
+  // changed the parameters of at least one book.
+  virtual bool RunBookConfigCopier() = 0;
 };
 
 // The commands and keys of one main window, with the little they remember (the modeless
@@ -288,6 +297,10 @@ std::string PrepareUserTextFile(const std::string& userDataFolder, const char* n
 // as links to the folders. The page's path, or empty when it could not be written.
 std::string WriteSysInfoPage(const std::string& tempFolder, const std::string& programFolder,
                              const std::string& userDataFolder);
+// Writes "SysBooksHiddenInfo.html" in the temporary folder: every book of the table whose
+// HiddenFromIndex is not 0, with its id, its value, its title as a link that opens the book and
+// its file. The page's path, or empty when it could not be written.
+std::string WriteHiddenBooksPage(const std::string& tempFolder);
 // Copies a book file to the chosen path (a temporary file renamed over it); false on failure.
 bool ExportBookFile(const std::string& bookFile, const std::string& target);
 // Whether a dropped file is a downloads package (".lmd", any letter case).

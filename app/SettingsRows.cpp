@@ -69,6 +69,16 @@ std::vector<SettingsRow> MakeRows() {
     r.intValue = &g_MaxResults;
     rows.push_back(std::move(r));
   }
+  {
+    SettingsRow r{W("גודל תוצאה"), "FindResultWidth", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
+    r.intValue = &g_FindResultWidth;
+    rows.push_back(std::move(r));
+  }
+  {
+    SettingsRow r{W("מרחק באותיות"), "CombWidth", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
+    r.intValue = &g_CombWidth;
+    rows.push_back(std::move(r));
+  }
   rows.push_back(Check("ממשק חיפוש מובנה", "NewFindInterface2", &g_NewFindInterface));
   rows.push_back(Check("הצגת ניקוד מילים במילון", "DictionaryEnableNikudExample", &g_DictionaryEnableNikudExample));
   // The library contents page.

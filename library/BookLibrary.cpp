@@ -10,6 +10,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookHeader.h"
+#include "library/BookProperties.h"
 #include "library/BookTable.h"
 #include "library/BookTableCache.h"
 #include "library/BookText.h"
@@ -34,9 +35,6 @@ constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kWorkerThreads = 4;
 constexpr std::size_t kMaxEntriesListedAhead = 2 * kMaxBooks;
 
-// The parameters that header lines and BooksConfig.txt sections may give.
-constexpr const char* kParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles",
-                                          "MixedDisplay",  "GroupId",         "DisplayName"};
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -188,7 +186,7 @@ bool BookLibrary::ReadBookFile(std::string_view path, BookRecord& record, std::s
   BookHeader header = hasHeader ? BookHeader::Parse(firstLine) : BookHeader();
   if (hasHeader) {
     record.info.uniqueId = header.GetInt("UniqueId", 0);
-    for (const char* key : kParameterKeys)
+    for (const char* key : kBookParameterKeys)
       if (header.Has(key)) SetBookParameter(record.info, key, header.Get(key));
   }
   if (!html) {
@@ -345,8 +343,8 @@ void BookLibrary::ApplyBooksConfigSection(BookInfo& book) {
   if (book.uniqueId < 1) return;
   std::string section = std::to_string(book.uniqueId);
   if (booksConfig_.SectionIndex(section) < 0) return;
-  for (const char* key : kParameterKeys)
-    if (const char* v = booksConfig_.GetString(section, key)) SetBookParameter(book, key, v);
+  for (const char* key : kBookParameterKeys)
+    if (const char* v = booksConfig_.GetString(section, key)) SetBookParameter(book, key, ReadBooksConfigValue(v));
 }
 
 void BookLibrary::ApplyBooksConfig(BookInfo& book) {

@@ -145,6 +145,10 @@ class BookLibrary {
 // Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
 void GlobalReloadMyBooks();
 
+// The parameters that header lines and BooksConfig.txt sections may give, in this order.
+inline constexpr const char* kBookParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix",
+                                                     "SearchInTitles", "MixedDisplay", "GroupId", "DisplayName"};
+
 // Sets the parameter that a header pair or a BooksConfig.txt entry names (CosmeticsType,
 // HiddenFromIndex, ParagraphPrefix, SearchInTitles, MixedDisplay, GroupId, DisplayName);
 // false for any other key.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -230,6 +231,55 @@ bool ReadFile(std::string_view path, std::string& out) {
   return good;
 }
 
+namespace {
+
+// The armed failure: the count of replacing writes still to pass before it (0: none armed).
+std::atomic<int> g_failCountdown{0};
+std::atomic<int> g_failStep{0};
+std::mutex g_lastErrorMutex;
+std::string g_lastWriteError;
+
+const char* StepName(WriteStep step) {
+  switch (step) {
+    case WriteStep::kTempFile: return "writing the temporary file";
+    case WriteStep::kFlush: return "flushing the temporary file";
+    case WriteStep::kRename: return "renaming the temporary file over it";
+  }
+  return "?";
+}
+
+void NoteWriteError(std::string_view target, WriteStep step, int error) {
+  std::string text = "cannot write " + std::string(target) + ": " + StepName(step) + " failed (" +
+                     std::strerror(error) + ")";
+  std::lock_guard<std::mutex> lock(g_lastErrorMutex);
+  g_lastWriteError = std::move(text);
+}
+
+// Called once at the start of each replacing write: the step at which this write is to fail,
+// or -1 when it is not the armed one.
+int TakeArmedFailure() {
+  int left = g_failCountdown.load();
+  while (left > 0 && !g_failCountdown.compare_exchange_weak(left, left - 1)) {
+  }
+  return left == 1 ? g_failStep.load() : -1;
+}
+
+bool FailsAt(int armed, WriteStep step) { return armed == static_cast<int>(step); }
+
+}  // namespace
+
+void FailReplacingWrite(int n, WriteStep step) {
+  g_failStep = static_cast<int>(step);
+  g_failCountdown = n > 0 ? n : 0;
+}
+
+bool ReplacingWriteFailureArmed() { return g_failCountdown.load() > 0; }
+
+std::string LastWriteError() {
+  std::lock_guard<std::mutex> lock(g_lastErrorMutex);
+  return g_lastWriteError;
+}
+
 std::string TempSiblingPath(std::string_view path) {
   std::string norm = NormalizeSeparators(path);
   unsigned n = g_tempCounter.fetch_add(1);
@@ -237,21 +287,39 @@ std::string TempSiblingPath(std::string_view path) {
 }
 
 bool ReplaceFile(std::string_view tmp, std::string_view target) {
+  const int armed = TakeArmedFailure();
   std::string sysTmp = ToSystemPath(tmp);
+  auto fail = [&](WriteStep step, int error) {
+    ::unlink(sysTmp.c_str());
+    NoteWriteError(target, step, error);
+    errno = error;
+    return false;
+  };
+  // The streaming writer has filled the temporary file already; a failure armed for that step
+  // shows as a failed flush.
+  if (FailsAt(armed, WriteStep::kTempFile) || FailsAt(armed, WriteStep::kFlush)) return fail(WriteStep::kFlush, EIO);
   int fd = ::open(sysTmp.c_str(), O_RDONLY);
   if (fd >= 0) { ::fsync(fd); ::close(fd); }
-  if (::rename(sysTmp.c_str(), ToSystemPath(target).c_str()) != 0) {
-    ::unlink(sysTmp.c_str());
-    return false;
-  }
+  if (FailsAt(armed, WriteStep::kRename)) return fail(WriteStep::kRename, EIO);
+  if (::rename(sysTmp.c_str(), ToSystemPath(target).c_str()) != 0) return fail(WriteStep::kRename, errno);
   return true;
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view data) {
+  const int armed = TakeArmedFailure();
   std::string tmp = TempSiblingPath(path);
   std::string sysTmp = ToSystemPath(tmp);
-  int fd = ::open(sysTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
+  int fd = -1;
+  auto fail = [&](WriteStep step, int error) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(sysTmp.c_str());
+    NoteWriteError(path, step, error);
+    errno = error;
+    return false;
+  };
+  if (FailsAt(armed, WriteStep::kTempFile)) return fail(WriteStep::kTempFile, EIO);
+  fd = ::open(sysTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return fail(WriteStep::kTempFile, errno);
   // Keep the permissions of the file being replaced.
   struct stat st;
   if (SysStat(ToSystemPath(path), st)) ::fchmod(fd, st.st_mode & 07777);
@@ -261,12 +329,17 @@ bool WriteFileAtomic(std::string_view path, std::string_view data) {
     ssize_t w = ::write(fd, p, left);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ::close(fd); ::unlink(sysTmp.c_str()); return false;
+      return fail(WriteStep::kTempFile, errno);
     }
     p += w; left -= static_cast<std::size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) { ::unlink(sysTmp.c_str()); return false; }
-  if (::rename(sysTmp.c_str(), ToSystemPath(path).c_str()) != 0) { ::unlink(sysTmp.c_str()); return false; }
+  if (FailsAt(armed, WriteStep::kFlush)) return fail(WriteStep::kFlush, EIO);
+  if (::fsync(fd) != 0) return fail(WriteStep::kFlush, errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(WriteStep::kFlush, errno);
+  if (FailsAt(armed, WriteStep::kRename)) return fail(WriteStep::kRename, EIO);
+  if (::rename(sysTmp.c_str(), ToSystemPath(path).c_str()) != 0) return fail(WriteStep::kRename, errno);
   return true;
 }
 

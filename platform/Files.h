@@ -80,6 +80,34 @@ std::string TempSiblingPath(std::string_view path);
 // Renames tmp over target atomically (same folder), after flushing tmp.
 bool ReplaceFile(std::string_view tmp, std::string_view target);
 
+// ---- Failed writes on purpose (for tests) ---------------------------------------------------
+
+// The steps of a replacing write: making and filling the temporary file, flushing it to disk,
+// renaming it over the target.
+enum class WriteStep { kTempFile, kFlush, kRename };
+
+// Makes the n-th replacing write from now (1: the next one) of WriteFileAtomic and ReplaceFile
+// fail at the step, as a full disk or a vanished folder would: the temporary file is removed,
+// the target stays as it was, errno is EIO and LastWriteError names the file and the step.
+// Writes before the n-th one succeed as usual; one failure is armed at a time, a new call
+// replaces it, and n of 0 or less disarms it.
+void FailReplacingWrite(int n = 1, WriteStep step = WriteStep::kTempFile);
+// Whether a failure is still armed (it has not been reached yet).
+bool ReplacingWriteFailureArmed();
+// The failure of the last replacing write that failed, as a short English text ("" for none).
+std::string LastWriteError();
+
+// Arms FailReplacingWrite for the life of the object and disarms what is left at its end:
+//   plat::FailingWrite fail;                     // the next write fails
+//   plat::FailingWrite fail(2, WriteStep::kRename);
+class FailingWrite {
+ public:
+  explicit FailingWrite(int n = 1, WriteStep step = WriteStep::kTempFile) { FailReplacingWrite(n, step); }
+  ~FailingWrite() { FailReplacingWrite(0); }
+  FailingWrite(const FailingWrite&) = delete;
+  FailingWrite& operator=(const FailingWrite&) = delete;
+};
+
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true);
 // Gives the file at from a second name, to (replacing what to named), without copying its
 // bytes; where the file system has no such links, copies it. Either way to then holds the

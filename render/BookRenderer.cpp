@@ -24,6 +24,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/BookTextFilters.h"
+#include "render/ActiveContentFilter.h"
 #include "render/LinkEscape.h"
 #include "render/PageState.h"
 #include "render/ParagraphComments.h"
@@ -260,20 +261,36 @@ unsigned MarksOf(std::string_view s) {
   return m0 | m1 | m2 | m3;
 }
 
+// Where a text that a LineFormat formats comes from.
+enum class TextSource {
+  kBookLine,  // a line of book text: its active content is taken, a script may go on from the last line
+  kBookName,  // a title or a heading name of the book: the same, on its own
+  kRendered,  // HTML the renderer made itself (a rendered link escape): as it stands
+};
+
 // How the lines of one book are formatted.
 struct LineFormat {
   int vowelMode = 0;
   bool quiz = false;
   std::vector<std::string> marked;
-  std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+  std::string pics = ProgramPicsFolder();
   TaamimFontTags taamimTags{g_TaamimFontName};
   unsigned taamimTagMarks = MarksOf(taamimTags.open) | MarksOf(taamimTags.close);
 
   // Appends the HTML of a line. The last filter that has work to do writes into out.
   template <class Out>
-  void AppendTo(Out& out, std::string_view line) const {
+  void AppendTo(Out& out, std::string_view line, TextSource source = TextSource::kBookLine) const {
     constexpr bool kString = std::is_same_v<Out, std::string>;
     std::string_view s = line;
+    if (source != TextSource::kRendered) {
+      ActiveContentFilter& filter = source == TextSource::kBookLine ? lineFilter_ : nameFilter_;
+      if (source == TextSource::kBookName) filter.Reset();
+      if (filter.MayChange(s)) {
+        scratch_[4].clear();
+        filter.AppendFiltered(scratch_[4], s);
+        s = scratch_[4];
+      }
+    }
     // Each filter only takes marks away, or adds those of the text it inserts.
     unsigned marks = MarksOf(s);
     if (marks & kMarkMacro) {
@@ -312,14 +329,26 @@ struct LineFormat {
     if (pictures) FixPicturePathsInto(out, s, pics);
     else out.append(s);
   }
-  std::string Format(std::string_view line) const {
+  std::string Format(std::string_view line, TextSource source = TextSource::kBookLine) const {
     std::string out;
-    AppendTo(out, line);
+    AppendTo(out, line, source);
     return out;
+  }
+  // A link escape line as HTML: its visible text without active content, then the link the
+  // renderer makes of its field.
+  std::string RenderEscape(std::string_view line) const {
+    nameFilter_.Reset();
+    return Format(RenderLinkEscape(nameFilter_.Filtered(line)), TextSource::kRendered);
+  }
+  // A new text: no script goes on into it.
+  void ResetFilters() const {
+    lineFilter_.Reset();
+    nameFilter_.Reset();
   }
 
  private:
-  mutable std::string scratch_[4];
+  mutable std::string scratch_[5];
+  mutable ActiveContentFilter lineFilter_, nameFilter_;
 };
 
 // The first CR or LF at or after from (n when there is none), eight bytes at a time.
@@ -445,6 +474,7 @@ class BookPageWriter {
   // Writes what the pass asks for of the lines of the main text.
   void WriteText(std::string_view text, Pass pass) {
     pass_ = pass;
+    format_.ResetFilters();
     LineCursor cursor(text);
     // The contents pass keeps the line ends for the body pass over the same text.
     if (pass == Pass::kContents) {
@@ -474,7 +504,7 @@ class BookPageWriter {
         if (!line.empty() && line[0] != '$')
           if (int level = HeadingLevel(line[0])) {
             shown_.clear();
-            format_.AppendTo(shown_, HeadingNameOf(line, scrambled));
+            format_.AppendTo(shown_, HeadingNameOf(line, scrambled), TextSource::kBookName);
             WriteContentsEntry(shown_, level);
           }
         continue;
@@ -499,10 +529,11 @@ class BookPageWriter {
       for (LayerSection& s : layer.sections) {
         if (s.used || s.lines.empty()) continue;
         if (!any) {
-          out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
+          out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + ActiveContentFilter().Filtered(layer.label) +
+                  "</div>\n";
           any = true;
         }
-        if (!s.heading.empty()) out_ += "<b>" + format_.Format(s.heading) + "</b><BR>\n";
+        if (!s.heading.empty()) out_ += "<b>" + format_.Format(s.heading, TextSource::kBookName) + "</b><BR>\n";
         WriteLayerLines(s);
         s.used = true;
       }
@@ -531,7 +562,7 @@ class BookPageWriter {
     const char c0 = line[0];
     if (c0 == '$') {
       Put(out_, "<div class=\"booktitle\">");
-      format_.AppendTo(out_, TitleOfLine(line));
+      format_.AppendTo(out_, TitleOfLine(line), TextSource::kBookName);
       Put(out_, "</div>\n");
       return;
     }
@@ -555,7 +586,7 @@ class BookPageWriter {
         AppendPlainText(out_, line.substr(1));
         Put(out_, "<BR>\n");
       } else {
-        format_.AppendTo(out_, RenderLinkEscape(line));
+        out_ += format_.RenderEscape(line);
       }
       return;
     }
@@ -572,7 +603,7 @@ class BookPageWriter {
     Level& own = heading_;
     AssignHeadingReference(own.name, name);
     shown_.clear();
-    format_.AppendTo(shown_, name);
+    format_.AppendTo(shown_, name, TextSource::kBookName);
     // The reference as it stands in a link and in an anchor name, made once for the heading
     // and for the keys of its paragraphs.
     own.attr.clear();
@@ -721,7 +752,7 @@ class BookPageWriter {
 
   void WriteLayerLines(const LayerSection& s) {
     for (const std::string& line : s.lines) {
-      if (IsLinkEscapeLine(line)) out_ += " " + format_.Format(RenderLinkEscape(line));
+      if (IsLinkEscapeLine(line)) out_ += " " + format_.RenderEscape(line);
       else out_ += format_.Format(line) + "<BR>\n";
     }
   }
@@ -799,7 +830,11 @@ int ResolvePane(int pane) {
 HtmlReportParams PageParams(const std::string& path, const std::string& title) {
   HtmlReportParams p;
   p.outputPath = path;
-  p.title = title;
+  // The title comes from the book: a '<' in it could end the page's title element.
+  for (char c : title) {
+    if (c == '<') p.title += "&lt;";
+    else p.title += c;
+  }
   p.linkColor = g_LinkColorText;
   p.activeLinkColor = g_VisitedLinkColorText;
   p.fontFamily = g_PageFontFamily;
@@ -1115,9 +1150,9 @@ void FormatTextAsHtml(std::string& out, std::string_view text, const BookInfo* b
     if (line.empty()) continue;
     if (!firstOut) out += "<BR>\n";
     firstOut = false;
-    if (line[0] == '$') out += "<b>" + format.Format(TitleOfLine(line)) + "</b>";
-    else if (HeadingLevel(line[0])) out += "<b>" + format.Format(HeadingName(line)) + "</b>";
-    else if (IsLinkEscapeLine(line)) out += format.Format(RenderLinkEscape(line));
+    if (line[0] == '$') out += "<b>" + format.Format(TitleOfLine(line), TextSource::kBookName) + "</b>";
+    else if (HeadingLevel(line[0])) out += "<b>" + format.Format(HeadingName(line), TextSource::kBookName) + "</b>";
+    else if (IsLinkEscapeLine(line)) out += format.RenderEscape(line);
     else out += format.Format(line);
   }
 }

@@ -32,6 +32,12 @@ extern int g_AutoUpgrade;               // AutoUpgrade (1)
 extern std::string g_WindowPlacement;   // WindowPlacement: "x,y,width,height,maximized"
 // Search.
 extern int g_MaxResults;                // MaxResults (100)
+extern int g_FindResultWidth;           // FindResultWidth (150): context characters of a result
+extern int g_CombWidth;                 // CombWidth (200): largest distance of one result's words
+extern bool g_MergeOverlappedResults;   // MergeOverlappedResults2 (0): close results are merged
+extern bool g_SkipDuplicateSearch;      // SkipDuplicateSearch (0): a book checked in both editions once
+extern bool g_PrintSearchList;          // PrintSearchList (0): the searched books head the results
+extern bool g_NumbersOnSearchResults;   // NumbersOnSearchResults (0): results are numbered
 extern bool g_NewFindInterface;         // NewFindInterface2 (0): searches run in the background
 extern bool g_DictionaryEnableNikudExample;  // DictionaryEnableNikudExample (0)
 // The library contents page.

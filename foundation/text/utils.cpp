@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "foundation/config/AppGlobals.h"
@@ -340,6 +341,17 @@ std::string MakeTempHtmlPath(std::string_view name) {
 
 std::string GlobalMakeTempHtmlPath() { return MakeTempHtmlPath(); }
 
+std::string ProgramPicsFolder() {
+  static std::mutex mutex;
+  static std::string forProgram, folder;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (folder.empty() || forProgram != g_ProgramFolder) {
+    forProgram = g_ProgramFolder;
+    folder = plat::ResolveCase(plat::JoinPath(plat::NormalizeSeparators(g_ProgramFolder), "Pics")) + "/";
+  }
+  return folder;
+}
+
 std::string FixHtmlPicturePaths(std::string_view pagePath) {
   std::string given(pagePath);
   try {
@@ -348,7 +360,7 @@ std::string FixHtmlPicturePaths(std::string_view pagePath) {
       for (std::size_t p; (p = file.find(anchor)) != std::string::npos;) file.erase(p, anchor.size());
     std::string page;
     if (!plat::ReadFile(file, page)) return given;
-    std::string pics = plat::NormalizeSeparators(g_ProgramFolder) + "/Pics/";
+    const std::string pics = ProgramPicsFolder();
     std::string fixed = page;
     for (std::string_view from : {std::string_view("../Pics/"), std::string_view("../pics/"),
                                   std::string_view("..\\Pics\\"), std::string_view("..\\pics\\")}) {

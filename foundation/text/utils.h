@@ -102,6 +102,11 @@ bool EmptyFolderForce(std::string_view folder, bool clearAttributes, int depth =
 // kept in g_LastTempHtmlPath.
 std::string MakeTempHtmlPath(std::string_view name = {});
 std::string GlobalMakeTempHtmlPath();
+// The program folder's pictures folder with a trailing '/', as it is spelled on disk: "Pics"
+// looked up without regard to letter case (a library from elsewhere may have "pics"), once for
+// each program folder. "<program>/Pics/" when there is no such folder.
+std::string ProgramPicsFolder();
+
 // Rewrites a generated page so that its pictures ("../Pics/" and the like) load from the program
 // folder's "Pics" folder. The anchors "#EntryPoint" and "#ExactFindPoint" are taken off the path
 // to name the file. Returns the path it was given; a page that cannot be read or written stays

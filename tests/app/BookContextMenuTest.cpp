@@ -206,6 +206,8 @@ class StandInWindow : public MainCommandHost {
     calls.push_back(line);
     return false;
   }
+  void ToggleBookProperties() override {}
+  bool RunBookConfigCopier() override { return false; }
 };
 
 TEST(BookContextMenu, TheBookmarkEntriesAreTheKeysActions) {

@@ -9,10 +9,12 @@
 
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
+#include "app/PageCommandDispatcher.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"
+#include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
@@ -85,6 +87,15 @@ class FakeWindow : public MainCommandHost {
     if (onStandIn) onStandIn();
     return standInsSucceed;
   }
+  void ToggleBookProperties() override { log.push_back("[book properties]"); }
+  bool RunBookConfigCopier() override {
+    log.push_back("[copier]");
+    if (copier) copier();
+    return copierChanges;
+  }
+
+  bool copierChanges = false;
+  std::function<void()> copier;
 
   std::string shownPage;
   bool openSucceeds = true;
@@ -464,14 +475,43 @@ TEST_F(CommandsTest, TheParameterCopierSavesTheBookParametersOnlyAfterAChange) {
   const std::string file = plat::JoinPath(lib.program, "BooksConfig.txt");
   WriteBytes(file, "[1001]\r\nSuffix=x\r\n");
   ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
-  BookLibrary::Instance().BooksConfig().SetString("1001", "Suffix", "changed");
-  // The copier changed nothing (its stand-in reports no success): the file stays as it is.
-  commands_.Run(29118);
-  EXPECT_EQ(window_.log, std::vector<std::string>{"BookConfigCopierDlg()"});
+  window_.copier = [] { BookLibrary::Instance().BooksConfig().SetString("1001", "Suffix", "changed"); };
+  // The copier changed no book (cancelled, or nothing to copy): the file stays as it is.
+  commands_.Run(maincmd::kBookConfigCopier);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[copier]"});
   EXPECT_EQ(ReadBytes(file), "[1001]\r\nSuffix=x\r\n");
-  window_.standInsSucceed = true;
-  commands_.Run(29118);
+  window_.copierChanges = true;
+  {
+    // A save that fails says so and leaves the file.
+    plat::FailingWrite fail;
+    EXPECT_FALSE(commands_.Run(maincmd::kBookConfigCopier));
+    EXPECT_EQ(ReadBytes(file), "[1001]\r\nSuffix=x\r\n");
+  }
+  commands_.Run(maincmd::kBookConfigCopier);
   EXPECT_NE(ReadBytes(file).find("changed"), std::string::npos);
+  BookLibrary::Instance().Load({});
+}
+
+TEST_F(CommandsTest, TheHiddenBooksPageListsEachHiddenBookWithALinkThatOpensIt) {
+  SampleLibrary lib = WriteSampleLibrary(temp_.Sub("lib"));
+  WriteBytes(plat::JoinPath(lib.program, "BooksConfig.txt"), "[1002]\r\nHiddenFromIndex=2\r\n");
+  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+  EXPECT_FALSE(commands_.Run(maincmd::kHiddenBooksInfo));
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[show SysBooksHiddenInfo]"});
+  const std::string page = ReadBytes(window_.shownPage);
+  BookInfo* hidden = GlobalFindBookByUniqueId(1002);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_NE(page.find("Books with HiddenFromIndex: 1<"), std::string::npos) << page;
+  EXPECT_NE(page.find("<td>1002</td><td>2 (hidden, shown online)</td>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"#E" + std::to_string(hidden->tableIndex) + ",0,!\">"), std::string::npos) << page;
+  EXPECT_NE(page.find(hidden->owner->path), std::string::npos);
+  EXPECT_EQ(page.find("<td>1001</td>"), std::string::npos);
+  // The link is a search hit at the book's start: it opens the book.
+  const std::string link = "E" + std::to_string(hidden->tableIndex) + ",0,";
+  SearchHitTarget hit;
+  ASSERT_TRUE(ParseSearchHit(link, hit));
+  EXPECT_EQ(hit.tableIndex, hidden->tableIndex);
+  EXPECT_TRUE(hit.heading.empty());
   BookLibrary::Instance().Load({});
 }
 

@@ -97,6 +97,8 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
   const std::vector<Expected> expected = {
       {"HistorySize", "גודל היסטורית חיפוש", kGridEditOptionList, {0, 5, 10, 15, 20, 30, 40, 50, 75, 100, 150, 200}},
       {"MaxResults", "מספר תוצאות מקסימלי", kGridEditText, {}},
+      {"FindResultWidth", "גודל תוצאה", kGridEditText, {}},
+      {"CombWidth", "מרחק באותיות", kGridEditText, {}},
       {"NewFindInterface2", "ממשק חיפוש מובנה", kGridEditCheckBox, {}},
       {"DictionaryEnableNikudExample", "הצגת ניקוד מילים במילון", kGridEditCheckBox, {}},
       {"ContentsPageOrder", "", kGridEditOptionList, {0, 1, 2, 3}},

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/Clock.h"
@@ -77,6 +80,42 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
   EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
   // A write into a missing folder fails and creates nothing.
   EXPECT_FALSE(plat::WriteFileAtomic(dir + "/missing/b.txt", "x"));
+}
+
+// The failing-write seam: streaming writers (a temporary file of their own, then ReplaceFile)
+// fail as WriteFileAtomic does; the armed failure waits for its write and is used up by it.
+TEST_F(FilesTest, ArmedWriteFailureHitsTheNthReplacingWriteOnly) {
+  const std::string path = dir + "/a.txt";
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
+  auto streamed = [&](const char* text) {
+    std::string tmp = plat::TempSiblingPath(path);
+    std::FILE* f = plat::OpenFile(tmp, "wb");
+    if (!f) return false;
+    std::fputs(text, f);
+    std::fclose(f);
+    return plat::ReplaceFile(tmp, path);
+  };
+  {
+    plat::FailingWrite fail(3, plat::WriteStep::kFlush);
+    EXPECT_TRUE(plat::WriteFileAtomic(path, "one"));
+    EXPECT_TRUE(streamed("two"));
+    EXPECT_TRUE(plat::ReplacingWriteFailureArmed());
+    errno = 0;
+    EXPECT_FALSE(streamed("three"));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_FALSE(plat::ReplacingWriteFailureArmed());
+    EXPECT_EQ(plat::LastWriteError(), "cannot write " + path + ": flushing the temporary file failed (" +
+                                          std::strerror(EIO) + ")");
+    EXPECT_TRUE(plat::WriteFileAtomic(dir + "/b.txt", "after"));
+  }
+  std::string s;
+  ASSERT_TRUE(plat::ReadFile(path, s));
+  EXPECT_EQ(s, "two");
+  EXPECT_EQ(plat::ListFolder(dir).size(), 2u);
+  // Leaving the scope disarms a failure that was never reached.
+  { plat::FailingWrite fail(5); }
+  EXPECT_FALSE(plat::ReplacingWriteFailureArmed());
+  EXPECT_TRUE(plat::WriteFileAtomic(path, "last"));
 }
 
 TEST_F(FilesTest, FoldersCopyRenameRemove) {

@@ -177,8 +177,9 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
 TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   CDi7Dlg* dlg = Start();
   Open(1001);
-  // The search line is its owner's control; here one of its id stands in for it.
-  auto* line = new wxComboBox(dlg, CDi7Dlg::kSearchLineId, "", wxPoint(560, 4), wxSize(200, 28));
+  // The search panel's search line.
+  auto* line = dynamic_cast<wxComboBox*>(dlg->FindWindow(CDi7Dlg::kSearchLineId));
+  ASSERT_NE(line, nullptr);
   Pump(50);
   CHHCtrl* view = CurrentView(dlg->GetPane(0));
   // A selection in the page goes into the search line with Ctrl+M, and is marked.
@@ -194,7 +195,7 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
 
   // In the search line, Enter searches and Ctrl+Z is the line's own.
   wxUIActionSimulator sim;
-  sim.MouseMove(line->ClientToScreen(wxPoint(40, 14)));
+  sim.MouseMove(line->ClientToScreen(wxPoint(line->GetClientSize().x / 2, line->GetClientSize().y / 2)));
   Pump(60);
   sim.MouseClick();
   Pump(100);

@@ -266,6 +266,24 @@ TEST(ConfigFileSave, FailedSaveLeavesTheFileAndThePath) {
   EXPECT_FALSE(cfg.Save(""));
   EXPECT_EQ(cfg.GetPath(), dir.File("a.txt"));
   EXPECT_EQ(ReadAll(dir.File("a.txt")), "\r\n[S]\r\na=1\r\n");
+  // A write that fails at any of its steps leaves the saved file as it was, keeps the path
+  // and leaves no temporary file behind; the second write of a run can be the failing one.
+  cfg.SetString("S", "a", "2");
+  for (plat::WriteStep step : {plat::WriteStep::kTempFile, plat::WriteStep::kFlush, plat::WriteStep::kRename}) {
+    plat::FailingWrite fail(1, step);
+    EXPECT_FALSE(cfg.Save(dir.File("a.txt"))) << static_cast<int>(step);
+    EXPECT_NE(plat::LastWriteError().find("a.txt"), std::string::npos) << plat::LastWriteError();
+  }
+  {
+    plat::FailingWrite fail(2, plat::WriteStep::kRename);
+    EXPECT_TRUE(cfg.Save(dir.File("b.txt")));
+    EXPECT_FALSE(cfg.Save(dir.File("a.txt")));
+  }
+  EXPECT_EQ(cfg.GetPath(), dir.File("b.txt"));
+  EXPECT_EQ(ReadAll(dir.File("a.txt")), "\r\n[S]\r\na=1\r\n");
+  EXPECT_EQ(ReadAll(dir.File("b.txt")), "\r\n[S]\r\na=2\r\n");
+  EXPECT_EQ(plat::ListFolder(dir.path).size(), 2u);
+  EXPECT_TRUE(cfg.Save(dir.File("a.txt")));  // disarmed again
 }
 
 TEST(ConfigFileSave, HebrewFileNameRoundTrips) {

@@ -371,6 +371,14 @@ TEST(UtilsPaths, FixHtmlPicturePaths) {
                       "c.gif\"><img src=\"" + pics + "d.gif\"><img src=\"Pics/e.gif\">");
   EXPECT_EQ(FixHtmlPicturePaths(d / "missing.htm#ExactFindPoint"), d / "missing.htm#ExactFindPoint");
   EXPECT_FALSE(plat::PathExists(d / "missing.htm"));
+  // A pictures folder spelled otherwise on disk is written as it is there.
+  ASSERT_TRUE(plat::MakeFolders(d / "prog2/pics"));
+  g_ProgramFolder = d / "prog2";
+  Touch(page, "<img src=\"../Pics/a.gif\">");
+  FixHtmlPicturePaths(page);
+  ASSERT_TRUE(plat::ReadFile(page, text));
+  EXPECT_EQ(text, "<img src=\"" + d.path + "/prog2/pics/a.gif\">");
+  EXPECT_EQ(ProgramPicsFolder(), d.path + "/prog2/pics/");
   g_ProgramFolder = oldProgram;
 }
 

@@ -1,0 +1,210 @@
+// The main window's search panel on the sample library: its controls, "ALL" and "NONE", a real
+// click on a tree item's check box (it checks the book and marks its folder, and opens
+// nothing) beside a click on its text (which opens the book), the scope kept across a tree
+// rebuild and written as BookSelections, and the scope services over the real tree.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Di7Dlg.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/config/ProgramSettings.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "platform/WxText.h"
+#include "search/CheckedBooks.h"
+#include "search/SearchScope.h"
+#include "tests/app/ui/MainWindowFixture.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+using namespace mainwin;
+
+// With DI7_SEARCH_SHOTS naming a folder, the screen is saved there under the name (to look at).
+void Shot(const char* name) {
+  const char* folder = std::getenv("DI7_SEARCH_SHOTS");
+  if (!folder) return;
+  Pump(300);
+  wxExecute(wxString::Format("import -window root %s/%s.png", folder, name), wxEXEC_SYNC);
+}
+
+class SearchPanelUi : public MainWindowTest<> {
+ protected:
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    g_SkipDuplicateSearch = false;
+  }
+
+  wxTreeItemId Item(int id) { return wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(id)->treeItem)); }
+  int State(wxTreeItemId item) { return TreeCheckState(dlg_->BookTree()->GetItemImage(item)); }
+  void Press(int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    wxWindow* w = dlg_->FindWindow(id);
+    ASSERT_NE(w, nullptr) << id;
+    event.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(event);
+  }
+  bool Called(const std::string& line) {
+    const std::vector<std::string>& calls = dlg_->PageCommandCalls();
+    return std::find(calls.begin(), calls.end(), line) != calls.end();
+  }
+  // A real click on a tree item: on its check box (just before the text: the tree is right to
+  // left and its image unmirrored), or on the middle of its text.
+  void ClickItem(wxTreeItemId item, bool onCheckBox) {
+    wxTreeCtrl* tree = dlg_->BookTree();
+    tree->EnsureVisible(item);
+    Pump(30);
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+    const int logicalX = onCheckBox ? text.x - 3 - 6 : text.x + text.width / 2;
+    const int y = text.y + text.height / 2;
+    ClickAt(tree, wxPoint(logicalX, y));
+  }
+};
+
+TEST_F(SearchPanelUi, TheControlsAreInPlaceAndTheLaterStepsAreRecorded) {
+  Start();
+  const struct {
+    int id;
+    const char* label;
+    bool shown;
+  } controls[] = {
+      {CDi7Dlg::kFindButtonId, "Find", true},       {CDi7Dlg::kNextButtonId, "Next", true},
+      {CDi7Dlg::kPrevButtonId, "Prev", true},       {CDi7Dlg::kMarkButtonId, "Mark", true},
+      {CDi7Dlg::kClearEditButtonId, "ClearEdit", true},
+      {CDi7Dlg::kSelectBookWizardButtonId, "SelectBookWizard", true},
+      {CDi7Dlg::kCheckAllBooksId, "ALL", true},     {CDi7Dlg::kCheckNoBooksId, "NONE", true},
+      {CDi7Dlg::kWholeWordId, "Whole\nworld", true}, {CDi7Dlg::kKtivHaserId, "Ktiv\nHaser", true},
+      {CDi7Dlg::kMergeOverlappedId, "אחד תוצאות קרובות", true},
+      {CDi7Dlg::kSkipDuplicateId, "המנע מחיפוש כפול", true},
+      {CDi7Dlg::kSearchModeButtonId, "בדיוק", true},
+      {CDi7Dlg::kOrButtonId, "OR", false},          {CDi7Dlg::kDebugButtonId, "Debug", false},
+  };
+  for (const auto& c : controls) {
+    wxWindow* w = dlg_->FindWindow(c.id);
+    ASSERT_NE(w, nullptr) << c.id;
+    EXPECT_EQ(w->GetLabel().ToStdString(wxConvUTF8), c.label) << c.id;
+    EXPECT_EQ(w->IsShown(), c.shown) << c.id;
+  }
+  ASSERT_NE(dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId)), nullptr);
+  auto* text = dynamic_cast<wxTextCtrl*>(dlg_->FindWindow(CDi7Dlg::kSearchTextId));
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->IsShown());
+  EXPECT_EQ(dlg_->FindWindow(CDi7Dlg::kSkipDuplicateId)->GetToolTipText().ToStdString(wxConvUTF8),
+            "כאשר מסמנים לחיפוש ספר לא מנוקד וגם מסמנים את אותו ספר מנוקד - החיפוש יתבצע רק בספר המנוקד");
+  const struct {
+    int id;
+    const char* call;
+  } standIns[] = {{CDi7Dlg::kFindButtonId, "OnFind()"},         {CDi7Dlg::kNextButtonId, "OnNext()"},
+                  {CDi7Dlg::kPrevButtonId, "OnPrev()"},         {CDi7Dlg::kMarkButtonId, "OnMark()"},
+                  {CDi7Dlg::kClearEditButtonId, "OnClearEdit()"},
+                  {CDi7Dlg::kSelectBookWizardButtonId, "OnSelectBookWizard()"},
+                  {CDi7Dlg::kSearchModeButtonId, "OnSearchModeButton()"}};
+  for (const auto& s : standIns) {
+    Press(s.id);
+    EXPECT_TRUE(Called(s.call)) << s.call;
+  }
+  // The panel stays in sight with the right panel hidden: its bar lies under the top band,
+  // above the panes.
+  dlg_->HideRightPanelBox()->SetValue(true);
+  dlg_->OnHideRightPanel();
+  Pump(50);
+  for (int id : {CDi7Dlg::kSearchLineId, CDi7Dlg::kFindButtonId, CDi7Dlg::kSkipDuplicateId}) {
+    wxWindow* w = dlg_->FindWindow(id);
+    EXPECT_TRUE(w->IsShown()) << id;
+    EXPECT_LE(w->GetRect().GetBottom(), dlg_->GetPane(0)->GetRect().GetTop()) << id;
+  }
+  Shot("search_panel_hidden_right");
+}
+
+TEST_F(SearchPanelUi, AllAndNoneCheckAndClearTheWholeTree) {
+  Start();
+  EXPECT_FALSE(dlg_->AreAllBooksChecked());
+  Press(CDi7Dlg::kCheckAllBooksId);
+  EXPECT_TRUE(dlg_->AreAllBooksChecked());
+  EXPECT_EQ(State(Item(1001)), kTreeChecked);
+  EXPECT_EQ(State(dlg_->BookTree()->GetItemParent(Item(1001))), kTreeChecked);
+  // The library's books with blocks that are no HTML book: 1001, 1003, 1002 and the draft.
+  const std::vector<BookInfo*> scope = dlg_->GetCheckedBookList();
+  EXPECT_GE(scope.size(), 3u);
+  for (BookInfo* b : scope) EXPECT_FALSE(b->owner->isHtmlBook);
+  Shot("search_all_checked");
+  Press(CDi7Dlg::kCheckNoBooksId);
+  EXPECT_TRUE(dlg_->GetCheckedBookList().empty());
+  EXPECT_EQ(dlg_->EncodeBookSelection(), "");
+  EXPECT_EQ(State(dlg_->BookTree()->GetItemParent(Item(1001))), kTreeUnchecked);
+}
+
+TEST_F(SearchPanelUi, AClickOnTheCheckBoxChecksTheBookAndOpensNothing) {
+  Start();
+  MyCTabCtrl* pane = dlg_->GetPane(0);
+  const std::string before = CurrentView(pane)->GetLocationURL();
+  ClickItem(Item(1001), true);
+  Pump(300);
+  EXPECT_EQ(State(Item(1001)), kTreeChecked);
+  EXPECT_EQ(State(dlg_->BookTree()->GetItemParent(Item(1001))), kTreePartlyChecked);
+  EXPECT_EQ(CurrentView(pane)->GetLocationURL(), before);
+  EXPECT_NE(dlg_->BookTree()->GetSelection(), Item(1001));
+  EXPECT_EQ(dlg_->EncodeBookSelection(), "1001,");
+  Shot("search_checked_tree");
+  // A second click clears it again, and the folder with it.
+  ClickItem(Item(1001), true);
+  Pump(300);
+  EXPECT_EQ(State(Item(1001)), kTreeUnchecked);
+  EXPECT_EQ(State(dlg_->BookTree()->GetItemParent(Item(1001))), kTreeUnchecked);
+  // A click on the text opens the book and leaves its check box alone.
+  ClickItem(Item(1001), false);
+  EXPECT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  EXPECT_EQ(dlg_->GetPaneBook(pane), GlobalFindBookByUniqueId(1001));
+  EXPECT_EQ(State(Item(1001)), kTreeUnchecked);
+}
+
+TEST_F(SearchPanelUi, TheScopeSurvivesATreeRebuildAndIsSavedAsBookSelections) {
+  Start();
+  dlg_->SetTreeCheck(true, Item(1003));
+  dlg_->SetTreeCheck(true, Item(1002));
+  const std::string scope = dlg_->EncodeBookSelection();
+  EXPECT_FALSE(scope.empty());
+  dlg_->RebuildBookTree();
+  EXPECT_EQ(dlg_->EncodeBookSelection(), scope);
+  EXPECT_EQ(State(Item(1003)), kTreeChecked);
+  EXPECT_EQ(State(Item(1001)), kTreeUnchecked);
+  ASSERT_TRUE(dlg_->SaveUserConfig());
+  ConfigFile saved;
+  ASSERT_TRUE(saved.Load(g_UserConfigPath));
+  EXPECT_EQ(std::string(saved.GetString("General", "BookSelections", "missing")), scope);
+}
+
+TEST_F(SearchPanelUi, SkipDuplicateSearchFollowsItsCheckBoxAndTheToolsSeeTheScope) {
+  Start();
+  auto* box = dynamic_cast<wxCheckBox*>(dlg_->FindWindow(CDi7Dlg::kSkipDuplicateId));
+  ASSERT_NE(box, nullptr);
+  box->SetValue(true);
+  wxCommandEvent event(wxEVT_CHECKBOX, CDi7Dlg::kSkipDuplicateId);
+  event.SetEventObject(box);
+  event.SetInt(1);
+  box->GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(g_SkipDuplicateSearch);
+  EXPECT_TRUE(dlg_->CurrentSearchInputs().skipDuplicate);
+  // The tools' services read the main tree.
+  dlg_->SetTreeCheck(true, Item(1001));
+  BookInfo* out[8] = {};
+  ASSERT_EQ(GlobalGetCheckedBooks(out, 8), 1);
+  EXPECT_EQ(out[0]->uniqueId, 1001);
+  EXPECT_EQ(GlobalGetCheckedBookList().size(), 1u);
+  EXPECT_EQ(dlg_->CountCheckedBookFiles(), 1);
+  EXPECT_EQ(dlg_->ApplyTextConvertToCheckedBooks(), 0);  // no conversion tool yet
+  EXPECT_EQ(dlg_->GetTreeItemPath(Item(1001)).find(cp1255::W("בראשית")) != std::string::npos, true);
+}
+
+}  // namespace
