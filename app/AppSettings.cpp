@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "library/LibrarySettings.h"
+#include "personal/BookmarkFile.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 
@@ -56,6 +57,7 @@ void LoadProgramSettings(ConfigFile& cfg) {
     std::string key = "Color" + std::to_string(i);
     g_ColorPalette[i] = static_cast<COLORREF>(cfg.GetInt("Pallete", key, "16777215"));
   }
+  g_SetFavoritPropertiesWhenAdded = cfg.GetInt(kGeneral, "SetFavoritPropertiesWhenAdded", "0") != 0;
   LoadLibrarySettings(cfg);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "library/BookLibrary.h"
+#include "personal/BookmarkFile.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -34,12 +35,6 @@ bool LoadChecked(ConfigFile& cfg, const std::string& path, StartupProblems& p) {
   if (!cfg.Load(path)) cfg.Clear();
   if (state == SettingsFileState::kNotSettings) cfg.Clear();
   return state == SettingsFileState::kOk;
-}
-
-std::string TitleOf(const std::string& path) {
-  std::string name = plat::FileNameOf(path);
-  std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 }  // namespace
@@ -88,7 +83,7 @@ void LoadSettingsFiles(StartupProblems& p) {
   if (plat::FileExists(g_GeneralBookmarksPath) && !plat::PathExists(g_AppPaths.bookmarksBackupPath))
     plat::CopyFile(g_GeneralBookmarksPath, g_AppPaths.bookmarksBackupPath, false);
   LoadChecked(g_Bookmarks, g_BookmarksPath, p);
-  g_BookmarksFileTitle = TitleOf(g_BookmarksPath);
+  g_BookmarksFileTitle = GeneralBookmarksTitle();
   if (!LoadChecked(g_UserConfig, g_UserConfigPath, p) &&
       CheckSettingsFile(g_UserConfigPath) != SettingsFileState::kMissing)
     p.userConfigUnreadable = true;
@@ -96,6 +91,10 @@ void LoadSettingsFiles(StartupProblems& p) {
   LoadUserSettings(g_UserConfig);
   LoadChecked(g_DailyLearningConfig, g_DailyLearningConfigPath, p);
   LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);
+}
+
+void StartLibraryReadAhead() {
+  BookLibrary::Instance().StartReadAhead({g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
 }
 
 void LoadLibrary(StartupProblems& p) {

@@ -31,6 +31,11 @@ void SetUpFolders(const AppPaths& paths, StartupProblems& problems);
 // UserSearches.txt, and reads the program and user settings.
 void LoadSettingsFiles(StartupProblems& problems);
 
+// Starts reading ahead, on a worker thread, the folders of the library that LoadLibrary will
+// walk (the folders of g_AppPaths), so that the reading is done while the window is made;
+// LoadLibrary takes it over. Changes nothing.
+void StartLibraryReadAhead();
+
 // Scans the library into the book table; tells what could not be read.
 void LoadLibrary(StartupProblems& problems);
 

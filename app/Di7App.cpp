@@ -114,6 +114,9 @@ void CDi7App::StartSplashProcess() {
 }
 
 int CDi7App::RunMainWindow() {
+  // The library's folders are read while the window is made; the scan keeps its place in the
+  // window's start-up.
+  StartLibraryReadAhead();
   auto* dlg = new CDi7Dlg(m_words, m_splash ? m_splash->Pid() : 0);
   if (!dlg->CreateMainWindow()) {
     dlg->Destroy();

@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+#include "personal/BookmarkFile.h"
+#include "personal/FavoritesTreeCtrl.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -150,9 +152,13 @@ void CDi7Dlg::OnInitDialog() {
   // 10. The tabs.
   CreatePanes();
   BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
+  // 11. The favourites from the general bookmark file.
+  FillFavoritesTree();
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // Favourites dropped on the library contents page join the subject being edited.
+  EnableContentsDrag(m_favorites);
   CreateSearchPanel();
   // 12. The settings list.
   CreateSettingsList();
@@ -250,9 +256,10 @@ void CDi7Dlg::FillBookTree() {
 
 void CDi7Dlg::RebuildBookTree() {
   // The scope survives the refill: taken as a selection string and applied again.
-  const std::string scope = EncodeBookSelection();
+  m_scopeAcrossReload = EncodeBookSelection();
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
+  m_scopeAcrossReload.reset();
 }
 
 void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
@@ -264,7 +271,7 @@ void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
   for (MyCTabCtrl* pane : {m_upper, m_lower})
     if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
-  DecodeBookSelection(scope, true, true);
+  if (m_scopeAcrossReload) DecodeBookSelection(*m_scopeAcrossReload, true, true);
 }
 
 std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {

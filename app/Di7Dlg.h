@@ -1,5 +1,22 @@
 // The main window of di7: the book tree, the two page panes with their tab strips, the skin
 // face, the 10 ms poll timer and the order of start-up and shutdown.
+//
+// One class, its parts in these files (the sections below follow them):
+//   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
+//                             the panes and their start pages, the window placement, timer 0;
+//   Di7DlgNavigationUi.cpp    pages into panes and tabs, the tree click, back and forward,
+//                             finding and refreshing pages, in-page commands, the poll's duties
+//                             (its state in Di7DlgNavigationUi.h);
+//   Di7DlgTabsUi.cpp          the mouse on the tab strips and trees: close icons, hover,
+//                             dragging tabs and tree items, the tab menu on a right click;
+//   Di7DlgCommandsUi.cpp      keys, command ids and menus (the window side of MainCommands;
+//                             its replaceable parts in Di7DlgCommandsUi.h);
+//   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
+//   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
+//                             hides it, the floating tree panel, the player check box;
+//   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
+//                             title, passing notices, the glossary editor, file look-ups
+//                             (declared in Di7DlgServicesUi.h).
 #pragma once
 
 #include <wx/button.h>
@@ -9,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -298,6 +316,50 @@ class CDi7Dlg : public XDialog {
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
 
+  // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
+  static constexpr int kFavoritesTreeId = 1079;
+  static constexpr int kSaveMarkButtonId = 1077;    // hidden "B.M Save"
+  static constexpr int kGoToMarkButtonId = 1078;    // hidden "B.M Load"
+  static constexpr int kBookmarkUpId = 1087;
+  static constexpr int kBookmarkDownId = 1088;
+  static constexpr int kCheckAllBookmarksId = 1319;
+  static constexpr int kCheckNoBookmarksId = 1320;
+  class FavoritesTreeCtrl* FavoritesTree() const { return m_favorites; }
+  // The location key of a bookmark on the pane's page (anchor: the heading it hangs on, empty
+  // for a floating one), stored unless keyOnly; text "<?>" asks for an accompanying text, any
+  // other text goes with the name. Empty when no bookmark was made.
+  std::string AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation, bool keyOnly,
+                                     const std::string& text);
+  // Stores one bookmark in the current file and shows it in the tree; name (null or empty:
+  // generated) and extra (appended to a generated name) may be null.
+  wxTreeItemId StoreBookmark(const std::string& book, const std::string& key, bool itsALink, bool rememberLocation,
+                             int uniqueId, const std::string& anchor, const char* name, const char* extra);
+  // F8 and F9: a bookmark on the active page's selection, hanging on no heading.
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text);
+  // Opens bookmark index of the current file in the pane.
+  void OpenBookmark(int index, MyCTabCtrl* pane, bool newTab);
+  // Shows the place of a location key; true when a page was shown or the player took it.
+  bool GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab);
+  // The remember-my-place bookmarks asked for at start-up, then the daily-learning page.
+  void OpenStartupBookmarks();
+  void OnSaveSelectionMark();
+  void OnGoToSavedMark();
+  // The tree from the current file.
+  void FillFavoritesTree();
+  wxTreeItemId InsertBookmarkItem(int index, bool findExisting, bool select);
+  void SetBookmarkItemAppearance(wxTreeItemId item, const char* section, int index);
+  void SetAllBookmarkChecks(bool on);
+  void CheckBookmarksByKind(bool on, int kind);
+  void OnBookmarkUp();
+  void OnBookmarkDown();
+  wxTreeItemId GetNextFavoritesItem(wxTreeItemId item) const;
+  int GetBookmarkBookId(wxTreeItemId item, bool& remember) const;
+  // The properties of the item (null: the selected one).
+  void EditBookmark(wxTreeItemId item, bool flag);
+  // The favourites come into view (the skin object "favorites_page").
+  void ShowFavoritesPage();
+  void OnXDialogEvent(XDialogEvent* event) override;
+
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
   // The file-menu and "Lnk" buttons at the right end of the top band.
   void PlaceBandButtons();
@@ -391,6 +453,8 @@ class CDi7Dlg : public XDialog {
   StartupProblems m_problems;
   wxTreeCtrl* m_tree = nullptr;
   wxImageList* m_treeImages = nullptr;
+  // The search scope of the book tree, kept while RebuildBookTree reads the books again.
+  std::optional<std::string> m_scopeAcrossReload;
   MyCTabCtrl* m_upper = nullptr;
   MyCTabCtrl* m_lower = nullptr;
 
@@ -399,6 +463,13 @@ class CDi7Dlg : public XDialog {
   void InitTabMouse();
   std::shared_ptr<TabMouseUi> m_tabMouse;
   wxButton* m_maintButton = nullptr;
+
+  // The favourites tree and its buttons (made with the side panels).
+  class FavoritesTreeCtrl* m_favorites = nullptr;
+  void CreateFavoritesPanel();
+  bool MoveBookmark(bool up);
+  // A call to a part of the program that is not built yet, recorded with the page commands'.
+  void StandIn(const std::string& line);
 
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;

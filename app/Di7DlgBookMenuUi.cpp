@@ -21,9 +21,9 @@ std::string Num(int v) { return std::to_string(v); }
 
 }  // namespace
 
-// The entries' actions through the main window: the comments and bookmarks are owners of their
-// own (stand-ins until they are part of the program), the F8/F9 bookmarks and the dictionary
-// commands are the main window's keys and commands.
+// The entries' actions through the main window: the comments are an owner of their own (a
+// stand-in until it is part of the program), the bookmarks are the main window's, the F8/F9
+// bookmarks and the dictionary commands are its keys and commands.
 class CDi7Dlg::BookMenuActions : public BookMenuHost {
  public:
   explicit BookMenuActions(CDi7Dlg& dlg) : m_dlg(dlg) {}
@@ -33,10 +33,7 @@ class CDi7Dlg::BookMenuActions : public BookMenuHost {
   }
   void AddBookmarkAtSelection(const std::string& anchor, int pane, bool rememberLocation, bool keyOnly,
                               const std::string& text) override {
-    if (m_dlg.m_nav)
-      m_dlg.m_nav->targets.StandIn("AddBookmarkAtSelection(" + anchor + "," + Num(pane) + "," +
-                                   (rememberLocation ? "true" : "false") + "," + (keyOnly ? "true" : "false") + "," +
-                                   text + ")");
+    m_dlg.AddBookmarkAtSelection(anchor, m_dlg.GetPane(pane), rememberLocation, keyOnly, text);
   }
   void SwitchToGeneralBookmarkFile() override {
     if (MainCommands* c = m_dlg.Commands()) c->SwitchToGeneralBookmarkFile();

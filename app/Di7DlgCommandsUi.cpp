@@ -118,6 +118,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   explicit CommandHost(CDi7Dlg& dlg) : m_dlg(dlg), commands(*this) {}
 
   int ActivePane() override { return m_dlg.m_activePane; }
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
+    m_dlg.AddFloatingBookmark(rememberLocation, text);
+  }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
   bool ShownBookGone() override {
     MyCTabCtrl* pane = m_dlg.GetActivePane();

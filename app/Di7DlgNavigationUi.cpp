@@ -48,6 +48,10 @@ void MainPageCommandTargets::OpenLinkTarget(const SearchHitTarget& target, int p
 
 BookInfo* MainPageCommandTargets::GetPaneBook(int pane) { return m_dlg.GetPaneBook(m_dlg.GetPane(pane)); }
 
+void MainPageCommandTargets::GoToBookmark(const std::string& key, int pane, bool newTab) {
+  m_dlg.GoToBookmark(key, m_dlg.GetPane(pane), newTab);
+}
+
 void MainPageCommandTargets::ReopenCurrentTab(int pane) {
   if (MyCTabCtrl* strip = m_dlg.GetPane(pane)) m_dlg.RefreshPage(strip, -1, 1, false);
 }
@@ -121,6 +125,7 @@ void CDi7Dlg::InitNavigation() {
   };
   d.ensureNewPageTab = [this] { EnsureNewPageTab(); };
   d.closeFloatingTree = [this] { CloseAlternativeTreeIfRequested(); };
+  d.openStartupBookmarks = [this] { OpenStartupBookmarks(); };
   m_nav = new Di7Navigation(*this, std::move(d));
 
   // A click in the tree opens the book; a tab chosen makes its pane the active one.

@@ -16,12 +16,16 @@ class MyCTabCtrl;
 struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
-// the pane's book and the reopening of a tab; every other owner is a recording stand-in until
-// its part of the program replaces it.
+// the bookmarks, the pane's book and the reopening of a tab; every other owner is a recording
+// stand-in until its part of the program replaces it (the player's and the link editor's calls
+// from the bookmarks too: PlayMediaSegment, PlayPresentationBookmark, StopPresentationSync,
+// PresentationEditorDlg, PresentationGlobalDefsDlg and TakeBookmarkLink, which takes none).
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
   void OpenLinkTarget(const SearchHitTarget& target, int pane) override;
+  // A "bm:" key: the bookmark's place in the pane (newTab: in a new tab).
+  void GoToBookmark(const std::string& key, int pane, bool newTab) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // The book context menu of a clicked reference, and the detail report of a letter-skip

@@ -69,8 +69,8 @@ void CDi7Dlg::CreateSidePanels() {
   p.treeButton = new wxButton(this, kFloatingTreeButtonId, wxString::FromUTF8("עץ הספרים"));
   p.treeButton->Hide();
   p.treeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAlternativeTree(); });
-  // The panel stacks its parts top to bottom (the settings list now; the search controls,
-  // the favourites and the player join it in the sizer).
+  // The panel stacks its parts top to bottom: the favourites with their buttons, the player's
+  // check box and the settings list (the search controls and the player join it in the sizer).
   p.rightPanel = new wxPanel(this, kRightPanelId);
   p.rightPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
   p.showPlayerBox = new wxCheckBox(p.rightPanel, kShowPlayerId, wxString::FromUTF8("הצג נגן"));
@@ -79,6 +79,8 @@ void CDi7Dlg::CreateSidePanels() {
     if (m_nav) m_nav->targets.StandIn(std::string("ShowPlayer(") + (event.IsChecked() ? "1" : "0") + ")");
   });
   p.rightPanel->GetSizer()->Add(p.showPlayerBox, 0, wxALIGN_RIGHT | wxALL, 4);
+  // The favourites stand first in the panel, with their buttons under them.
+  CreateFavoritesPanel();
 }
 
 void CDi7Dlg::CreateSettingsList() {

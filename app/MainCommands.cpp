@@ -1,4 +1,5 @@
 #include "app/MainCommands.h"
+#include "personal/BookmarkFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +108,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
       {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
-      {maincmd::kFloatingBookmark, K::kStandIn, "AddFloatingBookmark(0,)"},
+      {maincmd::kFloatingBookmark, K::kFloatingBookmark},
       {29222, K::kStandIn, "ShowPlayer(1)"},
       {29223, K::kStandIn, "ShowPlayer(0)"},
       {29229, K::kStandIn, "SiteExportDlg()"},
@@ -375,16 +376,16 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
   m_host.StandIn(name + "(show)");
 }
 
-void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.StandIn("AddFloatingBookmark(0," + text + ")"); }
+void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
-  if (g_BookmarksFileTitle != cp1255::W("סימניות כלליות")) m_host.StandIn("OpenBookmarkFile()");
+  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.StandIn("OpenBookmarkFile()");
 }
 
 void MainCommands::RememberMyPlace() {
   // The remember-my-place bookmarks live in the general bookmark file.
   SwitchToGeneralBookmarkFile();
-  m_host.StandIn("AddFloatingBookmark(1,)");
+  m_host.AddFloatingBookmark(true, "");
 }
 
 const std::string& BookGoneMessage() {
@@ -549,6 +550,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return m_host.GoForward();
     case K::kTabHistory:
       m_host.ShowTabHistory();
+      return true;
+    case K::kFloatingBookmark:
+      AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));

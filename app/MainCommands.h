@@ -155,6 +155,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
 };
 
@@ -244,6 +245,8 @@ class MainCommandHost {
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
+  // The floating bookmark on the active page's selection (rememberLocation: the F9 kind).
+  virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;

@@ -422,34 +422,99 @@ BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
   return listings;
 }
 
-void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
-  // Taken before any file is looked at: a file changed less than a moment before this time
-  // may have been changed again, unseen, in the same tick of the file system's clock.
-  std::int64_t scanStart = static_cast<std::int64_t>(plat::WallTime());
-  // Safe mode writes nothing to the user-data folder and reads none of the user's files.
-  std::string cachePath = g_SafeMode || folders_.userDataFolder.empty()
-                              ? std::string()
-                              : plat::JoinPath(folders_.userDataFolder, BookTableCache::kFileName);
-  BookTableCache previous;
-  bool havePrevious = !cachePath.empty() && previous.Load(cachePath);
-
-  // The walk in three steps: every folder listed (ahead, on several threads) and the files in
-  // walk order; the files read, or taken from the cache, on several threads; then the records
-  // appended in walk order, as one walk reading file after file would append them.
+// The first two steps of the walk of a Books folder, which change neither the table nor any
+// file: every folder listed (ahead, on several threads) and the files in walk order, then the
+// files read, or taken from the old cache, on several threads. Done by the walk itself, or
+// earlier on a worker thread (StartReadAhead).
+struct BookLibrary::PreparedWalk {
+  std::string books;
+  std::string cachePath;  // empty: no cache is used
+  std::int64_t scanStart = 0;
+  BookTableCache cache;
+  bool haveCache = false;
   std::vector<ScanItem> items;
-  {
-    Listings listings = ListFoldersAhead(books);
-    PlanFolder(books, std::string(), 0, listings, items);
+  std::thread worker;
+
+  void Run() {
+    // Taken before any file is looked at: a file changed less than a moment before this time
+    // may have been changed again, unseen, in the same tick of the file system's clock.
+    scanStart = static_cast<std::int64_t>(plat::WallTime());
+    haveCache = !cachePath.empty() && cache.Load(cachePath);
+    {
+      Listings listings = ListFoldersAhead(books);
+      // Room for every file listed, so that the items are not moved as the list grows.
+      std::size_t listed = 0;
+      for (const auto& folder : listings) listed += folder.second.entries.size();
+      items.reserve(listed);
+      PlanFolder(books, std::string(), 0, listings, items);
+    }
+    bool caching = !cachePath.empty();
+    const BookTableCache* old = haveCache ? &cache : nullptr;
+    // Shortcuts are read in the last step, on the walk's own thread: resolving them is left
+    // to one thread.
+    ForEachInParallel(items.size(), [&](std::size_t i) {
+      ScanItem& item = items[i];
+      if (item.folderProblem.empty() && ClassOf(item.entry.name) != FileClass::kShellLink &&
+          ClassOf(item.entry.name) != FileClass::kInternetShortcut)
+        ReadItem(item, caching, old);
+    });
   }
+  void Wait() {
+    if (worker.joinable()) worker.join();
+  }
+  ~PreparedWalk() { Wait(); }
+};
+
+BookLibrary::BookLibrary() = default;
+BookLibrary::~BookLibrary() = default;
+
+std::string BookLibrary::CachePathFor(const LibraryFolders& folders) {
+  // Safe mode writes nothing to the user-data folder and reads none of the user's files.
+  return g_SafeMode || folders.userDataFolder.empty() ? std::string()
+                                                       : plat::JoinPath(folders.userDataFolder, BookTableCache::kFileName);
+}
+
+void BookLibrary::StartReadAhead(const LibraryFolders& folders) {
+  readAhead_.reset();
+  if (folders.programFolder.empty()) return;
+  auto ahead = std::make_unique<PreparedWalk>();
+  ahead->books = plat::ResolveCase(plat::JoinPath(folders.programFolder, "Books"));
+  if (!plat::FolderExists(ahead->books)) return;
+  ahead->cachePath = CachePathFor(folders);
+  try {
+    ahead->worker = std::thread([a = ahead.get()] { a->Run(); });
+  } catch (...) {
+    return;  // no thread to be had: the walk does it all itself
+  }
+  readAhead_ = std::move(ahead);
+}
+
+std::unique_ptr<BookLibrary::PreparedWalk> BookLibrary::TakeReadAhead(const std::string& books,
+                                                                      const std::string& cachePath) {
+  std::unique_ptr<PreparedWalk> ahead = std::move(readAhead_);
+  if (!ahead) return nullptr;
+  ahead->Wait();
+  if (ahead->books != books || ahead->cachePath != cachePath) return nullptr;
+  return ahead;
+}
+
+void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& report) {
+  // The walk in three steps: the two of PreparedWalk (done ahead, or now), then the records
+  // appended in walk order, as one walk reading file after file would append them.
+  std::string cachePath = CachePathFor(folders_);
+  std::unique_ptr<PreparedWalk> walk = TakeReadAhead(books, cachePath);
+  if (!walk) {
+    walk = std::make_unique<PreparedWalk>();
+    walk->books = books;
+    walk->cachePath = cachePath;
+    walk->Run();
+  }
+  std::int64_t scanStart = walk->scanStart;
+  const BookTableCache& previous = walk->cache;
+  bool havePrevious = walk->haveCache;
   bool caching = !cachePath.empty();
   const BookTableCache* cache = havePrevious ? &previous : nullptr;
-  // Shortcuts are read on this thread, in the last step: resolving them is left to one thread.
-  ForEachInParallel(items.size(), [&](std::size_t i) {
-    ScanItem& item = items[i];
-    if (item.folderProblem.empty() && ClassOf(item.entry.name) != FileClass::kShellLink &&
-        ClassOf(item.entry.name) != FileClass::kInternetShortcut)
-      ReadItem(item, caching, cache);
-  });
+  std::vector<ScanItem>& items = walk->items;
 
   BookTableCacheWriter next(scanStart);
   std::vector<int> reused;
@@ -510,6 +575,8 @@ bool BookLibrary::Load(const LibraryFolders& folders, LibraryScanReport* reportO
   std::string books = program.empty() ? std::string() : plat::ResolveCase(plat::JoinPath(program, "Books"));
   report.booksFolderFound = !books.empty() && plat::FolderExists(books);
   if (report.booksFolderFound) ScanBooksFolder(books, report);
+  // A read-ahead serves the one Load after it, and only then: what it read grows old.
+  readAhead_.reset();
   libraryBookCount_ = g_BookTable.Count();
   if (!report.tableFull) ScanMyBooks(report);
   Finish(0, report);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,12 +67,21 @@ class BookLibrary {
   static constexpr std::size_t kMaxHeadBytes = 65536;
 
   static BookLibrary& Instance();
+  BookLibrary();
+  ~BookLibrary();
 
   // Builds g_BookTable from the folders and loads BooksConfig.txt, BooksList.txt and the
   // registry. False when the Books folder is missing (the user's books are still read). Uses
   // and refreshes the cache in the user-data folder, except in safe mode, which neither
   // reads nor writes anything there.
   bool Load(const LibraryFolders& folders, LibraryScanReport* report = nullptr);
+  // Starts, on a worker thread, the part of the next Load of the same folders that only
+  // reads: the listing of every folder below Books, the book table's cache, and the files
+  // that changed since it was written. The next Load waits for it and takes it over (a Load
+  // of other folders drops it), so that the reading is done while the caller does other
+  // work; everything the walk changes (the table, the cache file, the registry) stays in
+  // Load. Changes neither the table nor any file.
+  void StartReadAhead(const LibraryFolders& folders);
   // Rescans the user's own books into the table and the registry (new files get ids), then
   // calls the books-changed hook. Records of the user's books are replaced, so their BookInfo
   // pointers change (the hook is told how); those of the library's books stay.
@@ -130,6 +140,13 @@ class BookLibrary {
   // caching off (no cache file at all) nothing is marked for the new cache.
   static void ReadItem(ScanItem& item, bool caching, const BookTableCache* cache);
   void ScanBooksFolder(const std::string& books, LibraryScanReport& report);
+  // The cache's path for the folders of the scan; empty when no cache is used.
+  static std::string CachePathFor(const LibraryFolders& folders);
+  struct PreparedWalk;
+  // The read-ahead, finished, when it was made for this Books folder and cache; null otherwise
+  // (one made for other folders is dropped).
+  std::unique_ptr<PreparedWalk> TakeReadAhead(const std::string& books, const std::string& cachePath);
+  std::unique_ptr<PreparedWalk> readAhead_;
   void ScanMyBooks(LibraryScanReport& report);
   void Finish(int firstNewRecord, LibraryScanReport& report);
   void ApplyBooksConfigSection(BookInfo& book);

@@ -12,6 +12,7 @@ int g_PageOpenKind = 0;
 std::string g_PageTargetText;
 bool g_PageHookEnabled = false;
 bool g_OpenNextPageInNewTab = false;
+bool g_OpeningStartupPages = false;
 
 int g_Zoom = 100;
 int g_BaseFontSize = 16;

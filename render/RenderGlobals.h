@@ -29,6 +29,8 @@ extern std::string g_PageTargetText;
 extern bool g_PageHookEnabled;
 // The next navigation opens a new tab (cleared by that navigation).
 extern bool g_OpenNextPageInNewTab;
+// Set while the start-up bookmarks are opened.
+extern bool g_OpeningStartupPages;
 
 // Page look ([General] of UserConfig.txt).
 extern int g_Zoom;                        // Zoom, percent (100)

@@ -1,34 +1,46 @@
-// The base class of every skinned dialog: a wx dialog whose face is drawn from its XDL skin
-// file. The skin's logic lives in XDialogCore; this class gives it the window: the controls,
-// the timers, the window's frame and size, and the paint that shows the drawn surface with one
-// copy.
+// The base classes of every skinned window: a wx window whose face is drawn from its XDL skin
+// file. The skin's logic lives in XDialogCore and XDialogBehaviour; XDialogWindow gives it the
+// window: the controls, the timers, the window's frame and size, and the paint that shows the
+// drawn surface with one copy. It comes in two forms with the same core and behaviour:
+//
+//   XDialog       a top-level wxDialog (the main window and the dialogs);
+//   XDialogPanel  a wxPanel, a skinned child window inside another window (the side panels and
+//                 the player inside the main window).
 //
 // A derived dialog is made from its XRC resource (CreateFromResource) or as a plain window
 // (Create), handles wxEVT_INIT_DIALOG, and there calls InitXDialog first with its class name,
-// "Dialog", "Galery.xdl", true, false, its dialog id and an empty resource file name.
+// "Dialog", "Galery.xdl", true, false, its dialog id and an empty resource file name. A panel
+// gets no wxEVT_INIT_DIALOG of its own when it is shown: its owner calls InitDialog() (or
+// InitXDialog directly) once the panel is made.
+//
+// What only a top-level window has is left out of the child form: a frame type, a shape for
+// rounded corners, maximising. Its position is within its parent, and the "screen" that sizes
+// given in percent refer to is the parent's client area.
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/overlay.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <map>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
 #include "skin/WxDialogControl.h"
 #include "skin/XDialogBehaviour.h"
 
-class XDialog : public wxDialog, public XDialogBehaviour {
- public:
-  XDialog(unsigned idd, wxWindow* parent);
-  ~XDialog() override;
+class XDialogTimer;
 
-  // Makes the window from the dialog of that name in the loaded XRC resources.
-  bool CreateFromResource(const wxString& name);
-  // Makes a plain window.
-  bool Create(const wxString& title, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-              long style = wxDEFAULT_DIALOG_STYLE);
+template <class Base>
+class XDialogWindow : public Base, public XDialogBehaviour {
+ public:
+  XDialogWindow(unsigned idd, wxWindow* parent);
+  ~XDialogWindow() override;
+
+  // Whether this is the top-level form (a dialog) rather than a child window.
+  static constexpr bool kTopLevel = std::is_base_of_v<wxTopLevelWindow, Base>;
 
   // Timers by number, as the dialog's own timers: each tick calls OnTimer(id).
   void SetDialogTimer(unsigned id, int periodMs);
@@ -98,11 +110,36 @@ class XDialog : public wxDialog, public XDialogBehaviour {
   wxOverlay dragOverlay_;
 
  private:
-  class Timer;
   wxWindow* parent_ = nullptr;
-  std::map<unsigned, std::unique_ptr<Timer>> timers_;
+  std::map<unsigned, std::unique_ptr<XDialogTimer>> timers_;
   std::map<int, std::unique_ptr<WxDialogControl>> controls_;
   int waitDepth_ = 0;
   DibCanvas paintCanvas_;
   bool nestingQueued_ = false;
+};
+
+extern template class XDialogWindow<wxDialog>;
+extern template class XDialogWindow<wxPanel>;
+
+class XDialog : public XDialogWindow<wxDialog> {
+ public:
+  XDialog(unsigned idd, wxWindow* parent);
+
+  // Makes the window from the dialog of that name in the loaded XRC resources.
+  bool CreateFromResource(const wxString& name);
+  // Makes a plain window.
+  bool Create(const wxString& title, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+              long style = wxDEFAULT_DIALOG_STYLE);
+};
+
+class XDialogPanel : public XDialogWindow<wxPanel> {
+ public:
+  // parent: the window the panel lies in (required).
+  XDialogPanel(unsigned idd, wxWindow* parent);
+
+  // Makes the panel from the panel of that name in the loaded XRC resources.
+  bool CreateFromResource(const wxString& name);
+  // Makes a plain panel.
+  bool Create(const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+              long style = wxTAB_TRAVERSAL | wxBORDER_NONE);
 };

@@ -11,68 +11,78 @@
 #include "platform/WxText.h"
 #include "skin/XDialog.h"
 
-void XDialog::BindBehaviourEvents() {
-  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+template <class Base>
+void XDialogWindow<Base>::BindBehaviourEvents() {
+  this->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
     e.Skip();
     OnMouseMove(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
     e.Skip();
     // While the mouse is captured the pointer may leave the window without ending the drag.
-    if (HasCapture()) return;
+    if (this->HasCapture()) return;
     OnMouseLeave();
   });
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
     e.Skip();
     OnLButtonDown(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
     e.Skip();
     OnLButtonDblClk(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
     e.Skip();
     OnLButtonUp(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
     e.Skip();
     OnRButtonDown(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+  this->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
     e.Skip();
     OnRButtonUp(e.GetX(), e.GetY());
   });
-  Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { OnMouseWheel(e.GetWheelRotation()); });
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+  this->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { OnMouseWheel(e.GetWheelRotation()); });
+  this->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
     // The capture went to another window: the button's release is handled as if it came here.
     OnLButtonUp(LastMousePoint().x, LastMousePoint().y);
   });
 }
 
-void XDialog::InvalidateWindowRect(const XRect& r) {
+template <class Base>
+void XDialogWindow<Base>::InvalidateWindowRect(const XRect& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  RefreshRect(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top), false);
+  this->RefreshRect(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top), false);
 }
 
-void XDialog::PaintWindowNow() { Update(); }
+template <class Base>
+void XDialogWindow<Base>::PaintWindowNow() { this->Update(); }
 
-void XDialog::SetMouseCapture(bool capture) {
-  if (capture && !HasCapture()) CaptureMouse();
-  if (!capture && HasCapture()) ReleaseMouse();
+template <class Base>
+void XDialogWindow<Base>::SetMouseCapture(bool capture) {
+  if (capture && !this->HasCapture()) this->CaptureMouse();
+  if (!capture && this->HasCapture()) this->ReleaseMouse();
 }
 
-bool XDialog::MouseButtonDown() {
+template <class Base>
+bool XDialogWindow<Base>::MouseButtonDown() {
   wxMouseState state = wxGetMouseState();
   return state.LeftIsDown() || state.RightIsDown();
 }
 
-bool XDialog::AnyWindowHasFocus() {
+template <class Base>
+bool XDialogWindow<Base>::AnyWindowHasFocus() {
   // The dialog holding the mouse capture receives the input even where the platform reports no
   // keyboard focus (a display without a window manager).
-  return wxWindow::FindFocus() != nullptr || IsActive() || HasCapture();
+  bool active = false;
+  if constexpr (kTopLevel) active = this->IsActive();
+  else if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this))) active = top->IsActive();
+  return wxWindow::FindFocus() != nullptr || active || this->HasCapture();
 }
 
-XDialogControl* XDialog::FocusedControl() {
+template <class Base>
+XDialogControl* XDialogWindow<Base>::FocusedControl() {
   wxWindow* w = wxWindow::FindFocus();
   if (!w || w == this) return nullptr;
   for (wxWindow* p = w; p; p = p->GetParent())
@@ -83,28 +93,37 @@ XDialogControl* XDialog::FocusedControl() {
   return nullptr;
 }
 
-bool XDialog::NavigationKeyDown() {
+template <class Base>
+bool XDialogWindow<Base>::NavigationKeyDown() {
   for (wxKeyCode k : {WXK_TAB, WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN})
     if (wxGetKeyState(k)) return true;
   return false;
 }
 
-bool XDialog::WindowMaximized() { return IsMaximized(); }
+template <class Base>
+bool XDialogWindow<Base>::WindowMaximized() {
+  if constexpr (kTopLevel) return this->IsMaximized();
+  return false;
+}
 
-XPoint XDialog::WindowOrigin() {
-  wxPoint p = GetPosition();
+template <class Base>
+XPoint XDialogWindow<Base>::WindowOrigin() {
+  wxPoint p = this->GetPosition();
   return XPoint{p.x, p.y};
 }
 
-void XDialog::SetWindowOrigin(XPoint origin) { Move(origin.x, origin.y); }
+template <class Base>
+void XDialogWindow<Base>::SetWindowOrigin(XPoint origin) { this->Move(origin.x, origin.y); }
 
-void XDialog::SetDialogCursor(int cursor) {
+template <class Base>
+void XDialogWindow<Base>::SetDialogCursor(int cursor) {
   // The cursor of this dialog's own window; no other window's changes.
-  SetCursor(wxCursor(cursor == 1 ? wxCURSOR_SIZENS : cursor == 2 ? wxCURSOR_SIZEWE : wxCURSOR_ARROW));
+  this->SetCursor(wxCursor(cursor == 1 ? wxCURSOR_SIZENS : cursor == 2 ? wxCURSOR_SIZEWE : wxCURSOR_ARROW));
 }
 
-void XDialog::PostItemCommand(int id) {
-  wxWindow* w = FindWindow(id);
+template <class Base>
+void XDialogWindow<Base>::PostItemCommand(int id) {
+  wxWindow* w = this->FindWindow(id);
   if (!w || w == this) return;
   // The notification names the control itself, by its id and as the event's object.
   wxEventType type = wxEVT_BUTTON;
@@ -122,35 +141,48 @@ void XDialog::PostItemCommand(int id) {
   w->GetEventHandler()->QueueEvent(event);
 }
 
-void XDialog::ShowMessageBox(const std::string& text) { ShowUserMessage(text); }
+template <class Base>
+void XDialogWindow<Base>::ShowMessageBox(const std::string& text) { ShowUserMessage(text); }
 
-void XDialog::CancelDialog() {
+template <class Base>
+void XDialogWindow<Base>::CancelDialog() {
   wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
   cancel.SetEventObject(this);
-  GetEventHandler()->ProcessEvent(cancel);
+  this->GetEventHandler()->ProcessEvent(cancel);
 }
 
-XRect XDialog::ScreenRect() {
+template <class Base>
+XRect XDialogWindow<Base>::ScreenRect() {
+  if constexpr (!kTopLevel) {
+    // A child's "screen" is the client area of the window it lies in.
+    wxWindow* parent = this->GetParent();
+    wxSize s = parent ? parent->GetClientSize() : this->GetSize();
+    return XRect{0, 0, s.x - 1, s.y - 1};
+  }
   int d = wxDisplay::GetFromWindow(this);
   wxRect r = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
   return XRect{r.x, r.y, r.x + r.width - 1, r.y + r.height - 1};
 }
 
-void XDialog::SetWindowNormalRect(const XRect& r) {
-  SetSize(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+template <class Base>
+void XDialogWindow<Base>::SetWindowNormalRect(const XRect& r) {
+  this->SetSize(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
 }
 
-void XDialog::TooltipAddTool() { UnsetToolTip(); }
+template <class Base>
+void XDialogWindow<Base>::TooltipAddTool() { this->UnsetToolTip(); }
 
-void XDialog::TooltipUpdate(const std::string& text) {
+template <class Base>
+void XDialogWindow<Base>::TooltipUpdate(const std::string& text) {
   if (text.empty()) {
-    UnsetToolTip();
+    this->UnsetToolTip();
     return;
   }
-  SetToolTip(plat::ToWx(text));
+  this->SetToolTip(plat::ToWx(text));
 }
 
-void XDialog::DrawDragRect(const XRect* rect) {
+template <class Base>
+void XDialogWindow<Base>::DrawDragRect(const XRect* rect) {
   wxClientDC dc(this);
   {
     wxDCOverlay overlay(dragOverlay_, &dc);
@@ -163,6 +195,9 @@ void XDialog::DrawDragRect(const XRect* rect) {
   }
   if (!rect) {
     dragOverlay_.Reset();
-    Refresh(false);
+    this->Refresh(false);
   }
 }
+
+template class XDialogWindow<wxDialog>;
+template class XDialogWindow<wxPanel>;

@@ -10,129 +10,146 @@
 #include "skin/WxSkinServices.h"
 #include "skin/XD_EasyDC.h"
 
-// One numbered timer of the dialog.
-class XDialog::Timer : public wxTimer {
+// One numbered timer of a skinned window.
+class XDialogTimer : public wxTimer {
  public:
-  Timer(XDialog* owner, unsigned id) : owner_(owner), id_(id) {}
+  XDialogTimer(XDialogCore* owner, unsigned id) : owner_(owner), id_(id) {}
   void Notify() override { owner_->OnTimer(id_); }
 
  private:
-  XDialog* owner_;
+  XDialogCore* owner_;
   unsigned id_;
 };
 
-XDialog::XDialog(unsigned idd, wxWindow* parent) : XDialogBehaviour(idd), parent_(parent) {
+template <class Base>
+XDialogWindow<Base>::XDialogWindow(unsigned idd, wxWindow* parent) : XDialogBehaviour(idd), parent_(parent) {
   InstallWxSkinServices();
   // The whole face is painted from the surface; nothing is erased first.
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  Bind(wxEVT_PAINT, &XDialog::OnPaint, this);
-  Bind(wxEVT_ERASE_BACKGROUND, &XDialog::OnEraseBackground, this);
-  Bind(wxEVT_SIZE, &XDialog::OnSize, this);
+  this->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  this->Bind(wxEVT_PAINT, &XDialogWindow::OnPaint, this);
+  this->Bind(wxEVT_ERASE_BACKGROUND, &XDialogWindow::OnEraseBackground, this);
+  this->Bind(wxEVT_SIZE, &XDialogWindow::OnSize, this);
   BindBehaviourEvents();
 }
 
-XDialog::~XDialog() {
+template <class Base>
+XDialogWindow<Base>::~XDialogWindow() {
   for (auto& [id, timer] : timers_) timer->Stop();
   timers_.clear();
 }
 
-bool XDialog::CreateFromResource(const wxString& name) {
-  return wxXmlResource::Get()->LoadDialog(this, parent_, name);
-}
-
-bool XDialog::Create(const wxString& title, const wxPoint& pos, const wxSize& size, long style) {
-  return wxDialog::Create(parent_, wxID_ANY, title, pos, size, style);
-}
-
-void XDialog::SetDialogTimer(unsigned id, int periodMs) {
+template <class Base>
+void XDialogWindow<Base>::SetDialogTimer(unsigned id, int periodMs) {
   auto& timer = timers_[id];
-  if (!timer) timer = std::make_unique<Timer>(this, id);
+  if (!timer) timer = std::make_unique<XDialogTimer>(this, id);
   timer->Start(periodMs);
 }
 
-void XDialog::KillDialogTimer(unsigned id) {
+template <class Base>
+void XDialogWindow<Base>::KillDialogTimer(unsigned id) {
   auto it = timers_.find(id);
   if (it != timers_.end()) it->second->Stop();
 }
 
-bool XDialog::IsDialogTimerRunning(unsigned id) const {
+template <class Base>
+bool XDialogWindow<Base>::IsDialogTimerRunning(unsigned id) const {
   auto it = timers_.find(id);
   return it != timers_.end() && it->second->IsRunning();
 }
 
-void XDialog::StartSkinTimer(int periodMs) { SetDialogTimer(kSkinTimerId, periodMs); }
+template <class Base>
+void XDialogWindow<Base>::StartSkinTimer(int periodMs) { SetDialogTimer(kSkinTimerId, periodMs); }
 
-void XDialog::StopTimers() {
+template <class Base>
+void XDialogWindow<Base>::StopTimers() {
   KillDialogTimer(kSkinTimerId);
   KillDialogTimer(0);
 }
 
-void XDialog::NumberStaticChildren() {
+template <class Base>
+void XDialogWindow<Base>::NumberStaticChildren() {
   // Unnamed static texts have no id of their own (wx gives them one from its automatic range);
   // they are numbered from 30000 in window order so that objects can bind to them.
-  for (wxWindow* child : GetChildren()) {
+  for (wxWindow* child : this->GetChildren()) {
     int id = child->GetId();
     bool unnamed = id == wxID_ANY || id == wxID_STATIC || (id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST);
     if (unnamed && dynamic_cast<wxStaticText*>(child)) child->SetId(NextStaticItemId());
   }
 }
 
-void XDialog::InitDialogControls() {
-  TransferDataToWindow();
-  UpdateWindowUI(wxUPDATE_UI_RECURSE);
+template <class Base>
+void XDialogWindow<Base>::InitDialogControls() {
+  this->TransferDataToWindow();
+  this->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
-XRect XDialog::WindowNormalRect() {
-  wxRect r = GetRect();
+template <class Base>
+XRect XDialogWindow<Base>::WindowNormalRect() {
+  wxRect r = this->GetRect();
   if (r.width <= 0 || r.height <= 0) return XRect{};
   return XRect{r.x, r.y, r.x + r.width - 1, r.y + r.height - 1};
 }
 
-void XDialog::ForceFrameType(int type) {
-  long style = GetWindowStyleFlag();
+template <class Base>
+void XDialogWindow<Base>::ForceFrameType(int type) {
+  // A child window has no frame of its own to give or take.
+  if (!kTopLevel) return;
+  long style = this->GetWindowStyleFlag();
   const long frame = wxCAPTION | wxRESIZE_BORDER;
   if (type == 1) style |= frame;
   if (type == 2) style &= ~frame;
-  SetWindowStyleFlag(style);
+  this->SetWindowStyleFlag(style);
 }
 
-XDialogControl* XDialog::FindDialogItem(int id) {
+template <class Base>
+XDialogControl* XDialogWindow<Base>::FindDialogItem(int id) {
   if (id == 0) return nullptr;
-  wxWindow* w = FindWindow(id);
+  wxWindow* w = this->FindWindow(id);
   if (!w || w == this) return nullptr;
   auto& slot = controls_[id];
   if (!slot || slot->Window() != w) slot = std::make_unique<WxDialogControl>(w);
   return slot.get();
 }
 
-void XDialog::BeginWaitCursor() {
+template <class Base>
+void XDialogWindow<Base>::BeginWaitCursor() {
   if (waitDepth_++ == 0) wxBeginBusyCursor();
 }
 
-void XDialog::EndWaitCursor() {
+template <class Base>
+void XDialogWindow<Base>::EndWaitCursor() {
   if (waitDepth_ > 0 && --waitDepth_ == 0) wxEndBusyCursor();
 }
 
-void XDialog::RestoreWindow() {
-  if (IsIconized()) Iconize(false);
-  if (IsMaximized()) Maximize(false);
+template <class Base>
+void XDialogWindow<Base>::RestoreWindow() {
+  if constexpr (kTopLevel) {
+    if (this->IsIconized()) this->Iconize(false);
+    if (this->IsMaximized()) this->Maximize(false);
+  }
 }
 
-void XDialog::MaximizeWindow() { Maximize(true); }
+template <class Base>
+void XDialogWindow<Base>::MaximizeWindow() {
+  if constexpr (kTopLevel) this->Maximize(true);
+}
 
-void XDialog::RedrawFrame() { Refresh(false); }
+template <class Base>
+void XDialogWindow<Base>::RedrawFrame() { this->Refresh(false); }
 
-void XDialog::InvalidateObjectRect(const XDialogObject* object) {
+template <class Base>
+void XDialogWindow<Base>::InvalidateObjectRect(const XDialogObject* object) {
   if (!object || !object->IsPlaced()) return;
   const XRect& r = object->rect;
   if (r.right < r.left || r.bottom < r.top) return;
   // The object's rectangle is inclusive; one pixel more on each side for its frame.
-  RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
+  this->RefreshRect(wxRect(r.left - 1, r.top - 1, r.right - r.left + 3, r.bottom - r.top + 3), false);
 }
 
-void XDialog::OnPaint(wxPaintEvent&) {
+template <class Base>
+void XDialogWindow<Base>::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  wxSize size = GetClientSize();
+  wxSize size = this->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
   if (!SkinActive()) {
     // The plain dialog: its background in the button-face colour behind its controls.
@@ -146,7 +163,7 @@ void XDialog::OnPaint(wxPaintEvent&) {
   }
   // The area to repaint, as a region of the surface.
   XRegion update;
-  for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
+  for (wxRegionIterator it(this->GetUpdateRegion()); it; ++it) {
     wxRect r = it.GetRect();
     update.Union(XRegion::FromRect(r.x, r.y, r.x + r.width, r.y + r.height));
   }
@@ -163,16 +180,18 @@ void XDialog::OnPaint(wxPaintEvent&) {
   ReportNestingLater();
 }
 
-void XDialog::ReportNestingLater() {
+template <class Base>
+void XDialogWindow<Base>::ReportNestingLater() {
   if (nestingQueued_) return;
   std::string text = TakeNestingMessage();
   if (text.empty()) return;
   nestingQueued_ = true;
   // Never a modal box inside a paint: it would paint and tick again beneath itself.
-  CallAfter([text]() { ShowUserMessage(text); });
+  this->CallAfter([text]() { ShowUserMessage(text); });
 }
 
-void XDialog::LayoutAndDraw(DibCanvas* dc, const XRegion* clip) {
+template <class Base>
+void XDialogWindow<Base>::LayoutAndDraw(DibCanvas* dc, const XRegion* clip) {
   if (!SkinActive()) return;
   if (dc) {
     XDialogCore::LayoutAndDraw(dc, clip);
@@ -192,7 +211,8 @@ void XDialog::LayoutAndDraw(DibCanvas* dc, const XRegion* clip) {
   ReportNestingLater();
 }
 
-void XDialog::OnEraseBackground(wxEraseEvent& event) {
+template <class Base>
+void XDialogWindow<Base>::OnEraseBackground(wxEraseEvent& event) {
   switch (EraseBackground()) {
     case EraseAction::Skip:
       return;
@@ -208,52 +228,89 @@ void XDialog::OnEraseBackground(wxEraseEvent& event) {
   }
 }
 
-void XDialog::OnSize(wxSizeEvent& event) {
+template <class Base>
+void XDialogWindow<Base>::OnSize(wxSizeEvent& event) {
   event.Skip();
   if (!SkinActive()) return;
-  HandleSize(IsMaximized());
-  Refresh(false);
+  HandleSize(WindowMaximized());
+  this->Refresh(false);
 }
 
-void XDialog::ApplyCornerSize(int cornerSize) {
-  if (cornerSize < 0) cornerSize = 0;
-  const bool shaped = HasFlag(wxFRAME_SHAPED);
-  if (cornerSize == 0 || IsMaximized()) {
-    if (shaped) SetShape(wxRegion());
-    return;
+template <class Base>
+void XDialogWindow<Base>::ApplyCornerSize(int cornerSize) {
+  // Only a top-level window can be shaped; a child's corners stay square and the skin paints
+  // them.
+  if constexpr (kTopLevel) {
+    if (cornerSize < 0) cornerSize = 0;
+    const bool shaped = this->HasFlag(wxFRAME_SHAPED);
+    if (cornerSize == 0 || this->IsMaximized()) {
+      if (shaped) this->SetShape(wxRegion());
+      return;
+    }
+    // The shape may be given once the window exists; the style flag only allows it.
+    if (!shaped) this->SetWindowStyleFlag(this->GetWindowStyleFlag() | wxFRAME_SHAPED);
+    wxSize size = this->GetSize();
+    XRect r{0, 0, size.x, size.y};
+    if (Settings().frameType != 2) r = XRect{3, 3, size.x - 3, size.y - 3};
+    XRegion region;
+    CreateRoundedRegion(&region, &r, cornerSize);
+    wxRegion shape;
+    for (const XRect& q : region.Rects()) shape.Union(wxRect(q.left, q.top, q.right - q.left, q.bottom - q.top));
+    // Where the platform cannot shape a window, the corners stay square; the skin paints them.
+    if (!this->SetShape(shape)) return;
+    this->Refresh(true);
+  } else {
+    (void)cornerSize;
   }
-  // The shape may be given once the window exists; the style flag only allows it.
-  if (!shaped) SetWindowStyleFlag(GetWindowStyleFlag() | wxFRAME_SHAPED);
-  wxSize size = GetSize();
-  XRect r{0, 0, size.x, size.y};
-  if (Settings().frameType != 2) r = XRect{3, 3, size.x - 3, size.y - 3};
-  XRegion region;
-  CreateRoundedRegion(&region, &r, cornerSize);
-  wxRegion shape;
-  for (const XRect& q : region.Rects()) shape.Union(wxRect(q.left, q.top, q.right - q.left, q.bottom - q.top));
-  // Where the platform cannot shape a window, the corners stay square; the skin paints them.
-  if (!SetShape(shape)) return;
-  Refresh(true);
 }
 
-XSize XDialog::ClientSize() {
-  wxSize s = GetClientSize();
+template <class Base>
+XSize XDialogWindow<Base>::ClientSize() {
+  wxSize s = this->GetClientSize();
   return XSize{s.x, s.y};
 }
 
-void XDialog::InvalidateAll(bool erase) { Refresh(erase); }
+template <class Base>
+void XDialogWindow<Base>::InvalidateAll(bool erase) { this->Refresh(erase); }
 
-std::vector<XDialogControl*> XDialog::ChildControls() {
+template <class Base>
+std::vector<XDialogControl*> XDialogWindow<Base>::ChildControls() {
   std::vector<XDialogControl*> list;
-  for (wxWindow* child : GetChildren()) {
+  for (wxWindow* child : this->GetChildren()) {
     int id = child->GetId();
     if (XDialogControl* c = FindDialogItem(id)) list.push_back(c);
   }
   return list;
 }
 
-void XDialog::RefreshChildWindows() {
+template <class Base>
+void XDialogWindow<Base>::RefreshChildWindows() {
   if (!Settings().hideDialogItems) return;
-  for (wxWindow* child : GetChildren())
+  for (wxWindow* child : this->GetChildren())
     if (child->IsShown()) child->Hide();
+}
+
+template class XDialogWindow<wxDialog>;
+template class XDialogWindow<wxPanel>;
+
+// ---- The two forms -------------------------------------------------------------------------
+
+XDialog::XDialog(unsigned idd, wxWindow* parent) : XDialogWindow<wxDialog>(idd, parent) {}
+
+bool XDialog::CreateFromResource(const wxString& name) {
+  return wxXmlResource::Get()->LoadDialog(this, ParentWindow(), name);
+}
+
+bool XDialog::Create(const wxString& title, const wxPoint& pos, const wxSize& size, long style) {
+  return wxDialog::Create(ParentWindow(), wxID_ANY, title, pos, size, style);
+}
+
+XDialogPanel::XDialogPanel(unsigned idd, wxWindow* parent) : XDialogWindow<wxPanel>(idd, parent) {}
+
+bool XDialogPanel::CreateFromResource(const wxString& name) {
+  return wxXmlResource::Get()->LoadPanel(this, ParentWindow(), name);
+}
+
+bool XDialogPanel::Create(const wxPoint& pos, const wxSize& size, long style) {
+  return wxPanel::Create(ParentWindow(), wxID_ANY, pos, size, style);
 }

@@ -1,7 +1,8 @@
 // bench_startup: makes (once) a program folder with a library of 20,000 small books, then in one
 // run starts, several times each, di7 on it and a minimal wx program that opens a window and
 // paints it. Each start is timed until the program's window is on the screen (xdotool sees a
-// visible window of the process): di7 fills its book tree before it shows its window. di7 is
+// visible window of the process): di7 fills its book tree and puts its two start tabs in place
+// before it shows its window (the web engine, loaded with the first page, then shows them). di7 is
 // timed as it usually starts, with the book table's cache from the start before, and as it
 // first starts after the library changed, with no cache (it reads every book and writes the
 // cache). Prints the medians and their ratios. Needs a display (xvfb-run -a) and xdotool.
@@ -108,7 +109,7 @@ int main() {
   }
   double p = Median(peer), d = Median(di7), f = Median(first);
   std::printf("minimal wx window:             %.3f s\n", p);
-  std::printf("di7 on %d books:            %.3f s  ratio %.2f (target <= 3)\n", kBooks, d, p > 0 ? d / p : -1.0);
+  std::printf("di7 on %d books:            %.3f s  ratio %.2f (target <= 2)\n", kBooks, d, p > 0 ? d / p : -1.0);
   std::printf("di7 without the table's cache: %.3f s  ratio %.2f\n", f, p > 0 ? f / p : -1.0);
   return 0;
 }

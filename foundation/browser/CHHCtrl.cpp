@@ -11,6 +11,7 @@
 #include "foundation/browser/PageMarks.h"
 #include "foundation/browser/PageTextScript.h"
 #include "foundation/browser/ViewServices.h"
+#include "foundation/browser/WebViewModuleUi.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 
@@ -130,39 +131,49 @@ bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, c
   (void)toolbarButtons;
   (void)home;
   (void)buttonTexts;
-  // Some graphics stacks show WebKitGTK views blank unless its DMA-BUF renderer is off; it
-  // must be set before the first view starts the engine.
-  if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   wxPoint pos = rect.x == -1 && rect.y == -1 ? wxDefaultPosition : rect.GetPosition();
   wxSize size = rect.width == -1 && rect.height == -1 ? wxDefaultSize : rect.GetSize();
   if (!wxPanel::Create(parent, wxID_ANY, pos, size, wxBORDER_NONE | wxTAB_TRAVERSAL)) {
     wxLogDebug("Unable to create control");
     return false;
   }
-  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-    wxLogDebug("Unable to create web browser");
+  SetBackgroundColour(*wxWHITE);
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+  return true;
+}
+
+bool CHHCtrl::EnsureBrowser() {
+  if (m_browser) return true;
+  if (m_browserFailed) return false;
+  // Some graphics stacks show WebKitGTK views blank unless its DMA-BUF renderer is off; it
+  // must be set before the first view starts the engine.
+  if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  const WebViewModuleApi* api = WebViewModule::Get().Api();
+  if (!api || !api->isBackendAvailable()) {
+    m_browserFailed = true;
+    wxLogDebug("Unable to create web browser: %s", WebViewModule::Get().Detail().c_str());
     return false;
   }
   // No start page: like a fresh browser, the view has no document until the first
   // navigation, so no early completion consumes a pending placement.
-  m_browser = wxWebView::New(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                             wxWebViewBackendDefault, wxBORDER_NONE);
+  m_browser = api->create(this);
   if (!m_browser) {
+    m_browserFailed = true;
     wxLogDebug("Unable to create web browser");
     return false;
   }
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_browser, 1, wxEXPAND);
-  SetSizer(sizer);
+  GetSizer()->Add(m_browser, 1, wxEXPAND);
+  Layout();
   m_browser->AddUserScript(PageTextScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
-  m_browser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CHHCtrl::HandleNavigating, this);
-  m_browser->Bind(wxEVT_WEBVIEW_NAVIGATED, &CHHCtrl::HandleNavigated, this);
-  m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CHHCtrl::HandleLoaded, this);
-  m_browser->Bind(wxEVT_WEBVIEW_ERROR, &CHHCtrl::HandleError, this);
-  m_browser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CHHCtrl::HandleTitle, this);
-  m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHHCtrl::HandleNewWindow, this);
-  m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CHHCtrl::HandleScriptResult, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->navigating), &CHHCtrl::HandleNavigating, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->navigated), &CHHCtrl::HandleNavigated, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->loaded), &CHHCtrl::HandleLoaded, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->error), &CHHCtrl::HandleError, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->titleChanged), &CHHCtrl::HandleTitle, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->newWindow), &CHHCtrl::HandleNewWindow, this);
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptResult), &CHHCtrl::HandleScriptResult, this);
   DisableDropTarget();
+  delete m_text;
   m_text = new WebPageText(this);
   return true;
 }
@@ -244,7 +255,7 @@ void CHHCtrl::NoteHistoryCopy(std::string_view copyPath, std::string_view origin
 // ---- Navigation -----------------------------------------------------------------------
 
 void CHHCtrl::Navigate2(std::string_view url) {
-  if (!m_browser || url.empty()) return;
+  if (url.empty() || !EnsureBrowser()) return;
   if (RefreshIfCurrent(url)) return;
   m_lastUrl = std::string(url);
   std::string target(url);

@@ -1,5 +1,6 @@
 // The browser view: the window every page of the program is read in. A wxWebView (WebKitGTK
-// here) inside a panel of ours. It loads pages, turns clicks on in-page command links (URLs
+// here, from the program's web-view module: foundation/browser/WebViewModuleUi.h) inside a
+// panel of ours, made when the view first shows a page. It loads pages, turns clicks on in-page command links (URLs
 // ending in '!') into text commands that the main window takes from its timer, refuses links
 // to local files that cannot be read, places the reader at a remembered place when the next
 // document has finished loading, and reads and sets the page's text and selection through a
@@ -60,15 +61,23 @@ class CHHCtrl : public wxPanel {
   ~CHHCtrl() override;
 
   // ---- Creation
-  // Creates the panel and its web view in rect (-1 values: default). toolbarButtons, home and
-  // buttonTexts are accepted for the callers' sake; the view has no toolbar. False, with a
-  // diagnostic trace, when the web view cannot be made.
+  // Creates the panel in rect (-1 values: default); its web view is made when first needed
+  // (the first page shown, or GetBrowser), so that no browser engine is started for a view
+  // that never shows a page. toolbarButtons, home and buttonTexts are accepted for the
+  // callers' sake; the view has no toolbar. False when the panel cannot be made; a web view
+  // that cannot be made leaves a diagnostic trace and an empty panel.
   bool Create(wxWindow* parent, const wxRect& rect, int toolbarButtons = 0, const char* home = nullptr,
               bool buttonTexts = true);
   // Create with the default rectangle and no border.
   bool CreateDefault(wxWindow* parent, int ignored = -1, int toolbarButtons = 0, const char* home = nullptr,
                      bool buttonTexts = true);
-  wxWebView* GetBrowser() const { return m_browser; }
+  // The web view, made now if it was not yet; null when it cannot be made.
+  wxWebView* GetBrowser() {
+    EnsureBrowser();
+    return m_browser;
+  }
+  // Whether the web view has been made.
+  bool HasBrowser() const { return m_browser != nullptr; }
 
   // ---- End of life
   // Destroys the view now when none of its script calls is running and no answer of a script
@@ -185,6 +194,8 @@ class CHHCtrl : public wxPanel {
   void DocumentComplete(const std::string& url);
 
  private:
+  // Makes the web view (once); false when it cannot be made.
+  bool EnsureBrowser();
   void HandleNavigating(wxWebViewEvent& event);
   void HandleNavigated(wxWebViewEvent& event);
   void HandleLoaded(wxWebViewEvent& event);
@@ -209,6 +220,7 @@ class CHHCtrl : public wxPanel {
   WebPageText& Text();
 
   wxWebView* m_browser = nullptr;
+  bool m_browserFailed = false;     // the web view could not be made: not tried again
   TabPage* m_tabPage = nullptr;
   TabVisitLog* m_history = nullptr;
   std::string m_lastUrl;

@@ -113,6 +113,16 @@ void AppendOneLine(std::string& out, std::string_view text) {
   for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
 }
 
+// Whether a value needs the protected form key=""value"" to read back as it is: a '"' in it
+// (a quoted value ends at the first inner quote, an unquoted one beginning with '"' is read as
+// quoted) or a blank or tab before "//" (read as the start of a comment).
+bool NeedsProtectedForm(std::string_view v) {
+  if (v.find('"') != std::string_view::npos) return true;
+  for (std::size_t i = v.find("//"); i != std::string_view::npos; i = v.find("//", i + 1))
+    if (i > 0 && IsBlankOrTab(v[i - 1])) return true;
+  return false;
+}
+
 }  // namespace
 
 std::int32_t ConfigHash(std::string_view name) {
@@ -262,6 +272,21 @@ void ConfigFile::ParseLine(std::string_view line, ParseState& st) {
     return;
   }
 
+  // A value written in the protected form key=""value"" is the whole rest of the line between
+  // the doubled quotes: it may hold quotes, " //" and blanks at its ends (see SaveToText).
+  if (std::size_t eq = line.find('=', start + 1); eq != std::string_view::npos) {
+    std::string_view value = SkipBlanks(line.substr(eq + 1));
+    while (!value.empty() && static_cast<unsigned char>(value.back()) <= 32) value.remove_suffix(1);
+    if (value.size() >= 5 && value.substr(0, 2) == "\"\"" && value.substr(value.size() - 2) == "\"\"" &&
+        line.substr(start, eq - start).find('"') == std::string_view::npos &&
+        line.substr(start, eq - start).find("//") == std::string_view::npos) {
+      entry.value.assign(value.substr(2, value.size() - 4));
+      entry.quoted = true;
+      AddKeyEntry(sec, line.substr(start, eq - start), std::move(entry), st);
+      return;
+    }
+  }
+
   // The comment: the first "//" with a blank or a tab directly before it.
   std::size_t cut = line.size();
   for (std::size_t i = line.find("//", 1); i != std::string_view::npos; i = line.find("//", i + 1)) {
@@ -293,6 +318,10 @@ void ConfigFile::ParseLine(std::string_view line, ParseState& st) {
     entry.value.assign(value);
   }
 
+  AddKeyEntry(sec, key, std::move(entry), st);
+}
+
+void ConfigFile::AddKeyEntry(ConfigSection& sec, std::string_view key, ConfigEntry entry, ParseState& st) {
   // Numbered keys: every '*' becomes the running number of this key pattern.
   if (key.find('*') != std::string_view::npos) {
     std::string pattern(key);
@@ -403,6 +432,13 @@ std::string ConfigFile::SaveToText(bool blankLines, bool comments, bool sorted) 
         // A value with leading or trailing blanks would lose them unquoted, so it is quoted; a
         // value that holds a '"' cannot be quoted (the first inner quote would end it).
         const std::string& v = e.value;
+        if (NeedsProtectedForm(v)) {
+          out += "\"\"";
+          AppendOneLine(out, v);
+          out += "\"\"\r\n";
+          lastWasComment = false;
+          continue;
+        }
         bool edgeBlanks = !v.empty() && (IsBlankOrTab(v.front()) || static_cast<unsigned char>(v.back()) <= 32 ||
                                          v.front() == '\r' || v.front() == '\n');
         bool quote = (e.quoted || edgeBlanks) && v.find('"') == std::string::npos;

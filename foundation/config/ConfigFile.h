@@ -6,6 +6,10 @@
 //     comment lines only; that section is never written back;
 //   - "[name]trailer" starts (or continues) the section "name"; the trailer is kept as it was;
 //   - "key=value", or key="value" (the quotes are remembered and written back);
+//   - key=""value"": the protected form, in which the value is everything between the doubled
+//     quotes, '"', "//" and blanks at its ends included. Save writes it for a value that the
+//     other forms cannot hold back (one with a '"', or with a blank or tab before "//"); such
+//     an entry's comment is not written;
 //   - "//" with a blank or a tab directly before it starts a comment that stays with its entry;
 //     a line that holds only a comment is a comment line of its section;
 //   - a '*' in a key is replaced by a running number per key pattern within a section;
@@ -159,6 +163,7 @@ class ConfigFile {
  private:
   struct ParseState;
   void ParseLine(std::string_view line, ParseState& st);
+  void AddKeyEntry(ConfigSection& sec, std::string_view key, ConfigEntry entry, ParseState& st);
   int FindSection(std::string_view name);  // index into sections_, -1 when missing
   int AddSection(std::string_view name, std::string_view trailer);
   void ResetSectionLookup();

@@ -5,11 +5,8 @@ bool g_CoEditorMode = false;
 bool g_Debug = false;
 
 ConfigFile g_ProgramConfig;
-ConfigFile g_Bookmarks;
 ConfigFile g_DailyLearningConfig;
 ConfigFile g_UserSearchesConfig;
-std::string g_BookmarksPath;
-std::string g_BookmarksFileTitle;
 
 int g_HistorySize = 100;
 std::string g_SpaceLine(512, ' ');

@@ -15,11 +15,8 @@ extern bool g_Debug;             // [General] Debug of Config.txt, the program-w
 
 // ---- Settings files
 extern ConfigFile g_ProgramConfig;        // Config.txt
-extern ConfigFile g_Bookmarks;            // the bookmark file in use (Bookmarks.txt at start)
 extern ConfigFile g_DailyLearningConfig;  // DailyLearning.cfg
 extern ConfigFile g_UserSearchesConfig;   // UserSearches.txt
-extern std::string g_BookmarksPath;       // the bookmark file in use
-extern std::string g_BookmarksFileTitle;  // its name without folder and extension
 
 // ---- User settings with a global of their own (the others are kept in g_UserConfig)
 extern int g_HistorySize;               // HistorySize (100); 0 keeps no search history

@@ -222,7 +222,7 @@ bool MyListCtrl::Init(bool checkBoxes, int columns, int rowHeight, bool rightToL
   }
   GridModel::Init(checkBoxes, columns, rowHeight, rightToLeft, iconSize, header, background, cellFrame);
   ApplyRowHeight();
-  CreateEditors();
+  // The editors are made when a cell is first edited: a list that is never edited makes none.
   Refresh();
   return true;
 }
@@ -700,6 +700,7 @@ void MyListCtrl::OnTooltipMouse(const wxPoint& point) {
 // ---- editors -------------------------------------------------------------------------------------
 
 void MyListCtrl::FillOptionList(const std::string& options) {
+  CreateEditors();
   if (m_optionList == nullptr) return;
   m_optionList->Clear();
   for (const GridOption& o : GridParseOptions(options))
@@ -707,7 +708,9 @@ void MyListCtrl::FillOptionList(const std::string& options) {
 }
 
 void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
-  if (cell == nullptr || m_optionList == nullptr || m_textEditor == nullptr) return;
+  if (cell == nullptr) return;
+  CreateEditors();
+  if (m_optionList == nullptr || m_textEditor == nullptr) return;
   BeginEditing(column, row);
   cell = GetCell(column, row, false);
   if (cell == nullptr || EditingCell() != cell) return;

@@ -79,10 +79,17 @@ class MyListCtrl : public wxListCtrl, public GridModel {
   void BeginCellEdit(int column, int row, MyListCtrlCell* cell);
   void FillOptionList(const std::string& options);
 
-  // The window that shows the rows (the editors are its children), and the editors.
+  // The window that shows the rows (the editors are its children), and the editors: made when
+  // a cell is first edited (or asked for here), not with the list.
   wxWindow* RowsWindow() const { return m_main; }
-  wxComboBox* OptionListEditor() const { return m_optionList; }
-  wxTextCtrl* TextEditor() const { return m_textEditor; }
+  wxComboBox* OptionListEditor() {
+    CreateEditors();
+    return m_optionList;
+  }
+  wxTextCtrl* TextEditor() {
+    CreateEditors();
+    return m_textEditor;
+  }
   int LineHeight() const;
 
   // Fonts for drawing.

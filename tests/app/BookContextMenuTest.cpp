@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
 #include "app/BookContextMenu.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
@@ -202,6 +203,9 @@ class StandInWindow : public MainCommandHost {
   void SetSearchLineText(const std::string&) override {}
   bool CtrlHeld() override { return false; }
   bool ShellOpen(const std::string&) override { return false; }
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
+    calls.push_back(std::string("AddFloatingBookmark(") + (rememberLocation ? "1" : "0") + "," + text + ")");
+  }
   bool StandIn(const std::string& line) override {
     calls.push_back(line);
     return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
 #include "foundation/config/AppGlobals.h"
@@ -81,6 +82,9 @@ class FakeWindow : public MainCommandHost {
   bool ShellOpen(const std::string& path) override {
     log.push_back("[open " + path + "]");
     return openSucceeds;
+  }
+  void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
+    log.push_back(std::string("AddFloatingBookmark(") + (rememberLocation ? "1" : "0") + "," + text + ")");
   }
   bool StandIn(const std::string& line) override {
     log.push_back(line);

@@ -245,6 +245,40 @@ TEST_F(BookTableCacheTest, SafeModeNeitherReadsNorWritesTheCache) {
   EXPECT_EQ(plat::Stat(cachePath).modifiedNs, time);
 }
 
+// The walk's reading may be done ahead, on a worker thread, while the program does other
+// work: the load that takes it over gives the table, the skipped files and the cache of a
+// load on its own, with or without a cache. A read-ahead of other folders is not used, and a
+// read-ahead serves one load only, so that no later load works from an old listing.
+TEST_F(BookTableCacheTest, AReadAheadGivesTheLoadOfItsFoldersTheirOwnTable) {
+  BookLibrary& library = BookLibrary::Instance();
+  // Without a cache: the read-ahead reads every file (and the load writes the cache).
+  std::vector<std::string> fresh = FreshTable();
+  library.StartReadAhead(lib.Folders());
+  LibraryScanReport first = Load();
+  EXPECT_EQ(first.booksFromCache, 0);
+  EXPECT_TRUE(first.cacheSaved);
+  EXPECT_EQ(TableRows(first), fresh);
+
+  BuildCacheAnHourLater();
+  library.StartReadAhead(lib.Folders());
+  LibraryScanReport cached = Load();
+  EXPECT_EQ(cached.booksFromCache, kCachedBooks);
+  EXPECT_FALSE(cached.cacheSaved);
+  EXPECT_EQ(TableRows(cached), fresh);
+
+  TempFolder elsewhere;
+  SampleLibrary other = WriteSampleLibrary(elsewhere.Path());
+  library.StartReadAhead(other.Folders());
+  EXPECT_EQ(TableRows(Load()), fresh);
+
+  library.StartReadAhead(lib.Folders());
+  Load();
+  WriteBytes(lib.Book("04_קצה/tiny_3000.txt"), "&UniqueId=3000\r\n$ new\r\n");
+  LibraryScanReport later = Load();
+  EXPECT_EQ(later.libraryBooks, cached.libraryBooks + 1);
+  EXPECT_EQ(TableRows(later), FreshTable());
+}
+
 TEST(BookTableScan, BooksAndSkippedFilesComeInWalkOrder) {
   // Files read on several threads still come in the order of the walk: 4 folders (one nested)
   // of 250 books whose ids count up in name order, every 50th file empty.

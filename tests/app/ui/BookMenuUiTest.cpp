@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "personal/BookmarkFile.h"
+#include "personal/FavoritesTreeCtrl.h"
 #include "app/AppStartup.h"
 #include "app/BookContextMenu.h"
 #include "app/Di7Dlg.h"
@@ -104,25 +106,39 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
   struct Case {
     int choice;
     std::vector<std::string> calls;
+    int bookmarksAdded;
+    const char* remember;  // RememberMyLocation of the bookmark added
   };
   const bool general = g_BookmarksFileTitle == W("סימניות כלליות");
-  std::vector<std::string> remember = {W("AddBookmarkAtSelection(פרקBא,0,true,false,)")};
+  // The link editor is offered every key first (it takes none yet).
+  const std::string offered = W("TakeBookmarkLink(0001001-#פרקBא)");
+  std::vector<std::string> remember = {offered};
   if (!general) remember.insert(remember.begin(), "OpenBookmarkFile()");
   const Case cases[] = {
-      {bookmenu::kPlaceBookmark, {W("AddBookmarkAtSelection(פרקBא,0,false,false,)")}},
-      {bookmenu::kRememberHere, remember},
-      {bookmenu::kFloatingBookmark, {"AddFloatingBookmark(0,)"}},
-      {29241, {"BuildFinalDictionary()"}},
-      {0, {}},
+      {bookmenu::kPlaceBookmark, {offered}, 1, "0"},
+      {bookmenu::kRememberHere, remember, 1, "1"},
+      {bookmenu::kFloatingBookmark, {}, 0, ""},  // no selection: only the message
+      {29241, {"BuildFinalDictionary()"}, 0, ""},
+      {0, {}, 0, ""},
   };
   for (const Case& c : cases) {
     choice = c.choice;
     const std::size_t before = Calls();
+    const int sizeBefore = g_Bookmarks.GetInt("General", "Size");
     ClickLink(view, "#פרק", "פרק א");
     ASSERT_TRUE(WaitFor([&] { return Calls() >= before + c.calls.size() && menus.size() > 0; }, 5000)) << c.choice;
     Pump(100);
     const std::vector<std::string>& all = dlg->PageCommandCalls();
     EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.calls) << c.choice;
+    const int size = g_Bookmarks.GetInt("General", "Size");
+    EXPECT_EQ(size - sizeBefore, c.bookmarksAdded) << c.choice;
+    if (c.bookmarksAdded) {
+      const std::string section = "Bookmark" + std::to_string(size - 1);
+      EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "bookmark", "")), W("0001001-#פרקBא"));
+      EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "ItsALink", "")), "1");
+      EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "RememberMyLocation", "")), c.remember);
+      EXPECT_EQ(dlg->FavoritesTree()->GetCount(), static_cast<unsigned>(size));
+    }
     menus.clear();
   }
   // The menu offers the editors' entries in developer mode.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "personal/BookmarkFile.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
@@ -142,9 +143,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
       {'f', wxMOD_CONTROL, "FocusSearchLine()"},
-      {WXK_F8, wxMOD_NONE, "AddFloatingBookmark(0,)"},
-      {WXK_F8, wxMOD_CONTROL, "AddFloatingBookmark(0,<?>)"},
-      {WXK_F9, wxMOD_NONE, "AddFloatingBookmark(1,)"},
       {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
       {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
@@ -154,8 +152,17 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
     EXPECT_TRUE(WaitFor([&] { return Calls() > before && dlg->PageCommandCalls().back() == k.call; }, 3000))
         << k.call << " last " << (Calls() ? dlg->PageCommandCalls().back() : "");
   }
-  // The editors' keys do nothing outside the editing modes; in developer mode they work.
+  // F8 and F9 are the bookmarks' own now (BookmarksUiTest): on the start page, which shows no
+  // book, they store nothing and call no stand-in.
+  const int bookmarks = g_Bookmarks.GetInt("General", "Size");
   std::size_t before = Calls();
+  Press(WXK_F8);
+  Press(WXK_F9);
+  Pump(200);
+  EXPECT_EQ(Calls(), before);
+  EXPECT_EQ(g_Bookmarks.GetInt("General", "Size"), bookmarks);
+  // The editors' keys do nothing outside the editing modes; in developer mode they work.
+  before = Calls();
   Press('d', wxMOD_CONTROL);
   Press('e', wxMOD_CONTROL);
   EXPECT_EQ(Calls(), before);

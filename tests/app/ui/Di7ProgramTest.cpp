@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/config/AppFolders.h"
+#include "foundation/config/ConfigFile.h"
 #include "app/MaintenanceDlg.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -117,6 +118,80 @@ TEST_F(Di7ProgramTest, DebugOpensTheMaintenanceDialogInstead) {
   plat::SleepMs(500);
   EXPECT_FALSE(MainWindowUp());
   EXPECT_TRUE(p->IsRunning());
+}
+
+// Through the real program on the project's sample library: Genesis opened from the book tree,
+// a word of chapter 3 double-clicked, F9; the bookmark is in the tree and in Bookmarks.txt;
+// at the next start Genesis opens by itself, and a click on the item opens it again. The
+// window stands at (0, 0) in a size of its own, so that the points clicked are known.
+TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
+  const std::string program = temp_.Sub("library");
+  ASSERT_TRUE(plat::MakeFolders(program));
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_EQ(std::system(("cp -r '" + samples + "/Books' '" + samples + "/pics' '" + samples + "/Config.txt' '" +
+                         samples + "/BooksConfig.txt' '" + samples + "/BooksList.txt' '" + program + "/'")
+                            .c_str()),
+            0);
+  const std::string user = plat::JoinPath(program, kUserDataFolderName);
+  // Following a bookmark renders its book again, so that each opening writes its page.
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"),
+             "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\nFastGotoBookmarks=0\r\n");
+  wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
+  const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
+  const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
+  const std::string bookmarks = plat::JoinPath(user, "Bookmarks.txt");
+  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+
+  auto first = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  plat::SleepMs(2000);
+  // Down to chapter 3, a word double-clicked, and F9.
+  xdo("mousemove 400 500");
+  for (int i = 0; i < 12; ++i) {
+    xdo("click 5");
+    plat::SleepMs(40);
+  }
+  plat::SleepMs(800);
+  xdo("mousemove 637 659 click --repeat 2 --delay 80 1");
+  plat::SleepMs(500);
+  xdo("key F9");
+  ConfigFile saved;
+  ASSERT_TRUE(WaitUntil([&] { return saved.Load(bookmarks) && saved.GetInt("General", "Size") == 1; }, 10000));
+  EXPECT_STREQ(saved.GetString("Bookmark0", "LoadingMode", ""), "1");
+  EXPECT_STREQ(saved.GetString("Bookmark0", "RememberMyLocation", ""), "1");
+  EXPECT_EQ(saved.GetInt("Bookmark0", "BookUniqueId"), 721);
+  const std::string exact = saved.GetString("Bookmark0", "ExactText", "");
+  const std::string unique = saved.GetString("Bookmark0", "UniqueText", "");
+  ASSERT_FALSE(exact.empty());
+  // The place lies in chapter 3.
+  const std::string book = ReadBytes(plat::JoinPath(program, "Books/" + H("01_תנך/01_תורה/01_בראשית.txt")));
+  const std::size_t chapter3 = book.find(H("פרק-ג")), chapter4 = book.find(H("פרק-ד"));
+  ASSERT_NE(chapter3, std::string::npos);
+  const std::size_t at = book.find(unique.empty() ? exact : unique, chapter3);
+  EXPECT_LT(at, chapter4) << H("the place is not in chapter 3: ") << exact;
+
+  // Closed and started again: Genesis opens by itself.
+  first->Kill();
+  ASSERT_TRUE(first->Wait(10000));
+  plat::RemoveFile(startPage);
+  plat::RemoveFile(genesisPage);
+  auto second = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
+  std::string page = ReadBytes(genesisPage);
+  EXPECT_NE(page.find(exact), std::string::npos);
+  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) {
+    plat::SleepMs(2500);
+    std::system((std::string("import -window root ") + shot).c_str());
+  }
+  // A click on the item in the favourites tree opens the same place.
+  plat::SleepMs(1500);
+  plat::RemoveFile(genesisPage);
+  xdo("mousemove 1040 507 click 1");
+  EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 10000));
+  EXPECT_TRUE(second->IsRunning());
 }
 
 TEST(MaintenanceDlg, ItsCopiesNameTheMaintenanceProcess) {

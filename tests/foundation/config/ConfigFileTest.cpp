@@ -529,3 +529,43 @@ TEST(ConfigFileDisk, LoadSkipsAnUnchangedFileWhenAsked) {
 }
 
 }  // namespace
+
+// Values a file must hold back exactly: quotes anywhere, a blank before "//", blanks at both
+// ends together with quotes. The names come from what users type and from book titles.
+TEST(ConfigFileSave, ValuesWithQuotesAndCommentMarksReadBackExactly) {
+  const std::string values[] = {"a // b", cp1255::W("\"שמות\" פרק ג"), "  x \"y\"  ", "\"", "\"\"", "x\t// y",
+                                " // ", "a\" // b\"", "\"quoted\"", "ends // "};
+  ConfigFile cfg;
+  int i = 0;
+  for (const std::string& v : values) ASSERT_TRUE(cfg.SetString("S", "k" + std::to_string(i++), v));
+  TempDir dir;
+  ASSERT_TRUE(cfg.Save(dir.File("v.txt")));
+  ConfigFile back;
+  ASSERT_TRUE(back.Load(dir.File("v.txt")));
+  i = 0;
+  for (const std::string& v : values) EXPECT_EQ(back.GetString("S", "k" + std::to_string(i++), ""), v) << "[" << v << "]";
+  // Saved again, the file is the same bytes.
+  EXPECT_EQ(back.SaveToText(), cfg.SaveToText());
+}
+
+// Lines that files already hold read as they always did.
+TEST(ConfigFileGrammar, ExistingLinesReadAsBefore) {
+  const LineCase cases[] = {
+      {"k=\"v\"\t\t// note \"x\"", "k", "v", "note \"x\"", true},
+      {"k=\"a\" b", "k", "a", "", true},
+      {"k=a // c", "k", "a", "c", false},
+      {"k=\"\"", "k", "", "", true},
+      {"k=\"\" // c \"x\"", "k", "", "c \"x\"", true},
+      {"k=a//b", "k", "a//b", "", false},
+      {"k=\"a // b\"", "k", "\"a", "b\"", false},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ConfigFile cfg = FromText(std::string("[S]\n") + c.line + "\n");
+    ConfigEntry* e = cfg.FindEntry("S", c.key);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->value, c.value);
+    EXPECT_EQ(e->comment, c.comment);
+    EXPECT_EQ(e->quoted, c.quoted);
+  }
+}

@@ -1,9 +1,14 @@
 // Skinned dialogs answer real mouse input sent to the display with xdotool: hover and press on
-// the demonstration dialog's tool buttons, and a splitter dragged between two panes.
+// the demonstration dialog's tool buttons, and a splitter dragged between two panes; the child
+// form of the skinned window (a panel inside another window) paints and answers the same way.
 // DI7_SKIN_MOUSE_SHOTS=<folder> saves screenshots before and after each step.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -174,6 +179,93 @@ TEST(SkinMouse, SplitterDragResizesTheRowWithinItsLimits) {
     }
     testfs::RemoveTree(root);
   }
+}
+
+// The child form: the same skin in a panel that lies inside a frame.
+class MousePanel : public XDialogPanel {
+ public:
+  MousePanel(wxWindow* parent, std::string path, wxPoint pos, wxSize size)
+      : XDialogPanel(401, parent), path_(std::move(path)) {
+    Create(pos, size);
+  }
+  void Init() { InitXDialog(path_.c_str(), "Dialog", "", true, true, 401, ""); }
+  void OnCustomDraw(DibCanvas*) override { ++paints; }
+  void MoveTo(int x, int y) {
+    wxPoint s = ClientToScreen(wxPoint(x, y));
+    Xdo("mousemove " + std::to_string(s.x) + " " + std::to_string(s.y));
+  }
+  // The colour of a point of the panel as it is on the screen.
+  wxColour ShownColour(int x, int y) {
+    wxClientDC client(this);
+    wxBitmap one(1, 1, 24);
+    {
+      wxMemoryDC mem(one);
+      mem.Blit(0, 0, 1, 1, &client, x, y);
+    }
+    wxImage img = one.ConvertToImage();
+    return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
+  }
+  int paints = 0;
+
+ private:
+  std::string path_;
+};
+
+TEST(SkinMouse, TheChildFormPaintsItsSkinAndAnswersTheMouseInsideItsParent) {
+  std::string root = TempRoot("panel");
+  char xdl[2048];
+  std::snprintf(xdl, sizeof xdl, kPanes, 1);
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(root, "Panes.xdl"), xdl));
+  {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(20, 20), wxSize(700, 420));
+    // The frame's one child fills it; the skinned panel lies where it is put in that child.
+    auto* host = new wxPanel(frame);
+    auto* panel = new MousePanel(host, plat::JoinPath(root, "Panes.xdl"), wxPoint(60, 50), wxSize(500, 200));
+    frame->Show();
+    frame->Raise();
+    panel->Init();
+    EXPECT_FALSE(panel->IsTopLevel());
+    EXPECT_EQ(panel->GetParent(), host);
+    EXPECT_TRUE(panel->IsDialogTimerRunning(XDialogCore::kSkinTimerId));
+    ASSERT_TRUE(PumpUntil([&] { return panel->paints > 0; }));
+    // Its place is within its parent, where it was put.
+    EXPECT_EQ(panel->GetPosition(), wxPoint(60, 50));
+    XDialogObject* left = panel->FindObject("Dialog.Panes.Left", false);
+    XDialogObject* split = panel->FindObject("Dialog.Panes.Split", false);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(split->IsPlaced());
+    panel->Refresh();
+    panel->Update();
+    Pump(50);
+    Shot("panel-before");
+    EXPECT_EQ(panel->ShownColour(50, 100), wxColour(200, 60, 60));
+    EXPECT_EQ(panel->ShownColour(450, 100), wxColour(60, 60, 200));
+    // The splitter is dragged as in the dialog: the mouse is captured by the panel.
+    const int sx = (split->rect.left + split->rect.right) / 2;
+    panel->MoveTo(sx, 100);
+    Pump(50);
+    Xdo("mousedown 1");
+    EXPECT_TRUE(PumpUntil([&] { return panel->CapturedObject() == split; }));
+    for (int x = sx; x <= sx + 80; x += 20) {
+      panel->MoveTo(x, 100);
+      Pump(30);
+    }
+    Xdo("mouseup 1");
+    EXPECT_TRUE(PumpUntil([&] { return panel->CapturedObject() == nullptr; }));
+    Pump(100);
+    EXPECT_GE(left->cascadeSize, 215);
+    EXPECT_LE(left->cascadeSize, 235);
+    Shot("panel-after");
+    // A size in percent is of the parent's client area, the panel centred in it.
+    panel->SetDialogSize(-50, -50);
+    wxSize client = host->GetClientSize();
+    EXPECT_EQ(panel->GetSize(), wxSize(client.x / 2, client.y / 2));
+    EXPECT_EQ(panel->GetPosition(), wxPoint(client.x / 2 - client.x / 4, client.y / 2 - client.y / 4));
+    frame->Destroy();
+    Pump(50);
+  }
+  testfs::RemoveTree(root);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/browser/PageMarks.h"
 #include "foundation/browser/ViewServices.h"
+#include "foundation/browser/WebViewModuleUi.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -188,6 +189,27 @@ class BrowserView : public ::testing::Test {
 };
 
 }  // namespace
+
+// The web view is made with the view's first page, from the program's web-view module: a view
+// that shows no page asks nothing of the engine and answers as a view without a document.
+TEST_F(BrowserView, TheWebViewIsMadeWithTheFirstPage) {
+  EXPECT_FALSE(view->HasBrowser());
+  EXPECT_EQ(view->GetScrollTop(), -1);
+  EXPECT_EQ(view->GetSelectionText(false, false, false), "");
+  EXPECT_EQ(view->GetLocationURL(), "");
+  view->Navigate2("");
+  EXPECT_FALSE(view->HasBrowser());
+  ASSERT_TRUE(Load(Page(temp + "/first.htm", "<body><p id='p'>first</p></body>")));
+  EXPECT_TRUE(view->HasBrowser());
+  EXPECT_TRUE(WebViewModule::IsLoaded());
+  EXPECT_EQ(Js("document.getElementById('p').textContent"), "first");
+  // A second view shares the loaded module.
+  TestView other;
+  ASSERT_TRUE(other.CreateDefault(frame));
+  EXPECT_FALSE(other.HasBrowser());
+  EXPECT_NE(other.GetBrowser(), nullptr);
+  EXPECT_TRUE(other.HasBrowser());
+}
 
 TEST_F(BrowserView, MouseClicksOnCommandLinksBecomePendingCommands) {
   PlaceOnScreen(wxPoint(480, 424), wxSize(800, 600));

@@ -1,0 +1,25 @@
+// The web-view module (di7_webview): the one place that links the web-view library of wx and
+// through it the browser engine. The program loads it at run time (see WebViewModuleUi.h).
+#include <wx/webview.h>
+
+#include "foundation/browser/WebViewModuleUi.h"
+
+namespace {
+
+bool IsBackendAvailable() { return wxWebView::IsBackendAvailable(wxWebViewBackendDefault); }
+
+wxWebView* Create(wxWindow* parent) {
+  // No start page: like a fresh browser, the view has no document until the first navigation.
+  return wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault,
+                        wxBORDER_NONE);
+}
+
+}  // namespace
+
+extern "C" WXEXPORT const WebViewModuleApi* di7_webview_module_api() {
+  static const WebViewModuleApi api{kWebViewModuleVersion,   &IsBackendAvailable,      &Create,
+                                    wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED, wxEVT_WEBVIEW_LOADED,
+                                    wxEVT_WEBVIEW_ERROR,      wxEVT_WEBVIEW_TITLE_CHANGED,
+                                    wxEVT_WEBVIEW_NEWWINDOW,  wxEVT_WEBVIEW_SCRIPT_RESULT};
+  return &api;
+}
