@@ -265,6 +265,58 @@ class CDi7Dlg : public XDialog {
   // The developer panel's hidden "Debug" button: does nothing.
   void DebugAction() {}
 
+  // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
+  static constexpr int kDictPaneId = 1153;
+  static constexpr int kDictTextId = 1164;
+  static constexpr int kDicFindId = 1165;
+  static constexpr int kDicClearId = 1166;
+  static constexpr int kDicAllId = 1167;
+  static constexpr int kFindOtherDictTextId = 1155;
+  static constexpr int kDicAutoId = 1168;
+  static constexpr int kDicMode0Id = 1169;
+  static constexpr int kDicMode1Id = 1170;
+  static constexpr int kDicMode2Id = 1171;
+  static constexpr int kCheckDictMefarshimId = 1158;
+  static constexpr int kCheckDictShowGimId = 1159;
+  static constexpr int kTranslateDirectionId = 1161;
+  static constexpr int kDictSettingsId = 1157;
+  static constexpr int kDictSourceId = 1160;
+  // The combined dictionary into the engine, and the dictionaries' pictures.
+  void LoadDictionaries();
+  // The commentator groups and the dictionaries' on/off choices.
+  void LoadDictionarySources();
+  // Builds and shows the pane's page for the word ("refresh": the last word again).
+  void ShowDictionaryPage(const std::string& word);
+  void OnDictSource();
+  void OnDictSettings();
+  // The editors' tools: the combined file built from the sources and opened; one file
+  // normalised (Shift held: sorted by kind first).
+  void BuildFinalDictionary();
+  void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // An entry "key=value" added to the user's own dictionary, which is then loaded again.
+  void AddUserDictionaryEntry(const std::string& entry);
+  void OnDicMode0();
+  void OnDicMode1();
+  void OnDicMode2();
+  void OnDicClear();
+  void OnDicFind();
+  void OnDictTextChange();
+  void OnDicAuto();
+  void OnDicAll();
+  void OnFindOtherDictText();
+  void OnCheckDictShowGim();
+  void OnCheckDictMefarshim();
+  void OnTranslateDirection();
+  // The main timer's dictionary step.
+  void PollDictionary();
+  // The pane, its view and the small window for other words (null before start-up made them).
+  class DicionaryDlg* DictionaryPane() const;
+  class CHHCtrl* DictionaryBrowser() const;
+  class FindAnotherTextInDictDlg* FindAnotherTextDlg() const;
+  // The dictionary text field's value (Windows-1255) and the pane's options.
+  std::string DictionaryText() const;
+  void SetDictionaryText(const std::string& text);
+
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
   // one when g_OpenNextPageInNewTab is set or the pane has none) under title; addEntryPoint
@@ -418,6 +470,9 @@ class CDi7Dlg : public XDialog {
   void OnBooksReloaded(const ReloadedBooks& reloaded);
   void CreatePanes();
   void AddStartPage(MyCTabCtrl* pane, int index);
+  // Writes the start page of a pane (0 or 1); its path, empty when it could not be written.
+  std::string WriteStartPage(int index);
+  static const std::string& StartPageTitle();
   void RestoreWindowPlacement();
   void StoreWindowPlacement();
   void RunInstanceCleanup();
@@ -484,6 +539,20 @@ class CDi7Dlg : public XDialog {
   void CloseAlternativeTreeIfRequested();
   void ChooseInAlternativeTree(wxTreeItemId item);
   void PlaceAlternativeTree();
+
+  // The dictionary pane.
+  struct DictionaryUi;
+  static void DeleteDictionaryUi(DictionaryUi* ui);
+  std::unique_ptr<DictionaryUi, void (*)(DictionaryUi*)> m_dict{nullptr, &CDi7Dlg::DeleteDictionaryUi};
+  void CreateDictionaryControls();
+  void InitDictionaryPane();
+  // Lays the dictionary block out in the right column between top and bottom.
+  void LayoutDictionary(int x, int top, int width, int bottom, bool shown);
+  void TakeDictionaryValues();
+  void ShowDictionaryValues();
+  void ShowDictionaryItem(int id, bool show);
+  // Moves the skin object "DictText" to the strip the layout gave it.
+  void PlaceDictionaryText();
 
   int m_activePane = 0;
   bool m_startupComplete = false;

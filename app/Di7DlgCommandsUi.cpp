@@ -88,6 +88,11 @@ MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker) {
   return old;
 }
 
+bool MainShellOpen(const std::string& path) {
+  if (Opener()) return Opener()(path);
+  return plat::OpenDocument(path);
+}
+
 MainShellOpener SetMainShellOpener(MainShellOpener opener) {
   MainShellOpener old = std::move(Opener());
   Opener() = std::move(opener);
@@ -132,8 +137,12 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void CloseOtherTabs() override {
     MyCTabCtrl* pane = m_dlg.GetActivePane();
     if (!pane) return;
+    // The tab to keep is held by its page: closing a tab moves the selection.
+    TabPage* keep = pane->GetPage(-1);
     for (int i = pane->GetItemCount() - 1; i >= 0; --i)
-      if (i != pane->GetCurSel()) pane->CloseTab(i);
+      if (pane->GetPage(i) != keep) pane->CloseTab(i);
+    for (int i = 0; i < pane->GetItemCount(); ++i)
+      if (pane->GetPage(i) == keep) pane->SetCurSel(i);
     m_dlg.EnsureNewPageTab();
     pane->LayoutPages();
   }
@@ -183,6 +192,12 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     if (m_dlg.m_nav) m_dlg.m_nav->targets.StandIn(line);
     return false;
   }
+  void ReloadDictionaries() override {
+    m_dlg.LoadDictionaries();
+    m_dlg.ShowDictionaryPage("refresh");
+  }
+  void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
+  void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
 
@@ -269,6 +284,12 @@ void CDi7Dlg::InitCommands() {
 
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (!HandleKeyMessage(event)) event.Skip();
+  });
+  // The keys a page hands over rather than use them itself.
+  Bind(EVT_HHCTRL_KEY, [this](wxCommandEvent& event) {
+    g_UserActivitySeen = true;
+    const int key = TableKey(event.GetInt());
+    if (key != 0) HandleKey(key, TableModifiers(static_cast<int>(event.GetExtraLong())));
   });
   // Every command id reaches the dispatcher; what it does not end goes on.
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {

@@ -21,6 +21,8 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
+// Opens a file with the installed shell opener, or with the user's default program.
+bool MainShellOpen(const std::string& path);
 // Runs the parameter copier's window and returns its result (wxID_OK: copied); empty: modally.
 // Tests install one that looks at the window and presses its OK. Returns the previous one.
 using BookConfigCopierRunner = std::function<int(BookConfigCopier& copier)>;

@@ -25,6 +25,9 @@ constexpr int kRightColumnMin = 240;
 constexpr int kRightColumnMax = 420;
 constexpr int kRightColumnPercent = 32;  // of the window's width
 constexpr int kTreeSharePercent = 50;    // of the right column's height, the rest is the panel's
+constexpr int kDictSharePercent = 48;    // of the right column's height, for the dictionary pane
+constexpr int kDictBlockMin = 260;
+constexpr int kTreeShareWithDictPercent = 62;  // of the rest, with the dictionary pane below
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -169,20 +172,26 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     m_tree->Hide();
     PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
+    LayoutDictionary(0, top, 0, bottom, false);
     return client.x;
   }
   const int width = std::min(kRightColumnMax, std::max(kRightColumnMin, client.x * kRightColumnPercent / 100));
   const int x = client.x - margin - width;
   const int height = std::max(100, bottom - top);
-  const int treeHeight = m_panels ? height * kTreeSharePercent / 100 : height;
+  // With the dictionary pane, the column holds the tree, the panel and the pane, top to
+  // bottom; the pane's block keeps its share at the bottom.
+  const int dictHeight = m_dict ? std::max(kDictBlockMin, height * kDictSharePercent / 100) : 0;
+  const int upper = std::max(100, height - dictHeight - (m_dict ? margin : 0));
+  const int treeHeight = m_panels ? upper * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : upper;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
   const int treeTop = PlaceScopeButtons(x, top, width);
   m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
   if (m_panels) {
-    m_panels->rightPanel->SetSize(x, top + treeHeight + margin, width, std::max(40, height - treeHeight - margin));
+    m_panels->rightPanel->SetSize(x, top + treeHeight + margin, width, std::max(40, upper - treeHeight - margin));
     m_panels->rightPanel->Show();
   }
+  LayoutDictionary(x, top + upper + margin, width, bottom, true);
   return x;
 }
 

@@ -116,7 +116,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
       {maincmd::kRegularFileMenu, K::kRegularFileMenu},
       {maincmd::kOpenInput2, K::kOpenUserText, "input2.txt"},
-      {29241, K::kStandIn, "BuildFinalDictionary()"},
+      {29241, K::kBuildFinalDictionary},
       {maincmd::kHiddenBooksInfo, K::kHiddenBooksInfo},
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
@@ -473,7 +473,8 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kOpenDictionary: {
       if (m_host.CtrlHeld())
         for (int i = 1; i <= 4; ++i)
-          m_host.StandIn("NormalizeDictionaryFile(Dictionaries/dictionary" + std::to_string(i) + ".txt,merge,nofold)");
+          m_host.NormalizeDictionaryFile(
+              plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary" + std::to_string(i) + ".txt")));
       std::string path = plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary1.txt"));
       if (!plat::FileExists(path) || !m_host.ShellOpen(path)) {
         ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
@@ -482,8 +483,10 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     }
     case K::kReloadDictionaries:
-      m_host.StandIn("LoadDictionaries()");
-      m_host.StandIn("ShowDictionaryPage(refresh)");
+      m_host.ReloadDictionaries();
+      return true;
+    case K::kBuildFinalDictionary:
+      m_host.BuildFinalDictionary();
       return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be

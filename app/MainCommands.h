@@ -141,6 +141,7 @@ enum class CommandKind {
   kOpenUserText,    // the user's text file `file` in the user-data folder, with the shell
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
+  kBuildFinalDictionary,
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -250,6 +251,12 @@ class MainCommandHost {
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;
+  // The dictionary's editors' commands: the combined dictionary loaded again and the pane's
+  // page rebuilt; one dictionary file normalised (meanings merged, headwords not folded); the
+  // combined dictionary built from its sources.
+  virtual void ReloadDictionaries() {}
+  virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
+  virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   virtual void ToggleBookProperties() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it

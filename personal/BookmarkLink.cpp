@@ -2,8 +2,15 @@
 
 #include <cstdio>
 
-std::string FormatBookmarkLink(int uniqueId, const std::string& anchor, const std::string& text) {
+std::string FormatBookmarkLink(int uniqueId, std::string_view anchor, std::string_view text) {
   char id[32];
   std::snprintf(id, sizeof id, "%07d", uniqueId);
-  return "<a href=\"#bm:" + std::string(id) + "-#" + anchor + "!\">" + text + "</a>";
+  std::string out = "<a href=\"#bm:";
+  out += id;
+  out += "-#";
+  out += anchor;
+  out += "!\">";
+  out += text;
+  out += "</a>";
+  return out;
 }

@@ -101,6 +101,10 @@ class FakeWindow : public MainCommandHost {
   bool copierChanges = false;
   std::function<void()> copier;
 
+  void ReloadDictionaries() override { log.push_back("[reload dictionaries]"); }
+  void NormalizeDictionaryFile(const std::string& path) override { log.push_back("[normalise " + path + "]"); }
+  void BuildFinalDictionary() override { log.push_back("[build dictionary]"); }
+
   std::string shownPage;
   bool openSucceeds = true;
 };
@@ -453,7 +457,8 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29104, true, {"[open " + record_.path + "]"}},
       {29116, true, {"OpenDailyLearningSettings(1001)"}},
       {29121, true, {"AddFloatingBookmark(0,)"}},
-      {29111, false, {"LoadDictionaries()", "ShowDictionaryPage(refresh)"}},
+      {29111, false, {"[reload dictionaries]"}},
+      {29241, true, {"[build dictionary]"}},
       {29222, false, {"ShowPlayer(1)"}},
       {29223, false, {"ShowPlayer(0)"}},
       {29198, false, {"ShowContentsPage(1)"}},
@@ -472,6 +477,23 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
     EXPECT_EQ(commands_.Run(c.id), c.ends) << c.id;
     EXPECT_EQ(window_.log, c.log) << c.id;
   }
+}
+
+TEST_F(CommandsTest, EditingTheDictionaryWithCtrlNormalisesTheFourFilesFirst) {
+  const std::string folder = plat::JoinPath(g_ProgramFolder, "Dictionaries");
+  plat::MakeFolders(folder);
+  WriteBytes(plat::JoinPath(folder, "dictionary1.txt"), "a=b\r\n");
+  window_.ctrl = true;
+  EXPECT_TRUE(commands_.Run(29112));
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 4; ++i)
+    expected.push_back("[normalise " + plat::JoinPath(folder, "dictionary" + std::to_string(i) + ".txt") + "]");
+  expected.push_back("[open " + plat::JoinPath(folder, "dictionary1.txt") + "]");
+  EXPECT_EQ(window_.log, expected);
+  window_.log.clear();
+  window_.ctrl = false;
+  EXPECT_TRUE(commands_.Run(29112));
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[open " + plat::JoinPath(folder, "dictionary1.txt") + "]"});
 }
 
 TEST_F(CommandsTest, TheParameterCopierSavesTheBookParametersOnlyAfterAChange) {

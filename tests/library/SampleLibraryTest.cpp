@@ -1,6 +1,6 @@
 // The sample library that scripts/make-sample-library writes into samples/Books (./test makes
-// it before the tests run): 117 books in three editions, read back the way the Bible tools
-// read them. Skipped when the library or the corpus is not there.
+// it before the tests run): 117 books in three editions and a word commentary, read back the
+// way the Bible tools read them. Skipped when the library or the corpus is not there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,7 +163,7 @@ class SampleLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
-  EXPECT_EQ(report.libraryBooks, 117);
+  EXPECT_EQ(report.libraryBooks, 118);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.duplicateIds.empty());
   std::vector<int> ids;
@@ -172,6 +172,7 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(720 + n);
   for (int n = 1; n <= 39; ++n) expect.push_back(759 + n);
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
+  expect.push_back(1901);  // the word commentary, in the fourth folder
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);

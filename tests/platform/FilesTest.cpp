@@ -60,6 +60,18 @@ TEST_F(FilesTest, HebrewFileNameRoundTrips) {
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(dir, "*.TXT")).size(), 1u);
 }
 
+TEST_F(FilesTest, PathsFromTheEnvironmentAreTheCodePagesText) {
+  // The environment holds the system's UTF-8; a Hebrew folder named there is found.
+  const std::string utf8 = dir + "/תיקיה עברית";
+  ASSERT_EQ(::mkdir(utf8.c_str(), 0755), 0);
+  ASSERT_EQ(::setenv("DI7_TEST_FOLDER", utf8.c_str(), 1), 0);
+  const std::string path = plat::PathFromEnvironment("DI7_TEST_FOLDER");
+  EXPECT_EQ(path, dir + "/" + cp1255::W("תיקיה עברית"));
+  EXPECT_TRUE(plat::FolderExists(path));
+  ::unsetenv("DI7_TEST_FOLDER");
+  EXPECT_EQ(plat::PathFromEnvironment("DI7_TEST_FOLDER"), "");
+}
+
 TEST_F(FilesTest, CaseInsensitiveFallback) {
   ASSERT_TRUE(plat::MakeFolders(dir + "/Books/Torah"));
   ASSERT_TRUE(plat::WriteFileAtomic(dir + "/Books/Torah/Gen.txt", "x"));
@@ -150,6 +162,28 @@ TEST_F(FilesTest, LinkOrCopyGivesASecondNameThatAReplacementLeavesApart) {
   EXPECT_EQ(text, "first");
   EXPECT_FALSE(plat::LinkOrCopyFile(dir + "/missing.htm", dir + "/none.htm"));
   EXPECT_FALSE(plat::PathExists(dir + "/none.htm"));
+}
+
+TEST_F(FilesTest, MappedFileReadsTheBytesInPlace) {
+  const std::string path = plat::JoinPath(dir, "קובץ.bin");
+  const std::string bytes("a\0b\xff", 4);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
+  plat::MappedFile file;
+  ASSERT_TRUE(file.Open(path, 4));
+  ASSERT_EQ(file.Size(), 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), 4), bytes);
+  plat::MappedFile moved(std::move(file));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(moved.IsOpen());
+  EXPECT_FALSE(plat::MappedFile().Open(path, 3));  // longer than allowed
+  EXPECT_FALSE(plat::MappedFile().Open(plat::JoinPath(dir, "missing"), 100));
+  EXPECT_FALSE(plat::MappedFile().Open(dir, 100));  // a folder
+  ASSERT_TRUE(plat::WriteFileAtomic(path, ""));
+  plat::MappedFile empty;
+  EXPECT_TRUE(empty.Open(path, 100));
+  EXPECT_EQ(empty.Size(), 0u);
+  // The mapping keeps the bytes it was opened with when the file is replaced.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), 4), bytes);
 }
 
 TEST(Folders, SafeToEmpty) {

@@ -118,7 +118,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
       {bookmenu::kPlaceBookmark, {offered}, 1, "0"},
       {bookmenu::kRememberHere, remember, 1, "1"},
       {bookmenu::kFloatingBookmark, {}, 0, ""},  // no selection: only the message
-      {29241, {"BuildFinalDictionary()"}, 0, ""},
+      {29111, {}, 0, ""},  // the dictionary loaded again: the window's own, no stand-in
       {0, {}, 0, ""},
   };
   for (const Case& c : cases) {

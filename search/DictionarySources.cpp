@@ -1,0 +1,286 @@
+#include "search/DictionarySources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "search/DictionaryEngine.h"
+#include "search/DictionaryPage.h"
+
+bool g_DictionaryEnabled[kMaxDictionaries] = {};
+std::string g_DictionaryPictures[kMaxDictionaries];
+int g_DictCommentatorIds[kMaxDictCommentators] = {};
+int g_DictCommentatorCount = 0;
+
+namespace {
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::function<void(const std::string&)>& EntryHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+std::uint8_t KindOf(const std::string& key, const std::string& value) {
+  if (!value.empty() && value[0] == '*') return DictionaryLine::kCrossReference;
+  if (key.find('"') != std::string::npos || key.find("''") != std::string::npos) return DictionaryLine::kAcronym;
+  if (!key.empty() && key.back() == '\'') return DictionaryLine::kAbbreviation;
+  return DictionaryLine::kPlain;
+}
+
+int CompareBytes(const std::string& a, const std::string& b) {
+  int c = std::strcmp(a.c_str(), b.c_str());
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+const char* Dict(int d, char* buffer, std::size_t size) {
+  std::snprintf(buffer, size, "Dictinary%d", d);
+  return buffer;
+}
+
+}  // namespace
+
+int CompareDictionaryLinesByKind(const DictionaryLine& a, const DictionaryLine& b, std::uint8_t kindA,
+                                 std::uint8_t kindB) {
+  if (a.key == b.key) return 0;
+  if (kindA != kindB) return kindA < kindB ? -1 : 1;
+  return CompareBytes(a.key, b.key);
+}
+
+int CompareDictionaryLines(const DictionaryLine& a, const DictionaryLine& b, std::uint8_t kindA, std::uint8_t kindB) {
+  unsigned char fa = a.key.empty() ? 0 : static_cast<unsigned char>(a.key[0]);
+  unsigned char fb = b.key.empty() ? 0 : static_cast<unsigned char>(b.key[0]);
+  if (fa != fb) return fa < fb ? -1 : 1;
+  return CompareDictionaryLinesByKind(a, b, kindA, kindB);
+}
+
+std::string FoldPointedHeadword(std::string_view key, std::string_view value) {
+  std::size_t dot = value.find('.');
+  if (dot == std::string_view::npos) return std::string(value);
+  std::string head(value.substr(0, dot));
+  std::string bare = TrimSpaces(StripNiqqud(head));
+  if (bare != key) return std::string(value);
+  std::string_view rest = value.substr(dot + 1);
+  while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+  if (head == bare) return std::string(rest);
+  return "{" + head + "} " + std::string(rest);
+}
+
+NormalizeResult NormalizeDictionaryText(std::string_view text, bool mergeRepeats, bool foldHeadwords, bool byKind,
+                                        std::string& out) {
+  std::vector<DictionaryLine> lines;
+  for (std::string_view line : SplitDictionaryLines(text)) {
+    if (static_cast<int>(lines.size()) >= kMaxNormalizedEntries) return NormalizeResult::kTooMany;
+    if (!line.empty() && line[0] == '/') continue;
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view keyPart = line.substr(0, eq);
+    DictionaryLine l;
+    if (!keyPart.empty() && IsAsciiDigit(keyPart[0])) {
+      long long n = 0;
+      std::size_t i = 0;
+      for (; i < keyPart.size() && IsAsciiDigit(keyPart[i]); ++i) n = std::min(n * 10 + (keyPart[i] - '0'), 1LL << 31);
+      keyPart.remove_prefix(i);
+      l.sourceIndex = static_cast<int>(std::min<long long>(n, INT32_MAX));
+    }
+    l.key = TrimSpaces(keyPart);
+    l.value = TrimSpaces(line.substr(eq + 1));
+    if (foldHeadwords) l.value = FoldPointedHeadword(l.key, l.value);
+    if (l.key.empty()) continue;
+    l.kind = KindOf(l.key, l.value);
+    lines.push_back(std::move(l));
+  }
+
+  // Entries of one key sort together; the kind that places a key among the others is the
+  // smallest kind among its entries. The sort is stable, so equal keys keep the file's order.
+  std::unordered_map<std::string, std::uint8_t> groupKind;
+  for (const DictionaryLine& l : lines) {
+    auto [it, added] = groupKind.emplace(l.key, l.kind);
+    if (!added) it->second = std::min(it->second, l.kind);
+  }
+  std::vector<std::uint8_t> kinds(lines.size());
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    order[i] = i;
+    kinds[i] = groupKind[lines[i].key];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return byKind ? CompareDictionaryLinesByKind(lines[a], lines[b], kinds[a], kinds[b]) < 0
+                  : CompareDictionaryLines(lines[a], lines[b], kinds[a], kinds[b]) < 0;
+  });
+
+  const std::string meaningful = cp1255::W("123456789אבגדהוזחטיכלמנסעפצקרשת");
+  std::string result;
+  std::string current;  // the line being written, without its line end
+  std::string lastWrittenKey;
+  const DictionaryLine* previous = nullptr;
+  auto flush = [&] {
+    if (!current.empty()) result += current;
+    current.clear();
+  };
+  for (std::size_t n : order) {
+    const DictionaryLine& l = lines[n];
+    const DictionaryLine* before = previous;
+    previous = &l;
+    if (before && before->key == l.key && before->value == l.value) continue;
+    if ((l.value == "*" || l.value.empty()) && before && before->key == l.key) continue;
+    if (mergeRepeats && !lastWrittenKey.empty() && l.key == lastWrittenKey) {
+      if (l.value.find_first_of(meaningful) != std::string::npos) current += " *** " + l.value;
+      continue;
+    }
+    flush();
+    if (lastWrittenKey.empty() || lastWrittenKey[0] != l.key[0]) {
+      result += "\r\n\r\n// ";
+      result += l.key[0];
+    }
+    current = "\r\n";
+    if (l.sourceIndex >= 0) current += std::to_string(l.sourceIndex) + " ";
+    current += l.key + "=" + l.value;
+    lastWrittenKey = l.key;
+  }
+  flush();
+  result += "\r\n";
+  out.swap(result);
+  return NormalizeResult::kWritten;
+}
+
+NormalizeResult NormalizeDictionaryFile(std::string_view path, bool mergeRepeats, bool foldHeadwords, bool byKind) {
+  std::string text;
+  if (!plat::ReadFile(path, text)) return NormalizeResult::kMissing;
+  std::string out;
+  NormalizeResult r = NormalizeDictionaryText(text, mergeRepeats, foldHeadwords, byKind, out);
+  if (r == NormalizeResult::kTooMany) {
+    ShowUserMessage("Too many dictionary values! - correction terminated witout changes!");
+    return r;
+  }
+  return plat::WriteFileAtomic(path, out) ? NormalizeResult::kWritten : NormalizeResult::kWriteFailed;
+}
+
+std::string DictionaryFilePath(std::string_view name) {
+  return plat::ResolveCase(plat::JoinPath(plat::JoinPath(g_ProgramFolder, "Dictionaries"), name));
+}
+
+int DictionaryCount(ConfigFile& program) {
+  int d = program.GetInt("General", "DictionariesNumber", "0");
+  return std::clamp(d, 0, kMaxDictionaries);
+}
+
+std::string CommentatorChoiceKey(ConfigFile& program, int group) {
+  char key[48];
+  std::snprintf(key, sizeof key, "MefareshKey%d", group);
+  std::string k = program.GetString("MefarshimForDictionary", key, "");
+  std::erase(k, '\'');
+  std::replace(k.begin(), k.end(), ' ', '_');
+  return "Mefaresh_" + k;
+}
+
+void LoadDictionarySources(ConfigFile& program, ConfigFile& user) {
+  g_DictCommentatorCount = 0;
+  int groups = program.GetInt("MefarshimForDictionary", "size", "0");
+  char key[48];
+  for (int g = 0; g < groups; ++g) {
+    std::snprintf(key, sizeof key, "DefaultEnabled%d", g);
+    std::string defaultEnabled = program.GetString("MefarshimForDictionary", key, "1");
+    std::string choice = CommentatorChoiceKey(program, g);
+    if (user.GetInt("MefarshimForDictionary", choice, defaultEnabled.c_str()) == 0) continue;
+    std::snprintf(key, sizeof key, "List%d", g);
+    std::string list = program.GetString("MefarshimForDictionary", key, "");
+    g_DictCommentatorCount +=
+        ParseIntegers(list, g_DictCommentatorIds + g_DictCommentatorCount, kMaxDictCommentators - g_DictCommentatorCount);
+  }
+  int count = DictionaryCount(program);
+  char section[32];
+  for (int d = 0; d < kMaxDictionaries; ++d) {
+    g_DictionaryEnabled[d] = false;
+    if (d >= count) continue;
+    std::string userKey = program.GetString(Dict(d, section, sizeof section), "UserDataKey", "");
+    g_DictionaryEnabled[d] = user.GetInt("DictionarySources", userKey, "1") != 0;
+  }
+}
+
+void BuildDictionaryPictures(ConfigFile& program) {
+  int count = DictionaryCount(program);
+  char section[32];
+  for (int d = kMaxDictionaries - 1; d >= 0; --d) {
+    g_DictionaryPictures[d].clear();
+    if (d >= count) continue;
+    Dict(d, section, sizeof section);
+    std::string image = program.GetString(section, "image", "");
+    std::string tooltip = program.GetString(section, "tooltip", "");
+    std::string& p = g_DictionaryPictures[d];
+    p = "<img  alt='''' src='..\\pics\\" + image + "'";
+    if (!tooltip.empty()) p += " title='" + tooltip + "'";
+    p += ">&nbsp;\r\n";
+  }
+}
+
+std::string BuildFinalDictionary(ConfigFile& program, bool byKind) {
+  std::string finalPath = DictionaryFilePath("FinalDictionary.txt");
+  if (!plat::CanWriteFolder(plat::FolderOf(finalPath))) {
+    ShowUserMessage("ERROR: fail to create file 'Dictionaries\\FinalDictionary.txt'!");
+    return {};
+  }
+  std::string combined;
+  int count = DictionaryCount(program);
+  char section[32];
+  for (int d = 0; d < count; ++d) {
+    std::string name = program.GetString(Dict(d, section, sizeof section), "fname", "");
+    std::string path = DictionaryFilePath(name);
+    NormalizeDictionaryFile(path, true, true, byKind);
+    std::string text;
+    if (name.empty() || !plat::ReadFile(path, text)) {
+      char message[1200];
+      std::snprintf(message, sizeof message, "File not found %s!", path.c_str());
+      ShowUserMessage(message);
+      continue;
+    }
+    for (std::string_view line : SplitDictionaryLines(text)) {
+      if (line.empty() || !IsAsciiDigit(line[0])) combined += std::to_string(d) + " ";
+      combined += line;
+      combined += "\r\n";
+    }
+  }
+  std::string out;
+  if (NormalizeDictionaryText(combined, false, false, byKind, out) == NormalizeResult::kTooMany) {
+    ShowUserMessage("Too many dictionary values! - correction terminated witout changes!");
+    out = combined;
+  }
+  if (!plat::WriteFileAtomic(finalPath, out)) {
+    ShowUserMessage("ERROR: fail to create file 'Dictionaries\\FinalDictionary.txt'!");
+    return {};
+  }
+  return finalPath;
+}
+
+bool AppendUserDictionaryEntry(std::string_view entry, bool byKind) {
+  if (entry.find('=') == std::string_view::npos) return false;
+  std::string path = DictionaryFilePath("dictionary1.txt");
+  std::string text;
+  plat::ReadFile(path, text);
+  text += "\r\n";
+  text += entry;
+  text += "\r\n";
+  if (!plat::WriteFileAtomic(path, text)) return false;
+  NormalizeDictionaryFile(path, true, false, byKind);
+  return true;
+}
+
+void SetUserDictionaryEntryHandler(std::function<void(const std::string& entry)> handler) {
+  EntryHandler() = std::move(handler);
+}
+
+void GlobalAddUserDictionaryEntry(std::string_view entry) {
+  std::string e(entry);
+  if (!e.empty() && e[0] == '=') e = g_DictCurrentWord + e;
+  if (EntryHandler())
+    EntryHandler()(e);
+  else
+    AppendUserDictionaryEntry(e, false);
+}

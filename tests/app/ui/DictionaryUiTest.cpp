@@ -1,0 +1,168 @@
+// The dictionary pane in the main window: the pane and its controls at start-up, the editors'
+// commands over a small dictionary, the modes driven by the timer's poll, a commentary book's
+// candidate with its link, and the window for words that are not in the book.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Di7DlgCommandsUi.h"
+#include "foundation/config/ProgramSettings.h"
+#include "platform/CodePage.h"
+#include "search/DicionaryDlg.h"
+#include "search/DictionaryEngine.h"
+#include "search/DictionaryPage.h"
+#include "search/FindAnotherTextInDictDlg.h"
+#include "tests/app/ui/MainWindowFixture.h"
+
+namespace {
+
+using namespace mainwin;
+using cp1255::W;
+
+class DictionaryUiTest : public MainWindowTest<> {
+ protected:
+  void SetUp() override {
+    MainWindowTest<>::SetUp();
+    dict_ = plat::JoinPath(lib_.program, "Dictionaries");
+    ASSERT_TRUE(plat::MakeFolders(dict_));
+    WriteBytes(plat::JoinPath(dict_, "dictionary1.txt"), W("ברא=יצר דבר חדש\r\nתהו=שממה\r\n"));
+    WriteBytes(plat::JoinPath(dict_, "dictionary2.txt"), W("ב''ה=ברוך השם\r\n"));
+    WriteBytes(plat::JoinPath(lib_.program, "Config.txt"),
+               W("[General]\r\nMaxHistorySteps=100\r\nDictionariesNumber=2\r\n"
+                 "[Dictinary0]\r\nfname=dictionary1.txt\r\nimage=a.bmp\r\nname=first\r\nUserDataKey=First\r\n"
+                 "[Dictinary1]\r\nfname=dictionary2.txt\r\nimage=b.bmp\r\nname=second\r\nUserDataKey=Second\r\n"
+                 "[MefarshimForDictionary]\r\nsize=1\r\nName0=words\r\nList0=1901\r\nMefareshKey0=Words\r\n"));
+    WriteBytes(plat::JoinPath(lib_.program, W("Books/03_ביאורים/ביאור.txt")),
+               W("&UniqueId=1901\r\n$ ביאור\r\n~ פרק א\r\n<b>תהו</b> מקום ריק:\r\n"));
+    previousOpener_ = SetMainShellOpener([this](const std::string& path) {
+      opened_.push_back(path);
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetMainShellOpener(previousOpener_);
+    MainWindowTest<>::TearDown();
+    g_DictionaryEngine.Reset();
+    g_PendingSearchText.clear();
+  }
+  CHHCtrl* DictView() { return dlg_->DictionaryBrowser(); }
+  std::string DictPage() { return PageText(DictView()); }
+  // Waits until the dictionary page shows the text (UTF-8; the page text comes as
+  // Windows-1255).
+  bool WaitForDictText(const std::string& utf8, int ms = 15000) {
+    const std::string text = W(utf8);
+    return WaitFor([&] { return DictPage().find(text) != std::string::npos; }, ms);
+  }
+  // Selects the first occurrence of the word (UTF-8) in the active pane's page.
+  std::string SelectInBook(const std::string& utf8) {
+    return Script(CurrentView(dlg_->GetActivePane()),
+                  "(function(){var t=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;"
+                  "while((n=t.nextNode())){var i=n.data.indexOf('" + utf8 + "');if(i>=0){var r=document.createRange();"
+                  "r.setStart(n,i);r.setEnd(n,i+" + std::to_string(wxString::FromUTF8(utf8).length()) + ");"
+                  "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
+  }
+  std::string dict_;
+  std::vector<std::string> opened_;
+  MainShellOpener previousOpener_;
+};
+
+TEST_F(DictionaryUiTest, ThePaneAndItsControlsAtStartUp) {
+  Start();
+  DicionaryDlg* pane = dlg_->DictionaryPane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetId(), 1153);
+  EXPECT_EQ(pane->GetParent(), dlg_);
+  EXPECT_TRUE(pane->IsShown());
+  ASSERT_NE(dlg_->FindAnotherTextDlg(), nullptr);
+  EXPECT_FALSE(dlg_->FindAnotherTextDlg()->IsShown());
+  // The controls, with their ids; mode 1 at start hides the text field's row.
+  for (int id : {1164, 1165, 1166, 1167, 1155, 1168, 1169, 1170, 1171, 1158, 1159, 1161, 1157, 1160})
+    EXPECT_NE(dlg_->FindWindow(id), nullptr) << id;
+  EXPECT_FALSE(dlg_->FindWindow(1164)->IsShown());
+  EXPECT_FALSE(dlg_->FindWindow(1167)->IsShown());
+  EXPECT_TRUE(static_cast<wxCheckBox*>(dlg_->FindWindow(1170))->GetValue());
+  EXPECT_EQ(g_DictMode, 1);
+  XDialogObject* text = dlg_->FindObject("DictText", false, true);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->runtimeText, W(kDictModeText1));
+  // The welcome page; no combined file yet, so an empty engine.
+  ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
+  EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
+  EXPECT_EQ(g_DictionaryEngine.EntryCount(), 0);
+  dlg_->OnDicMode0();
+  EXPECT_TRUE(dlg_->FindWindow(1164)->IsShown());
+  EXPECT_EQ(text->runtimeText, "");
+  dlg_->OnDicMode2();
+  EXPECT_FALSE(dlg_->FindWindow(1164)->IsShown());
+  EXPECT_EQ(text->runtimeText, W(kDictModeText2));
+}
+
+TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
+  Start();
+  const std::size_t callsBefore = dlg_->PageCommandCalls().size();
+  g_DebugMode = true;
+  EXPECT_TRUE(dlg_->OnCommand(29241));
+  const std::string final = plat::JoinPath(dict_, "FinalDictionary.txt");
+  ASSERT_TRUE(plat::FileExists(final));
+  EXPECT_EQ(opened_, std::vector<std::string>{final});
+  dlg_->OnCommand(29111);
+  EXPECT_EQ(g_DictionaryEngine.EntryCount(), 3);
+  EXPECT_EQ(dlg_->PageCommandCalls().size(), callsBefore);  // no stand-in any more
+  g_DebugMode = false;
+
+  // Mode 0: a typed word (Latin keys of the Hebrew keyboard), looked up after Enter.
+  dlg_->OnDicMode0();
+  dlg_->SetDictionaryText("crt");
+  EXPECT_EQ(dlg_->DictionaryText(), W("ברא"));
+  dlg_->OnDicFind();
+  EXPECT_EQ(g_PendingSearchText, W("ברא"));
+  EXPECT_TRUE(WaitForDictText("יצר דבר חדש"));
+
+  // Mode 2: the whole vocabulary with its letter index.
+  dlg_->OnDicMode2();
+  EXPECT_TRUE(WaitForDictText("כל אוצר המילים"));
+  EXPECT_NE(DictPage().find(W("ברוך השם")), std::string::npos);
+
+  // Mode 1: a word selected in the book page.
+  dlg_->OnDicMode1();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitFor([&] { return SelectInBook("תהו") == "ok"; }, 15000));
+  EXPECT_TRUE(WaitForDictText("שממה"));
+
+  // With the commentator group on, the commentary's bold headword joins as a candidate, whose
+  // link goes to the bookmark opening.
+  auto* mefarshim = static_cast<wxCheckBox*>(dlg_->FindWindow(1158));
+  mefarshim->SetValue(true);
+  dlg_->OnCheckDictMefarshim();
+  ASSERT_TRUE(WaitForDictText("מקום ריק:"));
+  ClickLink(DictView(), "#bm:", "ביאור פרק א");
+  EXPECT_TRUE(WaitFor([&] {
+    for (const std::string& call : dlg_->PageCommandCalls())
+      if (call.find("GoToBookmark(0001901-#" + W("פרק א")) == 0) return true;
+    return false;
+  }));
+}
+
+TEST_F(DictionaryUiTest, TheWindowForOtherWordsAddsTheUsersEntries) {
+  Start();
+  dlg_->OnFindOtherDictText();
+  FindAnotherTextInDictDlg* other = dlg_->FindAnotherTextDlg();
+  ASSERT_TRUE(other->IsShown());
+  other->ReactBox()->SetValue(true);
+  other->TextCtrl()->ChangeValue(wxString::FromUTF8("אב=הורה"));
+  other->OnOK();
+  EXPECT_EQ(other->Word(), W("אב"));
+  EXPECT_EQ(g_PendingSearchText, W("אב"));
+  EXPECT_EQ(plat::FromWx(other->TextCtrl()->GetValue()), W("אב"));
+  std::string text;
+  ASSERT_TRUE(plat::ReadFile(plat::JoinPath(dict_, "dictionary1.txt"), text));
+  EXPECT_NE(text.find(W("אב=הורה")), std::string::npos);
+  dlg_->OnFindOtherDictText();
+  EXPECT_FALSE(other->IsShown());
+}
+
+}  // namespace
