@@ -239,6 +239,7 @@ void CDi7Dlg::FillFavoritesTree() {
   if (!m_favorites) return;
   // Each bookmark's item as InsertBookmarkItem makes it, the first one selected.
   m_favorites->FillFromFile(g_Bookmarks);
+  CollectPendingDownloads();
   // With the player's presentation editor on, a new bookmark file stops the synchronisation
   // of the contents with the player whenever it runs (the player is not part of the program
   // yet, so it never runs).
@@ -397,8 +398,12 @@ void CDi7Dlg::CreateFavoritesPanel() {
   auto* load = new wxButton(panel, kGoToMarkButtonId, "B.M Load");
   load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToSavedMark(); });
   load->Hide();
+  // Above them the buttons of the bookmark files: delete, the two menus, next, copy, paste, move.
+  auto* files = new wxBoxSizer(wxHORIZONTAL);
+  CreateBookmarkFileButtons(files);
   wxSizer* sizer = panel->GetSizer();
   sizer->Insert(0, m_favorites, 1, wxEXPAND | wxBOTTOM, 2);
-  sizer->Insert(1, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
+  sizer->Insert(1, files, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
+  sizer->Insert(2, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
   panel->Layout();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "personal/BookmarkFile.h"
 #include "platform/AsciiCase.h"
@@ -110,6 +111,20 @@ bool IsValidShortName(std::string_view name) {
   }
   return true;
 }
+
+namespace {
+std::function<std::uint32_t()>& Clock() {
+  static std::function<std::uint32_t()> clock;
+  return clock;
+}
+}  // namespace
+
+std::uint32_t BookmarkFileClock() {
+  if (Clock()) return Clock()();
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+void SetBookmarkFileClock(std::function<std::uint32_t()> clock) { Clock() = std::move(clock); }
 
 std::string MakeNamedBookmarkPath(const std::string& generalPath, std::uint32_t number, std::string_view shortName) {
   const std::string general = Normal(generalPath);

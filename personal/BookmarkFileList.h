@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ bool SameBookmarkFile(std::string_view a, std::string_view b);
 // Whether a short name can become part of a file name: not empty, no \ / : * ? " < > | and
 // no control character.
 bool IsValidShortName(std::string_view name);
+// The clock of new file names: the current time in seconds (tests set their own; empty: the
+// system's).
+std::uint32_t BookmarkFileClock();
+void SetBookmarkFileClock(std::function<std::uint32_t()> clock);
 // "%s.%08X###.%s.txt" of the general path, the number and the short name, with the number
 // raised while a file of that path exists.
 std::string MakeNamedBookmarkPath(const std::string& generalPath, std::uint32_t number, std::string_view shortName);

@@ -47,6 +47,7 @@ class FakeWindow : public MainCommandHost {
   int ActivePane() override { return pane; }
   BookInfo* ShownBook() override { return book; }
   void CloseCurrentTab() override { log.push_back("[close tab]"); }
+  void OpenBookmarkFile(const std::string& path) override { log.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override { log.push_back("[new tab]"); }
   void CloseOtherTabs() override { log.push_back("[close others]"); }
   void RefreshActivePage(int flags) override { log.push_back("[refresh " + std::to_string(flags) + "]"); }
