@@ -140,7 +140,7 @@ void CDi7Dlg::AskNewBookmarkFile() {
 
 void CDi7Dlg::RenameBookmarkFile() {
   if (CurrentFileIsFixed()) return;
-  // The attached presentation files have no folder yet: there is nothing to move with the file.
+  const std::string oldFolder = GetAttachedFilesFolder(g_BookmarksPath, false);
   std::string text = g_BookmarksFileTitle;
   bool ok = false;
   if (!askUserText) {
@@ -158,18 +158,24 @@ void CDi7Dlg::RenameBookmarkFile() {
                                  : std::string();
     if (path.empty() || !plat::RenameFile(g_BookmarksPath, path))
       ShowUserMessage(W("שינוי השם נכשל - השתמש רק באותיות או ספרות"));
-    else
+    else {
       OpenBookmarkFile(path.c_str());
+      if (!oldFolder.empty() && plat::FolderExists(oldFolder))
+        plat::RenameFile(oldFolder, GetAttachedFilesFolder(path, false));
+    }
   }
   RefreshBookmarkFileList();
 }
 
 void CDi7Dlg::DeleteBookmarkFile() {
   if (CurrentFileIsFixed()) return;
-  const std::string question =
-      W("האם אתה בטוח שברצונך למחוק את קבוצת הסימניות: ") + g_BookmarksFileTitle + " ?\r\n";
+  const std::string folder = GetAttachedFilesFolder(g_BookmarksPath, false);
+  const bool attached = FolderHoldsFiles(folder);
+  std::string question = W("האם אתה בטוח שברצונך למחוק את קבוצת הסימניות: ") + g_BookmarksFileTitle + " ?\r\n";
+  if (attached) question += W("\r\nשים לב - במחיקה זו ימחקו גם כל קבצי המצגת הנלייום - אם יש כאלה");
   if (ShowUserMessage(question, W("מחיקת קבוצת סימניות"), kMsgYesNoCancel | kMsgIconQuestion) != kIdYes) return;
   plat::RemoveFile(g_BookmarksPath);
+  if (attached) DeleteAttachedFilesFolder(folder);
   RefreshBookmarkFileList();
   OpenBookmarkFile(nullptr);
 }

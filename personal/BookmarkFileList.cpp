@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/text/utils.h"
 #include "personal/BookmarkFile.h"
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -152,4 +154,27 @@ std::vector<std::string> ExistingBookmarkFiles(bool withRecycleBin) {
   if (withRecycleBin && !g_BookmarksRecyclePath.empty() && plat::FileExists(g_BookmarksRecyclePath))
     files.push_back(Normal(g_BookmarksRecyclePath));
   return files;
+}
+
+std::string GetAttachedFilesFolder(const std::string& /*bookmarkFile*/, bool /*create*/) { return {}; }
+
+bool FolderHoldsFiles(const std::string& folder) {
+  if (folder.empty()) return false;
+  for (const plat::FolderEntry& e : plat::ListFolder(folder)) {
+    if (!e.isFolder || e.isLink) return true;
+    if (FolderHoldsFiles(plat::JoinPath(folder, e.name))) return true;
+  }
+  return false;
+}
+
+bool DeleteAttachedFilesFolder(const std::string& folder) {
+  if (folder.empty() || g_UserDataFolder.empty()) return false;
+  const std::string path = Normal(folder);
+  const std::string root = Normal(g_UserDataFolder);
+  if (path.size() <= root.size() + 1 || !plat::EqualNoCase(std::string_view(path).substr(0, root.size()), root) ||
+      path[root.size()] != '/' || path.find("/../") != std::string::npos || path.ends_with("/.."))
+    return false;
+  if (plat::Stat(path).isLink || !plat::FolderExists(path)) return false;
+  DeleteFolderTree(path, true);
+  return plat::RemoveFolder(path);
 }

@@ -66,3 +66,12 @@ int NextBookmarkFileIndex(const std::vector<BookmarkFileEntry>& list, std::strin
 // Every bookmark file that exists: the general file, the named files (without the cap of the
 // list) and, withRecycleBin, the recycle bin; at most kMaxBookmarkFiles of the named ones.
 std::vector<std::string> ExistingBookmarkFiles(bool withRecycleBin);
+
+// The folder of the presentation files attached to a bookmark file. Presentations are not part
+// of the program yet, so no bookmark file has one: the result is always empty.
+std::string GetAttachedFilesFolder(const std::string& bookmarkFile, bool create);
+// Whether a folder holds any file (its sub-folders included).
+bool FolderHoldsFiles(const std::string& folder);
+// Deletes an attached-files folder with everything in it, read-only files included: only a
+// path that is not empty and lies inside the user-data folder, never through a link.
+bool DeleteAttachedFilesFolder(const std::string& folder);
