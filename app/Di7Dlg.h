@@ -417,6 +417,8 @@ class CDi7Dlg : public XDialog {
   static constexpr int kCopyBookmarksId = 1322;
   static constexpr int kPasteBookmarksId = 1323;
   static constexpr int kMoveBookmarksId = 1324;
+  // The favourites menu's commands (0 to 22) are its entries' ids less this.
+  static constexpr int kFavoritesMenuBase = 100;
   void RefreshBookmarkFileList();
   // Makes a file current: null or empty for the general file; a named file's path; the recycle
   // bin's. A path whose name has no title is ignored.
@@ -556,7 +558,7 @@ class CDi7Dlg : public XDialog {
   // The favourites tree and its buttons (made with the side panels).
   class FavoritesTreeCtrl* m_favorites = nullptr;
   void CreateFavoritesPanel();
-  void CreateBookmarkFileButtons(wxSizer* row);
+  void CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange);
   bool MoveBookmark(bool up);
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void StandIn(const std::string& line);

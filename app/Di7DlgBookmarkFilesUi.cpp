@@ -216,38 +216,40 @@ void CDi7Dlg::OnFavoritesMenu(bool ctrlHeld) {
   if (g_BookmarkFiles.empty()) RefreshBookmarkFileList();
   const bool fixed = CurrentFileIsFixed();
   std::vector<MenuEntry> menu = {
-      {kCmdNewFile, W("יצר קובץ סימניות חדש"), static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile},
-      {kCmdRenameFile, W("שנה שם קובץ סימניות"), !fixed},
-      {kCmdDeleteFile, DeleteFileEntryText(), !fixed},
+      {kFavoritesMenuBase + kCmdNewFile, W("יצר קובץ סימניות חדש"), static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile},
+      {kFavoritesMenuBase + kCmdRenameFile, W("שנה שם קובץ סימניות"), !fixed},
+      {kFavoritesMenuBase + kCmdDeleteFile, DeleteFileEntryText(), !fixed},
       {},
-      {kCmdCheckAll, W("סמן הכל"), true},
-      {kCmdUncheckAll, W("בטל כל הסימונים"), true},
-      {2, W("סמן סמניות קול ווידאו"), true},
-      {3, W("סמן סמניות קול"), true},
-      {4, W("סמן סמניות וידאו"), true},
-      {6, W("סמן סמניות כפולות - אפילו אם השם שלהם שונה"), true},
-      {5, W("סמן סמניות כפולות - זהות לחלוטין"), true},
-      {7, W("סמן סמניות ספרים (ללא קול ווידאו)"), true},
+      {kFavoritesMenuBase + kCmdCheckAll, W("סמן הכל"), true},
+      {kFavoritesMenuBase + kCmdUncheckAll, W("בטל כל הסימונים"), true},
+      {kFavoritesMenuBase + 2, W("סמן סמניות קול ווידאו"), true},
+      {kFavoritesMenuBase + 3, W("סמן סמניות קול"), true},
+      {kFavoritesMenuBase + 4, W("סמן סמניות וידאו"), true},
+      {kFavoritesMenuBase + 6, W("סמן סמניות כפולות - אפילו אם השם שלהם שונה"), true},
+      {kFavoritesMenuBase + 5, W("סמן סמניות כפולות - זהות לחלוטין"), true},
+      {kFavoritesMenuBase + 7, W("סמן סמניות ספרים (ללא קול ווידאו)"), true},
       {},
-      {kCmdSortAlpha, W("מיין סמניות לפי סדר א - ב"), true},
-      {kCmdSortPresentation, W("מיין סימניות לפי סדר מצגת"), true},
+      {kFavoritesMenuBase + kCmdSortAlpha, W("מיין סמניות לפי סדר א - ב"), true},
+      {kFavoritesMenuBase + kCmdSortPresentation, W("מיין סימניות לפי סדר מצגת"), true},
       {},
-      {kCmdCopy, W("העתק    -    (ניתן להדביק לתוך MAIL ולשלוח) "), true},
-      {kCmdPaste, W("הדבק   -     (ניתן להעתיק מתוך MAIL ולהדביק כאן) "), true},
-      {kCmdMove, W("העבר   -      לקובץ סימניות אחר ..."), true},
+      {kFavoritesMenuBase + kCmdCopy, W("העתק    -    (ניתן להדביק לתוך MAIL ולשלוח) "), true},
+      {kFavoritesMenuBase + kCmdPaste, W("הדבק   -     (ניתן להעתיק מתוך MAIL ולהדביק כאן) "), true},
+      {kFavoritesMenuBase + kCmdMove, W("העבר   -      לקובץ סימניות אחר ..."), true},
       {},
-      {kCmdFloating, W("צור סימניה צפה - שאינה קשורה לכותרת - F8"), true},
-      {kCmdRemember, W("זכור את מקומי בספר זה - ללא קשר לכותרת - F9"), true},
+      {kFavoritesMenuBase + kCmdFloating, W("צור סימניה צפה - שאינה קשורה לכותרת - F8"), true},
+      {kFavoritesMenuBase + kCmdRemember, W("זכור את מקומי בספר זה - ללא קשר לכותרת - F9"), true},
       {},
-      {kMarkForDownload, W("בצע הורדה מהרשת - DOWNLOAD"), true},
-      {kCancelDownload, W("בטל הורדה מהרשת"), true},
-      {kCancelAndForgetDownload, W("בטל הורדה מהרשת ושימוש בקבצים שכבר הורדו"), true},
-      {kCmdCleanUp, W("מחק הורדות שונות שכבר אינן בשימוש הסמניות"), true},
+      {kFavoritesMenuBase + kMarkForDownload, W("בצע הורדה מהרשת - DOWNLOAD"), true},
+      {kFavoritesMenuBase + kCancelDownload, W("בטל הורדה מהרשת"), true},
+      {kFavoritesMenuBase + kCancelAndForgetDownload, W("בטל הורדה מהרשת ושימוש בקבצים שכבר הורדו"), true},
+      {kFavoritesMenuBase + kCmdCleanUp, W("מחק הורדות שונות שכבר אינן בשימוש הסמניות"), true},
       {},
       // Without a help book there is nothing to show.
-      {kCmdHelp, W("עזרה בנושא סמניות"), g_HelpBook != nullptr},
+      {kFavoritesMenuBase + kCmdHelp, W("עזרה בנושא סמניות"), g_HelpBook != nullptr},
   };
-  const int chosen = ShowMenuAtMouse(this, menu);
+  // Command 0 ("check all") must not read as a separator: the menu's ids carry an offset.
+  const int picked = ShowMenuAtMouse(this, menu);
+  const int chosen = picked >= kFavoritesMenuBase ? picked - kFavoritesMenuBase : -1;
   switch (chosen) {
     case kCmdNewFile: AskNewBookmarkFile(); break;
     case kCmdRenameFile: RenameBookmarkFile(); break;
@@ -501,9 +503,9 @@ void CDi7Dlg::DeleteUnusedDownloads() {
 
 // ---- The buttons -----------------------------------------------------------------------------
 
-void CDi7Dlg::CreateBookmarkFileButtons(wxSizer* row) {
+void CDi7Dlg::CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange) {
   wxWindow* panel = RightPanel();
-  if (!panel || !row) return;
+  if (!panel || !files || !exchange) return;
   auto held = [this](int key) { return keyHeld ? keyHeld(key) : wxGetKeyState(static_cast<wxKeyCode>(key)); };
   const struct {
     int id;
@@ -518,9 +520,12 @@ void CDi7Dlg::CreateBookmarkFileButtons(wxSizer* row) {
       {kPasteBookmarksId, "paste", [this] { PasteBookmarks(false, false); }},
       {kMoveBookmarksId, "move", [this] { ShowMoveToFileMenu(); }},
   };
-  for (const auto& b : buttons) {
+  // The file buttons on one row, next and the exchange buttons on the other: the panel is
+  // narrow.
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    const auto& b = buttons[i];
     auto* button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_BUTTON, [run = b.run](wxCommandEvent&) { run(); });
-    row->Add(button, 0, wxLEFT, 2);
+    (i < 3 ? files : exchange)->Add(button, 0, wxLEFT, 2);
   }
 }

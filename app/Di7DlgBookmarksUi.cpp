@@ -400,10 +400,12 @@ void CDi7Dlg::CreateFavoritesPanel() {
   load->Hide();
   // Above them the buttons of the bookmark files: delete, the two menus, next, copy, paste, move.
   auto* files = new wxBoxSizer(wxHORIZONTAL);
-  CreateBookmarkFileButtons(files);
+  auto* exchange = new wxBoxSizer(wxHORIZONTAL);
+  CreateBookmarkFileButtons(files, exchange);
   wxSizer* sizer = panel->GetSizer();
   sizer->Insert(0, m_favorites, 1, wxEXPAND | wxBOTTOM, 2);
   sizer->Insert(1, files, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
-  sizer->Insert(2, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
+  sizer->Insert(2, exchange, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
+  sizer->Insert(3, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
   panel->Layout();
 }

@@ -22,6 +22,7 @@ using mainwin::Pump;
 using mainwin::WaitFor;
 
 constexpr std::uint32_t kClock = 0x5F3A0001;
+constexpr int kFav = CDi7Dlg::kFavoritesMenuBase;
 
 class BookmarkFilesUi : public MainWindowTest<> {
  protected:
@@ -129,10 +130,13 @@ TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
     Press(CDi7Dlg::kFavoritesMenuId);
     ASSERT_EQ(menus_.size(), 2u);
     EXPECT_EQ(Entry(menus_[0], 258)->enabled, entries == 24) << entries;
-    EXPECT_EQ(Entry(menus_[1], 11)->enabled, entries == 24) << entries;
+    EXPECT_EQ(Entry(menus_[1], kFav + 11)->enabled, entries == 24) << entries;
   }
   // Without a help book the help entry is greyed.
-  EXPECT_FALSE(Entry(menus_[1], 16)->enabled);
+  EXPECT_FALSE(Entry(menus_[1], kFav + 16)->enabled);
+  // Command 0 is an entry like the others, not a separator.
+  ASSERT_NE(Entry(menus_[1], kFav + 0), nullptr);
+  EXPECT_EQ(Entry(menus_[1], kFav + 0)->text, W("סמן הכל"));
 
   // The recycle bin: rename and delete greyed; the move menu greys the current file.
   choice_ = 261;
@@ -142,8 +146,8 @@ TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
   choice_ = 0;
   menus_.clear();
   Press(CDi7Dlg::kFavoritesMenuId);
-  EXPECT_FALSE(Entry(menus_[0], 12)->enabled);
-  EXPECT_FALSE(Entry(menus_[0], 13)->enabled);
+  EXPECT_FALSE(Entry(menus_[0], kFav + 12)->enabled);
+  EXPECT_FALSE(Entry(menus_[0], kFav + 13)->enabled);
   choice_ = 2;  // the first named file
   Press(CDi7Dlg::kSelectBookmarkFileId);
   menus_.clear();
@@ -273,7 +277,7 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   // Sorting keeps the remember flags: the file holds b0 (pasted, flag 0), b2.
   WriteGeneral(4);
   dlg->OpenBookmarkFile(nullptr);
-  choice_ = 21;
+  choice_ = kFav + 21;
   // Reverse the names first so that the sort has work to do.
   for (int i = 0; i < 4; ++i) g_Bookmarks.SetString(BookmarkSectionName(i), "name", "b" + std::to_string(3 - i));
   SaveBookmarks();
