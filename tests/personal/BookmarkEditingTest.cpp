@@ -149,4 +149,26 @@ TEST_F(BookmarkMoveTest, AFailedSaveOfTheTargetRemovesNothing) {
   EXPECT_EQ(ReadBytes(Path("s.txt")), sourceBefore);
 }
 
+// A sort whose save fails leaves the file as it was, and says so once.
+TEST_F(BookmarkMoveTest, AFailedSaveOfASortLeavesTheFile) {
+  ConfigFile f = Numbered(5);
+  ASSERT_TRUE(f.Save(Path("s.txt")));
+  const std::string before = ReadBytes(Path("s.txt"));
+  testproc::Child child([&](int fd) {
+    SetUserMessageHandler([fd](std::string_view text, std::string_view, unsigned) {
+      testproc::Report(fd, std::string(text));
+      return static_cast<int>(kIdOk);
+    });
+    if (!testproc::LimitFileSize(before.size() / 2)) return 2;
+    ConfigFile g;
+    if (!g.Load(Path("s.txt"))) return 3;
+    ReorderBookmarks(g, {4, 3, 2, 1, 0});
+    return SaveBookmarkFile(g, Path("s.txt")) ? 0 : 1;
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Wait(), 1);
+  EXPECT_EQ(child.RemainingReports(), std::vector<std::string>{"ERROR: fail to save bookmarks file " + Path("s.txt") + "!"});
+  EXPECT_EQ(ReadBytes(Path("s.txt")), before);
+}
+
 }  // namespace
