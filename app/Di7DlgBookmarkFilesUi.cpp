@@ -520,12 +520,15 @@ void CDi7Dlg::CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange) {
       {kPasteBookmarksId, "paste", [this] { PasteBookmarks(false, false); }},
       {kMoveBookmarksId, "move", [this] { ShowMoveToFileMenu(); }},
   };
-  // The file buttons on one row, next and the exchange buttons on the other: the panel is
-  // narrow.
+  // The file buttons and next on one row, the exchange buttons in front of the tree's own
+  // buttons on the other: the panel is narrow and short.
   for (std::size_t i = 0; i < std::size(buttons); ++i) {
     const auto& b = buttons[i];
     auto* button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_BUTTON, [run = b.run](wxCommandEvent&) { run(); });
-    (i < 3 ? files : exchange)->Add(button, 0, wxLEFT, 2);
+    if (i < 4)
+      files->Add(button, 0, 0, 0);
+    else
+      exchange->Add(button, 0, wxLEFT, 2);
   }
 }
