@@ -149,6 +149,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
     m_dlg.AddFloatingBookmark(rememberLocation, text);
   }
+  void OpenBookmarkFile(const std::string& path) override { m_dlg.OpenBookmarkFile(path.c_str()); }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
   bool ShownBookGone() override {
     MyCTabCtrl* pane = m_dlg.GetActivePane();

@@ -379,7 +379,7 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
 void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
-  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.StandIn("OpenBookmarkFile()");
+  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.OpenBookmarkFile("");
 }
 
 void MainCommands::RememberMyPlace() {

@@ -249,6 +249,8 @@ class MainCommandHost {
   virtual bool ShellOpen(const std::string& path) = 0;
   // The floating bookmark on the active page's selection (rememberLocation: the F9 kind).
   virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
+  // Makes a bookmark file current (empty: the general file).
+  virtual void OpenBookmarkFile(const std::string& path) = 0;
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;

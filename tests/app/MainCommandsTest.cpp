@@ -51,6 +51,7 @@ class FakeWindow : public MainCommandHost {
   BookInfo* ShownBook() override { return book; }
   bool ShownBookGone() override { return bookGone; }
   void CloseCurrentTab() override { log.push_back("[close tab]"); }
+  void OpenBookmarkFile(const std::string& path) override { log.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override { log.push_back("[new tab]"); }
   void CloseOtherTabs() override { log.push_back("[close others]"); }
   void RefreshActivePage(int flags) override { log.push_back("[refresh " + std::to_string(flags) + "]"); }
