@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+
+#include "calendar/DateInput.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesTreeCtrl.h"
 
@@ -99,6 +101,7 @@ CDi7Dlg::~CDi7Dlg() {
   if (g_MainDlg == this) g_MainDlg = nullptr;
   m_search.reset();
   SetActivePaneProvider({});
+  BookLibrary::Instance().SetBooksChangedHook({});
   delete m_treeImages;
 }
 
@@ -150,6 +153,7 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
@@ -172,6 +176,8 @@ void CDi7Dlg::OnInitDialog() {
   LayoutPanes(true);
   // 14. The other copies of the program.
   RunInstanceCleanup();
+  // 15. The calendar's start-up work.
+  DumpMishnaTable();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);
@@ -261,11 +267,22 @@ void CDi7Dlg::FillBookTree() {
 
 void CDi7Dlg::RebuildBookTree() {
   // The scope survives the refill: taken as a selection string and applied again.
-  const std::string scope = EncodeBookSelection();
+  m_scopeAcrossReload = EncodeBookSelection();
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
+  m_scopeAcrossReload.reset();
+}
+
+void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
+  auto follow = [&](PageSource& source) {
+    if (!source.book) return;
+    if (BookInfo* now = reloaded.Current(source.book)) source = PageSource{now->owner, now};
+    else source = PageSource{nullptr, nullptr, true};
+  };
+  for (MyCTabCtrl* pane : {m_upper, m_lower})
+    if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
-  DecodeBookSelection(scope, true, true);
+  if (m_scopeAcrossReload) DecodeBookSelection(*m_scopeAcrossReload, true, true);
 }
 
 std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {
@@ -324,8 +341,8 @@ void CDi7Dlg::SetTreeCheck(bool checked, wxTreeItemId item) {
 MyCTabCtrl* CDi7Dlg::GetActivePane() const { return m_activePane == 1 && m_lower ? m_lower : m_upper; }
 MyCTabCtrl* CDi7Dlg::GetOtherPane() const { return m_activePane == 1 ? m_upper : m_lower; }
 
-void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
-  std::string title = cp1255::W("ברוכים הבאים");
+std::string CDi7Dlg::WriteStartPage(int index) {
+  const std::string title = StartPageTitle();
   std::string path = MakeTempHtmlPath("StartPage" + std::to_string(index));
   HtmlReport report;
   HtmlReportParams params;
@@ -338,10 +355,20 @@ void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
     report.WriteText("</center>");
     written = report.EndPage();
   }
-  TabPage* page = pane->AddTab(title, {}, nullptr, -1, true, false);
+  return written ? path : std::string();
+}
+
+const std::string& CDi7Dlg::StartPageTitle() {
+  static const std::string title = cp1255::W("ברוכים הבאים");
+  return title;
+}
+
+void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
+  const std::string path = WriteStartPage(index);
+  TabPage* page = pane->AddTab(StartPageTitle(), {}, nullptr, -1, true, false);
   // The browser loads a page only once its window is on the screen: the page is shown when the
   // main window is.
-  if (written && page) m_pendingStartPages.push_back({pane, path});
+  if (!path.empty() && page) m_pendingStartPages.push_back({pane, path});
 }
 
 void CDi7Dlg::CreatePanes() {

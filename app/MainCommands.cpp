@@ -154,15 +154,15 @@ const std::vector<CommandRow>& Rows() {
       {29226, K::kStandIn, "AddTargumToZohar(%b)", true},
       {29227, K::kStandIn, "MergeCommentaryInputs(%b)", true},
       {29228, K::kStandIn, "BuildNikudSources(%b)", true},
-      {29230, K::kStandIn, "AddMareiMekomot(%b)", true, R::kAlways},
+      {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
       {29231, K::kStandIn, "MergeSecondaryNotes()"},
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
       {29236, K::kOnceWindow, "HtmlImproverDlg"},
-      {29237, K::kStandIn, "MergeNikud(%b,input.txt)", true, R::kOnSuccess},
+      {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kStandIn, "BuildTargumDictionary()"},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
-      {29247, K::kStandIn, "AddParashaStumaPtucha(add)"},
-      {29248, K::kStandIn, "AddParashaStumaPtucha(remove)"},
+      {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
+      {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
       {29249, K::kStandIn, "UpdateFromTanachHok()"},
       {29250, K::kStandIn, "AddCounters(%b)", true, R::kOnSuccess},
       {29251, K::kStandIn, "TitlePrefixMergerDlg(%b)", true, R::kOnSuccess},
@@ -379,13 +379,18 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
 void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
-  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.StandIn("OpenBookmarkFile()");
+  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.OpenBookmarkFile("");
 }
 
 void MainCommands::RememberMyPlace() {
   // The remember-my-place bookmarks live in the general bookmark file.
   SwitchToGeneralBookmarkFile();
   m_host.AddFloatingBookmark(true, "");
+}
+
+const std::string& BookGoneMessage() {
+  static const std::string text = cp1255::W("הספר שהוצג בלשונית זו אינו קיים עוד");
+  return text;
 }
 
 bool MainCommands::Run(int id) {
@@ -400,7 +405,11 @@ bool MainCommands::Run(int id) {
 
 bool MainCommands::RunRow(const CommandRow& row) {
   BookInfo* book = m_host.ShownBook();
-  if (row.needsBook && !book) return false;
+  if (row.needsBook && !book) {
+    // The tab keeps its page, but the book behind it is no longer there to work on.
+    if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
+    return false;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:
@@ -548,6 +557,14 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
+    case K::kEditorTool: {
+      const bool ok = m_host.RunEditorTool(row.id, book);
+      if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
+        g_OpenNextPageInNewTab = false;
+        m_host.RefreshActivePage(1);
+      }
+      return ok;
+    }
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));

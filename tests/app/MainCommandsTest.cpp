@@ -9,7 +9,9 @@
 
 #include "app/AppSettings.h"
 #include "personal/BookmarkFile.h"
+#include "app/EditorToolCommands.h"
 #include "app/MainCommands.h"
+#include "authoring/ToolHost.h"
 #include "app/PageCommandDispatcher.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
@@ -36,6 +38,7 @@ class FakeWindow : public MainCommandHost {
  public:
   std::vector<std::string> log;
   BookInfo* book = nullptr;
+  bool bookGone = false;
   int pane = 0;
   bool ctrl = false;
   bool standInsSucceed = false;
@@ -46,7 +49,9 @@ class FakeWindow : public MainCommandHost {
 
   int ActivePane() override { return pane; }
   BookInfo* ShownBook() override { return book; }
+  bool ShownBookGone() override { return bookGone; }
   void CloseCurrentTab() override { log.push_back("[close tab]"); }
+  void OpenBookmarkFile(const std::string& path) override { log.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override { log.push_back("[new tab]"); }
   void CloseOtherTabs() override { log.push_back("[close others]"); }
   void RefreshActivePage(int flags) override { log.push_back("[refresh " + std::to_string(flags) + "]"); }
@@ -90,6 +95,10 @@ class FakeWindow : public MainCommandHost {
     return standInsSucceed;
   }
   void ToggleBookProperties() override { log.push_back("[book properties]"); }
+  bool RunEditorTool(int id, BookInfo* shown) override {
+    log.push_back("[tool " + std::to_string(id) + (shown ? " on the book]" : "]"));
+    return standInsSucceed;
+  }
   bool RunBookConfigCopier() override {
     log.push_back("[copier]");
     if (copier) copier();
@@ -382,6 +391,72 @@ TEST_F(CommandsTest, ToolsOnTheShownBookDoNothingWithoutOne) {
     ASSERT_FALSE(window_.log.empty()) << row.id;
     EXPECT_NE(window_.log[0].find("(1001"), std::string::npos) << window_.log[0];
   }
+}
+
+TEST_F(CommandsTest, EditorToolsRunThroughTheWindowWithTheirBookRule) {
+  const struct {
+    int id;
+    bool withBook;
+    const char* call;
+  } cases[] = {
+      {29230, true, "[tool 29230 on the book]"},
+      {29237, true, "[tool 29237 on the book]"},
+      {29247, false, "[tool 29247]"},
+      {29248, false, "[tool 29248]"},
+  };
+  for (const auto& c : cases) {
+    const CommandRow* row = FindMainCommand(c.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->kind, CommandKind::kEditorTool) << c.id;
+    EXPECT_EQ(row->needsBook, c.withBook) << c.id;
+    window_.log.clear();
+    window_.book = c.withBook ? &record_.info : nullptr;
+    commands_.Run(c.id);
+    ASSERT_FALSE(window_.log.empty()) << c.id;
+    EXPECT_EQ(window_.log[0], c.call);
+  }
+}
+
+// The tools behind the ids, with a host of their own: a tool that needs a book gets none, and
+// an id without a tool runs nothing.
+TEST_F(CommandsTest, EditorToolCommandsOverTheirFiles) {
+  class Host : public PlainToolHost {
+   public:
+    std::vector<std::string> shown;
+    int Message(std::string_view text, std::string_view, unsigned) override {
+      shown.emplace_back(text);
+      return kIdOk;
+    }
+  } host;
+  EXPECT_FALSE(RunEditorToolCommand(29230, host, nullptr));
+  EXPECT_FALSE(RunEditorToolCommand(29237, host, nullptr));
+  EXPECT_FALSE(RunEditorToolCommand(29231, host, &record_.info));
+  EXPECT_TRUE(host.shown.empty());
+  // "input.txt" of the user-data folder is the secondary file.
+  EXPECT_FALSE(RunEditorToolCommand(29237, host, &record_.info));
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ERROR: bad input file!"});
+  host.shown.clear();
+  EXPECT_FALSE(RunEditorToolCommand(29248, host, nullptr));
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ERROR: fail to open file Tables\\StumotPtuchotList.txt !"});
+}
+
+// A tab whose book has left the table since it was shown: the tools say so, once each, and do
+// nothing else.
+TEST_F(CommandsTest, ToolsOnABookThatIsGoneSaySo) {
+  MessageCatcher messages;
+  window_.book = nullptr;
+  window_.bookGone = true;
+  int needing = 0;
+  for (const CommandRow& row : MainCommandRows()) {
+    if (!row.needsBook) continue;
+    ++needing;
+    window_.log.clear();
+    commands_.Run(row.id);
+    EXPECT_TRUE(window_.log.empty()) << row.id << ": " << (window_.log.empty() ? "" : window_.log[0]);
+  }
+  ASSERT_GT(needing, 0);
+  ASSERT_EQ(messages.Messages().size(), static_cast<std::size_t>(needing));
+  for (const std::string& m : messages.Messages()) EXPECT_EQ(m, H("הספר שהוצג בלשונית זו אינו קיים עוד"));
 }
 
 TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
