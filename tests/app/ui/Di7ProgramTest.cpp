@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,30 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     plat::SleepMs(50);
   }
   return done();
+}
+
+// The first point of the screen, left of maxX and read row by row, with the colour.
+bool FindScreenColour(int r, int g, int b, int maxX, int& x, int& y) {
+  std::FILE* in = ::popen("import -window root -depth 8 ppm:-", "r");
+  if (!in) return false;
+  std::string data;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) data.append(buf, n);
+  ::pclose(in);
+  int w = 0, h = 0, max = 0, used = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
+  const std::size_t start = static_cast<std::size_t>(used) + 1;
+  if (data.size() < start + static_cast<std::size_t>(w) * h * 3) return false;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < std::min(w, maxX); ++col) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + start + (row * w + col) * 3;
+      if (p[0] == r && p[1] == g && p[2] == b) {
+        x = col;
+        y = row;
+        return true;
+      }
+    }
+  return false;
 }
 
 class Di7ProgramTest : public ::testing::Test {
@@ -295,13 +321,30 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
   plat::SleepMs(2000);
   plat::RemoveFile(genesisPage);
-  // The reference mark of verse 1, with Ctrl held until the click has been taken.
-  xdo("mousemove 746 213 keydown ctrl");
-  plat::SleepMs(200);
-  xdo("click 1");
-  plat::SleepMs(1000);
-  xdo("keyup ctrl");
-  plat::SleepMs(1500);
+  // The reference mark of verse 1 (a small grey mark whose place moves with the page's font
+  // settings: the places it has had), with Ctrl held until the click has been taken.
+  // The editor is open when the program shows a second window.
+  auto editorOpen = [&](int pid) {
+    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    if (!in) return false;
+    int lines = 0;
+    for (int c; (c = std::fgetc(in)) != EOF;) lines += c == '\n';
+    ::pclose(in);
+    return lines >= 2;
+  };
+  bool opened = false;
+  for (const char* at : {"740 229", "746 213", "740 231", "743 229", "746 215", "743 213"}) {
+    xdo(std::string("mousemove ") + at + " keydown ctrl");
+    plat::SleepMs(300);
+    xdo("click 1");
+    plat::SleepMs(1200);
+    xdo("keyup ctrl");
+    plat::SleepMs(800);
+    if ((opened = editorOpen(first->Pid()))) break;
+    xdo("key Escape");  // a menu that a miss may have opened
+    plat::SleepMs(300);
+  }
+  ASSERT_TRUE(opened);
   xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
   xdo("key Return");
   xdo("type --delay 100 " + std::string("'שורה שנייה'"));
@@ -325,10 +368,14 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   EXPECT_TRUE(pageHolds(shown));
   plat::SleepMs(2000);
   if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
-  // Its link opens the editor with the text, the caret at its end.
+  // Its link (on the comment's own background colour) opens the editor with the text, the
+  // caret at its end.
+  int noteX = -1, noteY = -1;
+  ASSERT_TRUE(FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY));
   plat::RemoveFile(genesisPage);
-  xdo("mousemove 400 214 click 1");
+  xdo("mousemove " + std::to_string(noteX + 3) + " " + std::to_string(noteY + 4) + " click 1");
   plat::SleepMs(1500);
+  ASSERT_TRUE(editorOpen(second->Pid()));
   xdo("type --delay 100 '!'");
   xdo("mousemove 836 625 click 1");
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
