@@ -340,11 +340,12 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
     plat::SleepMs(1200);
     xdo("keyup ctrl");
     plat::SleepMs(800);
-    if ((opened = editorOpen(first->Pid()))) break;
+    if ((opened = WaitUntil([&] { return editorOpen(first->Pid()); }, 3000))) break;
     xdo("key Escape");  // a menu that a miss may have opened
     plat::SleepMs(300);
   }
   ASSERT_TRUE(opened);
+  plat::SleepMs(500);
   xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
   xdo("key Return");
   xdo("type --delay 100 " + std::string("'שורה שנייה'"));
@@ -371,11 +372,11 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   // Its link (on the comment's own background colour) opens the editor with the text, the
   // caret at its end.
   int noteX = -1, noteY = -1;
-  ASSERT_TRUE(FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY));
+  ASSERT_TRUE(WaitUntil([&] { return FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY); }, 10000));
   plat::RemoveFile(genesisPage);
   xdo("mousemove " + std::to_string(noteX + 3) + " " + std::to_string(noteY + 4) + " click 1");
-  plat::SleepMs(1500);
-  ASSERT_TRUE(editorOpen(second->Pid()));
+  ASSERT_TRUE(WaitUntil([&] { return editorOpen(second->Pid()); }, 8000));
+  plat::SleepMs(500);
   xdo("type --delay 100 '!'");
   xdo("mousemove 836 625 click 1");
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
