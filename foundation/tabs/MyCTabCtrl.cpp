@@ -230,8 +230,8 @@ int MyCTabCtrl::CloseIconAt(const wxPoint& point) const {
   const int cur = GetCurSel();
   auto hits = [&](int i) {
     TabRect r;
-    return GetPage(i) && GetTabRect(i, r) &&
-           IsOnTabCloseIcon(TabDrawnRect(r, i, i == cur), GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
+    return GetPage(i) && GetDrawnRect(i, r) &&
+           IsOnTabCloseIcon(r, GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
                             TabPoint{point.x, point.y});
   };
   // The selected tab is drawn over its neighbours.
@@ -387,6 +387,7 @@ void MyCTabCtrl::DrawItem(const TabDrawItem& item) {
   in.dropHere = g_TabDropTarget == this && g_TabDropIndex == item.item;
   in.dropOnLastTab = g_TabDropIndex == GetItemCount() - 1;
   in.dropMarker = g_TabDropMarker;
+  in.rightToLeft = IsRightToLeft();
   TabItemLayout out = LayOutTabItem(in);
 
   wxDCClipper clip(dc, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
