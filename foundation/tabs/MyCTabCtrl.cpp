@@ -516,7 +516,6 @@ bool MyCTabCtrl::GoToHistoryEntry(const TabHistory::MenuPicker& pick) { return M
 
 wxMenu* BuildHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentIndex) {
   auto* menu = new wxMenu;
-  plat::SetMenuRightToLeft(*menu);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     if (i > 0 && items[i].kind != items[i - 1].kind) menu->AppendSeparator();
     wxString text = plat::ToWx(HistoryMenuText(items[i]));
@@ -526,6 +525,7 @@ wxMenu* BuildHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentI
       menu->Append(i + 1, text);
     }
   }
+  plat::SetMenuRightToLeft(*menu);
   return menu;
 }
 
@@ -534,7 +534,7 @@ int PopUpHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentIndex
   if (!owner) return -1;
   std::unique_ptr<wxMenu> menu(BuildHistoryMenu(items, currentIndex));
   wxPoint at = owner->ScreenToClient(wxGetMousePosition() + wxPoint(-140, 10));
-  int id = owner->GetPopupMenuSelectionFromUser(*menu, at);
+  int id = owner->GetPopupMenuSelectionFromUser(*menu, plat::RightToLeftMenuPoint(*menu, at, owner));
   if (id == wxID_NONE || id < 1 || id > static_cast<int>(items.size())) return -1;
   return id - 1;
 }
