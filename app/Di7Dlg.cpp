@@ -25,6 +25,7 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
@@ -94,6 +95,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
@@ -153,6 +155,7 @@ void CDi7Dlg::OnInitDialog() {
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
+  InitContents();
   InitServices();
   InitTabMouse();
   // Favourites dropped on the library contents page join the subject being edited.
@@ -384,8 +387,10 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
   if (count > 0 && pane->GetTabTitle(count - 1) == NewTabTitle()) return;
   // The trailing tab goes at the very end (AddTab's -1 would put it before itself).
   pane->AddTab(NewTabTitle(), {}, nullptr, count, count == 0, false);
-  // The library contents page is not built yet; the new-page tab offers the link page.
-  if (!WriteLinkPage().empty()) g_OpenNextPageInNewTab = false;
+  // The new-page tab offers the contents page, or the link page that turns it on again.
+  const std::string offer =
+      g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel()) : WriteLinkPage();
+  if (!offer.empty()) g_OpenNextPageInNewTab = false;
 }
 
 void CDi7Dlg::LayoutPanes(bool force) {
