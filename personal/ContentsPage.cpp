@@ -317,11 +317,7 @@ std::string TranslatePathToEnglish(const std::string& path) {
     unsigned char c = static_cast<unsigned char>(path[i]);
     if ((c >= 0xE0 && c <= 0xFA) || c == ' ') {
       std::size_t end = path.find_first_of("/\\", i);
-      std::size_t start = out.find_last_of('/');
-      start = start == std::string::npos ? 0 : start + 1;
-      std::string component = out.substr(start) + path.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      out.erase(start);
-      out += TranslateNameToEnglish(component);
+      out += TranslateNameToEnglish(path.substr(i, end == std::string::npos ? std::string::npos : end - i));
       if (end == std::string::npos) break;
       out += '/';
       i = end + 1;
