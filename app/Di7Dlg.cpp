@@ -155,9 +155,10 @@ void CDi7Dlg::OnInitDialog() {
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
-  InitContents();
   InitServices();
   InitTabMouse();
+  // The contents pages' host; its drag hook goes to the tab mouse made just before.
+  InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();

@@ -254,7 +254,7 @@ void CDi7Dlg::PlaceBandButtons() {
   const int right = GetClientSize().x - 6;
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
-  if (m_openContentsButton) m_openContentsButton->Move(right - 80 - 56 - 106, 4);
+  if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
 }
 
 void CDi7Dlg::InitCommands() {

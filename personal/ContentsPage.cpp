@@ -84,6 +84,9 @@ bool BeginContentsPage(HtmlReport& page) {
   HtmlReportParams params;
   params.outputPath = ContentsPagePath();
   params.title = ContentsPageTitle();
+  // The buttons' label lines keep their own heights: the button's line height is a gap above
+  // the label in the button's design, not the height of every line within it.
+  params.extraStyle = "div[vertical-align=\"middle\"]{line-height:0px !important;}";
   if (page.BeginPage(params)) return true;
   ShowTempFileFailure();
   return false;
@@ -455,6 +458,8 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
     return {};
   }
   const std::string path = ContentsPagePath();
+  // The pictures load from the program folder's pics folder, as it is spelled on disk.
+  FixHtmlPicturePaths(path);
   if (!fileOnly && g_Host) g_Host->ShowPage(path, ContentsPageTitle(), pane, tab);
   return path;
 }

@@ -19,7 +19,6 @@ wxString H(const char* utf8) { return wxString::FromUTF8(utf8); }
 UserContentsManagerDlg::UserContentsManagerDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
   Create(H("ארגון תוכן עניינים אישי"), wxDefaultPosition, wxSize(kWidth, kHeight),
          wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
-  SetLayoutDirection(wxLayout_RightToLeft);
   new wxButton(this, kPrevSubjectId, "^", wxPoint(kWidth - 60, 14), wxSize(40, 26));
   new wxButton(this, kNextSubjectId, "v", wxPoint(kWidth - 60, 44), wxSize(40, 26));
   m_nameEdit = new wxTextCtrl(this, kNameId, {}, wxPoint(120, 16), wxSize(kWidth - 190, 26), wxTE_RIGHT);
