@@ -195,6 +195,15 @@ class HebrewCalendar {
                            int candleLightingMinutes, bool timeFormat24, int motsashMode,
                            int haftaraCommunity, int tooltipMode, const std::string& haftarotPath,
                            int visibleSunriseFlags);
+  // The settings hand-over under the name the calendar settings use; the same arguments.
+  bool ApplyOptions(const std::string& locationName, int summerTimeMode, double latitude, double longitude,
+                    int timeZone, ZmanimSource* zmanimTable, int candleLightingMinutes, bool timeFormat24,
+                    int motsashMode, int haftaraCommunity, int tooltipMode, const std::string& haftarotPath,
+                    int visibleSunriseFlags) {
+    return SetCalendarSettings(locationName, summerTimeMode, latitude, longitude, timeZone, zmanimTable,
+                               candleLightingMinutes, timeFormat24, motsashMode, haftaraCommunity, tooltipMode,
+                               haftarotPath, visibleSunriseFlags);
+  }
 
   // ---- Texts ----
   // A day of the month with its double-quote mark: 1 -> א, 11 -> י"א, 15 -> ט"ו, 30 -> ל.

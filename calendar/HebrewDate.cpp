@@ -117,6 +117,7 @@ void HebrewDate::CopyFrom(const HebrewDate& other) {
 int HebrewDate::GetDayOfWeek() const { return engine_->GetWeekday(day_, month_, year_); }
 
 bool HebrewDate::IsSummerTime() const { return engine_->IsSummerTime(year_, month_, day_); }
+bool HebrewDate::IsLeapYear() const { return g_DefaultCalendar.IsLeapYear(year_); }
 
 int HebrewDate::Compare(const HebrewDate& other) const {
   if (year_ != other.year_) return year_ > other.year_ ? 1 : -1;

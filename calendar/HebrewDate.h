@@ -81,6 +81,8 @@ class HebrewDate {
   int GetDayOfWeek() const;  // 1 (Sunday) - 7
   int GetSecondsOfDay() const { return hour_ * 3600 + minute_ * 60 + second_; }
   bool IsSummerTime() const;
+  // Whether the Hebrew year of the date has 13 months (by the default engine).
+  bool IsLeapYear() const;
 
   // 1 when this date is later, -1 when earlier, 0 on the same day (the time is ignored).
   int Compare(const HebrewDate& other) const;

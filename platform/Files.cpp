@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -229,6 +230,52 @@ bool ReadFile(std::string_view path, std::string& out) {
   bool good = !std::ferror(f);
   std::fclose(f);
   return good;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(other.data_), size_(other.size_), open_(other.open_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+  other.open_ = false;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(open_, other.open_);
+  }
+  return *this;
+}
+
+bool MappedFile::Open(std::string_view path, std::uint64_t maxSize) {
+  Close();
+  const int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= maxSize;
+  if (ok && st.st_size == 0) {
+    open_ = true;  // an empty file maps to no bytes
+  } else if (ok) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED) {
+      ok = false;
+    } else {
+      data_ = static_cast<std::uint8_t*>(p);
+      size_ = static_cast<std::size_t>(st.st_size);
+      open_ = true;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+void MappedFile::Close() {
+  if (data_) ::munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+  open_ = false;
 }
 
 namespace {

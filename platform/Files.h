@@ -108,6 +108,28 @@ class FailingWrite {
   FailingWrite& operator=(const FailingWrite&) = delete;
 };
 
+// A whole file mapped into memory for reading, without copying it. Read only.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile() { Close(); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  // False for a missing or unreadable file and for a file longer than maxSize.
+  bool Open(std::string_view path, std::uint64_t maxSize);
+  void Close();
+  const std::uint8_t* Data() const { return data_; }
+  std::size_t Size() const { return size_; }
+  bool IsOpen() const { return open_; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool open_ = false;
+};
+
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true);
 // Gives the file at from a second name, to (replacing what to named), without copying its
 // bytes; where the file system has no such links, copies it. Either way to then holds the

@@ -152,6 +152,28 @@ TEST_F(FilesTest, LinkOrCopyGivesASecondNameThatAReplacementLeavesApart) {
   EXPECT_FALSE(plat::PathExists(dir + "/none.htm"));
 }
 
+TEST_F(FilesTest, MappedFileReadsTheBytesInPlace) {
+  const std::string path = plat::JoinPath(dir, "קובץ.bin");
+  const std::string bytes("a\0b\xff", 4);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
+  plat::MappedFile file;
+  ASSERT_TRUE(file.Open(path, 4));
+  ASSERT_EQ(file.Size(), 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), 4), bytes);
+  plat::MappedFile moved(std::move(file));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(moved.IsOpen());
+  EXPECT_FALSE(plat::MappedFile().Open(path, 3));  // longer than allowed
+  EXPECT_FALSE(plat::MappedFile().Open(plat::JoinPath(dir, "missing"), 100));
+  EXPECT_FALSE(plat::MappedFile().Open(dir, 100));  // a folder
+  ASSERT_TRUE(plat::WriteFileAtomic(path, ""));
+  plat::MappedFile empty;
+  EXPECT_TRUE(empty.Open(path, 100));
+  EXPECT_EQ(empty.Size(), 0u);
+  // The mapping keeps the bytes it was opened with when the file is replaced.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), 4), bytes);
+}
+
 TEST(Folders, SafeToEmpty) {
   EXPECT_FALSE(plat::IsSafeFolderToEmpty(""));
   EXPECT_FALSE(plat::IsSafeFolderToEmpty("/"));

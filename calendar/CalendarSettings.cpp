@@ -1,0 +1,193 @@
+#include "calendar/CalendarSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "calendar/HebrewCalendar.h"
+#include "calendar/ZmanimTableFile.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/messages/UserMessage.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+const char* const kUnknownCalendarLocationUtf8 = "*** לא מוגדר ***";
+
+namespace {
+
+constexpr const char* kCalendarPlugInName = "08_LuachShana";
+constexpr int kCalendarServiceType = 8;
+constexpr int kCalendarFallbackVersion = 1;
+constexpr std::size_t kMaxLocationText = 255;
+constexpr int kMaxFormListEntries = 100;
+constexpr int kSeparatorLength = 52;
+// The default location of a text that names no known place.
+constexpr double kDefaultLatitude = 32.08;
+constexpr double kDefaultLongitude = -34.82;
+constexpr int kDefaultTimeZone = -2;
+
+// Short names that the location list offers beside the table's names, in priority order.
+constexpr const char* kLocationAliases[] = {
+    "רכסים", "חולון", "עזריאל", "הר צפיה", "מצפה נבו", "תרשיחה", "נווה עובד", "שכם", "יהוד",
+    "סביון", "מוצקין", "ביאליק", "בת ים", "כפר סבא", "חצור הגלילית", "נחלת יהודה", "סתם",
+};
+
+std::string ListKey(int n) { return n == 1 ? std::string("List") : "List" + std::to_string(n); }
+
+bool Contains(const std::string& text, const char* utf8) { return text.find(cp1255::W(utf8)) != std::string::npos; }
+
+int DefaultCandleMinutes(const std::string& location) {
+  if (Contains(location, "תל אביב") || Contains(location, "תל-אביב") || Contains(location, "באר שבע") ||
+      Contains(location, "באר-שבע"))
+    return 20;
+  if (Contains(location, "חיפה")) return 30;
+  if (Contains(location, "ירושלים")) return 40;
+  return 30;
+}
+
+const char* SkipBlanks(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p;
+}
+
+// A number at p (after blanks); the position after it, or null.
+const char* ReadNumber(const char* p, const char* end, double* out) {
+  p = SkipBlanks(p, end);
+  auto [q, ec] = std::from_chars(p, end, *out, std::chars_format::fixed);
+  if (ec != std::errc() || q == p || !std::isfinite(*out)) return nullptr;
+  return q;
+}
+
+// A coordinate text: longitude, one separator, latitude from the first digit or '-'; the
+// zone from "TZ:". False when two numbers cannot be read.
+bool ParseCoordinates(const std::string& text, double* longitude, double* latitude, int* timeZone) {
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  const char* p = begin;
+  while (p < end && !(*p >= '0' && *p <= '9') && *p != '-') ++p;
+  if (p == end) return false;
+  const char* q = ReadNumber(p, end, longitude);
+  if (!q || q == end) return false;
+  q = ReadNumber(q + 1, end, latitude);
+  if (!q) return false;
+  *timeZone = kDefaultTimeZone;
+  if (const char* tz = std::strstr(begin, "TZ:")) {
+    const char* z = SkipBlanks(tz + 3, end);
+    int value = 0;
+    auto [after, ec] = std::from_chars(z, end, value);
+    if (ec == std::errc() && after != z) *timeZone = value;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ZmanimTablePath() { return plat::ResolveCase(g_ProgramFolder + "/LuachData/Zivtar.bin"); }
+std::string CalendarHaftarotPath() { return plat::ResolveCase(g_ProgramFolder + "/LuachData/Haftarot.txt"); }
+std::string CalendarDefinitionPath() {
+  return plat::ResolveCase(g_ProgramFolder + "/PlugIns/" + kCalendarPlugInName + ".cfg");
+}
+
+std::string CalendarValuesPath() {
+  int serviceType = kCalendarServiceType, version = kCalendarFallbackVersion;
+  ConfigFile definition;
+  if (definition.Load(CalendarDefinitionPath())) {
+    serviceType = definition.GetInt("Interface", "ServiceType", "0");
+    version = definition.GetInt("Interface", "ExecVerion", "0");
+  }
+  char name[128];
+  std::snprintf(name, sizeof name, "PlugInsSet_h%s_s%d_v%d.txt", kCalendarPlugInName, serviceType, version);
+  return plat::JoinPath(g_UserDataFolder, name);
+}
+
+bool EnsureZmanimTableLoaded() {
+  if (g_ZmanimTable) return true;
+  // Loaded once and kept for the rest of the run.
+  g_ZmanimTable = LoadZmanimTableFile(ZmanimTablePath()).release();
+  return g_ZmanimTable != nullptr;
+}
+
+void PrepareCalendarServiceForm(ConfigFile* definition) {
+  if (!definition || !EnsureZmanimTableLoaded()) return;
+  int n = 1;
+  while (n < kMaxFormListEntries) {
+    const char* entry = definition->GetString("Input_1", ListKey(n));
+    if (!entry || !*entry) break;
+    ++n;
+  }
+  definition->SetString("Input_1", ListKey(n), std::string(kSeparatorLength, '-'));
+  ++n;
+  constexpr int kAliasCount = static_cast<int>(std::size(kLocationAliases));
+  std::string aliases[kAliasCount];
+  bool used[kAliasCount] = {};
+  for (int a = 0; a < kAliasCount; ++a) aliases[a] = cp1255::W(kLocationAliases[a]);
+  int added = 0;
+  const int count = g_ZmanimTable->LocationCount();
+  for (int i = 0; i < count; ++i) {
+    const std::string name = g_ZmanimTable->LocationName(i);
+    for (int a = 0; a < kAliasCount; ++a) {
+      if (used[a] || !(aliases[a] < name)) continue;  // byte-wise, bytes unsigned
+      used[a] = true;
+      if (g_ZmanimTable->FindLocation(aliases[a], true) >= 0) {
+        definition->SetString("Input_1", ListKey(n + i + added), aliases[a]);
+        ++added;
+      }
+    }
+    definition->SetString("Input_1", ListKey(n + i + added), name);
+  }
+}
+
+bool ApplyCalendarSettings(ConfigFile* values, std::string* locationOut) {
+  if (!EnsureZmanimTableLoaded()) {
+    ShowUserMessage(cp1255::W("כשלון בטעינת קובץ לוח שנה"));
+    return false;
+  }
+  const std::string haftarotPath = CalendarHaftarotPath();
+  ConfigFile saved;
+  if (!values) {
+    if (!saved.Load(CalendarValuesPath())) return false;
+    values = &saved;
+  }
+  std::string location = values->GetString("Parameters", "Location", "");
+  if (location.size() > kMaxLocationText) location.resize(kMaxLocationText);
+  const int summerClock = values->GetInt("Parameters", "SummerClock", "2");
+  const bool timeFormat24 = values->GetInt("Parameters", "TimeFormat24", "0") != 0;
+  int candleMinutes = values->GetInt("Parameters", "HadlakatHaner", "0");
+  const int motsashMode = values->GetInt("Parameters", "MotsashMode", "0");
+  const int haftaraMode = values->GetInt("Parameters", "HaftaraMode", "0");
+  const int tooltipMode = values->GetInt("Parameters", "TooltipMode", "0");
+  const int visibleSunrise = values->GetInt("Parameters", "VisibleSunriseMode", "1");
+  if (candleMinutes == 0) candleMinutes = DefaultCandleMinutes(location);
+
+  HebrewCalendar engine;
+  bool coordinates = false;
+  for (char c : location)
+    if ((c >= '0' && c <= '9') || c == '-') coordinates = true;
+  if (coordinates) {
+    double longitude = 0, latitude = 0;
+    int timeZone = kDefaultTimeZone;
+    if (!ParseCoordinates(location, &longitude, &latitude, &timeZone)) {
+      ShowUserMessage(
+          cp1255::W("חסר מידע מיקום גיאוגרפי לתצוגת לוח השנה - אנא הכנס מיקום בדפית: שונות-לוח שנה"));
+      return false;
+    }
+    engine.ApplyOptions("", summerClock, latitude, longitude, timeZone, nullptr, candleMinutes, timeFormat24,
+                        motsashMode, haftaraMode, tooltipMode, haftarotPath, visibleSunrise);
+  } else {
+    const int found = g_ZmanimTable->FindLocation(location, true);
+    if (found >= 0) {
+      if (g_ZmanimTable->FindLocation(location, false) < 0) location = g_ZmanimTable->LocationName(found);
+      engine.ApplyOptions(location, summerClock, 0, 0, kDefaultTimeZone, g_ZmanimTable, candleMinutes, timeFormat24,
+                          motsashMode, haftaraMode, tooltipMode, haftarotPath, visibleSunrise);
+    } else {
+      engine.ApplyOptions(cp1255::W(kUnknownCalendarLocationUtf8), summerClock, kDefaultLatitude, kDefaultLongitude,
+                          kDefaultTimeZone, nullptr, candleMinutes, timeFormat24, motsashMode, haftaraMode,
+                          tooltipMode, haftarotPath, visibleSunrise);
+    }
+  }
+  if (locationOut) *locationOut = location;
+  return true;
+}
