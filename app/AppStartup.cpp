@@ -38,6 +38,18 @@ bool LoadChecked(ConfigFile& cfg, const std::string& path, StartupProblems& p) {
   return state == SettingsFileState::kOk;
 }
 
+// A settings file that holds no settings is moved aside to the first free name
+// "<file>.bad", "<file>.bad2", ...; the new name, empty when it could not be moved.
+constexpr int kMaxKeptSettingsFiles = 99;
+std::string KeepAside(const std::string& path) {
+  for (int n = 1; n <= kMaxKeptSettingsFiles; ++n) {
+    std::string kept = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+    if (plat::PathExists(kept)) continue;
+    return plat::RenameFile(path, kept) ? kept : std::string();
+  }
+  return {};
+}
+
 }  // namespace
 
 void DetectModeMarkers(std::string_view currentFolder) {
@@ -86,10 +98,20 @@ void LoadSettingsFiles(StartupProblems& p) {
     plat::CopyFile(g_GeneralBookmarksPath, g_AppPaths.bookmarksBackupPath, false);
   LoadChecked(g_Bookmarks, g_BookmarksPath, p);
   g_BookmarksFileTitle = GeneralBookmarksTitle();
-  if (!LoadChecked(g_UserConfig, g_UserConfigPath, p) &&
-      CheckSettingsFile(g_UserConfigPath) != SettingsFileState::kMissing)
+  // A UserConfig.txt that holds no settings is kept under another name beside it, and the
+  // user's settings start from their defaults and are saved as usual. One that cannot be
+  // read at all (or one that could not be moved) is left as it is and not saved over.
+  std::string kept;
+  if (!g_SafeMode && CheckSettingsFile(g_UserConfigPath) == SettingsFileState::kNotSettings)
+    kept = KeepAside(g_UserConfigPath);
+  if (!kept.empty()) {
+    Problem(p, "הקובץ אינו קובץ הגדרות, והגדרותיו לא נקראו: ", g_UserConfigPath);
+    Problem(p, "הקובץ נשמר בשם: ", kept);
+    g_UserConfig.Clear();
+  } else if (!LoadChecked(g_UserConfig, g_UserConfigPath, p) &&
+             CheckSettingsFile(g_UserConfigPath) != SettingsFileState::kMissing) {
     p.userConfigUnreadable = true;
-  // A UserConfig.txt that holds no settings is kept as it is and not saved over either.
+  }
   LoadUserSettings(g_UserConfig);
   LoadChecked(g_DailyLearningConfig, g_DailyLearningConfigPath, p);
   LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);

@@ -10,6 +10,7 @@
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
+#include "app/RtlMessageDlg.h"
 #include "app/SplashWnd.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/BidiText.h"
@@ -42,11 +43,26 @@ void InstallWxMessageBox() {
       default: break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    int answer = wxMessageBox(MessageBoxText(text), plat::ToWx(title), style, parent);
+    // The buttons speak Hebrew whatever the system's language.
+    const wxString ok = wxString::FromUTF8("אישור"), cancel = wxString::FromUTF8("ביטול");
+    const wxString yes = wxString::FromUTF8("כן"), no = wxString::FromUTF8("לא");
+    int answer;
+    if (flags & kMsgRightToLeft) {
+      // GTK's own message box ignores the layout direction: a box of our own for these.
+      RtlMessageDlg box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      answer = box.Run();
+    } else {
+      wxMessageDialog box(parent, MessageBoxText(text), plat::ToWx(title), style);
+      if (buttons == kMsgYesNoCancel) box.SetYesNoCancelLabels(yes, no, cancel);
+      else if (buttons == kMsgYesNo) box.SetYesNoLabels(yes, no);
+      else if (buttons == kMsgOkCancel) box.SetOKCancelLabels(ok, cancel);
+      else box.SetOKLabel(ok);
+      answer = box.ShowModal();
+    }
     switch (answer) {
-      case wxYES: return kIdYes;
-      case wxNO: return kIdNo;
-      case wxCANCEL: return kIdCancel;
+      case wxID_YES: return kIdYes;
+      case wxID_NO: return kIdNo;
+      case wxID_CANCEL: return kIdCancel;
       default: return kIdOk;
     }
   });
@@ -63,7 +79,9 @@ bool CDi7App::OnInit() {
 
 bool CDi7App::InitInstance(const std::vector<std::string>& arguments) {
   // The program folder, then the words: safe mode holds before any settings file is read.
-  g_ProgramFolder = ChooseProgramFolder(std::getenv("DI7_PROGRAM_FOLDER"), plat::ExecutableFolder());
+  // The environment speaks UTF-8; the core's paths are Windows-1255.
+  const std::string named = plat::PathFromEnvironment("DI7_PROGRAM_FOLDER");
+  g_ProgramFolder = ChooseProgramFolder(named.c_str(), plat::ExecutableFolder());
   m_words = ParseCommandLineWords(arguments);
   g_SafeMode = m_words.safe;
   InstallWxMessageBox();
@@ -110,7 +128,14 @@ bool CDi7App::EscapeHeldAtStart() const {
 void CDi7App::StartSplashProcess() {
   std::string exe = plat::JoinPath(plat::ExecutableFolder(), plat::CurrentExecutableName());
   plat::ProcessResult r = plat::RunProcess({exe, "logo"});
-  if (r.state != plat::ProcessState::CouldNotStart) m_splash = r.process;
+  if (r.state == plat::ProcessState::CouldNotStart) return;
+  m_splash = r.process;
+  // An ended child that nobody waits for stays in the process table until the program ends.
+  m_splashWatch.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (!m_splash || !m_splash->IsRunning()) m_splashWatch.Stop();
+  }, m_splashWatch.GetId());
+  m_splashWatch.Start(500);
 }
 
 int CDi7App::RunMainWindow() {
@@ -147,6 +172,7 @@ int CDi7App::OnRun() {
 }
 
 int CDi7App::OnExit() {
+  m_splashWatch.Stop();
   // The splash process ends with the program at the latest.
   if (m_splash && m_splash->IsRunning()) m_splash->Kill();
   return wxApp::OnExit();

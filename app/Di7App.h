@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ class CDi7App : public wxApp {
   CommandLineWords m_words;
   Mode m_mode = Mode::kMainWindow;
   std::shared_ptr<plat::ChildProcess> m_splash;
+  // Looks at the splash process now and then, so that it is waited for once it has ended.
+  wxTimer m_splashWatch;
 };
 
 // Installs the message box that the core's messages are shown in.

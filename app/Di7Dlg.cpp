@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+
+#include "calendar/DateInput.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesTreeCtrl.h"
 
@@ -176,6 +178,8 @@ void CDi7Dlg::OnInitDialog() {
   LayoutPanes(true);
   // 14. The other copies of the program.
   RunInstanceCleanup();
+  // 15. The calendar's start-up work.
+  DumpMishnaTable();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);
@@ -328,8 +332,8 @@ void CDi7Dlg::SetTreeCheck(bool checked, wxTreeItemId item) {
 MyCTabCtrl* CDi7Dlg::GetActivePane() const { return m_activePane == 1 && m_lower ? m_lower : m_upper; }
 MyCTabCtrl* CDi7Dlg::GetOtherPane() const { return m_activePane == 1 ? m_upper : m_lower; }
 
-void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
-  std::string title = cp1255::W("ברוכים הבאים");
+std::string CDi7Dlg::WriteStartPage(int index) {
+  const std::string title = StartPageTitle();
   std::string path = MakeTempHtmlPath("StartPage" + std::to_string(index));
   HtmlReport report;
   HtmlReportParams params;
@@ -342,10 +346,20 @@ void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
     report.WriteText("</center>");
     written = report.EndPage();
   }
-  TabPage* page = pane->AddTab(title, {}, nullptr, -1, true, false);
+  return written ? path : std::string();
+}
+
+const std::string& CDi7Dlg::StartPageTitle() {
+  static const std::string title = cp1255::W("ברוכים הבאים");
+  return title;
+}
+
+void CDi7Dlg::AddStartPage(MyCTabCtrl* pane, int index) {
+  const std::string path = WriteStartPage(index);
+  TabPage* page = pane->AddTab(StartPageTitle(), {}, nullptr, -1, true, false);
   // The browser loads a page only once its window is on the screen: the page is shown when the
   // main window is.
-  if (written && page) m_pendingStartPages.push_back({pane, path});
+  if (!path.empty() && page) m_pendingStartPages.push_back({pane, path});
 }
 
 void CDi7Dlg::CreatePanes() {

@@ -477,6 +477,9 @@ class CDi7Dlg : public XDialog {
   void FillBookTree();
   void CreatePanes();
   void AddStartPage(MyCTabCtrl* pane, int index);
+  // Writes the start page of a pane (0 or 1); its path, empty when it could not be written.
+  std::string WriteStartPage(int index);
+  static const std::string& StartPageTitle();
   void RestoreWindowPlacement();
   void StoreWindowPlacement();
   void RunInstanceCleanup();

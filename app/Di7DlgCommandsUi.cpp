@@ -15,7 +15,9 @@
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
+#include "authoring/ToolHost.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
@@ -29,6 +31,7 @@
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
 #include "search/CheckedBooks.h"
+#include "skin/dialogs/DialogCore.h"
 
 namespace {
 
@@ -118,6 +121,26 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
 
 // ---- The window as the commands see it -----------------------------------------------------
 
+// The window as the editors' tools see it: messages through the program's message helper, the
+// keys as the keyboard has them now, and the desktop opener of the commands (which the display
+// tests replace to record what a tool opens).
+class WindowToolHost : public ToolHost {
+ public:
+  explicit WindowToolHost(MainCommandHost& commands) : m_commands(commands) {}
+  int Message(std::string_view text, std::string_view caption, unsigned flags) override {
+    return ShowUserMessage(text, caption, flags);
+  }
+  bool CtrlHeld() override { return IsCtrlHeldNow(); }
+  bool ShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
+  bool AltHeld() override { return wxGetKeyState(WXK_ALT); }
+  bool EscapeHeld() override { return wxGetKeyState(WXK_ESCAPE); }
+  bool CapsLockOn() override { return wxGetKeyState(WXK_CAPITAL); }
+  bool OpenWithDesktop(const std::string& path) override { return m_commands.ShellOpen(path); }
+
+ private:
+  MainCommandHost& m_commands;
+};
+
 class CDi7Dlg::CommandHost : public MainCommandHost {
  public:
   explicit CommandHost(CDi7Dlg& dlg) : m_dlg(dlg), commands(*this) {}
@@ -132,8 +155,12 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void CloseOtherTabs() override {
     MyCTabCtrl* pane = m_dlg.GetActivePane();
     if (!pane) return;
+    // The tab to keep is held by its page: closing a tab moves the selection.
+    TabPage* keep = pane->GetPage(-1);
     for (int i = pane->GetItemCount() - 1; i >= 0; --i)
-      if (i != pane->GetCurSel()) pane->CloseTab(i);
+      if (pane->GetPage(i) != keep) pane->CloseTab(i);
+    for (int i = 0; i < pane->GetItemCount(); ++i)
+      if (pane->GetPage(i) == keep) pane->SetCurSel(i);
     m_dlg.EnsureNewPageTab();
     pane->LayoutPages();
   }
@@ -192,6 +219,10 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
+  bool RunEditorTool(int id, BookInfo* book) override {
+    WindowToolHost host(*this);
+    return RunEditorToolCommand(id, host, book);
+  }
 
   // Where the next menu comes up (screen; the default: at the mouse).
   wxPoint menuAt = wxDefaultPosition;
@@ -277,6 +308,12 @@ void CDi7Dlg::InitCommands() {
 
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (!HandleKeyMessage(event)) event.Skip();
+  });
+  // The keys a page hands over rather than use them itself.
+  Bind(EVT_HHCTRL_KEY, [this](wxCommandEvent& event) {
+    g_UserActivitySeen = true;
+    const int key = TableKey(event.GetInt());
+    if (key != 0) HandleKey(key, TableModifiers(static_cast<int>(event.GetExtraLong())));
   });
   // Every command id reaches the dispatcher; what it does not end goes on.
   Bind(wxEVT_MENU, [this](wxCommandEvent& event) {

@@ -147,7 +147,19 @@ void CDi7Dlg::InitNavigation() {
     event.Skip();
     if (!m_nav->selectingTree) OpenBookOfTreeItem(event.GetItem());
   });
+  // A press in a page or on a tab makes its pane the active one.
+  Bind(EVT_HHCTRL_PAGE_PRESSED, [this](wxCommandEvent& event) {
+    event.Skip();
+    auto* view = dynamic_cast<CHHCtrl*>(event.GetEventObject());
+    for (MyCTabCtrl* pane : {m_upper, m_lower})
+      for (int i = 0; view && i < pane->GetItemCount(); ++i)
+        if (pane->GetPage(i) && pane->GetPage(i)->GetView() == view && pane != GetActivePane()) SetActivePane(pane);
+  });
   for (MyCTabCtrl* pane : {m_upper, m_lower}) {
+    pane->Bind(wxEVT_LEFT_DOWN, [this, pane](wxMouseEvent& event) {
+      event.Skip();
+      if (pane != GetActivePane()) SetActivePane(pane);
+    });
     pane->Bind(EVT_TAB_SELCHANGE, [this, pane](wxCommandEvent& event) {
       event.Skip();
       SetActivePane(pane);
@@ -255,9 +267,12 @@ void CDi7Dlg::OnRemoveTag() {
 void CDi7Dlg::AddNewTab() {
   MyCTabCtrl* pane = GetActivePane();
   if (!pane) return;
-  pane->AddTab(cp1255::W("ברוכים הבאים"), {}, nullptr, -1, true, true);
+  if (!pane->AddTab(StartPageTitle(), {}, nullptr, -1, true, true)) return;
   EnsureNewPageTab();
   pane->LayoutPages();
+  // The tab shows the start page its title names.
+  const std::string start = WriteStartPage(PaneIndex(pane));
+  if (!start.empty()) pane->ShowPage(start, -1);
 }
 
 // ---- Navigation ----------------------------------------------------------------------------

@@ -154,15 +154,15 @@ const std::vector<CommandRow>& Rows() {
       {29226, K::kStandIn, "AddTargumToZohar(%b)", true},
       {29227, K::kStandIn, "MergeCommentaryInputs(%b)", true},
       {29228, K::kStandIn, "BuildNikudSources(%b)", true},
-      {29230, K::kStandIn, "AddMareiMekomot(%b)", true, R::kAlways},
+      {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
       {29231, K::kStandIn, "MergeSecondaryNotes()"},
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
       {29236, K::kOnceWindow, "HtmlImproverDlg"},
-      {29237, K::kStandIn, "MergeNikud(%b,input.txt)", true, R::kOnSuccess},
+      {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kStandIn, "BuildTargumDictionary()"},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
-      {29247, K::kStandIn, "AddParashaStumaPtucha(add)"},
-      {29248, K::kStandIn, "AddParashaStumaPtucha(remove)"},
+      {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
+      {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
       {29249, K::kStandIn, "UpdateFromTanachHok()"},
       {29250, K::kStandIn, "AddCounters(%b)", true, R::kOnSuccess},
       {29251, K::kStandIn, "TitlePrefixMergerDlg(%b)", true, R::kOnSuccess},
@@ -551,6 +551,14 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
+    case K::kEditorTool: {
+      const bool ok = m_host.RunEditorTool(row.id, book);
+      if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
+        g_OpenNextPageInNewTab = false;
+        m_host.RefreshActivePage(1);
+      }
+      return ok;
+    }
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));

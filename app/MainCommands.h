@@ -159,6 +159,7 @@ enum class CommandKind {
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+  kEditorTool,      // an editors' tool (`name` for the reader), run through the window
 };
 
 // When the page is refreshed after a stand-in tool.
@@ -259,6 +260,9 @@ class MainCommandHost {
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;
+  // Runs the editors' tool of a command id over the shown book (null for a tool that needs
+  // none), with the window as the tool's host; true when the tool reports success.
+  virtual bool RunEditorTool(int id, BookInfo* book) = 0;
 };
 
 // The commands and keys of one main window, with the little they remember (the modeless

@@ -1,6 +1,7 @@
 #include "app/Navigation.h"
 
 #include "app/PageCommandDispatcher.h"
+#include "foundation/browser/PageCommand.h"
 #include "foundation/tabs/TabRules.h"
 #include "library/BookTable.h"
 #include "platform/Files.h"
@@ -10,7 +11,7 @@
 
 std::string WithEntryPoint(std::string_view url, bool addEntryPoint) {
   std::string out(url);
-  if (addEntryPoint && out.find('#') == std::string::npos) out += kEntryPointAnchor;
+  if (addEntryPoint && !HasAnchor(out)) out += kEntryPointAnchor;
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include "app/SettingsRows.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "app/AppSettings.h"
@@ -68,6 +70,9 @@ std::vector<SettingsRow> MakeRows() {
   {
     SettingsRow r{W("מספר תוצאות מקסימלי"), "MaxResults", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
     r.intValue = &g_MaxResults;
+    // Not fewer than none; the search's limit is one more than this, and must stay a number.
+    r.minValue = 0;
+    r.maxValue = std::numeric_limits<std::int32_t>::max() - 1;
     rows.push_back(std::move(r));
   }
   {
@@ -201,7 +206,12 @@ int SettingsList::HandleEvent(MyListCtrlEvent& e) {
     return 1;
   }
   if (e.code != 0) return 0;
-  // The bound global has the new value already.
+  // The bound global has the new value already. A typed number is brought into its row's
+  // range, and the cell shows what was stored rather than what was typed.
+  if (def.kind == SettingsRowKind::kNumber && def.intValue) {
+    *def.intValue = std::clamp(*def.intValue, def.minValue, def.maxValue);
+    if (m_grid) m_grid->ExchangeCellData(kValueColumn, e.row, false, false);
+  }
   switch (def.action) {
     case SettingsRowAction::kSearchHistorySize:
       if (m_hooks.setSearchHistorySize) m_hooks.setSearchHistorySize(g_HistorySize);

@@ -40,6 +40,9 @@ struct SettingsRow {
   std::int32_t* intValue = nullptr;  // kOptions, kNumber, kColor (a COLORREF), kCheck of an int
   bool* boolValue = nullptr;         // kCheck
   std::string* textValue = nullptr;  // kFont
+  // kNumber: the values the setting can take; a typed value outside is brought into them.
+  std::int32_t minValue = 0;
+  std::int32_t maxValue = 0;
 };
 
 // Every row of the list, in the order shown.

@@ -42,6 +42,7 @@ void SplitSecondsHMS(int seconds, int* hour, int* minute, int* second);
 // setting is on. A negative value (-1: no time) gives an empty text.
 void FormatTimeOfDay(std::string* out, int seconds, bool withSeconds);
 std::string FormatTimeOfDay(int seconds, bool withSeconds);
+inline std::string FormatSecondsOfDay(int seconds, bool withSeconds) { return FormatTimeOfDay(seconds, withSeconds); }
 
 // "#rrggbb" of a colour value.
 void ColorToHtml(std::string* out, COLORREF colour);

@@ -39,3 +39,7 @@ class HaftarotFile {
 };
 
 extern HaftarotFile g_HaftarotFile;
+
+inline std::string FindHaftara(const char* text, bool byEventText, int weekday, int month, bool secondDayOfNewMoon) {
+  return g_HaftarotFile.GetHaftara(text, byEventText, weekday, month, secondDayOfNewMoon);
+}

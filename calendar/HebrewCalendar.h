@@ -14,10 +14,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class HebrewDate;
 class ZmanimSource;
+struct DateRecord;
 
 // One date of either calendar.
 struct CalendarDate {
@@ -215,6 +217,34 @@ class HebrewCalendar {
   // otherwise 5000 is added.
   static int ParseHebrewYear(const std::string& text, bool withThousands);
 
+  // ---- Date input ----
+  // Reads a typed date, month or year (Hebrew or Gregorian, numerals or names, "היום" or
+  // "today" with an optional offset in days) into a Hebrew date. Returns the kind: 0 an error,
+  // 1 a year, 2 a month, 3 a day. description receives "<Hebrew text>|<Gregorian text>", "היום",
+  // or the help text for an input that cannot be read; a token that no rule takes leaves it
+  // (and isHebrew) as the caller passed them.
+  int ParseDateText(const std::string& input, int* day, int* month, int* year, bool* isHebrew,
+                    std::string* description);
+  // The next token at *cursor: separator characters are skipped (a double-quote character stops
+  // the skip); a character of singles is a token of its own; a token that begins with a
+  // double-quote character runs through the closing one when there is one. False at the end.
+  static bool NextToken(const char** cursor, std::string* token, const char* separators, const char* singles);
+  // A year in Hebrew letters (the first three bytes must be letters), else 0.
+  static int HebrewYearFromText(const std::string& text);
+
+  // ---- Calendar pages ----
+  // One month grid (a Hebrew month of the engine's numbering with hebrewMonth, else a Gregorian
+  // month) written to out; selected is the Hebrew date to mark (day 0: none). columns lists
+  // what each day cell shows under its line: zmanim columns 1-18 and study codes 28-31.
+  bool WriteMonthPage(std::FILE* out, int year, int month, bool writeHead, const DateRecord& selected,
+                      bool hebrewMonth, const std::string& locationTitle, int columnCount, const int* columns);
+  // The week sheet of the seven days from firstDay (a Sunday). False when firstDay is not valid
+  // (nothing is written) or when the self-check fails after the sheet.
+  bool WriteWeekPage(std::FILE* out, const HebrewDate& firstDay, bool writeHead, const DateRecord& selected,
+                     const std::string& locationTitle, int compactTimes);
+  // Whether 1 Tishri 5765 converts to 16 September 2004; tells the user otherwise.
+  bool SelfCheck();
+
   // ---- Day numbers ----
   // A running count of days shared by both calendars (its weekday is number mod 7, 1 being
   // Sunday and 0 the Sabbath). Hebrew dates must have a month of the year; any day is
@@ -290,6 +320,11 @@ class HebrewCalendar {
   int gregorianMonth_ = 0, gregorianYear_ = 0, gregorianMonthLength_ = 0;
   std::int64_t gregorianMonthStart_ = 0;
 };
+
+// A numeral as a day (letters summed) or as a year (thousands from a first letter א-ה).
+inline int ParseHebrewNumeral(const std::string& text, bool asYear) {
+  return HebrewCalendar::ParseHebrewYear(text, asYear);
+}
 
 // The default engine, used by every HebrewDate, and the engine of the calendar service pages.
 extern HebrewCalendar g_DefaultCalendar;

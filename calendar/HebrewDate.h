@@ -27,6 +27,7 @@ struct DateRecord {
   }
 };
 using TimeOfDay = DateRecord;
+using DateTimeRecord = DateRecord;
 
 // Columns of the zmanim table.
 enum ZmanimColumn : int {
@@ -142,6 +143,39 @@ class HebrewDate {
   void GetYerushalmiDafText(std::string* out) const;
   void GetDailyMishnaText(std::string* out, bool expand, MishnaRef* first, MishnaRef* second) const;
   void GetMishnaBeruraText(std::string* out) const;
+  // The portion of a Sabbath as a text (empty on other days).
+  std::string GetParashaName() const {
+    std::string s;
+    GetParashaText(&s);
+    return s;
+  }
+
+  // ---- Day texts of the calendar pages ----
+  // The day's events as page text: festivals, fasts, new-moon days, Hanukkah, memorial days,
+  // special Sabbaths and (unless withoutParasha) the Sabbath's portion. A leading '*' marks a
+  // day with minor events only. With haftara, a non-empty text also sets it to the day's
+  // haftara (empty when none).
+  void GetDayEvents(std::string* out, std::string* haftara, bool withoutParasha) const;
+  void DescribeDay(std::string* out, std::string* haftara, bool withoutParasha) const {
+    GetDayEvents(out, haftara, withoutParasha);
+  }
+  // The haftara that GetDayEvents finds for the day (with the portion); empty when none.
+  void GetHaftara(std::string* out) const;
+  void GetHaftaraText(std::string* out) const { GetHaftara(out); }
+  // The fast of the day, "... דחוי" on the day after a fast date that is a Sabbath.
+  void GetFastText(std::string* out, int flag = 0) const;
+  bool IsHolidayEve() const;
+  bool IsHolidayEnd() const;
+  // Candle lighting on a Friday or a festival eve, the end times of the Sabbath (labelled by
+  // the MotsashMode setting) and of a festival. False, with the outputs untouched, without a
+  // zmanim table or on a day without such times.
+  bool FormatShabbatHolidayTimes(std::string* time1, std::string* time2, std::string* label1,
+                                 std::string* label2) const;
+  // As FormatShabbatHolidayTimes, except that on the Sabbath it always gives both end times
+  // (columns 16 and 17) with two empty labels, the form the day-information page shows.
+  bool GetShabbatTimes(std::string* time1, std::string* time2, std::string* label1, std::string* label2) const;
+  // Not marked invalid, and day, month and year all above 0.
+  bool IsValid() const { return !invalid_ && year_ > 0 && day_ > 0 && month_ > 0; }
 
  private:
   // Converts a copy to Gregorian (remembering the pair); false when it cannot be converted.

@@ -32,3 +32,8 @@ const std::vector<MemorialDayEntry>& MemorialDays();
 // The memorial text of the day, or an empty text. Adar I of a leap year has none; Adar II
 // and the months after it use the entries of the plain-year months.
 void GetMemorialText(std::string* out, const HebrewDate& day);
+inline std::string MemorialDayText(const HebrewDate& day) {
+  std::string text;
+  GetMemorialText(&text, day);
+  return text;
+}

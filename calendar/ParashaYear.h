@@ -34,6 +34,12 @@ class ParashaYear {
 
 extern ParashaYear g_ParashaYear;
 
+inline std::string GetParashaOfDate(int day, int month, int year) {
+  std::string name;
+  g_ParashaYear.GetName(&name, day, month, year);
+  return name;
+}
+
 // The book of the compilation that holds a portion (a joined name counts by its first part):
 // outName as the compilation's headings spell it and the book ids without and with
 // cantillation marks. False, with ids 0 and an empty name, for an unknown name.

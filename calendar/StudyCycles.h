@@ -66,3 +66,26 @@ void GetDailyMishnayot(std::string* out, const HebrewDate& day, const char* sepa
                        MishnaRef* second);
 // "ח"א - ד." and so on; "לא ידוע" before the start.
 void GetMishnaBeruraForDate(std::string* out, const HebrewDate& day);
+
+// The study texts under the names the calendar pages use (the flag and a, b are not used).
+inline std::string DafYomiText(const HebrewDate& day, int /*flag*/ = 0) {
+  std::string text;
+  GetDafYomiForDate(&text, day, nullptr);
+  return text;
+}
+inline std::string YerushalmiDafText(const HebrewDate& day, int /*flag*/ = 0) {
+  std::string text;
+  GetYerushalmiDafForDate(&text, day);
+  return text;
+}
+inline std::string MishnaYomitText(const HebrewDate& day, const char* separator, bool marked, int /*a*/ = 0,
+                                   int /*b*/ = 0) {
+  std::string text;
+  GetDailyMishnayot(&text, day, separator, marked, nullptr, nullptr);
+  return text;
+}
+inline std::string MishnaBeruraYomiText(const HebrewDate& day) {
+  std::string text;
+  GetMishnaBeruraForDate(&text, day);
+  return text;
+}

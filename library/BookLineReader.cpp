@@ -56,9 +56,20 @@ bool BookLineReader::Fill() {
   return len_ > 0;
 }
 
+const char* BookLineReader::LineEndBytes(LineEnd end) {
+  switch (end) {
+    case LineEnd::kCrLf: return "\r\n";
+    case LineEnd::kLf: return "\n";
+    case LineEnd::kCr: return "\r";
+    case LineEnd::kNone: break;
+  }
+  return "";
+}
+
 bool BookLineReader::ReadLine(std::string& out, std::size_t max) {
   out.clear();
   lastTerminated_ = false;
+  lastEnd_ = LineEnd::kNone;
   if (!file_) return false;
   if (max == 0) max = 1;
   if (pos_ >= len_ && !Fill()) return false;
@@ -77,9 +88,10 @@ bool BookLineReader::ReadLine(std::string& out, std::size_t max) {
     if (i < scan) {
       // A line end: CR LF, LF or CR.
       char c = buffer_[pos_++];
+      lastEnd_ = c == '\r' ? LineEnd::kCr : LineEnd::kLf;
       if (c == '\r') {
         if (pos_ >= len_) Fill();
-        if (pos_ < len_ && buffer_[pos_] == '\n') ++pos_;
+        if (pos_ < len_ && buffer_[pos_] == '\n') { ++pos_; lastEnd_ = LineEnd::kCrLf; }
       }
       lastTerminated_ = true;
       return true;
@@ -90,9 +102,10 @@ bool BookLineReader::ReadLine(std::string& out, std::size_t max) {
       if (pos_ >= len_) Fill();
       if (pos_ < len_ && (buffer_[pos_] == '\n' || buffer_[pos_] == '\r')) {
         char c = buffer_[pos_++];
+        lastEnd_ = c == '\r' ? LineEnd::kCr : LineEnd::kLf;
         if (c == '\r') {
           if (pos_ >= len_) Fill();
-          if (pos_ < len_ && buffer_[pos_] == '\n') ++pos_;
+          if (pos_ < len_ && buffer_[pos_] == '\n') { ++pos_; lastEnd_ = LineEnd::kCrLf; }
         }
         lastTerminated_ = true;
       }

@@ -41,6 +41,11 @@ class BookLineReader {
   // Whether the line read last ended with a line end (false for an unterminated last line and
   // for the pieces of a long line before its last one).
   bool LastLineTerminated() const { return lastTerminated_; }
+  // The line end that ended the line read last (kNone where LastLineTerminated is false).
+  enum class LineEnd { kNone, kCrLf, kLf, kCr };
+  LineEnd LastLineEnd() const { return lastEnd_; }
+  // The bytes of a line end ("" for kNone).
+  static const char* LineEndBytes(LineEnd end);
   // Byte offset in the file where the line read last begins.
   std::uint64_t LineOffset() const { return lineOffset_; }
   // Number of lines (and pieces) read so far.
@@ -57,4 +62,5 @@ class BookLineReader {
   std::uint64_t lineOffset_ = 0;
   std::uint64_t lineCount_ = 0;
   bool lastTerminated_ = false;
+  LineEnd lastEnd_ = LineEnd::kNone;
 };

@@ -566,6 +566,11 @@ std::string ExecutableFolder() {
   return FolderOf(FromSystemPath(buf));
 }
 
+std::string PathFromEnvironment(const char* name) {
+  const char* value = name ? std::getenv(name) : nullptr;
+  return value ? FromSystemPath(value) : std::string();
+}
+
 std::string DocumentsFolder() {
   const char* home = std::getenv("HOME");
   std::string h = home ? home : "/tmp";

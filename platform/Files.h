@@ -190,6 +190,10 @@ bool SetCurrentFolder(std::string_view path);
 // Whether files can be created in the folder (tries to create and remove one).
 bool CanWriteFolder(std::string_view path);
 
+// A path named by an environment variable (the system's UTF-8 there), Windows-1255; empty
+// when the variable is not set.
+std::string PathFromEnvironment(const char* name);
+
 // The folder of the running executable.
 std::string ExecutableFolder();
 // The user's documents folder (XDG documents or ~/Documents, else the home folder).

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/SharedTextBuffer.h"
@@ -415,10 +416,12 @@ class LineCursor {
 struct LayerSection {
   std::string heading;  // the heading line's name ("" before the first heading)
   std::vector<std::string> lines;
+  std::vector<std::int64_t> lineEnds;  // where each line ends, counted from the file's first '$'
   bool used = false;
 };
 struct Layer {
   std::string label;
+  int fileIndex = 0;  // the layer's index in the definition (0 the main text)
   std::vector<LayerSection> sections;
 };
 
@@ -468,7 +471,8 @@ class BookPageWriter {
     withContents_ = !g_SitePartMode;
   }
 
-  std::int64_t exactFindPosition = -1;  // relative to the first '$'
+  std::int64_t exactFindPosition = -1;  // relative to the first '$' of its file
+  int exactFindFile = 0;                 // the layer of a combined book that holds it
   std::vector<Layer>* layers = nullptr;
 
   // Writes what the pass asks for of the lines of the main text.
@@ -509,7 +513,7 @@ class BookPageWriter {
           }
         continue;
       }
-      if (exactFindPosition >= 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
+      if (exactFindPosition >= 0 && exactFindFile == 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
           static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
         Put(out_, "<a name=\"ExactFindPoint\"></a>");
         exactWritten_ = true;
@@ -534,7 +538,7 @@ class BookPageWriter {
           any = true;
         }
         if (!s.heading.empty()) out_ += "<b>" + format_.Format(s.heading, TextSource::kBookName) + "</b><BR>\n";
-        WriteLayerLines(s);
+        WriteLayerLines(s, layer.fileIndex);
         s.used = true;
       }
       if (any) Put(out_, "</div>\n");
@@ -719,7 +723,9 @@ class BookPageWriter {
       text = comment.substr(mark + 1);
       if (ParseCommentPicture(std::string_view(comment).substr(0, mark), book_, key, info)) {
         picture = "<img src=\"";
-        AppendAttr(picture, info.picturePath);
+        // A picture on disk is named by its file URL, so that the characters of its folders
+        // that mean something in a URL ('#', '%', '?', blanks) stay part of its name.
+        AppendAttr(picture, IsLocalPath(info.picturePath) ? ToBrowserUrl(info.picturePath) : info.picturePath);
         picture += "\"";
         if (info.sizeMode == 2) picture += " width=\"" + std::to_string(info.size) + "%\"";
         else picture += " width=\"" + std::to_string(info.size) + "\"";
@@ -742,7 +748,7 @@ class BookPageWriter {
         if (s.used || s.heading != sectionHeading_) continue;
         s.used = true;
         out_ += "<div class=\"layer\"><div class=\"layerlabel\">" + layer.label + "</div>\n";
-        WriteLayerLines(s);
+        WriteLayerLines(s, layer.fileIndex);
         Put(out_, "</div>\n");
         break;
       }
@@ -750,8 +756,16 @@ class BookPageWriter {
     sectionHeading_.clear();
   }
 
-  void WriteLayerLines(const LayerSection& s) {
-    for (const std::string& line : s.lines) {
+  // The lines of a layer's section; the found place of a search hit goes before the line that
+  // holds it when the hit lies in this layer.
+  void WriteLayerLines(const LayerSection& s, int fileIndex) {
+    for (std::size_t k = 0; k < s.lines.size(); ++k) {
+      const std::string& line = s.lines[k];
+      if (exactFindPosition >= 0 && exactFindFile == fileIndex && fileIndex != 0 && !exactWritten_ &&
+          k < s.lineEnds.size() && s.lineEnds[k] > exactFindPosition) {
+        Put(out_, "<a name=\"ExactFindPoint\"></a>");
+        exactWritten_ = true;
+      }
       if (IsLinkEscapeLine(line)) out_ += " " + format_.RenderEscape(line);
       else out_ += format_.Format(line) + "<BR>\n";
     }
@@ -782,11 +796,13 @@ class BookPageWriter {
 };
 
 // Reads a layer file into sections.
-Layer LoadLayer(const CombinedBookLayer& def, std::string label) {
+Layer LoadLayer(const CombinedBookLayer& def, std::string label, int fileIndex) {
   Layer layer;
   layer.label = std::move(label);
+  layer.fileIndex = fileIndex;
   std::string data;
   if (!plat::ReadFile(def.path, data)) return layer;
+  const std::size_t dollar = data.find('$');
   LineCursor cursor(data);
   std::string_view line;
   std::size_t start;
@@ -810,6 +826,8 @@ Layer LoadLayer(const CombinedBookLayer& def, std::string label) {
     if (IsLinkEscapeLine(line) && !afterTitle) continue;
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     layer.sections.back().lines.emplace_back(line);
+    layer.sections.back().lineEnds.push_back(
+        dollar == std::string::npos ? -1 : static_cast<std::int64_t>(start + line.size()) - static_cast<std::int64_t>(dollar));
   }
   return layer;
 }
@@ -846,7 +864,14 @@ HtmlReportParams PageParams(const std::string& path, const std::string& title) {
       ".layer {border:1px solid #c0c0c0; margin:6px 20px; padding:4px 8px; font-size:90%;}\n"
       ".layerlabel {font-weight:bold; color:#606060;}\n"
       ".contents {font-size:85%;}\n"
-      "h5 {display:inline; font-size:80%; margin:0;}\n";
+      "h5 {display:inline; font-size:80%; margin:0;}\n"
+      // Room below the text, so that a contents link to a place near the end can still bring
+      // that place to the top of the pane.
+      "body {padding-bottom:calc(100vh - 4em);}\n"
+      // The targets of contents links are empty anchors inside running text; as inline boxes
+      // they have no place of their own and a jump to one lands on the top of its paragraph.
+      // A box of no size at the top of its line gives each one the place of its line.
+      "a[name] {display:inline-block; vertical-align:top;}\n";
   return p;
 }
 
@@ -1009,7 +1034,7 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
         if (label.empty()) label = WithoutExtension(def.Layers()[i].fileName);
         bool shown = std::find(hidden.begin(), hidden.end(), label) == hidden.end();
         if (i - 1 < g_PageState.chosenLayers.size()) shown = g_PageState.chosenLayers[i - 1];
-        if (shown) layers.push_back(LoadLayer(def.Layers()[i], label));
+        if (shown) layers.push_back(LoadLayer(def.Layers()[i], label, static_cast<int>(i)));
       }
     }
   }
@@ -1063,7 +1088,8 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   rep.WriteText(daily, kChParams);
 
   BookPageWriter writer(rep, book, format);
-  writer.exactFindPosition = g_PageState.exactFindFile == 0 ? g_PageState.exactFindPosition : -1;
+  writer.exactFindPosition = g_PageState.exactFindPosition;
+  writer.exactFindFile = g_PageState.exactFindFile;
   if (!layers.empty()) writer.layers = &layers;
   // Unless the quiz filter is at work (it must see each line once), the contents are written
   // first and the body then goes straight into the page.

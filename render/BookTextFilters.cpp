@@ -134,12 +134,24 @@ std::string StripTaamimCodes(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Installed faces that carry the cantillation marks (the default face, then Culmus faces).
+constexpr const char* kTaamimFallbackFonts[] = {"Ezra SIL SR", "Taamey Frank CLM", "Keter YG"};
+
+}  // namespace
+
 TaamimFontTags::TaamimFontTags(std::string_view fontName) {
   if (fontName.empty()) return;
-  open = "<span style=\"font-family:'";
+  std::string chosen;
   for (char c : fontName)
-    if (c != '\'' && c != '"' && c != '<' && c != '>') open += c;
-  open += "';\">";
+    if (c != '\'' && c != '"' && c != '<' && c != '>') chosen += c;
+  open = "<span style=\"font-family:'" + chosen + "'";
+  // Where the chosen face is not installed, the page falls back to a face that places the
+  // marks on their letters rather than to whatever face the system would take.
+  for (const char* fallback : kTaamimFallbackFonts)
+    if (chosen != fallback) open += std::string(", '") + fallback + "'";
+  open += ";\">";
   close = "</span>";
 }
 

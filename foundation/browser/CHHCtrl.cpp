@@ -18,6 +18,8 @@
 wxDEFINE_EVENT(EVT_HHCTRL_TITLE_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_KEY, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HHCTRL_PAGE_PRESSED, wxCommandEvent);
 
 namespace {
 
@@ -167,6 +169,15 @@ bool CHHCtrl::EnsureBrowser() {
   // The scripts run without waiting have no answer to give; a failure is not the user's.
   m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptResult), [](wxWebViewEvent&) {});
   DisableDropTarget();
+  m_browser->AddUserScript(KeepTopScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+  // The browser's own menu (back, forward, reload) would change the page behind the tab's
+  // history; the program's own menus are shown instead.
+  m_browser->EnableContextMenu(false);
+  // So would its own history keys: the page hands them over.
+  if (m_browser->AddScriptMessageHandler(PageKeyHandlerName())) {
+    m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptMessage), &CHHCtrl::HandleScriptMessage, this);
+    m_browser->AddUserScript(PageKeyScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+  }
   delete m_text;
   m_text = new WebPageText(m_browser);
   return true;
@@ -192,7 +203,7 @@ void CHHCtrl::Navigate2(std::string_view url) {
     std::string resolved = plat::ResolveCase(path);
     if (resolved != plat::NormalizeSeparators(path) && plat::FileExists(resolved)) {
       target = resolved;
-      if (url.find('#') != std::string_view::npos) target += "#" + std::string(AnchorOf(url));
+      if (HasAnchor(url)) target += "#" + std::string(AnchorOf(url));
     }
   }
   std::string browserUrl = ToBrowserUrl(target);
@@ -267,7 +278,7 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
         if (resolved != path && plat::FileExists(resolved)) {
           *cancel = true;
           redirected = true;
-          if (url.find('#') != std::string::npos) resolved += "#" + std::string(AnchorOf(url));
+          if (HasAnchor(url)) resolved += "#" + std::string(AnchorOf(url));
           CallAfter([this, resolved] { Navigate2(resolved); });
         }
       }
@@ -359,6 +370,25 @@ void CHHCtrl::HandleNewWindow(wxWebViewEvent& event) {
   out.SetEventObject(this);
   out.SetString(plat::ToWx(url));
   if (!ProcessWindowEvent(out)) Navigate2(url);
+}
+
+void CHHCtrl::HandleScriptMessage(wxWebViewEvent& event) {
+  PageKey key;
+  // Some back ends do not name the handler; the view has no other.
+  const wxString& handler = event.GetMessageHandler();
+  if ((!handler.empty() && handler != PageKeyHandlerName()) || !ParsePageKeyMessage(plat::FromWx(event.GetString()), key))
+    return;
+  if (key.press) {
+    wxCommandEvent pressed(EVT_HHCTRL_PAGE_PRESSED, GetId());
+    pressed.SetEventObject(this);
+    ProcessWindowEvent(pressed);
+    return;
+  }
+  wxCommandEvent out(EVT_HHCTRL_KEY, GetId());
+  out.SetEventObject(this);
+  out.SetInt(key.left ? WXK_LEFT : WXK_RIGHT);
+  out.SetExtraLong(wxMOD_ALT | (key.shift ? wxMOD_SHIFT : 0));
+  ProcessWindowEvent(out);
 }
 
 void CHHCtrl::OnDocumentComplete(const std::string& url) { (void)url; }

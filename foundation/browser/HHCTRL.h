@@ -49,6 +49,12 @@ wxDECLARE_EVENT(EVT_HHCTRL_TITLE_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
 // A document finished loading and its pending placement has been applied.
 wxDECLARE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
+// A key pressed in the page that the browser would have used for itself (Alt+Left and
+// Alt+Right): GetInt() holds the wx key code, GetExtraLong() the wx modifiers. The page does
+// nothing with it; the window that owns the keys does.
+wxDECLARE_EVENT(EVT_HHCTRL_KEY, wxCommandEvent);
+// A mouse button was pressed in the page.
+wxDECLARE_EVENT(EVT_HHCTRL_PAGE_PRESSED, wxCommandEvent);
 
 class CHHCtrl : public wxPanel {
  public:
@@ -185,6 +191,7 @@ class CHHCtrl : public wxPanel {
   void HandleError(wxWebViewEvent& event);
   void HandleTitle(wxWebViewEvent& event);
   void HandleNewWindow(wxWebViewEvent& event);
+  void HandleScriptMessage(wxWebViewEvent& event);
   void RunAsync(const std::string& script) const;
   bool TakeProgramLoad(const std::string& browserUrl);
   bool IsStartPage(const std::string& url) const;

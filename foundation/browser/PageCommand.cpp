@@ -201,13 +201,21 @@ bool IsWebUrl(std::string_view url) { return StartsWithNoCase(url, "http:") || S
 
 bool IsLocalPath(std::string_view text) { return (!text.empty() && text[0] == '/') || IsDriveStart(text); }
 
+std::size_t AnchorPos(std::string_view urlOrPath) {
+  if (!IsLocalPath(urlOrPath)) return urlOrPath.find('#');
+  std::size_t lastSeparator = urlOrPath.find_last_of("/\\");
+  return urlOrPath.find('#', lastSeparator == std::string_view::npos ? 0 : lastSeparator);
+}
+
+bool HasAnchor(std::string_view urlOrPath) { return AnchorPos(urlOrPath) != std::string_view::npos; }
+
 std::string_view CutAnchor(std::string_view url) {
-  std::size_t p = url.find('#');
+  std::size_t p = AnchorPos(url);
   return p == std::string_view::npos ? url : url.substr(0, p);
 }
 
 std::string_view AnchorOf(std::string_view url) {
-  std::size_t p = url.find('#');
+  std::size_t p = AnchorPos(url);
   return p == std::string_view::npos ? std::string_view() : url.substr(p + 1);
 }
 

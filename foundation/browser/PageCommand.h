@@ -29,12 +29,17 @@ bool IsWebUrl(std::string_view url);
 // True for an absolute local path: "/..." or a drive path "X:\..." / "X:/...".
 bool IsLocalPath(std::string_view text);
 
-// The text before the first '#', and the text after it (empty when there is none).
+// Where the anchor of a URL or a local path begins: the position of its '#', npos for none.
+// In a URL it is the first '#' (a '#' of its path is escaped); in a local path it is the
+// first '#' after the last separator, so that a folder named with a '#' stays a folder.
+std::size_t AnchorPos(std::string_view urlOrPath);
+bool HasAnchor(std::string_view urlOrPath);
+// The text before the anchor's '#', and the text after it (empty when there is none).
 std::string_view CutAnchor(std::string_view url);
 std::string_view AnchorOf(std::string_view url);
 
 // The file path a URL names: "file://" (and a "localhost" host) is dropped, the text is cut
-// at the first '#' (and, for a file URL, at its query), every escape is decoded and every '\'
+// at its anchor's '#' (and, for a file URL, at its query), every escape is decoded and every '\'
 // becomes '/'. A drive path keeps its drive ("file:///C:/x" gives "C:/x"). Any other text is
 // cut at its first '#' and decoded the same way.
 std::string UrlToFilePath(std::string_view url);
@@ -46,8 +51,8 @@ std::string ConvertSpaces(std::string_view text, bool toPercent);
 std::string FromBrowserUrl(std::string_view url);
 // A URL the web view can load for a URL or a path in the program's form. A local path becomes
 // a file URL with its special characters escaped ('%', '?', blanks, non-ASCII); a URL keeps
-// its escapes and gets its blanks and non-ASCII bytes escaped. The text after the first '#'
-// is the anchor in both cases.
+// its escapes and gets its blanks and non-ASCII bytes escaped. The anchor is found by
+// AnchorPos in both cases.
 std::string ToBrowserUrl(std::string_view urlOrPath);
 
 // ---- In-page commands -------------------------------------------------------------------

@@ -414,10 +414,90 @@ const char kDropGuard[] = R"JS((function () {
 })();
 )JS";
 
+// Keys that the browser would use for itself (Alt+Left and Alt+Right walk its own history)
+// are handed to the program instead, which walks the tab's history.
+const char kKeyForward[] = R"JS((function () {
+  'use strict';
+  if (window.__keyForward) return;
+  window.__keyForward = true;
+  window.addEventListener('keydown', function (e) {
+    if (!e.altKey || e.ctrlKey || e.metaKey) return;
+    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+    e.preventDefault();
+    e.stopPropagation();
+    var m = window.__PAGE_KEY_HANDLER__;
+    if (m && m.postMessage) m.postMessage((e.key === 'ArrowLeft' ? 'L' : 'R') + (e.shiftKey ? 'S' : ''));
+  }, true);
+  // A press of a mouse button in the page tells the program which page the reader works in.
+  window.addEventListener('mousedown', function () {
+    var m = window.__PAGE_KEY_HANDLER__;
+    if (m && m.postMessage) m.postMessage('P');
+  }, true);
+})();
+)JS";
+
+// The text at the top of the view stays at the top when the view changes size (a panel
+// hidden, the window resized, a pane shown or parked): the place is remembered as a text
+// position whenever the reader scrolls, and scrolled back to after every change of size.
+const char kKeepTop[] = R"JS((function () {
+  'use strict';
+  if (window.__keepTop) return;
+  window.__keepTop = true;
+  var place = null, offset = 0, restoring = false, width = 0, height = 0;
+  function remember() {
+    if (restoring || !document.body || window.innerHeight < 20 || window.innerWidth < 20) return;
+    if (window.scrollY <= 0) { place = null; return; }
+    var x = Math.round(window.innerWidth / 2);
+    var r = document.caretRangeFromPoint ? document.caretRangeFromPoint(x, 2) : null;
+    if (!r) return;
+    var box = r.getBoundingClientRect();
+    place = r;
+    offset = box.top;
+  }
+  function restore() {
+    if (window.innerWidth === width && window.innerHeight === height) return;
+    width = window.innerWidth;
+    height = window.innerHeight;
+    if (!place || height < 20 || width < 20) return;
+    restoring = true;
+    var box = place.getBoundingClientRect();
+    if (box.top || box.bottom) window.scrollBy(0, box.top - offset);
+    setTimeout(function () { restoring = false; }, 0);
+  }
+  window.addEventListener('scroll', remember, { passive: true });
+  window.addEventListener('resize', restore);
+  window.addEventListener('load', function () { width = window.innerWidth; height = window.innerHeight; remember(); });
+})();
+)JS";
+
 }  // namespace
 
 const char* PageTextScript() { return kScript; }
+const char* KeepTopScript() { return kKeepTop; }
 const char* DropGuardScript() { return kDropGuard; }
+
+const char* PageKeyHandlerName() { return "di7PageKey"; }
+
+std::string PageKeyScript() {
+  std::string script = kKeyForward;
+  const std::string marker = "__PAGE_KEY_HANDLER__";
+  for (std::size_t at = script.find(marker); at != std::string::npos; at = script.find(marker, at))
+    script.replace(at, marker.size(), PageKeyHandlerName());
+  return script;
+}
+
+bool ParsePageKeyMessage(std::string_view message, PageKey& key) {
+  key = PageKey();
+  if (message == "P") {
+    key.press = true;
+    return true;
+  }
+  if (message.empty() || message.size() > 2 || (message[0] != 'L' && message[0] != 'R')) return false;
+  if (message.size() == 2 && message[1] != 'S') return false;
+  key.left = message[0] == 'L';
+  key.shift = message.size() == 2;
+  return true;
+}
 
 std::string JsStringLiteral(std::string_view text) {
   static const char kHex[] = "0123456789abcdef";

@@ -28,10 +28,12 @@ struct WebViewModuleApi {
   wxEventType titleChanged;
   wxEventType newWindow;
   wxEventType scriptResult;
+  // A page posted a message to a handler the view added (AddScriptMessageHandler).
+  wxEventType scriptMessage;
 };
 
 // The version a module must report; a module of another version is not used.
-constexpr int kWebViewModuleVersion = 1;
+constexpr int kWebViewModuleVersion = 2;
 // The function of the module that returns its table (C linkage).
 #define DI7_WEBVIEW_MODULE_ENTRY "di7_webview_module_api"
 using WebViewModuleEntry = const WebViewModuleApi* (*)();

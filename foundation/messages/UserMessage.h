@@ -17,6 +17,8 @@ enum MessageFlags : unsigned {
   kMsgIconQuestion = 0x20,
   kMsgIconWarning = 0x30,
   kMsgIconInfo = 0x40,
+  // The box reads right to left, its text aligned to the right (a Hebrew question).
+  kMsgRightToLeft = 0x100,
 };
 
 // Answers.

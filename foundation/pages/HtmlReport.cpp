@@ -104,9 +104,14 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
   return ok;
 }
 
+constexpr unsigned char kMaqaf = 0xCE;
+
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
+// The maqaf lies in the same byte range but joins two words: it is a word separator, never a
+// point.
 bool IsPoint(unsigned char c) {
-  return cp1255::IsNiqqud(c) || c == '+' || c == '\\' || c == '&' || c == '#' || (c >= '0' && c <= '9');
+  return (cp1255::IsNiqqud(c) && c != kMaqaf) || c == '+' || c == '\\' || c == '&' || c == '#' ||
+         (c >= '0' && c <= '9');
 }
 
 bool IsHebrew(unsigned char c) { return cp1255::IsHebrewLetter(c); }
@@ -200,8 +205,13 @@ std::size_t FindWordInText(std::string_view text, std::string_view word, char wi
   }
   const bool hasWildcard = word.find(wildcard) != std::string_view::npos;
   if (hasWildcard && word.size() > 256) return std::string_view::npos;
-  if (!skipPoints && !hasWildcard) return text.find(word);
-  auto allowed = [&](std::size_t k, char c) { return word[k] == c || (hasWildcard && word[k] == wildcard); };
+  // A blank of the word matches a blank or a maqaf of the text.
+  const bool hasBlank = word.find(' ') != std::string_view::npos;
+  if (!skipPoints && !hasWildcard && !hasBlank) return text.find(word);
+  auto allowed = [&](std::size_t k, char c) {
+    return word[k] == c || (hasWildcard && word[k] == wildcard) ||
+           (word[k] == ' ' && static_cast<unsigned char>(c) == kMaqaf);
+  };
   for (std::size_t s = 0; s + word.size() <= text.size(); ++s) {
     if (!allowed(0, text[s])) continue;
     std::size_t i = s + 1;
@@ -450,6 +460,7 @@ bool HtmlReport::EndPage(bool openWithShell) {
     const std::string_view closing = kHtmlReportClosingText;
     bool ok = streamOk_ && std::fwrite(closing.data(), 1, closing.size(), stream_) == closing.size();
     EndStream(ok);
+    RemoveChannelFiles();
     if (ok && openWithShell) plat::OpenDocument(outputPath_);
     outputPath_.clear();
     return ok;
@@ -458,9 +469,17 @@ bool HtmlReport::EndPage(bool openWithShell) {
   if (!out) return false;
   bool ok = AssemblePage(out, true);
   ok = std::fclose(out) == 0 && ok;
+  // The channels are in the page now; their files would only pile up in the folder.
+  if (ok) RemoveChannelFiles();
   if (ok && openWithShell) plat::OpenDocument(outputPath_);
   outputPath_.clear();
   return ok;
+}
+
+void HtmlReport::RemoveChannelFiles() {
+  CloseAllChannels();
+  for (const HtmlReportChannel& ch : channels_)
+    if (!ch.tempFileName.empty()) plat::RemoveFile(ch.tempFileName);
 }
 
 bool HtmlReport::WriteSnapshot(std::string_view path) {
@@ -707,19 +726,37 @@ std::size_t HtmlReport::FormatTocName(char* name, int number, int level) {
 // letter stands just before it: books write "<" and ">" next to Hebrew words as text. Text up
 // to a first '>' that comes before any '<' is the tail of a cut tag and is dropped.
 std::string HtmlReport::StripTags(std::string& out, std::string_view html) {
+  // A '<' opens a tag unless a Hebrew letter follows it; a '>' closes one unless a Hebrew letter
+  // stands before it. Text between tags is copied in runs (the search passes every result's
+  // text through here).
   out.clear();
-  std::size_t start = 0;
+  out.reserve(html.size());
+  const char* p = html.data();
+  const std::size_t n = html.size();
+  std::size_t i = 0;
   std::size_t gt = html.find('>'), lt = html.find('<');
-  if (gt != std::string_view::npos && (lt == std::string_view::npos || gt < lt)) start = gt + 1;
+  if (gt != std::string_view::npos && (lt == std::string_view::npos || gt < lt)) i = gt + 1;
+  auto hebrewAt = [&](std::size_t k) { return k < n && IsHebrew(static_cast<unsigned char>(p[k])); };
   bool inTag = false;
-  for (std::size_t i = start; i < html.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(html[i]);
-    if (c == '<' && !(i + 1 < html.size() && IsHebrew(static_cast<unsigned char>(html[i + 1])))) {
-      inTag = true;
-    } else if (c == '>' && !(i > 0 && IsHebrew(static_cast<unsigned char>(html[i - 1])))) {
+  while (i < n) {
+    if (!inTag) {
+      std::size_t j = i;
+      while (j < n && p[j] != '<' && p[j] != '>') ++j;
+      out.append(p + i, j - i);
+      if (j >= n) break;
+      if (p[j] == '<') {
+        if (hebrewAt(j + 1)) out += '<';
+        else inTag = true;
+      } else if (j > 0 && hebrewAt(j - 1)) {
+        out += '>';
+      }
+      i = j + 1;
+    } else {
+      std::size_t j = i;
+      while (j < n && !(p[j] == '>' && !(j > 0 && hebrewAt(j - 1)))) ++j;
+      if (j >= n) break;
       inTag = false;
-    } else if (!inTag) {
-      out += static_cast<char>(c);
+      i = j + 1;
     }
   }
   return out;

@@ -55,8 +55,9 @@ struct HtmlReportParams {
 // unless skipPoints is set; with skipPoints the text's points (vowel and accent bytes 0xC0-0xD3,
 // '+', '\', '&', '#' and digits) inside a match are stepped over and their number is returned
 // through *skipped, so that the match spans word.size() + *skipped bytes. Where the word has
-// the wildcard any one byte matches. Returns the offset of the first match or npos (also for
-// an empty word).
+// the wildcard any one byte matches. A blank of the word matches a blank or a maqaf (0xCE),
+// and a maqaf is never stepped over as a point: it joins two words. Returns the offset of the
+// first match or npos (also for an empty word).
 std::size_t FindWordInText(std::string_view text, std::string_view word, char wildcard, bool skipPoints,
                            int* skipped);
 
@@ -190,6 +191,8 @@ class HtmlReport {
                                      COLORREF textColour, bool wholeWordOnly, bool skipPoints);
 
  private:
+  // Closes the channels and removes their files.
+  void RemoveChannelFiles();
   HtmlReportChannel& Writable(int channel);
   void CloseFile(HtmlReportChannel& ch);
   // Appends head, channels and closing text to out; closing the channels or only flushing them.

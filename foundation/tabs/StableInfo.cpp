@@ -67,7 +67,7 @@ void StableInfo::ReleaseCopySlot(int slot) {
 
 std::string StableInfo::AddPage(std::string_view file) {
   std::string_view plain = CutAnchor(file);
-  bool hasAnchor = file.find('#') != std::string_view::npos;
+  bool hasAnchor = HasAnchor(file);
   std::string anchor(AnchorOf(file));
   bool local = IsLocalPath(plain) || IsFileUrl(plain);
   if (!local) {

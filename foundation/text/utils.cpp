@@ -178,6 +178,16 @@ bool NextToken(const char*& cursor, std::string& token, std::string_view separat
   return true;
 }
 
+bool CutNextToken(std::string& text, std::string& token, std::string_view operatorChars, std::string_view separators) {
+  const char* cursor = text.c_str();
+  std::string found;
+  if (!NextToken(cursor, found, separators, operatorChars, {})) return false;
+  const std::size_t rest = static_cast<std::size_t>(cursor - text.c_str());
+  token = std::move(found);
+  text.erase(0, rest);
+  return true;
+}
+
 namespace {
 // The scrambler's alphabet (no blank, '"', '/', '\', '=', '[' or ']', so that a scrambled value
 // stays an ordinary value in a settings file), its start shift and step.

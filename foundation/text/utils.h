@@ -58,6 +58,10 @@ void DebugFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // token began.
 bool NextToken(const char*& cursor, std::string& token, std::string_view separators, std::string_view operatorChars,
                std::string_view pairChars, const char** tokenStart = nullptr);
+// Cuts the next token (as NextToken finds it, with no pair characters) off the front of text:
+// true with the token in token and text holding what followed it (a separator may lead); false,
+// with text and token untouched, when only separators or nothing were left.
+bool CutNextToken(std::string& text, std::string& token, std::string_view operatorChars, std::string_view separators);
 
 // Scrambles (or with unscramble restores) a text in place: blanks become a marker byte outside
 // the alphabet, letters, digits and punctuation are shifted through a fixed alphabet by a shift

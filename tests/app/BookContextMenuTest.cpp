@@ -213,6 +213,7 @@ class StandInWindow : public MainCommandHost {
   }
   void ToggleBookProperties() override {}
   bool RunBookConfigCopier() override { return false; }
+  bool RunEditorTool(int, BookInfo*) override { return false; }
 };
 
 TEST(BookContextMenu, TheBookmarkEntriesAreTheKeysActions) {

@@ -9,7 +9,9 @@
 
 #include "app/AppSettings.h"
 #include "personal/BookmarkFile.h"
+#include "app/EditorToolCommands.h"
 #include "app/MainCommands.h"
+#include "authoring/ToolHost.h"
 #include "app/PageCommandDispatcher.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
@@ -91,6 +93,10 @@ class FakeWindow : public MainCommandHost {
     return standInsSucceed;
   }
   void ToggleBookProperties() override { log.push_back("[book properties]"); }
+  bool RunEditorTool(int id, BookInfo* shown) override {
+    log.push_back("[tool " + std::to_string(id) + (shown ? " on the book]" : "]"));
+    return standInsSucceed;
+  }
   bool RunBookConfigCopier() override {
     log.push_back("[copier]");
     if (copier) copier();
@@ -383,6 +389,53 @@ TEST_F(CommandsTest, ToolsOnTheShownBookDoNothingWithoutOne) {
     ASSERT_FALSE(window_.log.empty()) << row.id;
     EXPECT_NE(window_.log[0].find("(1001"), std::string::npos) << window_.log[0];
   }
+}
+
+TEST_F(CommandsTest, EditorToolsRunThroughTheWindowWithTheirBookRule) {
+  const struct {
+    int id;
+    bool withBook;
+    const char* call;
+  } cases[] = {
+      {29230, true, "[tool 29230 on the book]"},
+      {29237, true, "[tool 29237 on the book]"},
+      {29247, false, "[tool 29247]"},
+      {29248, false, "[tool 29248]"},
+  };
+  for (const auto& c : cases) {
+    const CommandRow* row = FindMainCommand(c.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->kind, CommandKind::kEditorTool) << c.id;
+    EXPECT_EQ(row->needsBook, c.withBook) << c.id;
+    window_.log.clear();
+    window_.book = c.withBook ? &record_.info : nullptr;
+    commands_.Run(c.id);
+    ASSERT_FALSE(window_.log.empty()) << c.id;
+    EXPECT_EQ(window_.log[0], c.call);
+  }
+}
+
+// The tools behind the ids, with a host of their own: a tool that needs a book gets none, and
+// an id without a tool runs nothing.
+TEST_F(CommandsTest, EditorToolCommandsOverTheirFiles) {
+  class Host : public PlainToolHost {
+   public:
+    std::vector<std::string> shown;
+    int Message(std::string_view text, std::string_view, unsigned) override {
+      shown.emplace_back(text);
+      return kIdOk;
+    }
+  } host;
+  EXPECT_FALSE(RunEditorToolCommand(29230, host, nullptr));
+  EXPECT_FALSE(RunEditorToolCommand(29237, host, nullptr));
+  EXPECT_FALSE(RunEditorToolCommand(29231, host, &record_.info));
+  EXPECT_TRUE(host.shown.empty());
+  // "input.txt" of the user-data folder is the secondary file.
+  EXPECT_FALSE(RunEditorToolCommand(29237, host, &record_.info));
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ERROR: bad input file!"});
+  host.shown.clear();
+  EXPECT_FALSE(RunEditorToolCommand(29248, host, nullptr));
+  EXPECT_EQ(host.shown, std::vector<std::string>{"ERROR: fail to open file Tables\\StumotPtuchotList.txt !"});
 }
 
 TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {

@@ -244,6 +244,24 @@ TEST_F(SettingsRowsFixture, EachKindOfRowReachesItsGlobalItsConsequenceAndTheFil
   EXPECT_EQ(calls_, std::vector<std::string>{"RefreshActivePage"});
 }
 
+// A number typed into its cell: the cell shows what was stored, and a value outside the row's
+// range is brought into it (a text that is no number counts as 0).
+TEST_F(SettingsRowsFixture, ATypedNumberShowsWhatWasStored) {
+  const int row = Row("MaxResults");
+  const struct {
+    const char* typed;
+    int stored;
+  } cases[] = {
+      {"99999999999", 2147483646}, {"-5", 0}, {"abc", 0}, {" 42", 42}, {"2147483647", 2147483646}, {"7", 7},
+  };
+  for (const auto& c : cases) {
+    grid_.CommitCellValue(kValue, row, c.typed, 0);
+    EXPECT_EQ(g_MaxResults, c.stored) << c.typed;
+    EXPECT_EQ(grid_.GetText(kValue, row), std::to_string(c.stored)) << c.typed;
+    EXPECT_EQ(Saved("MaxResults"), std::to_string(c.stored)) << c.typed;
+  }
+}
+
 TEST_F(SettingsRowsFixture, TheFontPickerChoosesTheFontAndCancelChangesNothing) {
   const int row = Row("FontName");
   fontAnswer_ = "Frank Ruehl CLM";

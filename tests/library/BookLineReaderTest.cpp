@@ -14,6 +14,7 @@ struct ReadResult {
   std::vector<std::string> lines;
   std::vector<bool> terminated;
   std::vector<std::uint64_t> offsets;
+  std::string ends;  // the line ends met, rebuilt: a line's end bytes after each line
 };
 
 ReadResult ReadAll(const std::string& bytes, std::size_t max = BookLineReader::kDefaultMaxLine) {
@@ -27,6 +28,7 @@ ReadResult ReadAll(const std::string& bytes, std::size_t max = BookLineReader::k
     r.lines.push_back(line);
     r.terminated.push_back(reader.LastLineTerminated());
     r.offsets.push_back(reader.LineOffset());
+    r.ends += line + BookLineReader::LineEndBytes(reader.LastLineEnd());
   }
   EXPECT_EQ(line, "");
   EXPECT_EQ(reader.LineCount(), r.lines.size());
@@ -51,8 +53,14 @@ TEST(BookLineReader, LineEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(ReadAll(c.bytes).lines, c.lines);
+    ReadResult r = ReadAll(c.bytes);
+    EXPECT_EQ(r.lines, c.lines);
+    // The reported line ends give the bytes back as they were, mixed ends included.
+    EXPECT_EQ(r.ends, c.bytes);
   }
+  // A line end split from its line by the reader's buffer is still reported whole.
+  std::string big(65535, 'a');
+  EXPECT_EQ(ReadAll(big + "\r\nb\rc\n").ends, big + "\r\nb\rc\n");
   ReadResult r = ReadAll("ab\r\ncd");
   EXPECT_EQ(r.terminated, (std::vector<bool>{true, false}));
   EXPECT_EQ(r.offsets, (std::vector<std::uint64_t>{0, 4}));

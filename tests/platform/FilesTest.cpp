@@ -60,6 +60,18 @@ TEST_F(FilesTest, HebrewFileNameRoundTrips) {
   EXPECT_EQ(plat::ListFolder(plat::JoinPath(dir, "*.TXT")).size(), 1u);
 }
 
+TEST_F(FilesTest, PathsFromTheEnvironmentAreTheCodePagesText) {
+  // The environment holds the system's UTF-8; a Hebrew folder named there is found.
+  const std::string utf8 = dir + "/תיקיה עברית";
+  ASSERT_EQ(::mkdir(utf8.c_str(), 0755), 0);
+  ASSERT_EQ(::setenv("DI7_TEST_FOLDER", utf8.c_str(), 1), 0);
+  const std::string path = plat::PathFromEnvironment("DI7_TEST_FOLDER");
+  EXPECT_EQ(path, dir + "/" + cp1255::W("תיקיה עברית"));
+  EXPECT_TRUE(plat::FolderExists(path));
+  ::unsetenv("DI7_TEST_FOLDER");
+  EXPECT_EQ(plat::PathFromEnvironment("DI7_TEST_FOLDER"), "");
+}
+
 TEST_F(FilesTest, CaseInsensitiveFallback) {
   ASSERT_TRUE(plat::MakeFolders(dir + "/Books/Torah"));
   ASSERT_TRUE(plat::WriteFileAtomic(dir + "/Books/Torah/Gen.txt", "x"));

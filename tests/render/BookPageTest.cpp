@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "foundation/browser/PageCommand.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "foundation/pages/HtmlReport.h"
@@ -126,7 +127,7 @@ TEST_F(BookPageTest, CantillationCodesDecodeOnlyInCantillatedBooks) {
   EXPECT_NE(page.find(word + "&#1425;"), std::string::npos);
   EXPECT_EQ(page.find("+\\\\++\\"), std::string::npos);
   EXPECT_EQ(page.find("<TF>"), std::string::npos);
-  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR';\">", word + "&#1425;", "</span>"}));
+  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">", word + "&#1425;", "</span>"}));
   // The same line in a pointed book stays as it is.
   WriteBytes(lib.Book("01_תנך/בראשית.txt"),
              "&UniqueId=1001&CosmeticsType=#nik=1#\r\n$ x\r\n<TF>" + word + "+\\\\++\\ x</TF>\r\n");
@@ -178,7 +179,8 @@ TEST_F(BookPageTest, CommentsFollowTheirParagraphWithTheirPicture) {
   BookInfo* book = GlobalFindBookByUniqueId(1001);
   const std::string pic = MakeCommentPicturePath(book, key, "bmp", 0);
   EXPECT_EQ(pic, plat::JoinPath(g_CommentPicsFolder, "CommentPic_01001_" + cp1255::W("ספר_בראשית__פרק_א_1") + "_0.bmp"));
-  EXPECT_TRUE(InOrder(page, {"<a href=\"#NOTE0:" + key + "!\"><img src=\"" + pic + "\" width=\"200\"",
+  // The picture is named by its file URL (its folder may hold '#', '%' or blanks).
+  EXPECT_TRUE(InOrder(page, {"<a href=\"#NOTE0:" + key + "!\"><img src=\"" + ToBrowserUrl(pic) + "\" width=\"200\"",
                              cp1255::W("עם תמונה") + "</a>"}));
   // Percent mode, a type of its own; the comment's own text is shown as text, its '|' a break.
   EXPECT_NE(page.find(".png\" width=\"50%\""), std::string::npos);

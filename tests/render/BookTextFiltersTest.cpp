@@ -93,8 +93,11 @@ TEST(TaamimCodes, DecodingAgreesWithTheByteByByteReadingAnywhereInTheText) {
 }
 
 TEST(TaamimFontMarks, BecomeASpanOrVanish) {
+  // The chosen face first, then installed faces that carry the marks (none twice).
   EXPECT_EQ(ApplyTaamimFontMarks("<TF>a</TF> b", "Ezra SIL SR"),
-            "<span style=\"font-family:'Ezra SIL SR';\">a</span> b");
+            "<span style=\"font-family:'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">a</span> b");
+  EXPECT_EQ(ApplyTaamimFontMarks("<TF>a</TF>", "Missing Face"),
+            "<span style=\"font-family:'Missing Face', 'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">a</span>");
   EXPECT_EQ(ApplyTaamimFontMarks("<TF>a</TF>", ""), "a");
   EXPECT_EQ(ApplyTaamimFontMarks("xTF> y", "F"), "xTF> y");
 }

@@ -246,3 +246,27 @@ TEST_F(SpecialAndCombinedBooks, ShortcutsAndTextHelpers) {
 }
 
 }  // namespace
+
+TEST_F(SpecialAndCombinedBooks, FoundPlaceInALaterLayerGetsTheExactFindAnchor) {
+  const std::string folder = lib.program + "/Books/" + cp1255::W("06_משולב");
+  WriteBytes(folder + "/main.txt", "&UniqueId=4201\r\n$ main\r\n# " + cp1255::W("פרק א") + "\r\nmain text a\r\n");
+  const std::string comm = "&UniqueId=4202\r\n$ comm\r\n# " + cp1255::W("פרק א") + "\r\nfirst note\r\nsecond note\r\n";
+  WriteBytes(folder + "/comm.txt", comm);
+  ASSERT_TRUE(CombinedBookDefinition::Write(folder + "/combined.txt", 4200, 1, "combined",
+                                            {{"main.txt", "", ""}, {"comm.txt", "", "comm"}}));
+  LoadLibrary();
+  BookInfo* combined = GlobalFindBookByUniqueId(4200);
+  ASSERT_NE(combined, nullptr);
+  // The hit's position counts from the first '$' of the commentary's own file.
+  g_PageState.exactFindPosition = static_cast<std::int64_t>(comm.find("second") - comm.find('$'));
+  g_PageState.exactFindFile = 1;
+  std::string page = RenderInfo(combined);
+  EXPECT_EQ(CountOf(page, "<a name=\"ExactFindPoint\"></a>"), 1);
+  EXPECT_TRUE(InOrder(page, {"main text a", "first note", "<a name=\"ExactFindPoint\"></a>", "second note"}));
+  // The same position in the main text's layer places it there instead.
+  g_PageState.exactFindPosition = 3;
+  g_PageState.exactFindFile = 0;
+  page = RenderInfo(combined);
+  EXPECT_TRUE(InOrder(page, {"<a name=\"ExactFindPoint\"></a>", "main text a", "first note"}));
+  g_PageState.exactFindFile = 0;
+}

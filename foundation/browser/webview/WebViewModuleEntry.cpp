@@ -20,6 +20,7 @@ extern "C" WXEXPORT const WebViewModuleApi* di7_webview_module_api() {
   static const WebViewModuleApi api{kWebViewModuleVersion,   &IsBackendAvailable,      &Create,
                                     wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED, wxEVT_WEBVIEW_LOADED,
                                     wxEVT_WEBVIEW_ERROR,      wxEVT_WEBVIEW_TITLE_CHANGED,
-                                    wxEVT_WEBVIEW_NEWWINDOW,  wxEVT_WEBVIEW_SCRIPT_RESULT};
+                                    wxEVT_WEBVIEW_NEWWINDOW,  wxEVT_WEBVIEW_SCRIPT_RESULT,
+                                    wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED};
   return &api;
 }

@@ -5,13 +5,16 @@
 
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/config/AppFolders.h"
 #include "foundation/config/ConfigFile.h"
 #include "app/MaintenanceDlg.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
@@ -72,6 +75,7 @@ class Di7ProgramTest : public ::testing::Test {
   std::string userData_;
   std::string exe_;
   std::vector<std::shared_ptr<plat::ChildProcess>> started_;
+  wxString home_;
 };
 
 TEST_F(Di7ProgramTest, LogoShowsOnlyTheSplashAndEndsByItself) {
@@ -118,6 +122,71 @@ TEST_F(Di7ProgramTest, DebugOpensTheMaintenanceDialogInstead) {
   plat::SleepMs(500);
   EXPECT_FALSE(MainWindowUp());
   EXPECT_TRUE(p->IsRunning());
+}
+
+// The children of a process with their state letters ("R", "S", "Z" ...), read from /proc.
+std::vector<std::pair<int, char>> ChildrenOf(int pid) {
+  std::vector<std::pair<int, char>> out;
+  for (const auto& e : plat::ListFolder("/proc")) {
+    if (e.name.empty() || e.name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat;
+    if (!plat::ReadFile("/proc/" + e.name + "/stat", stat)) continue;
+    // "pid (name) S ppid ...": the name may hold blanks, so read after its last ')'.
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    char state = stat[close + 2];
+    if (std::atoi(stat.c_str() + close + 4) == pid) out.push_back({std::atoi(e.name.c_str()), state});
+  }
+  return out;
+}
+
+TEST_F(Di7ProgramTest, TheSplashProcessIsWaitedForWhenItEnds) {
+  auto p = Run({});
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
+  // The splash is a child of the program; once it has ended, no dead child stays behind.
+  ASSERT_TRUE(WaitUntil([&] {
+    for (auto [child, state] : ChildrenOf(p->Pid()))
+      if (state != 'Z') {
+        std::string cmd;
+        plat::ReadFile("/proc/" + std::to_string(child) + "/cmdline", cmd);
+        if (cmd.find("logo") != std::string::npos) return false;
+      }
+    return true;
+  }, 40000)) << "the splash did not end";
+  EXPECT_TRUE(WaitUntil([&] {
+    for (auto [child, state] : ChildrenOf(p->Pid()))
+      if (state == 'Z') return false;
+    return true;
+  }, 5000)) << "a child of the program stays a zombie";
+  EXPECT_TRUE(p->IsRunning());
+}
+
+// Program folders whose names need care: Hebrew letters, blanks and the characters that mean
+// something in a URL. The program finds its books there and keeps its user data beside them.
+TEST_F(Di7ProgramTest, ProgramFoldersWithHebrewAndUrlCharactersWork) {
+  wxGetEnv("HOME", &home_);
+  for (const char* name : {"תיקית התכנית", "prog space #1", "100% a?b"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = temp_.Sub(name);
+    SampleLibrary lib = WriteSampleLibrary(folder);
+    const std::string userData = plat::JoinPath(lib.program, kUserDataFolderName);
+    ASSERT_TRUE(plat::RenameFile(lib.userData, userData));
+    // The system's bytes as they are (wxSetEnv would pass them through the C locale).
+    ::setenv("DI7_PROGRAM_FOLDER", plat::ToSystemPath(lib.program).c_str(), 1);
+    // A home of the test's own: user data that went astray would land there.
+    const std::string home = temp_.Sub("home");
+    ASSERT_TRUE(plat::MakeFolders(home));
+    wxSetEnv("HOME", wxString::FromUTF8(plat::ToSystemPath(home)));
+    const std::string startPage = plat::JoinPath(userData, "Temp/StartPage1.htm");
+    ASSERT_FALSE(plat::FileExists(startPage));
+    auto p = Run({"direct"});
+    EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 20000)) << "no start page beside the program";
+    EXPECT_TRUE(p->IsRunning());
+    EXPECT_FALSE(plat::FolderExists(plat::JoinPath(home, kUserDataFolderName)));
+    p->Kill();
+    p->Wait(5000);
+  }
+  wxSetEnv("HOME", home_);
 }
 
 // Through the real program on the project's sample library: Genesis opened from the book tree,

@@ -76,6 +76,35 @@ TEST(PageUrls, BrowserAndProgramFormsRoundTrip) {
   EXPECT_EQ(FromBrowserUrl("file:///tmp/%F0%9F%98%80"), "file:///tmp/%F0%9F%98%80");
 }
 
+// Program folders may be named with '#', '%', '?' and blanks: in a local path only a '#' after
+// the last separator begins the anchor, and every one of them is escaped in the browser's URL.
+TEST(PageUrls, FoldersWithUrlCharactersStayFolders) {
+  struct Case {
+    std::string pathAndAnchor, path, anchor, browser;
+  } cases[] = {
+      {"/p/prog space #1/Temp/his_temp_1_0.htm#EntryPoint", "/p/prog space #1/Temp/his_temp_1_0.htm", "EntryPoint",
+       "file:///p/prog%20space%20%231/Temp/his_temp_1_0.htm#EntryPoint"},
+      {"/p/#/a.htm", "/p/#/a.htm", "", "file:///p/%23/a.htm"},
+      {"/p/100%/a?b/x.htm#HtmpReportNum0003_L1", "/p/100%/a?b/x.htm", "HtmpReportNum0003_L1",
+       "file:///p/100%25/a%3Fb/x.htm#HtmpReportNum0003_L1"},
+      {"C:\\a #2\\b.htm#q", "C:/a #2/b.htm", "q", "file:///C:/a%20%232/b.htm#q"},
+      {"/p/" + W("תיקיה") + " #3/b.htm", "/p/" + W("תיקיה") + " #3/b.htm", "",
+       "file:///p/%D7%AA%D7%99%D7%A7%D7%99%D7%94%20%233/b.htm"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UrlToFilePath(c.pathAndAnchor), c.path) << c.pathAndAnchor;
+    EXPECT_EQ(std::string(AnchorOf(c.pathAndAnchor)), c.anchor) << c.pathAndAnchor;
+    EXPECT_EQ(HasAnchor(c.pathAndAnchor), !c.anchor.empty()) << c.pathAndAnchor;
+    const std::string browser = ToBrowserUrl(c.pathAndAnchor);
+    EXPECT_EQ(browser, c.browser) << c.pathAndAnchor;
+    // What the browser reports back names the same file and anchor.
+    EXPECT_EQ(UrlToFilePath(FromBrowserUrl(browser)), c.path) << browser;
+    EXPECT_EQ(ToBrowserUrl(FromBrowserUrl(browser)), browser);
+  }
+  // In a URL the first '#' is the anchor, whatever follows it.
+  EXPECT_EQ(std::string(AnchorOf("file:///t/page.htm#bm:1/2-#x!")), "bm:1/2-#x!");
+}
+
 TEST(PageCommands, CommandLinksAndTheirText) {
   struct Case {
     std::string url;

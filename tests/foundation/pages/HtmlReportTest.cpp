@@ -90,8 +90,9 @@ TEST_F(HtmlReportTest, EmptyPageIsTheHeadAndTheClosingText) {
   EXPECT_EQ(Read(page), std::string(kDefaultHead) + "       </div>\n</body>\n</html>\n");
   EXPECT_FALSE(r.IsPageOpen());
   EXPECT_FALSE(r.EndPage());  // no page open any more
-  // The channel files stay on disk.
-  EXPECT_TRUE(plat::FileExists(page + ".HtmlReportTempFile3_c0"));
+  // The channel files are gone once the page is written.
+  for (int ch = 0; ch < kHtmlReportChannelCount; ++ch)
+    EXPECT_FALSE(plat::FileExists(page + ".HtmlReportTempFile" + std::to_string(ch) + "_c0")) << ch;
 }
 
 TEST_F(HtmlReportTest, ChannelsAreMergedInTheFixedOrder) {
@@ -486,6 +487,36 @@ TEST(HtmlReportStrip, StripTags) {
   }
 }
 
+// Over any mix of tags, Hebrew letters and text, the tags go as a byte-by-byte reading of
+// the rule takes them.
+TEST(HtmlReportStrip, StripTagsAgreesWithTheRuleReadByteByByte) {
+  auto reference = [](std::string_view html) {
+    std::string out;
+    std::size_t start = 0;
+    std::size_t gt = html.find('>'), lt = html.find('<');
+    if (gt != std::string_view::npos && (lt == std::string_view::npos || gt < lt)) start = gt + 1;
+    auto hebrew = [](char c) { return cp1255::IsHebrewLetter(static_cast<unsigned char>(c)); };
+    bool inTag = false;
+    for (std::size_t i = start; i < html.size(); ++i) {
+      const char c = html[i];
+      if (c == '<' && !(i + 1 < html.size() && hebrew(html[i + 1]))) inTag = true;
+      else if (c == '>' && !(i > 0 && hebrew(html[i - 1]))) inTag = false;
+      else if (!inTag) out += c;
+    }
+    return out;
+  };
+  const std::string alphabet = "<<>>ab " + cp1255::W("אב");
+  unsigned seed = 99;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 5000; ++round) {
+    std::string html;
+    const int n = static_cast<int>(next() % 24);
+    for (int i = 0; i < n; ++i) html += alphabet[next() % alphabet.size()];
+    std::string out;
+    ASSERT_EQ(HtmlReport::StripTags(out, html), reference(html)) << html;
+  }
+}
+
 // The wrapping of one match with the colours used below.
 std::string Wrapped(const std::string& s) {
   return "<span style=\"background-color:#FFFF00;\"><span style=\"color:#0000FF;\">" + s + "</span></span>";
@@ -567,6 +598,9 @@ class HtmlReportStreamTest : public HtmlReportTest {
       }
     }
     EXPECT_TRUE(r.EndPage());
+    // Streamed or not, no channel file is left beside the page.
+    for (const auto& e : plat::ListFolder(plat::FolderOf(page)))
+      EXPECT_EQ(e.name.find(".HtmlReportTempFile"), std::string::npos) << e.name;
     return Read(page);
   }
 };

@@ -191,6 +191,38 @@ TEST(UtilsText, NextToken) {
   EXPECT_EQ(cur, end);
 }
 
+TEST(UtilsText, CutNextTokenConsumesTheFront) {
+  std::string text = ",,12,7", tok;
+  ASSERT_TRUE(CutNextToken(text, tok, "", ","));
+  EXPECT_EQ(tok, "12");
+  EXPECT_EQ(text, ",7");
+  ASSERT_TRUE(CutNextToken(text, tok, "", ","));
+  EXPECT_EQ(tok, "7");
+  EXPECT_EQ(text, "");
+  tok = "kept";
+  EXPECT_FALSE(CutNextToken(text, tok, "", ","));
+  EXPECT_EQ(tok, "kept");
+
+  text = "   ";
+  EXPECT_FALSE(CutNextToken(text, tok, "", " -"));
+  EXPECT_EQ(text, "   ");
+  EXPECT_EQ(tok, "kept");
+
+  text = "\"a b\" c";
+  ASSERT_TRUE(CutNextToken(text, tok, "", " "));
+  EXPECT_EQ(tok, "\"a b\"");
+  EXPECT_EQ(text, " c");
+
+  text = "x\"y z";  // no closing quote: an ordinary character
+  ASSERT_TRUE(CutNextToken(text, tok, "", " "));
+  EXPECT_EQ(tok, "x\"y");
+  EXPECT_EQ(text, " z");
+  text = "\"y z";
+  ASSERT_TRUE(CutNextToken(text, tok, "", " "));
+  EXPECT_EQ(tok, "\"y");
+  EXPECT_EQ(text, " z");
+}
+
 TEST(UtilsText, ScrambleTextRoundTrips) {
   std::mt19937 rng(12345);
   std::string longText;

@@ -1,0 +1,585 @@
+#include "search/BookScan.h"
+
+#include <algorithm>
+#include <bitset>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/pages/HtmlReport.h"
+#include "foundation/text/utils.h"
+#include "library/BookTable.h"
+#include "library/BookText.h"
+#include "library/CombinedBookDefinition.h"
+#include "library/CosmeticsOptions.h"
+#include "library/LinkFiles.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "render/BookRenderer.h"
+#include "render/BookTextFilters.h"
+
+namespace {
+
+constexpr int kMaxCombinedFiles = 32;
+constexpr std::size_t kMaxCombinedFileName = 128;
+constexpr int kMaxCombinedGap = 65000;
+constexpr std::size_t kSnippetRoom = 500000;
+constexpr std::size_t kMaxLinkWalk = 1000;
+constexpr int kFirstUserBookId = 20000;
+constexpr int kLastUserBookId = 22000;
+constexpr char kLinkOpen = '\x04';
+constexpr char kLinkClose = '\x05';
+
+bool IsLetter(char c) { return IsSearchHebrewLetter(static_cast<unsigned char>(c)); }
+bool IsPointChar(char c) { return IsSearchPoint(static_cast<unsigned char>(c)); }
+
+const std::string& NoLocationText() {
+  static const std::string text = cp1255::W("ללא זיהוי מיקום");
+  return text;
+}
+const std::string& CombinedWord() {
+  static const std::string text = cp1255::W("משולבת");
+  return text;
+}
+const std::string& CombinedSuffix() {
+  static const std::string text = cp1255::W(" - תצוגה משולבת");
+  return text;
+}
+
+std::string Message(const char* format, const std::string& path) {
+  std::string out;
+  const std::size_t at = std::strstr(format, "%s") - format;
+  out.append(format, at);
+  out += path;
+  out += format + at + 2;
+  return out;
+}
+
+bool PathHas(std::string_view path, std::string_view part) {
+  return plat::NormalizeSeparators(path).find(plat::NormalizeSeparators(part)) != std::string::npos;
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  std::size_t at = s.find(from);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  std::size_t last = 0;
+  for (; at != std::string::npos; at = s.find(from, last)) {
+    out.append(s, last, at - last);
+    out.append(to);
+    last = at + from.size();
+  }
+  out.append(s, last, std::string::npos);
+  s.swap(out);
+}
+
+// Whether one of the eight bytes of w is c.
+inline bool HasByte(std::uint64_t w, unsigned char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::uint64_t x = w ^ (kOnes * c);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// The start of the line that holds pos (after the CR or LF before it), eight bytes at a time:
+// locating every result walks back over most of the book.
+std::size_t LineStart(std::string_view text, std::size_t pos) {
+  const char* p = text.data();
+  while (pos >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + pos - 8, 8);
+    if (HasByte(w, '\n') || HasByte(w, '\r')) break;
+    pos -= 8;
+  }
+  while (pos > 0 && p[pos - 1] != '\n' && p[pos - 1] != '\r') --pos;
+  return pos;
+}
+
+// Walks the lines back from the one holding from, down to those starting at or after floor;
+// the first line start for which found(start) holds, or npos.
+template <class Pred>
+std::size_t ScanLinesBack(std::string_view text, std::size_t from, std::size_t floor, Pred found) {
+  if (text.empty()) return std::string_view::npos;
+  std::size_t pos = std::min(from, text.size() - 1);
+  while (true) {
+    const std::size_t ls = LineStart(text, pos);
+    if (ls < floor) return std::string_view::npos;
+    if (ls < text.size() && found(ls)) return ls;
+    if (ls == 0) return std::string_view::npos;
+    pos = ls - 1;
+  }
+}
+
+// The snippet of a result as HTML, the found-word links kept.
+std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool removePlusAndBackslash) {
+  std::size_t skip = 0;
+  while (skip < snippet.size() && IsPointChar(snippet[skip])) ++skip;
+  std::string s = StripMacroCalls(snippet.substr(skip));
+  static const char* const kReplacements[][2] = {
+      {"<<<<", "{"}, {"<<<", "{"}, {"<<", "{"}, {">>>>", "}"}, {">>>", "}"}, {">>", "}"},
+      {"{{{{", "{"}, {"{{{", "{"}, {"{{", "{"}, {"}}}}", "}"}, {"}}}", "}"}, {"}}", "}"},
+      {"[[[[", "{"}, {"[[[", "{"}, {"[[", "{"}, {"]]]]", "}"}, {"]]]", "}"}, {"]]", "}"},
+      {"((((", "{"}, {"(((", "{"}, {"((", "{"}, {"))))", "}"}, {")))", "}"}, {"))", "}"},
+      {"AA", "{"}, {"BB", "}"}, {"CC", "{"}, {"DD", "}"}, {"EE", "{"}, {"FF", "}"},
+  };
+  for (const auto& r : kReplacements) ReplaceAll(s, r[0], r[1]);
+  if (removePlusAndBackslash) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
+  std::string stripped;
+  HtmlReport::StripTags(stripped, s);
+  s = "<P>" + stripped;
+  const std::size_t firstMark = s.find_first_of("$#@!~");
+  if (firstMark != std::string::npos && s[firstMark] == '$') {
+    std::erase(s, '$');
+    std::size_t best = std::string::npos;
+    for (const char* m : {"\n#", "\n@", "\n!", "\n~"}) best = std::min(best, s.find(m));
+    if (best != std::string::npos) s.erase(0, best + 1);
+  }
+  // The found-word links are the page's own: they go through the line formatting as the link
+  // bytes, so that its filter of the book's active content leaves them alone.
+  std::string html;
+  FormatTextAsHtml(html, s, book);
+  for (char& c : html) {
+    if (c == kLinkOpen) c = '<';
+    else if (c == kLinkClose) c = '>';
+  }
+  return html;
+}
+
+std::string ResultLink(int tableIndex, int blockIndex, const std::string& place) {
+  char head[48];
+  std::snprintf(head, sizeof head, "E%d,%d,", tableIndex, blockIndex);
+  return head + place;
+}
+
+// A combined book's file within the joined text.
+struct JoinedFile {
+  int layer = 0;
+  int start = 0;
+  int end = 0;
+};
+
+// Joins the texts of a combined book's files, each from its first '$', with blanks between
+// them so that no result spans two files.
+bool JoinCombinedFiles(const BookRecord& record, int gap, std::string& joined, std::vector<JoinedFile>& files) {
+  joined.clear();
+  files.clear();
+  CombinedBookDefinition def;
+  if (!def.Load(record.path)) return false;
+  std::string data;
+  const std::string blanks(static_cast<std::size_t>(std::clamp(gap, 0, kMaxCombinedGap)), ' ');
+  const auto& layers = def.Layers();
+  for (std::size_t i = 0; i < layers.size() && static_cast<int>(files.size()) < kMaxCombinedFiles; ++i) {
+    if (layers[i].fileName.size() > kMaxCombinedFileName) continue;
+    if (!plat::ReadFile(layers[i].path, data) || data.empty()) continue;
+    const std::size_t dollar = data.find('$');
+    if (dollar == std::string::npos) continue;
+    JoinedFile f;
+    f.layer = static_cast<int>(i);
+    f.start = static_cast<int>(joined.size());
+    joined.append(data, dollar, std::string::npos);
+    f.end = static_cast<int>(joined.size());
+    joined += blanks;
+    files.push_back(f);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t FindTitleMark(std::string_view text) { return text.find('$'); }
+
+bool CompareHitPositions(const SearchHit& a, const SearchHit& b) { return a.position < b.position; }
+
+bool CompareResultEntries(const SearchResultEntry& a, const SearchResultEntry& b) {
+  if (a.location != b.location) return a.location < b.location;
+  return a.start + a.end < b.start + b.end;
+}
+
+void SetHitPlaceNumber(std::string& place, int n) {
+  const std::size_t at = place.find("^^");
+  if (at == std::string::npos) return;
+  place.resize(at + 2);
+  place += std::to_string(n);
+}
+
+std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::size_t p, const std::string& link,
+                            std::size_t room) {
+  const std::size_t n = snippet.size();
+  if (!mark.word || p >= n) return n;
+  const std::string& w = *mark.word;
+  std::size_t i = p, k = 0;
+  while (i < n && k < w.size()) {
+    const unsigned char c = static_cast<unsigned char>(snippet[i]);
+    const char wk = w[k];
+    if (c == static_cast<unsigned char>(wk) || (wk == ' ' && c == 0xCE) || wk == SearchWordMatcher::kWildcard) ++k;
+    ++i;
+  }
+  while (i < n && IsPointChar(snippet[i])) ++i;
+  const std::size_t walked = i - p;
+  if (walked > 4 * w.size() || walked > kMaxLinkWalk) return n;
+  std::string html = "<a href=\"#" + link +
+                     "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
+  // The span walked may cross markup of the book; the link shows its visible text only, so
+  // that no tag of the book comes through inside the link.
+  std::string shown;
+  HtmlReport::StripTags(shown, std::string_view(snippet).substr(p, walked));
+  for (char c : shown) {
+    if (c == '<') html += "&lt;";
+    else if (c == '>') html += "&gt;";
+    else html += c;
+  }
+  html += "</a>";
+  for (char& c : html) {
+    if (c == '<') c = kLinkOpen;
+    else if (c == '>') c = kLinkClose;
+  }
+  if (html.size() > walked && html.size() - walked > room) return n;
+  snippet.replace(p, walked, html);
+  return snippet.size();
+}
+
+void HeadingLineIndex::Build(std::string_view text) {
+  for (std::vector<int>* v : {&at, &atBlank, &chapter, &sub, &title}) v->clear();
+  const char* base = text.data();
+  const std::size_t n = text.size();
+  for (char mark : {'@', '#', '~', '$'}) {
+    std::size_t i = 0;
+    while (i < n) {
+      const void* f = std::memchr(base + i, mark, n - i);
+      if (!f) break;
+      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(f) - base);
+      i = k + 1;
+      if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') continue;
+      const int pos = static_cast<int>(k);
+      switch (mark) {
+        case '@':
+          at.push_back(pos);
+          if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
+          break;
+        case '#': chapter.push_back(pos); break;
+        case '~': sub.push_back(pos); break;
+        default: title.push_back(pos); break;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The last entry of the ascending list within [floor, top], or npos.
+std::size_t LastWithin(const std::vector<int>& lines, std::size_t floor, std::size_t top) {
+  auto it = std::upper_bound(lines.begin(), lines.end(), static_cast<int>(std::min<std::size_t>(top, INT32_MAX)));
+  if (it == lines.begin()) return std::string_view::npos;
+  const std::size_t v = static_cast<std::size_t>(*(it - 1));
+  return v >= floor ? v : std::string_view::npos;
+}
+
+std::size_t Later(std::size_t a, std::size_t b) {
+  if (a == std::string_view::npos) return b;
+  if (b == std::string_view::npos) return a;
+  return std::max(a, b);
+}
+
+}  // namespace
+
+void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
+                      HeadingMemory& memory, const BookInfo* book, int* offset, const HeadingLineIndex* index) {
+  location.clear();
+  if (offset) *offset = 0;
+  if (text.empty()) return;
+  const std::size_t p = static_cast<std::size_t>(std::max(0, position));
+  const std::size_t q = static_cast<std::size_t>(std::max(0, previous));
+  auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+  auto name = [&](std::size_t ls) { return HeadingName(text.substr(ls)); };
+  // 1. A sub-heading ('~') since the previous result, unless a '@ ', '#' or '$' line comes first.
+  bool foundSub = false;
+  std::size_t stop;
+  if (index) {
+    const std::size_t top = std::min(p, text.size() - 1);
+    const std::size_t tilde = LastWithin(index->sub, q, top);
+    const std::size_t other = Later(Later(LastWithin(index->atBlank, q, top), LastWithin(index->chapter, q, top)),
+                                    LastWithin(index->title, q, top));
+    stop = Later(tilde, other);
+    foundSub = tilde != std::string_view::npos && stop == tilde;
+  } else {
+    stop = ScanLinesBack(text, p, q, [&](std::size_t ls) {
+      const char c = at(ls);
+      if ((c == '@' && at(ls + 1) == ' ') || c == '#' || c == '$') return true;
+      if (c == '~') {
+        foundSub = true;
+        return true;
+      }
+      return false;
+    });
+  }
+  if (foundSub) {
+    memory.subHeading = name(stop);
+    if (offset) *offset = static_cast<int>(p - stop);
+  }
+  if (stop == std::string_view::npos) stop = p;
+  // 2. The heading ('@') above it, 3. else the nearest chapter ('#'): one walk back for both.
+  std::size_t chapter = std::string_view::npos;
+  std::size_t main;
+  if (index) {
+    const std::size_t top = std::min(stop, text.size() - 1);
+    main = LastWithin(index->at, q, top);
+    if (main == std::string_view::npos) chapter = LastWithin(index->chapter, q, top);
+  } else {
+    main = ScanLinesBack(text, stop, q, [&](std::size_t ls) {
+      if (at(ls) == '#' && chapter == std::string_view::npos) chapter = ls;
+      return at(ls) == '@';
+    });
+  }
+  if (main != std::string_view::npos) {
+    memory.heading = name(main);
+    if (!foundSub) memory.subHeading = memory.heading;
+  } else if (chapter != std::string_view::npos) {
+    if (!foundSub) {
+      memory.subHeading = name(chapter);
+      memory.heading.clear();
+    } else {
+      memory.heading = name(chapter);
+    }
+  }
+  // 4. Title, heading and sub-heading.
+  std::string title = book ? book->title : std::string();
+  const std::string& h = memory.heading;
+  const std::string& s = memory.subHeading;
+  if (!title.empty() && ((!h.empty() && h.find(title) != std::string::npos) ||
+                         (h.empty() && s.find(title) != std::string::npos)))
+    title.clear();
+  if (!title.empty() && (!h.empty() || !s.empty())) title += '-';
+  if (!h.empty() && !s.empty()) {
+    location = s.find(h) != std::string::npos ? title + s : title + h + "-" + s;
+  } else {
+    location = title + h + s;
+  }
+}
+
+int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSearchOutcome& out) {
+  if (!worker || !worker->manager || !record || !record->isTextBook) return 0;
+  const bool userBook = PathHas(record->path, "ZidizavUserData/MyBooks");
+  std::string path = record->path;
+  std::string pre = PreprocessBook(&record->info, path);
+  if (!pre.empty()) path = pre;
+  std::string target, shown;
+  if (GlobalResolveLinkFile(path, target, shown)) path = target;
+  std::FILE* f = plat::OpenFile(path, "rb");
+  if (!f) {
+    if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
+    return 0;
+  }
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  std::rewind(f);
+  if (size == 0) {
+    std::fclose(f);
+    return 0;
+  }
+  char* data = size > 0 && size < (1L << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
+  const std::size_t got = data ? std::fread(data, 1, static_cast<std::size_t>(size), f) : 0;
+  std::fclose(f);
+  if (!data || got != static_cast<std::size_t>(size)) {
+    out.messages.push_back(Message("ERROR: fail to read file %s!", record->path));
+    return 0;
+  }
+  data[got] = '\0';
+  std::string_view all(data, got);
+  if (record->info.IsScrambled()) {
+    worker->scratch.assign(all);
+    UnscrambleBookText(worker->scratch);
+    all = worker->scratch;
+  }
+  std::size_t start = userBook ? 0 : FindTitleMark(all);
+  if (start == std::string_view::npos) return 0;
+  std::size_t end = all.size();
+  if (!g_GpActive) {
+    const std::size_t next = all.find('$', start + 1);
+    if (next != std::string_view::npos) end = next;
+  }
+  return MatchAndWriteResults(all.substr(start, end - start), record, tableIndex, worker, out);
+}
+
+int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableIndex, SearchWorker* worker,
+                         BookSearchOutcome& out) {
+  ThreadsSearchManager* m = worker ? worker->manager : nullptr;
+  if (!m || !record) return 0;
+  const SearchRunParameters& par = m->Parameters();
+  const BookInfo* book = &record->info;
+  const bool combined = book->IsCombined();
+  std::string joined;
+  std::vector<JoinedFile> files;
+  if (combined) {
+    JoinCombinedFiles(*record, par.maxDistance, joined, files);
+    text = joined;
+  }
+  if (text.empty() || par.words.empty()) return 0;
+  const int vowelMode = VowelModeOf(GetBookCosmetics(book));
+  const bool skip = vowelMode != 0 || (book->uniqueId >= kFirstUserBookId && book->uniqueId <= kLastUserBookId);
+  const std::vector<SearchWordMatcher>& matchers = m->Matchers(skip);
+  const std::size_t n = text.size();
+
+  // Hits.
+  std::vector<SearchHit>& hits = worker->hits;
+  hits.clear();
+  for (std::size_t w = 0; w < matchers.size(); ++w) {
+    std::size_t from = 0, len = 0;
+    while (static_cast<int>(hits.size()) < kMaxSearchHitsPerBook) {
+      const std::size_t pos = matchers[w].Find(text, from, &len);
+      if (pos == std::string_view::npos) break;
+      from = pos + 1;
+      if (!book->searchInTitles && IsInHeadingLine(text, pos, book)) continue;
+      if (IsPointChar(text[pos])) continue;
+      if (par.wholeWord) {
+        const std::size_t after = pos + len;
+        if (!skip) {
+          if ((pos > 0 && IsLetter(text[pos - 1])) || (after < n && IsLetter(text[after]))) continue;
+        } else {
+          if (pos > 0 && (IsLetter(text[pos - 1]) || IsPointChar(text[pos - 1]))) continue;
+          std::size_t a = after;
+          while (a < n && IsPointChar(text[a])) ++a;
+          if (a < n && IsLetter(text[a])) continue;
+        }
+      }
+      SearchHit hit;
+      hit.position = static_cast<int>(pos);
+      hit.length = static_cast<int>(len);
+      hit.origin = static_cast<std::uint8_t>(w < par.origins.size() ? par.origins[w] : static_cast<int>(w));
+      hit.word = &matchers[w].Word();
+      hits.push_back(hit);
+    }
+  }
+  if (hits.empty()) return 0;
+
+  // Results: every hit of a single word; else groups of different words close together.
+  std::vector<SearchGroup>& groups = worker->groups;
+  groups.clear();
+  if (matchers.size() == 1) {
+    for (int i = 0; i < static_cast<int>(hits.size()) && i < kMaxSearchResultsPerBook; ++i) groups.push_back({i, i});
+  } else {
+    std::stable_sort(hits.begin(), hits.end(), CompareHitPositions);
+    const int count = static_cast<int>(hits.size());
+    const int need = std::max(1, par.minWords);
+    for (int i = 0; i < count;) {
+      std::bitset<256> seen;
+      int different = 0, j = i;
+      bool reached = false;
+      for (; j < count && hits[j].position - hits[i].position <= par.maxDistance; ++j) {
+        if (!seen[hits[j].origin]) {
+          seen[hits[j].origin] = true;
+          ++different;
+        }
+        if (different >= need) {
+          reached = true;
+          break;
+        }
+      }
+      if (reached) {
+        if (static_cast<int>(groups.size()) < kMaxSearchResultsPerBook) groups.push_back({i, j});
+        i = j + 1;
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  // Entries: the stretch of text of each result and its location.
+  std::vector<SearchResultEntry>& entries = worker->GetResultEntries();
+  entries.clear();
+  HeadingMemory memory;
+  HeadingLineIndex headings;
+  headings.Build(text);
+  int previous = 0;
+  const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
+  const int last = static_cast<int>(n) - 1;
+  for (std::size_t r = 0; r < groups.size(); ++r) {
+    const int first = hits[static_cast<std::size_t>(groups[r].first)].position;
+    const int lastHit = hits[static_cast<std::size_t>(groups[r].last)].position;
+    int start = std::max(0, first - radius);
+    int end = std::min(last, lastHit + radius);
+    while (start > 0 && IsLetter(text[start]) && IsLetter(text[start - 1])) --start;
+    while (end < last && IsLetter(text[end]) && IsLetter(text[end + 1])) ++end;
+    start = static_cast<int>(BackOverHeadingLine(text, static_cast<std::size_t>(start), book));
+    end = static_cast<int>(BackOverHeadingLine(text, static_cast<std::size_t>(end), book)) - 1;
+    if (end - start < 1) continue;
+    SearchResultEntry e;
+    int offset = 0;
+    BuildHitLocation(e.location, text, first, previous, memory, book, &offset, &headings);
+    previous = first;
+    if (e.location.empty()) e.location = NoLocationText();
+    const std::string& heading = memory.subHeading.empty() ? memory.heading : memory.subHeading;
+    e.place = TrimSpaces(heading) + "^^" + std::to_string(offset);
+    e.start = start;
+    e.end = end;
+    e.source = static_cast<int>(r);
+    entries.push_back(std::move(e));
+  }
+  if (combined) std::stable_sort(entries.begin(), entries.end(), CompareResultEntries);
+
+  // The results as the page gets them.
+  std::vector<SearchMark>& marks = worker->marks;
+  for (std::size_t ei = 0; ei < entries.size(); ++ei) {
+    const SearchResultEntry& e = entries[ei];
+    if (e.end < e.start) continue;
+    marks.clear();
+    auto addMarks = [&](const SearchResultEntry& from) {
+      const SearchGroup& g = groups[static_cast<std::size_t>(from.source)];
+      for (int h = g.first; h <= g.last && static_cast<int>(marks.size()) < kMaxSearchMarksPerResult; ++h)
+        marks.push_back({hits[static_cast<std::size_t>(h)].position, hits[static_cast<std::size_t>(h)].word});
+    };
+    addMarks(e);
+    int end = e.end;
+    if (par.mergeOverlapped) {
+      while (ei + 1 < entries.size() && entries[ei + 1].start <= end && entries[ei + 1].end >= e.start) {
+        ++ei;
+        end = entries[ei].end;
+        addMarks(entries[ei]);
+      }
+    }
+    PreparedSearchResult result;
+    result.location = e.location;
+    if (combined && result.location.find(CombinedWord()) == std::string::npos) result.location += CombinedSuffix();
+    for (const char* cut : {"<BR>", "<br>", "\n", "\r"}) ReplaceAll(result.location, cut, "");
+    if (end < e.start) continue;
+    std::string snippet(text.substr(static_cast<std::size_t>(e.start), static_cast<std::size_t>(end - e.start + 1)));
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const SearchMark& a, const SearchMark& b) { return a.position < b.position; });
+    std::size_t room = kSnippetRoom;
+    int labelLayer = -1;
+    std::string place = e.place;
+    for (std::size_t k = marks.size(); k-- > 0;) {
+      const SearchMark& mark = marks[k];
+      if (mark.position == 0 || mark.position < e.start || mark.position > end) continue;
+      if (combined) {
+        const JoinedFile* file = nullptr;
+        for (const JoinedFile& f : files)
+          if (mark.position >= f.start && mark.position < f.end) file = &f;
+        if (!file) continue;
+        SetHitPlaceNumber(place, mark.position - file->start);
+        if (file->layer != 0) place += ":" + std::to_string(file->layer);
+        labelLayer = file->layer;
+      } else {
+        SetHitPlaceNumber(place, mark.position);
+      }
+      const std::size_t before = snippet.size();
+      const std::size_t after = WriteResultLink(snippet, mark, static_cast<std::size_t>(mark.position - e.start),
+                                                ResultLink(tableIndex, book->blockIndex, place), room);
+      room -= std::min(room, after - before);
+    }
+    if (labelLayer > 0) {
+      std::string label;
+      GetCombinedFileLabel(label, book, labelLayer);
+      if (!label.empty()) result.fileLabel = " " + label;
+    }
+    place = e.place;
+    SetHitPlaceNumber(place, -1);
+    result.resultLink = ResultLink(tableIndex, book->blockIndex, place);
+    result.snippetHtml = SnippetToHtml(snippet, book, vowelMode == 2);
+    // " ..." only when text follows the snippet (not just the book's last line end).
+    result.moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
+    out.results.push_back(std::move(result));
+  }
+  return static_cast<int>(out.results.size());
+}

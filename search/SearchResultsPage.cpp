@@ -1,0 +1,173 @@
+#include "search/SearchResultsPage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/draw/Color.h"
+#include "platform/CodePage.h"
+#include "search/ThreadsSearchManager.h"
+
+namespace {
+
+constexpr int kSummaryGapBlanks = 2048;
+constexpr std::size_t kIndexTextLimit = 60;
+
+const std::string& Text(int which) {
+  static const std::string texts[] = {
+      cp1255::W("תוצאות חיפוש: "),
+      cp1255::W("הספרים המסומנים לחיפוש"),
+      cp1255::W("<BR>להלן קיצור התוצאות שנמצאו"),
+      cp1255::W("<BR>להלן פירוט תוצאות החיפוש"),
+      cp1255::W("כמות התוצאות חורגת מהמקסימום שהוגדר - התוצאות האחרונות הושמטו !"),
+      cp1255::W("<B><span style=\"color:red;\">החיפוש הופסק בגלל חריגת מספר התוצאות מהמקסימום המוגדר בדפית ההגדרות"),
+      cp1255::W("<B><span style=\"color:red;\">החיפוש הופסק באמצע לבקשת המשתמש</B></span><BR>"),
+      cp1255::W("נסרקו %d  ספרים והטקסט  נמצא ב  %d  ספרים מתוכם בסה''כ %d פעמים"),
+  };
+  return texts[which];
+}
+
+std::string Format(const char* format, int a, int b, int c) {
+  char buffer[512];
+  int n = std::snprintf(buffer, sizeof buffer, format, a, b, c);
+  return std::string(buffer, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+}
+
+}  // namespace
+
+std::string ShortenForIndex(std::string_view text) {
+  if (text.size() < kIndexTextLimit) return std::string(text);
+  std::string out(text.substr(0, kIndexTextLimit));
+  out += " ...";
+  return out;
+}
+
+bool BeginSearchResultsPage(HtmlReport& page, const std::string& path, std::string_view searchText,
+                            std::string_view fontFamily, int instance) {
+  HtmlReportParams params;
+  params.outputPath = path;
+  params.title = Text(0) + std::string(searchText);
+  params.linkColor = "blue";
+  params.activeLinkColor = "purple";
+  params.fontFamily = std::string(fontFamily);
+  params.instance = instance;
+  return page.BeginPage(params);
+}
+
+void WriteSearchPageHead(HtmlReport& page, ThreadsSearchManager& manager, const SearchPageHead& head) {
+  std::string marker = "<!--SEARCH_TEXTS=";
+  for (std::size_t i = 0; i < head.words.size(); ++i) {
+    if (i) marker += '|';
+    marker += head.words[i];
+  }
+  marker += "-->\n";
+  page.WriteText(marker, 1);
+  page.SetZoom(head.zoom);
+  page.PushSpanLevel(1);
+  page.OpenStyleSpan(14, 0, 0, {}, 1);
+  page.WriteHeading("<center>" + Text(0) + head.searchText + "</center><br><hr>", 1, 3);
+  std::FILE* f3 = page.GetChannelFile(3);
+  manager.summaryGap = f3 ? std::ftell(f3) : -1;
+  page.WriteText(std::string(kSummaryGapBlanks, ' '), 3);
+  if (head.printSearchList) {
+    page.WriteHeading(Text(1), 2, 3);
+    page.WriteHeading("<ul>", 1, 3);
+    for (const std::string& line : head.searchedBooks) page.WriteText(line + "<BR>\n", 3);
+    page.WriteHeading("</ul>", 1, 3);
+  }
+  page.WriteText("</ul>", 1);
+  page.WriteHeading(Text(2), 2, 3);
+  page.WriteText("<ul>", 1);
+  page.WriteHeading(Text(3), 2, 0);
+  page.WriteText("<P>\n", 1);
+  page.WriteText("<ul><BR><HR>", 0);
+}
+
+namespace {
+
+// An attribute value as the page writer escapes its link targets.
+void AppendEscapedAttribute(std::string& out, std::string_view s) {
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendSearchResultBlock(std::string& index, std::string& details, double zoom, int tableIndex,
+                             const PreparedSearchResult& result, bool numbering, int number, int anchor) {
+  char text[96];
+  std::snprintf(text, sizeof text, "\n<!--beg_inx_%04d-->\n", tableIndex);
+  index += text;
+  std::snprintf(text, sizeof text, "\n<!--beg_data_%04d-->\n", tableIndex);
+  details += text;
+  std::string location;
+  if (numbering) {
+    std::snprintf(text, sizeof text, "[%02d] - ", number);
+    location = text;
+  }
+  location += result.location;
+  location += result.fileLabel;
+  HtmlReport::AppendTocLink(index, ShortenForIndex(location), true, anchor, kSearchIndexLevel);
+  HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
+  index += "\n<!--end_inx-->\n";
+  // The block's spans, as the page writer opens them: a style span (size 22 scaled by the
+  // zoom), a background span and a colour span, closed together after the location link.
+  details += "<span style=\"";
+  const int scaled = static_cast<int>(22 * zoom / 100.0);
+  if (scaled != 0) {
+    std::snprintf(text, sizeof text, "font-size:%dpx; ", scaled);
+    details += text;
+  }
+  details += "\">\n<P>\n<span style=\"background-color:#FFF0C8;\"><span style=\"color:#FFFFFF;\"><B><U><a href=\"#";
+  AppendEscapedAttribute(details, result.resultLink);
+  details += "!\">";
+  details += location;
+  details += "</a>\n<BR></B></U></span></span></span>";
+  details += result.snippetHtml;
+  if (result.moreText) details += " ...";
+  details += "<BR><BR><BR><HR>\n<!--end_data-->\n";
+}
+
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
+                            int number) {
+  std::string index, details;
+  AppendSearchResultBlock(index, details, page.Zoom(), tableIndex, result, numbering, number,
+                          page.GetTocCounter(kSearchIndexLevel, true));
+  page.WriteText(index, 1);
+  page.WriteText(details, 0);
+}
+
+void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 24, 1, true, 0); }
+
+bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
+  std::string summary;
+  const int written = manager.GetTotalHits();
+  if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";
+  else if (manager.StoppedByUser()) summary = Text(6);
+  summary += "<B><span style=\"color:green;\">";
+  summary += Format(Text(7).c_str(), manager.GetBooksScanned(), manager.GetBooksWithHits(),
+                    std::min(written, manager.ResultLimit() - 1));
+  summary += "</B></span><BR>&nbsp ";
+  std::FILE* f3 = page.GetChannelFile(3);
+  if (f3 && manager.summaryGap >= 0) {
+    std::fflush(f3);
+    long end = std::ftell(f3);
+    if (summary.size() > static_cast<std::size_t>(kSummaryGapBlanks)) summary.resize(kSummaryGapBlanks);
+    if (std::fseek(f3, manager.summaryGap, SEEK_SET) == 0) {
+      std::fwrite(summary.data(), 1, summary.size(), f3);
+      std::fflush(f3);
+    }
+    std::fseek(f3, end, SEEK_SET);
+  }
+  page.WriteText("</ul>", 1);
+  if (written == 0) page.CloseChannel(0);
+  return page.EndPage(false);
+}

@@ -1,0 +1,117 @@
+#include "search/SearchWordMatcher.h"
+
+#include <cstring>
+
+namespace {
+
+// How often each byte stands in the library's text, roughly (per mille of the letters):
+// the anchor is the word's rarest letter, so that memchr stops seldom.
+int ByteWeight(unsigned char c) {
+  static const int kHebrew[27] = {
+      // א  ב  ג  ד  ה  ו  ז  ח  ט  י   ך  כ  ל  ם  מ  ן  נ  ס  ע  ף  פ  ץ  צ  ק  ר  ש  ת
+      60, 50, 9, 27, 90, 100, 9, 22, 6, 110, 6, 30, 70, 20, 50, 12, 38, 6, 33, 3, 13, 2, 11, 14, 50, 42, 48};
+  if (c >= 0xE0 && c <= 0xFA) return kHebrew[c - 0xE0];
+  if (c >= 'a' && c <= 'z') return 40;
+  if (c >= 'A' && c <= 'Z') return 20;
+  if (c < 0x20) return 30;
+  return 25;
+}
+
+}  // namespace
+
+SearchWordMatcher::SearchWordMatcher(std::string word, bool skipPoints)
+    : word_(std::move(word)), skipPoints_(skipPoints) {
+  hasWildcard_ = word_.find(kWildcard) != std::string::npos;
+  usable_ = !word_.empty() && !(hasWildcard_ && word_.size() > 256);
+  if (!usable_) return;
+  // With points skipped, a point-class byte in the word changes how the points between letters
+  // are taken; such words are matched position by position, as FindWordInText does.
+  if (skipPoints_)
+    for (char c : word_)
+      if (IsSearchPoint(static_cast<unsigned char>(c)) || (hasWildcard_ && c == kWildcard)) return;
+  int best = -1, bestWeight = 1 << 30;
+  for (std::size_t k = 0; k < word_.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(word_[k]);
+    if (c == ' ' || (hasWildcard_ && c == kWildcard)) continue;
+    const int w = ByteWeight(c);
+    if (w < bestWeight) {
+      bestWeight = w;
+      best = static_cast<int>(k);
+    }
+  }
+  anchor_ = best;
+}
+
+bool SearchWordMatcher::MatchAt(std::string_view text, std::size_t s, std::size_t* length) const {
+  const std::size_t n = text.size(), m = word_.size();
+  if (s + m > n || !Allowed(0, static_cast<unsigned char>(text[s]))) return false;
+  std::size_t i = s + 1;
+  for (std::size_t k = 1; k < m; ++k, ++i) {
+    if (skipPoints_)
+      while (i < n && IsSearchPoint(static_cast<unsigned char>(text[i])) && word_[k] != text[i]) ++i;
+    if (i >= n || !Allowed(k, static_cast<unsigned char>(text[i]))) return false;
+  }
+  *length = i - s;
+  return true;
+}
+
+std::size_t SearchWordMatcher::FindByTrying(std::string_view text, std::size_t from, std::size_t* length) const {
+  const std::size_t m = word_.size();
+  const bool literalFirst = !(hasWildcard_ && word_[0] == kWildcard) && word_[0] != ' ';
+  for (std::size_t s = from; s + m <= text.size(); ++s) {
+    if (literalFirst) {
+      const void* p = std::memchr(text.data() + s, word_[0], text.size() - m + 1 - s);
+      if (!p) return std::string_view::npos;
+      s = static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
+    }
+    if (MatchAt(text, s, length)) return s;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t SearchWordMatcher::FindByAnchor(std::string_view text, std::size_t from, std::size_t* length) const {
+  const std::size_t k = static_cast<std::size_t>(anchor_), m = word_.size(), n = text.size();
+  const char a = word_[k];
+  const char* base = text.data();
+  std::size_t at = from + k;
+  while (at < n) {
+    const void* p = std::memchr(base + at, a, n - at);
+    if (!p) return std::string_view::npos;
+    const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(p) - base);
+    at = pos + 1;
+    // Where the word would start: back over its letters, and over the points between them.
+    std::size_t s;
+    if (!skipPoints_) {
+      if (pos < k) continue;
+      s = pos - k;
+    } else {
+      std::size_t i = pos;
+      bool ok = true;
+      for (std::size_t j = k; j-- > 0;) {
+        if (i == 0) {
+          ok = false;
+          break;
+        }
+        --i;
+        while (i > 0 && IsSearchPoint(static_cast<unsigned char>(base[i]))) --i;
+        if (!Allowed(j, static_cast<unsigned char>(base[i]))) {
+          ok = false;
+          break;
+        }
+      }
+      if (!ok) continue;
+      s = i;
+    }
+    if (s < from || s + m > n) continue;
+    if (MatchAt(text, s, length)) return s;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t SearchWordMatcher::Find(std::string_view text, std::size_t from, std::size_t* length) const {
+  *length = 0;
+  if (!usable_ || text.data() == nullptr || from >= text.size() || word_.size() > text.size() - from)
+    return std::string_view::npos;
+  if (anchor_ >= 0) return FindByAnchor(text, from, length);
+  return FindByTrying(text, from, length);
+}

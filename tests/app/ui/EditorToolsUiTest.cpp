@@ -1,0 +1,149 @@
+// The editors' tools through the real window: the book chosen in the tree, the command sent as
+// the maintenance menu sends it with Ctrl really held, the question, and the page shown again
+// from the replaced book.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/RtlMessageDlg.h"
+#include "foundation/messages/UserMessage.h"
+#include "platform/Files.h"
+#include "skin/dialogs/DialogCore.h"
+#include "tests/app/ui/MainWindowFixture.h"
+#include "tests/library/LibraryFixtures.h"
+
+namespace {
+
+using namespace mainwin;
+
+class EditorToolsUi : public MainWindowTest<> {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    oldOpener_ = SetMainShellOpener([this](const std::string& path) {
+      opened_.push_back(path);
+      return true;
+    });
+    oldMessages_ = SetUserMessageHandler([this](std::string_view text, std::string_view caption, unsigned flags) {
+      asked_.push_back({std::string(text), std::string(caption), flags});
+      return kIdYes;
+    });
+    oldCtrl_ = SetCtrlHeldReader([] { return wxGetKeyState(WXK_CONTROL); });
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    SetMainShellOpener(oldOpener_);
+    SetUserMessageHandler(oldMessages_);
+    SetCtrlHeldReader(oldCtrl_);
+  }
+
+  void Send(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(dlg_);
+    dlg_->GetEventHandler()->ProcessEvent(event);
+    Pump(50);
+  }
+
+  bool WaitForText(const std::string& utf8) {
+    return WaitFor([&] {
+      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+      return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
+    }, 15000);
+  }
+
+  struct Asked {
+    std::string text, caption;
+    unsigned flags;
+  };
+  std::vector<Asked> asked_;
+  std::vector<std::string> opened_;
+  MainShellOpener oldOpener_;
+  UserMessageHandler oldMessages_;
+  std::function<bool()> oldCtrl_;
+};
+
+TEST_F(EditorToolsUi, VowelPointsWithCtrlAndYesReplaceTheShownBook) {
+  g_DebugMode = true;
+  const std::string book = lib_.Book("01_תנך/בראשית.txt");
+  const std::string old = ReadBytes(book);
+  WriteBytes(plat::JoinPath(userData_, "input.txt"),
+             H("בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ\r\nוְהָאָרֶץ הָיְתָה תֹהוּ וָבֹהוּ\r\n"
+               "וַיְכֻלּוּ הַשָּׁמַיִם וְהָאָרֶץ\r\n"));
+  Start();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForText("בראשית ברא"));
+  const std::string scrollBefore = Script(CurrentView(dlg_->GetPane(0)), "String(window.scrollY)");
+
+  wxUIActionSimulator sim;
+  sim.KeyDown(WXK_CONTROL);
+  Pump(60);
+  Send(29237);
+  sim.KeyUp(WXK_CONTROL);
+  Pump(60);
+
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].text, H("האם לעדכן קבצים קבועים ?"));
+  EXPECT_EQ(asked_[0].caption, H("האם לעדכן קבצים אמיתיים - בכל מקרה בוצע גיבוי"));
+  EXPECT_TRUE(asked_[0].flags & kMsgRightToLeft);
+  EXPECT_NE(ReadBytes(book), old);
+  EXPECT_NE(ReadBytes(book).find(H("בְּרֵאשִׁית בָּרָא")), std::string::npos);
+  std::vector<std::string> backups;
+  for (const plat::FolderEntry& e : plat::ListFolder(plat::JoinPath(userData_, "Backups"))) backups.push_back(e.name);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(ReadBytes(plat::JoinPath(userData_, "Backups/" + backups[0])), old);
+  EXPECT_TRUE(opened_.empty());
+  // The page is shown again from the new file, where it was.
+  ASSERT_TRUE(WaitForText("בְּרֵאשִׁית"));
+  EXPECT_EQ(Script(CurrentView(dlg_->GetPane(0)), "String(window.scrollY)"), scrollBefore);
+}
+
+TEST_F(EditorToolsUi, ReferenceLinksRefreshTheCommentary) {
+  WriteBytes(lib_.Book("01_תנך/bereshit760.txt"),
+             H("&UniqueId=760\r\n$ בראשית מנוקד\r\n~ בראשית פרק-א\r\n! {א}\r\nבראשית ברא אלהים את השמים ואת הארץ:\r\n"));
+  WriteBytes(lib_.Book("03_פירוש/perush.txt"), H("&UniqueId=5000\r\n$ פירוש\r\nכתוב {בראשית ברא} כאן\r\n"));
+  Start();
+  ClickBook(5000);
+  ASSERT_TRUE(WaitForText("כתוב"));
+  Send(29230);
+  EXPECT_TRUE(WaitForText("{{בראשית א-א}}"));
+  EXPECT_TRUE(asked_.empty());
+}
+
+// The right-to-left box: its icon stands right of its text, and each button ends it with its
+// own answer.
+TEST(RtlMessageBox, LaidOutRightToLeftWithEveryAnswer) {
+  for (int button : {wxID_YES, wxID_NO, wxID_CANCEL}) {
+    RtlMessageDlg box(nullptr, wxString::FromUTF8("האם לעדכן קבצים קבועים ?"), wxString::FromUTF8("כותרת"),
+                      wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    EXPECT_EQ(box.GetLayoutDirection(), wxLayout_RightToLeft);
+    wxWindow* icon = nullptr;
+    wxWindow* text = nullptr;
+    for (wxWindow* child : box.GetChildren()) {
+      if (dynamic_cast<wxStaticBitmap*>(child)) icon = child;
+      if (dynamic_cast<wxStaticText*>(child)) text = child;
+    }
+    ASSERT_TRUE(icon && text);
+    box.Show();
+    Pump(30);
+    EXPECT_GT(icon->GetScreenPosition().x, text->GetScreenPosition().x);
+    box.Hide();
+    wxTheApp->CallAfter([&box, button] {
+      wxCommandEvent click(wxEVT_BUTTON, button);
+      click.SetEventObject(box.FindWindow(button));
+      box.FindWindow(button)->GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(box.Run(), button);
+  }
+}
+
+}  // namespace
