@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ class BookFileConverter;
 class BookTreeAccess;
 struct BookInfo;
 struct PageSource;
+class ReloadedBooks;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -75,6 +77,8 @@ class CDi7Dlg : public XDialog {
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
+  // Reads the user's books again; the tabs' book handles follow their books and the tree is
+  // filled again (through the library's books-changed hook).
   void RebuildBookTree();
   // The book of a tree item (the selected item when none is given); null for a folder.
   BookInfo* GetBookOfTreeItem(wxTreeItemId item = wxTreeItemId()) const;
@@ -475,6 +479,9 @@ class CDi7Dlg : public XDialog {
   void LoadProgramFonts();
   void CreateControls();
   void FillBookTree();
+  // After a reload of the user's books: every tab and history entry that showed a user's book
+  // gets the book's new record, or is marked as showing a book that is gone.
+  void OnBooksReloaded(const ReloadedBooks& reloaded);
   void CreatePanes();
   void AddStartPage(MyCTabCtrl* pane, int index);
   // Writes the start page of a pane (0 or 1); its path, empty when it could not be written.
@@ -521,6 +528,8 @@ class CDi7Dlg : public XDialog {
   StartupProblems m_problems;
   wxTreeCtrl* m_tree = nullptr;
   wxImageList* m_treeImages = nullptr;
+  // The search scope of the book tree, kept while RebuildBookTree reads the books again.
+  std::optional<std::string> m_scopeAcrossReload;
   MyCTabCtrl* m_upper = nullptr;
   MyCTabCtrl* m_lower = nullptr;
 

@@ -398,6 +398,8 @@ void CDi7Dlg::CreateFavoritesPanel() {
   load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGoToSavedMark(); });
   load->Hide();
   wxSizer* sizer = panel->GetSizer();
+  // The tree shares the panel with the settings list; neither may be squeezed to nothing.
+  m_favorites->SetMinSize(wxSize(-1, 100));
   sizer->Insert(0, m_favorites, 1, wxEXPAND | wxBOTTOM, 2);
   sizer->Insert(1, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
   panel->Layout();

@@ -150,6 +150,11 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.AddFloatingBookmark(rememberLocation, text);
   }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
+  bool ShownBookGone() override {
+    MyCTabCtrl* pane = m_dlg.GetActivePane();
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page && !page->pageSource.book && page->pageSource.bookGone;
+  }
   void CloseCurrentTab() override { m_dlg.OnRemoveTag(); }
   void NewTab() override { m_dlg.AddNewTab(); }
   void CloseOtherTabs() override {

@@ -25,9 +25,9 @@ constexpr int kRightColumnMin = 240;
 constexpr int kRightColumnMax = 420;
 constexpr int kRightColumnPercent = 32;  // of the window's width
 constexpr int kTreeSharePercent = 50;    // of the right column's height, the rest is the panel's
-constexpr int kDictSharePercent = 48;    // of the right column's height, for the dictionary pane
-constexpr int kDictBlockMin = 260;
-constexpr int kTreeShareWithDictPercent = 62;  // of the rest, with the dictionary pane below
+constexpr int kDictSharePercent = 34;    // of the right column's height, for the dictionary pane
+constexpr int kDictBlockMin = 220;
+constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -94,6 +94,7 @@ void CDi7Dlg::CreateSettingsList() {
   p.list->Init(false, 2, kSettingsRowHeight, true, 16, 1, RGB(255, 255, 255), RGB(222, 226, 232));
   p.list->SetEditorRectPercent(85, 100, 20, 80);
   p.list->SetSelectionLook(RGB(210, 224, 246), false, kNoColor, 0);
+  p.list->SetMinSize(wxSize(-1, 80));
   p.rightPanel->GetSizer()->Add(p.list, 1, wxEXPAND);
   p.list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();

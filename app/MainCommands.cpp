@@ -388,6 +388,11 @@ void MainCommands::RememberMyPlace() {
   m_host.AddFloatingBookmark(true, "");
 }
 
+const std::string& BookGoneMessage() {
+  static const std::string text = cp1255::W("הספר שהוצג בלשונית זו אינו קיים עוד");
+  return text;
+}
+
 bool MainCommands::Run(int id) {
   if (id == kDebugPanelCommand) {
     ShowOnceWindow("DebugPanelDlg");
@@ -400,7 +405,11 @@ bool MainCommands::Run(int id) {
 
 bool MainCommands::RunRow(const CommandRow& row) {
   BookInfo* book = m_host.ShownBook();
-  if (row.needsBook && !book) return false;
+  if (row.needsBook && !book) {
+    // The tab keeps its page, but the book behind it is no longer there to work on.
+    if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
+    return false;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:

@@ -212,6 +212,9 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
 // ---- What the commands and keys do through the window --------------------------------------
 
+// What a command that works on the shown book says when that book has left the table.
+const std::string& BookGoneMessage();
+
 // The window's side of the commands and keys; pane numbers are 0 (first) and 1 (second).
 class MainCommandHost {
  public:
@@ -219,6 +222,9 @@ class MainCommandHost {
   virtual int ActivePane() = 0;
   // The book of the active pane's current tab; null for none.
   virtual BookInfo* ShownBook() = 0;
+  // The active pane's current tab showed a book that has left the table since (a user's book
+  // whose file was removed before the books were read again).
+  virtual bool ShownBookGone() { return false; }
   virtual void CloseCurrentTab() = 0;
   virtual void NewTab() = 0;
   virtual void CloseOtherTabs() = 0;

@@ -258,7 +258,7 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   // A click on the item in the favourites tree opens the same place.
   plat::SleepMs(1500);
   plat::RemoveFile(genesisPage);
-  xdo("mousemove 1040 507 click 1");
+  xdo("mousemove 1040 333 click 1");
   EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 10000));
   EXPECT_TRUE(second->IsRunning());
 }
