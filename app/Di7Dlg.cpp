@@ -27,6 +27,7 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
@@ -96,11 +97,13 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
   m_search.reset();
   SetActivePaneProvider({});
+  BookLibrary::Instance().SetBooksChangedHook({});
   delete m_treeImages;
 }
 
@@ -152,11 +155,14 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // The contents pages' host; its drag hook goes to the tab mouse made just before.
+  InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
@@ -268,11 +274,22 @@ void CDi7Dlg::FillBookTree() {
 
 void CDi7Dlg::RebuildBookTree() {
   // The scope survives the refill: taken as a selection string and applied again.
-  const std::string scope = EncodeBookSelection();
+  m_scopeAcrossReload = EncodeBookSelection();
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
+  m_scopeAcrossReload.reset();
+}
+
+void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
+  auto follow = [&](PageSource& source) {
+    if (!source.book) return;
+    if (BookInfo* now = reloaded.Current(source.book)) source = PageSource{now->owner, now};
+    else source = PageSource{nullptr, nullptr, true};
+  };
+  for (MyCTabCtrl* pane : {m_upper, m_lower})
+    if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
-  DecodeBookSelection(scope, true, true);
+  if (m_scopeAcrossReload) DecodeBookSelection(*m_scopeAcrossReload, true, true);
 }
 
 std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {
@@ -401,8 +418,10 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
   if (count > 0 && pane->GetTabTitle(count - 1) == NewTabTitle()) return;
   // The trailing tab goes at the very end (AddTab's -1 would put it before itself).
   pane->AddTab(NewTabTitle(), {}, nullptr, count, count == 0, false);
-  // The library contents page is not built yet; the new-page tab offers the link page.
-  if (!WriteLinkPage().empty()) g_OpenNextPageInNewTab = false;
+  // The new-page tab offers the contents page, or the link page that turns it on again.
+  const std::string offer =
+      g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel()) : WriteLinkPage();
+  if (!offer.empty()) g_OpenNextPageInNewTab = false;
 }
 
 void CDi7Dlg::LayoutPanes(bool force) {

@@ -150,7 +150,13 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
     m_dlg.AddFloatingBookmark(rememberLocation, text);
   }
+  void OpenBookmarkFile(const std::string& path) override { m_dlg.OpenBookmarkFile(path.c_str()); }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
+  bool ShownBookGone() override {
+    MyCTabCtrl* pane = m_dlg.GetActivePane();
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page && !page->pageSource.book && page->pageSource.bookGone;
+  }
   void CloseCurrentTab() override { m_dlg.OnRemoveTag(); }
   void NewTab() override { m_dlg.AddNewTab(); }
   void CloseOtherTabs() override {
@@ -183,6 +189,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.m_tree->EnsureVisible(item);
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
@@ -285,6 +292,7 @@ void CDi7Dlg::PlaceBandButtons() {
   const int right = GetClientSize().x - 6;
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
+  if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
 }
 
 void CDi7Dlg::InitCommands() {

@@ -120,7 +120,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kHiddenBooksInfo, K::kHiddenBooksInfo},
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
-      {maincmd::kContentsPage, K::kStandIn, "ShowContentsPage(%p)"},
+      {maincmd::kContentsPage, K::kContentsPage},
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
       {maincmd::kRebuildTree, K::kRebuildTree},
@@ -379,13 +379,18 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
 void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
-  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.StandIn("OpenBookmarkFile()");
+  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.OpenBookmarkFile("");
 }
 
 void MainCommands::RememberMyPlace() {
   // The remember-my-place bookmarks live in the general bookmark file.
   SwitchToGeneralBookmarkFile();
   m_host.AddFloatingBookmark(true, "");
+}
+
+const std::string& BookGoneMessage() {
+  static const std::string text = cp1255::W("הספר שהוצג בלשונית זו אינו קיים עוד");
+  return text;
 }
 
 bool MainCommands::Run(int id) {
@@ -400,7 +405,11 @@ bool MainCommands::Run(int id) {
 
 bool MainCommands::RunRow(const CommandRow& row) {
   BookInfo* book = m_host.ShownBook();
-  if (row.needsBook && !book) return false;
+  if (row.needsBook && !book) {
+    // The tab keeps its page, but the book behind it is no longer there to work on.
+    if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
+    return false;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:
@@ -526,6 +535,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kContentsPage:
+      m_host.ShowContentsPage();
+      return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
       return true;
@@ -626,7 +638,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     case KeyAction::kShowContents:
       g_OpenNextPageInNewTab = false;
-      m_host.StandIn("ShowContentsPage(" + pane + ")");
+      m_host.ShowContentsPage();
       return true;
     case KeyAction::kDayInfoStudy:
       m_host.StandIn("OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");

@@ -156,6 +156,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -211,6 +212,9 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
 // ---- What the commands and keys do through the window --------------------------------------
 
+// What a command that works on the shown book says when that book has left the table.
+const std::string& BookGoneMessage();
+
 // The window's side of the commands and keys; pane numbers are 0 (first) and 1 (second).
 class MainCommandHost {
  public:
@@ -218,6 +222,9 @@ class MainCommandHost {
   virtual int ActivePane() = 0;
   // The book of the active pane's current tab; null for none.
   virtual BookInfo* ShownBook() = 0;
+  // The active pane's current tab showed a book that has left the table since (a user's book
+  // whose file was removed before the books were read again).
+  virtual bool ShownBookGone() { return false; }
   virtual void CloseCurrentTab() = 0;
   virtual void NewTab() = 0;
   virtual void CloseOtherTabs() = 0;
@@ -243,6 +250,8 @@ class MainCommandHost {
   virtual bool ShellOpen(const std::string& path) = 0;
   // The floating bookmark on the active page's selection (rememberLocation: the F9 kind).
   virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
+  // Makes a bookmark file current (empty: the general file).
+  virtual void OpenBookmarkFile(const std::string& path) = 0;
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;
@@ -254,6 +263,8 @@ class MainCommandHost {
   virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   virtual void ToggleBookProperties() = 0;
+  // The library contents page built into the active pane's current tab.
+  virtual void ShowContentsPage() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;

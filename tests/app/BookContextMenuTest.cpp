@@ -185,6 +185,7 @@ class StandInWindow : public MainCommandHost {
   int ActivePane() override { return 1; }
   BookInfo* ShownBook() override { return nullptr; }
   void CloseCurrentTab() override {}
+  void OpenBookmarkFile(const std::string& path) override { calls.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override {}
   void CloseOtherTabs() override {}
   void RefreshActivePage(int) override {}
@@ -194,6 +195,7 @@ class StandInWindow : public MainCommandHost {
   void ShowTabHistory() override {}
   void SelectShownBookInTree() override {}
   void RebuildBookTree() override {}
+  void ShowContentsPage() override {}
   void ToggleSplitScreen() override {}
   void CloseProgram() override {}
   void ShowPage(const std::string&, const std::string&) override {}

@@ -212,7 +212,6 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
   } keys[] = {
       {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
       {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-      {'z', wxMOD_CONTROL, "ShowContentsPage(0)"},
   };
   for (const auto& k : keys) {
     const std::size_t before = dlg->PageCommandCalls().size();
@@ -221,6 +220,10 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
       return dlg->PageCommandCalls().size() > before && dlg->PageCommandCalls().back() == k.call;
     }, 3000)) << k.call;
   }
+  // Ctrl+Z: the library contents page in the pane's tab.
+  ClickInPage(pane);
+  PressKey('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return pane->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
 }
 
 // A click in a pane's page or on its tab makes that pane the active one: the next book chosen
