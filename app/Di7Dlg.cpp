@@ -202,6 +202,9 @@ void CDi7Dlg::CreateControls() {
   m_maintButton->Bind(wxEVT_BUTTON, &CDi7Dlg::OnMaintButton, this);
   m_upper = new MyCTabCtrl(this, kUpperPaneId, wxPoint(0, 40), wxSize(600, 360));
   m_lower = new MyCTabCtrl(this, kLowerPaneId, wxPoint(0, 400), wxSize(600, 360));
+  // The tabs run right to left like the Hebrew they name.
+  m_upper->SetRightToLeft(true);
+  m_lower->SetRightToLeft(true);
   CreateSidePanels();
 }
 

@@ -105,7 +105,6 @@ MainShellOpener SetMainShellOpener(MainShellOpener opener) {
 int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoint screenPoint) {
   if (!owner) return 0;
   wxMenu menu;
-  plat::SetMenuRightToLeft(menu);
   for (const MenuEntry& e : entries) {
     if (e.IsSeparator()) {
       menu.AppendSeparator();
@@ -114,8 +113,10 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
     wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
   }
+  plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
-  int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(screenPoint));
+  int chosen =
+      owner->GetPopupMenuSelectionFromUser(menu, plat::RightToLeftMenuPoint(menu, owner->ScreenToClient(screenPoint), owner));
   return chosen == wxID_NONE ? 0 : chosen;
 }
 

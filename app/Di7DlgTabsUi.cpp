@@ -57,6 +57,7 @@ void CollectStrips(const CDi7Dlg& dlg, PaneStrips& out) {
     // As the strip draws its drop marker: while new-tab tabs are kept, nothing goes after
     // the last tab.
     s.lastStaysLast = g_AutoNewTabActive && strip->GetItemCount() > 0;
+    s.rightToLeft = strip->IsRightToLeft();
   }
 }
 
