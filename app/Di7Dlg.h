@@ -213,6 +213,21 @@ class CDi7Dlg : public XDialog {
   // The search parameters from the panel (search/SearchParams.h); false, with its message
   // shown, when no search may run.
   bool ParseSearchText();
+  // ---- Starting a search (Di7DlgSearchLaunchUi.cpp)
+  // Button 1000 "Find" and Enter in the search line.
+  void OnFind();
+  void StartSearch();
+  // The search line prepared into the hidden edit and parsed; false when no search may run.
+  bool SubmitSearchLine();
+  // One search behind the progress dialog, its results page then shown in the active pane.
+  void RunModalSearch();
+  // Escape: the running search stops after the book each worker reads.
+  void StopCurrentSearchTask();
+  // The control to focus at the next tick of the main timer.
+  void RememberFocusControl(int id);
+  void AddSearchHistoryEntry();
+  // The search line's text as typed (Windows-1255).
+  std::string SearchLineText() const;
   void ExpandKtivHaser(const std::string& word);
   // The scope (search/SearchScope.h) over the book tree.
   BookTreeAccess& BookTreeView();

@@ -131,7 +131,7 @@ void CDi7Dlg::CreateSearchPanel() {
     const char* label;
     const char* standIn;
   } buttons[] = {
-      {kFindButtonId, "Find", "OnFind()"},
+      {kFindButtonId, "Find", ""},
       {kNextButtonId, "Next", "OnNext()"},
       {kPrevButtonId, "Prev", "OnPrev()"},
       {kMarkButtonId, "Mark", "OnMark()"},
@@ -141,9 +141,12 @@ void CDi7Dlg::CreateSearchPanel() {
   for (const auto& b : buttons) {
     auto* button = new wxButton(this, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     const std::string standIn = b.standIn;
-    button->Bind(wxEVT_BUTTON, [this, standIn](wxCommandEvent&) {
-      if (m_nav) m_nav->targets.StandIn(standIn);
-    });
+    if (b.id == kFindButtonId)
+      button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFind(); });
+    else
+      button->Bind(wxEVT_BUTTON, [this, standIn](wxCommandEvent&) {
+        if (m_nav) m_nav->targets.StandIn(standIn);
+      });
     s.bar.push_back(button);
   }
   s.mode->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

@@ -253,6 +253,9 @@ class MainCommandHost {
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
+  // Enter in the search line: the line is searched. Escape: the running search stops.
+  virtual void OnFind() = 0;
+  virtual void StopCurrentSearchTask() = 0;
   virtual void ToggleBookProperties() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.

@@ -20,9 +20,13 @@
 #include "foundation/config/ProgramSettings.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "search/CheckedBooks.h"
+#include "search/SearchLaunch.h"
+#include "search/SearchParams.h"
 #include "search/SearchScope.h"
+#include "search/ThreadsSearchManager.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -105,7 +109,7 @@ TEST_F(SearchPanelUi, TheControlsAreInPlaceAndTheLaterStepsAreRecorded) {
   const struct {
     int id;
     const char* call;
-  } standIns[] = {{CDi7Dlg::kFindButtonId, "OnFind()"},         {CDi7Dlg::kNextButtonId, "OnNext()"},
+  } standIns[] = {{CDi7Dlg::kNextButtonId, "OnNext()"},
                   {CDi7Dlg::kPrevButtonId, "OnPrev()"},         {CDi7Dlg::kMarkButtonId, "OnMark()"},
                   {CDi7Dlg::kClearEditButtonId, "OnClearEdit()"},
                   {CDi7Dlg::kSelectBookWizardButtonId, "OnSelectBookWizard()"},
@@ -205,6 +209,49 @@ TEST_F(SearchPanelUi, SkipDuplicateSearchFollowsItsCheckBoxAndTheToolsSeeTheScop
   EXPECT_EQ(dlg_->CountCheckedBookFiles(), 1);
   EXPECT_EQ(dlg_->ApplyTextConvertToCheckedBooks(), 0);  // no conversion tool yet
   EXPECT_EQ(dlg_->GetTreeItemPath(Item(1001)).find(cp1255::W("בראשית")) != std::string::npos, true);
+}
+
+// Find searches the checked books behind the progress dialog and shows the results page in the
+// active pane under its short title; the search line keeps the quotes as typed, the search word
+// holds the phrase with its blank.
+TEST_F(SearchPanelUi, FindSearchesTheCheckedBooksAndShowsTheResultsInThePane) {
+  Start();
+  dlg_->OnCheckNoBooks();
+  dlg_->SetTreeCheck(true, Item(1001));
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  ASSERT_NE(line, nullptr);
+  const std::string typed = "\"" + H("השמים ואת") + "\"";
+  line->SetValue(plat::ToWx(typed));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(plat::FromWx(line->GetValue()), typed);
+  ASSERT_EQ(g_SearchWordCount, 1);
+  EXPECT_EQ(g_SearchWords[0], H("השמים ואת"));
+  // No modal search is left behind, and the dialog's service is gone with it.
+  EXPECT_EQ(g_ModalSearchManager, nullptr);
+  EXPECT_EQ(GetSearchProgressService(), nullptr);
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  EXPECT_EQ(pane->GetTabTitle(-1), SearchShortTitle(H("השמים ואת")));
+  const std::string text = PageText(CurrentView(pane));
+  EXPECT_NE(text.find(H("תוצאות חיפוש: ") + typed), std::string::npos) << cp1255::ToUtf8(text);
+  EXPECT_NE(text.find(H("בראשית-פרק א")), std::string::npos) << cp1255::ToUtf8(text);
+  Shot("find-results");
+}
+
+// A search tab in front: Find does nothing unless a new tab was asked for.
+TEST_F(SearchPanelUi, FindFromASearchTabDoesNothing) {
+  Start();
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  const std::string status = plat::JoinPath(g_TempFolder, "status.htm");
+  ASSERT_TRUE(plat::WriteFileAtomic(status, "<html><body>status</body></html>"));
+  dlg_->Navigate(status, SearchTaskTabTitle(1), false);
+  Pump(50);
+  ASSERT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
+  dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId))->SetValue(plat::ToWx(H("ויכלו")));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
 }
 
 }  // namespace
