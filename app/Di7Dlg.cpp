@@ -101,6 +101,7 @@ CDi7Dlg::~CDi7Dlg() {
   if (g_MainDlg == this) g_MainDlg = nullptr;
   m_search.reset();
   SetActivePaneProvider({});
+  BookLibrary::Instance().SetBooksChangedHook({});
   delete m_treeImages;
 }
 
@@ -152,6 +153,7 @@ void CDi7Dlg::OnInitDialog() {
   FillBookTree();
   // 10. The tabs.
   CreatePanes();
+  BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
@@ -265,11 +267,22 @@ void CDi7Dlg::FillBookTree() {
 
 void CDi7Dlg::RebuildBookTree() {
   // The scope survives the refill: taken as a selection string and applied again.
-  const std::string scope = EncodeBookSelection();
+  m_scopeAcrossReload = EncodeBookSelection();
   LibraryScanReport report;
   BookLibrary::Instance().ReloadMyBooks(&report);
+  m_scopeAcrossReload.reset();
+}
+
+void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
+  auto follow = [&](PageSource& source) {
+    if (!source.book) return;
+    if (BookInfo* now = reloaded.Current(source.book)) source = PageSource{now->owner, now};
+    else source = PageSource{nullptr, nullptr, true};
+  };
+  for (MyCTabCtrl* pane : {m_upper, m_lower})
+    if (pane) pane->ForEachPageSource(follow);
   FillBookTree();
-  DecodeBookSelection(scope, true, true);
+  if (m_scopeAcrossReload) DecodeBookSelection(*m_scopeAcrossReload, true, true);
 }
 
 std::int32_t CDi7Dlg::GetTreeItemData(wxTreeItemId item) const {

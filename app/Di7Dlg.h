@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ class BookFileConverter;
 class BookTreeAccess;
 struct BookInfo;
 struct PageSource;
+class ReloadedBooks;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -75,6 +77,8 @@ class CDi7Dlg : public XDialog {
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
+  // Reads the user's books again; the tabs' book handles follow their books and the tree is
+  // filled again (through the library's books-changed hook).
   void RebuildBookTree();
   // The book of a tree item (the selected item when none is given); null for a folder.
   BookInfo* GetBookOfTreeItem(wxTreeItemId item = wxTreeItemId()) const;
@@ -423,6 +427,54 @@ class CDi7Dlg : public XDialog {
   void ShowFavoritesPage();
   void OnXDialogEvent(XDialogEvent* event) override;
 
+  // ---- Bookmark files, their menus, exchange, deleting, sorting, downloads
+  // (Di7DlgBookmarkFilesUi.cpp)
+  static constexpr int kBookmarkDeleteId = 1089;
+  static constexpr int kSelectBookmarkFileId = 1317;
+  static constexpr int kFavoritesMenuId = 1318;
+  static constexpr int kNextBookmarkFileId = 1321;
+  static constexpr int kCopyBookmarksId = 1322;
+  static constexpr int kPasteBookmarksId = 1323;
+  static constexpr int kMoveBookmarksId = 1324;
+  // The favourites menu's commands (0 to 22) are its entries' ids less this.
+  static constexpr int kFavoritesMenuBase = 100;
+  void RefreshBookmarkFileList();
+  // Makes a file current: null or empty for the general file; a named file's path; the recycle
+  // bin's. A path whose name has no title is ignored.
+  void OpenBookmarkFile(const char* path);
+  void OpenNextBookmarkFile();
+  // False (nothing made, the current file stays) for a name that cannot be part of a file name.
+  bool CreateBookmarkFile(const std::string& shortName, bool open);
+  void AskNewBookmarkFile();
+  void RenameBookmarkFile();
+  void DeleteBookmarkFile();
+  void OnSelectBookmarkFile(bool ctrlHeld);
+  void OnFavoritesMenu(bool ctrlHeld);
+  void ShowMoveToFileMenu();
+  void OnNextBookmarkFile();
+  // The exchange text of the checked bookmarks to the clipboard or to the transfer text.
+  void CopyCheckedBookmarks(bool toTransferBuffer);
+  int PasteBookmarks(bool fileOnly, bool fromTransferBuffer);
+  void MoveCheckedBookmarksToFile(const std::string& targetPath);
+  std::string GetClipboardText();
+  void SetClipboardText(const std::string& text);
+  void OnBookmarkDelete(bool shiftHeld);
+  void DeleteCheckedBookmarks(bool confirm, bool toRecycleBin);
+  void DeleteBookmarkItem(wxTreeItemId item, bool save, bool selectNext);
+  void SortBookmarks(int mode);
+  void SetRemoteDownloadState(int command);
+  void CollectPendingDownloads();
+  void PollBookmarkDownloads();
+  void DeleteUnusedDownloads();
+  // The indices of the checked items in tree order, with the items.
+  std::vector<int> CheckedBookmarkIndices(std::vector<wxTreeItemId>* items = nullptr) const;
+  // Asks for a one-line text (the text prompt; tests put their own answer here): true on OK.
+  std::function<bool(const std::string& caption, std::string& text)> askUserText;
+  // Whether Ctrl or Shift is held (tests put their own here).
+  std::function<bool(int key)> keyHeld;
+  // The downloader the poll drives (null: the program's own).
+  class BookmarkDownloadPort* downloadPort = nullptr;
+
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
   // The file-menu and "Lnk" buttons at the right end of the top band.
   void PlaceBandButtons();
@@ -476,6 +528,9 @@ class CDi7Dlg : public XDialog {
   void LoadProgramFonts();
   void CreateControls();
   void FillBookTree();
+  // After a reload of the user's books: every tab and history entry that showed a user's book
+  // gets the book's new record, or is marked as showing a book that is gone.
+  void OnBooksReloaded(const ReloadedBooks& reloaded);
   void CreatePanes();
   void AddStartPage(MyCTabCtrl* pane, int index);
   // Writes the start page of a pane (0 or 1); its path, empty when it could not be written.
@@ -516,6 +571,8 @@ class CDi7Dlg : public XDialog {
   StartupProblems m_problems;
   wxTreeCtrl* m_tree = nullptr;
   wxImageList* m_treeImages = nullptr;
+  // The search scope of the book tree, kept while RebuildBookTree reads the books again.
+  std::optional<std::string> m_scopeAcrossReload;
   MyCTabCtrl* m_upper = nullptr;
   MyCTabCtrl* m_lower = nullptr;
 
@@ -528,6 +585,7 @@ class CDi7Dlg : public XDialog {
   // The favourites tree and its buttons (made with the side panels).
   class FavoritesTreeCtrl* m_favorites = nullptr;
   void CreateFavoritesPanel();
+  void CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange);
   bool MoveBookmark(bool up);
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void StandIn(const std::string& line);

@@ -239,6 +239,7 @@ void CDi7Dlg::FillFavoritesTree() {
   if (!m_favorites) return;
   // Each bookmark's item as InsertBookmarkItem makes it, the first one selected.
   m_favorites->FillFromFile(g_Bookmarks);
+  CollectPendingDownloads();
   // With the player's presentation editor on, a new bookmark file stops the synchronisation
   // of the contents with the player whenever it runs (the player is not part of the program
   // yet, so it never runs).
@@ -373,8 +374,12 @@ void CDi7Dlg::CreateFavoritesPanel() {
     OpenBookmark(m_favorites->ItemIndex(item), GetActivePane(), false);
   };
   m_favorites->onProperties = [this](wxTreeItemId item) { EditBookmark(item, false); };
-  // The buttons under the tree, right to left: up, down, all, none.
+  // The buttons under the tree: copy, paste and move, then up, down, all and none; the
+  // bookmark files' buttons share the row of the player's check box, so that the panel, which
+  // is short, loses no height to them.
+  auto* files = new wxBoxSizer(wxHORIZONTAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
+  CreateBookmarkFileButtons(files, row);
   const struct {
     int id;
     const char* label;
@@ -386,9 +391,9 @@ void CDi7Dlg::CreateFavoritesPanel() {
       {kCheckNoBookmarksId, "none", [this] { SetAllBookmarkChecks(false); }},
   };
   for (const auto& b : buttons) {
-    auto* button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxSize(56, 26));
+    auto* button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_BUTTON, [run = b.run](wxCommandEvent&) { run(); });
-    row->Add(button, 0, wxLEFT, 4);
+    row->Add(button, 0, wxLEFT, 2);
   }
   // The hidden test buttons of the selection marks.
   auto* save = new wxButton(panel, kSaveMarkButtonId, "B.M Save");
@@ -401,6 +406,14 @@ void CDi7Dlg::CreateFavoritesPanel() {
   // The tree shares the panel with the settings list; neither may be squeezed to nothing.
   m_favorites->SetMinSize(wxSize(-1, 100));
   sizer->Insert(0, m_favorites, 1, wxEXPAND | wxBOTTOM, 2);
-  sizer->Insert(1, row, 0, wxALIGN_RIGHT | wxBOTTOM, 4);
+  sizer->Insert(1, row, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
+  wxWindow* player = panel->FindWindow(kShowPlayerId);
+  if (player && sizer->Detach(player)) {
+    files->AddStretchSpacer(1);
+    files->Add(player, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    sizer->Insert(2, files, 0, wxEXPAND | wxBOTTOM, 2);
+  } else {
+    sizer->Insert(2, files, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
+  }
   panel->Layout();
 }

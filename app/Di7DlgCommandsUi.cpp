@@ -149,7 +149,13 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
     m_dlg.AddFloatingBookmark(rememberLocation, text);
   }
+  void OpenBookmarkFile(const std::string& path) override { m_dlg.OpenBookmarkFile(path.c_str()); }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
+  bool ShownBookGone() override {
+    MyCTabCtrl* pane = m_dlg.GetActivePane();
+    TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+    return page && !page->pageSource.book && page->pageSource.bookGone;
+  }
   void CloseCurrentTab() override { m_dlg.OnRemoveTag(); }
   void NewTab() override { m_dlg.AddNewTab(); }
   void CloseOtherTabs() override {

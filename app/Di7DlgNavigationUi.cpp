@@ -126,6 +126,7 @@ void CDi7Dlg::InitNavigation() {
   d.ensureNewPageTab = [this] { EnsureNewPageTab(); };
   d.closeFloatingTree = [this] { CloseAlternativeTreeIfRequested(); };
   d.openStartupBookmarks = [this] { OpenStartupBookmarks(); };
+  d.pollDownloads = [this] { PollBookmarkDownloads(); };
   m_nav = new Di7Navigation(*this, std::move(d));
 
   // A click in the tree opens the book; a tab chosen makes its pane the active one.

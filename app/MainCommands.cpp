@@ -379,13 +379,18 @@ void MainCommands::ShowOnceWindow(const std::string& name) {
 void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
-  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.StandIn("OpenBookmarkFile()");
+  if (g_BookmarksFileTitle != GeneralBookmarksTitle()) m_host.OpenBookmarkFile("");
 }
 
 void MainCommands::RememberMyPlace() {
   // The remember-my-place bookmarks live in the general bookmark file.
   SwitchToGeneralBookmarkFile();
   m_host.AddFloatingBookmark(true, "");
+}
+
+const std::string& BookGoneMessage() {
+  static const std::string text = cp1255::W("הספר שהוצג בלשונית זו אינו קיים עוד");
+  return text;
 }
 
 bool MainCommands::Run(int id) {
@@ -400,7 +405,11 @@ bool MainCommands::Run(int id) {
 
 bool MainCommands::RunRow(const CommandRow& row) {
   BookInfo* book = m_host.ShownBook();
-  if (row.needsBook && !book) return false;
+  if (row.needsBook && !book) {
+    // The tab keeps its page, but the book behind it is no longer there to work on.
+    if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
+    return false;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:

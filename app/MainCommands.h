@@ -211,6 +211,9 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
 // ---- What the commands and keys do through the window --------------------------------------
 
+// What a command that works on the shown book says when that book has left the table.
+const std::string& BookGoneMessage();
+
 // The window's side of the commands and keys; pane numbers are 0 (first) and 1 (second).
 class MainCommandHost {
  public:
@@ -218,6 +221,9 @@ class MainCommandHost {
   virtual int ActivePane() = 0;
   // The book of the active pane's current tab; null for none.
   virtual BookInfo* ShownBook() = 0;
+  // The active pane's current tab showed a book that has left the table since (a user's book
+  // whose file was removed before the books were read again).
+  virtual bool ShownBookGone() { return false; }
   virtual void CloseCurrentTab() = 0;
   virtual void NewTab() = 0;
   virtual void CloseOtherTabs() = 0;
@@ -243,6 +249,8 @@ class MainCommandHost {
   virtual bool ShellOpen(const std::string& path) = 0;
   // The floating bookmark on the active page's selection (rememberLocation: the F9 kind).
   virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
+  // Makes a bookmark file current (empty: the general file).
+  virtual void OpenBookmarkFile(const std::string& path) = 0;
   // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
   // stand-ins report no success (false).
   virtual bool StandIn(const std::string& line) = 0;

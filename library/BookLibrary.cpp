@@ -590,13 +590,26 @@ bool BookLibrary::ReloadMyBooks(LibraryScanReport* reportOut) {
   report.booksFolderFound = lastReport_.booksFolderFound;
   report.libraryBooks = libraryBookCount_;
   if (g_HelpBook && g_HelpBook->tableIndex >= libraryBookCount_) g_HelpBook = nullptr;
+  ReloadedBooks reloaded;
+  for (int i = libraryBookCount_; i < g_BookTable.Count(); ++i)
+    reloaded.before_.emplace(&g_BookTable[i].info, g_BookTable[i].info.uniqueId);
   g_BookTable.Truncate(libraryBookCount_);
   ScanMyBooks(report);
   Finish(libraryBookCount_, report);
+  for (int i = libraryBookCount_; i < g_BookTable.Count(); ++i)
+    if (int id = g_BookTable[i].info.uniqueId; id >= 1) reloaded.after_.try_emplace(id, &g_BookTable[i].info);
   lastReport_ = report;
   if (reportOut) *reportOut = report;
-  if (booksChanged_) booksChanged_();
+  if (booksChanged_) booksChanged_(reloaded);
   return true;
+}
+
+BookInfo* ReloadedBooks::Current(BookInfo* held) const {
+  auto was = before_.find(held);
+  if (was == before_.end()) return held;  // null, or a book of the library
+  if (was->second < 1) return nullptr;    // a user's book without an id cannot be found again
+  auto now = after_.find(was->second);
+  return now == after_.end() ? nullptr : now->second;
 }
 
 void GlobalReloadMyBooks() { BookLibrary::Instance().ReloadMyBooks(); }

@@ -42,6 +42,23 @@ struct LibraryScanReport {
   bool cacheSaved = false;  // the cache was rewritten
 };
 
+// What a reload of the user's books did to the book handles held from before it: handles of
+// the library's books stay valid, those of the user's books name records that were replaced.
+// Given to the books-changed hook, which re-points every handle it knows of; only valid
+// during that call (a handle's address may be taken by another record afterwards).
+class ReloadedBooks {
+ public:
+  // The book a handle held from before the reload names now: the same handle for a book of
+  // the library (and for null), the new record of the same user's book (by its UniqueId), or
+  // null when that book is gone.
+  BookInfo* Current(BookInfo* held) const;
+
+ private:
+  friend class BookLibrary;
+  std::unordered_map<const BookInfo*, int> before_;  // the user's books before: handle -> id
+  std::unordered_map<int, BookInfo*> after_;         // the user's books after: id -> handle
+};
+
 class BookLibrary {
  public:
   // The name of the registry of the user's books in the user-data folder.
@@ -67,7 +84,7 @@ class BookLibrary {
   void StartReadAhead(const LibraryFolders& folders);
   // Rescans the user's own books into the table and the registry (new files get ids), then
   // calls the books-changed hook. Records of the user's books are replaced, so their BookInfo
-  // pointers change; those of the library's books stay.
+  // pointers change (the hook is told how); those of the library's books stay.
   bool ReloadMyBooks(LibraryScanReport* report = nullptr);
 
   const LibraryFolders& Folders() const { return folders_; }
@@ -81,8 +98,10 @@ class BookLibrary {
   // the parameters) and refreshes the values derived from them.
   void ApplyBooksConfig(BookInfo& book);
 
-  // Called after ReloadMyBooks, so that the book tree can rebuild its part of the user's books.
-  void SetBooksChangedHook(std::function<void()> hook) { booksChanged_ = std::move(hook); }
+  // Called after ReloadMyBooks, so that the holders of book handles (tabs and their
+  // histories) re-point them and the book tree can rebuild its part of the user's books.
+  using BooksChangedHook = std::function<void(const ReloadedBooks&)>;
+  void SetBooksChangedHook(BooksChangedHook hook) { booksChanged_ = std::move(hook); }
 
   // Reads what the table keeps of one file (header line, title, flags). False, with the reason,
   // for a file the scan skips: one that cannot be read, is empty or is not text. Safe to call
@@ -137,7 +156,7 @@ class BookLibrary {
   ConfigFile booksConfig_;
   ConfigFile booksList_;
   int libraryBookCount_ = 0;
-  std::function<void()> booksChanged_;
+  BooksChangedHook booksChanged_;
 };
 
 // Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).

@@ -47,6 +47,7 @@ class Reader {
   bool ok() const { return ok_; }
   std::size_t Left() const { return data_.size() - pos_; }
 
+  // A little-endian number of up to 8 bytes.
   std::uint64_t Unsigned(int bytes) {
     if (!ok_ || Left() < static_cast<std::size_t>(bytes)) {
       ok_ = false;
@@ -74,6 +75,14 @@ class Reader {
     if (s) s->assign(v);
     pos_ += n;
     return v;
+  }
+  // Passes over bytes without reading them as a number.
+  void Skip(std::size_t bytes) {
+    if (!ok_ || Left() < bytes) {
+      ok_ = false;
+      return;
+    }
+    pos_ += bytes;
   }
   std::size_t Pos() const { return pos_; }
 
@@ -222,7 +231,7 @@ bool BookTableCache::Parse(std::string data, std::int64_t fileTimeNs) {
   Reader tail(std::string_view(data).substr(data.size() - 8));
   if (tail.U64() != BookTableCacheChecksum(body)) return false;
   Reader r(body);
-  r.Unsigned(static_cast<int>(kMagic.size()));
+  r.Skip(kMagic.size());
   if (r.U32() != kVersion) return false;
   std::int64_t scanStart = r.I64();
   std::uint32_t count = r.U32();

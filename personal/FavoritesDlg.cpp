@@ -31,7 +31,7 @@ bool LoadFavoritesDlgResource() {
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {
-  return wxDynamicCast(dlg->FindWindow(id), T);
+  return dynamic_cast<T*>(dlg->FindWindow(id));
 }
 
 }  // namespace

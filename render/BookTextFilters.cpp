@@ -24,6 +24,7 @@ inline bool IsTaamSymbol(char c) { return c == '+' || c == '\\'; }
 inline bool IsLetterOrPoint(unsigned char c) { return c >= 0xC0 && c <= 0xFA; }
 
 bool HasTaamSymbol(std::string_view text) {
+  if (text.empty()) return false;  // an empty view may hold no pointer that memchr can take
   return std::memchr(text.data(), '+', text.size()) || std::memchr(text.data(), '\\', text.size());
 }
 

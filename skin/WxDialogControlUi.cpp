@@ -18,13 +18,13 @@ int WxDialogControl::Id() const { return window_ ? window_->GetId() : 0; }
 XDialogControl::Kind WxDialogControl::GetKind() const {
   wxWindow* w = window_.get();
   if (!w) return Kind::Other;
-  if (wxDynamicCast(w, wxStaticText)) return Kind::Static;
-  if (wxDynamicCast(w, wxCheckBox)) return Kind::CheckBox;
-  if (wxDynamicCast(w, wxRadioButton)) return Kind::RadioButton;
-  if (wxDynamicCast(w, wxButton)) return Kind::PushButton;
-  if (wxDynamicCast(w, wxTextCtrl)) return Kind::Edit;
-  if (wxDynamicCast(w, wxListBox) || wxDynamicCast(w, wxListCtrl) || wxDynamicCast(w, wxComboBox) ||
-      wxDynamicCast(w, wxChoice))
+  if (dynamic_cast<wxStaticText*>(w)) return Kind::Static;
+  if (dynamic_cast<wxCheckBox*>(w)) return Kind::CheckBox;
+  if (dynamic_cast<wxRadioButton*>(w)) return Kind::RadioButton;
+  if (dynamic_cast<wxButton*>(w)) return Kind::PushButton;
+  if (dynamic_cast<wxTextCtrl*>(w)) return Kind::Edit;
+  if (dynamic_cast<wxListBox*>(w) || dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxComboBox*>(w) ||
+      dynamic_cast<wxChoice*>(w))
     return Kind::List;
   return Kind::Other;
 }
@@ -44,32 +44,32 @@ void WxDialogControl::SetFocus() {
 
 bool WxDialogControl::GetCheck() const {
   wxWindow* w = window_.get();
-  if (auto* c = wxDynamicCast(w, wxCheckBox)) return c->GetValue();
-  if (auto* r = wxDynamicCast(w, wxRadioButton)) return r->GetValue();
-  if (auto* t = wxDynamicCast(w, wxToggleButton)) return t->GetValue();
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) return c->GetValue();
+  if (auto* r = dynamic_cast<wxRadioButton*>(w)) return r->GetValue();
+  if (auto* t = dynamic_cast<wxToggleButton*>(w)) return t->GetValue();
   return false;
 }
 
 void WxDialogControl::SetCheck(bool checked) {
   wxWindow* w = window_.get();
-  if (auto* c = wxDynamicCast(w, wxCheckBox)) c->SetValue(checked);
-  else if (auto* r = wxDynamicCast(w, wxRadioButton)) r->SetValue(checked);
-  else if (auto* t = wxDynamicCast(w, wxToggleButton)) t->SetValue(checked);
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) c->SetValue(checked);
+  else if (auto* r = dynamic_cast<wxRadioButton*>(w)) r->SetValue(checked);
+  else if (auto* t = dynamic_cast<wxToggleButton*>(w)) t->SetValue(checked);
 }
 
 std::string WxDialogControl::GetText() const {
   wxWindow* w = window_.get();
   if (!w) return {};
-  if (auto* t = wxDynamicCast(w, wxTextCtrl)) return plat::FromWx(t->GetValue());
-  if (auto* c = wxDynamicCast(w, wxComboBox)) return plat::FromWx(c->GetValue());
+  if (auto* t = dynamic_cast<wxTextCtrl*>(w)) return plat::FromWx(t->GetValue());
+  if (auto* c = dynamic_cast<wxComboBox*>(w)) return plat::FromWx(c->GetValue());
   return plat::FromWx(w->GetLabel());
 }
 
 void WxDialogControl::SetText(const std::string& text) {
   wxWindow* w = window_.get();
   if (!w) return;
-  if (auto* t = wxDynamicCast(w, wxTextCtrl)) t->ChangeValue(plat::ToWx(text));
-  else if (auto* c = wxDynamicCast(w, wxComboBox)) c->SetValue(plat::ToWx(text));
+  if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(plat::ToWx(text));
+  else if (auto* c = dynamic_cast<wxComboBox*>(w)) c->SetValue(plat::ToWx(text));
   else w->SetLabel(plat::ToWx(text));
 }
 
@@ -92,19 +92,19 @@ void WxDialogControl::Redraw() {
 void WxDialogControl::Click() {
   wxWindow* w = window_.get();
   if (!w) return;
-  if (auto* c = wxDynamicCast(w, wxCheckBox)) {
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
     c->SetValue(!c->GetValue());
     wxCommandEvent ev(wxEVT_CHECKBOX, c->GetId());
     ev.SetEventObject(c);
     ev.SetInt(c->GetValue() ? 1 : 0);
     c->ProcessWindowEvent(ev);
-  } else if (auto* r = wxDynamicCast(w, wxRadioButton)) {
+  } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
     r->SetValue(true);
     wxCommandEvent ev(wxEVT_RADIOBUTTON, r->GetId());
     ev.SetEventObject(r);
     ev.SetInt(1);
     r->ProcessWindowEvent(ev);
-  } else if (auto* b = wxDynamicCast(w, wxButton)) {
+  } else if (auto* b = dynamic_cast<wxButton*>(w)) {
     wxCommandEvent ev(wxEVT_BUTTON, b->GetId());
     ev.SetEventObject(b);
     b->ProcessWindowEvent(ev);

@@ -77,7 +77,7 @@ bool XDialogWindow<Base>::AnyWindowHasFocus() {
   // keyboard focus (a display without a window manager).
   bool active = false;
   if constexpr (kTopLevel) active = this->IsActive();
-  else if (auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow)) active = top->IsActive();
+  else if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this))) active = top->IsActive();
   return wxWindow::FindFocus() != nullptr || active || this->HasCapture();
 }
 
@@ -128,10 +128,10 @@ void XDialogWindow<Base>::PostItemCommand(int id) {
   // The notification names the control itself, by its id and as the event's object.
   wxEventType type = wxEVT_BUTTON;
   int value = 0;
-  if (auto* c = wxDynamicCast(w, wxCheckBox)) {
+  if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
     type = wxEVT_CHECKBOX;
     value = c->GetValue() ? 1 : 0;
-  } else if (auto* r = wxDynamicCast(w, wxRadioButton)) {
+  } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
     type = wxEVT_RADIOBUTTON;
     value = r->GetValue() ? 1 : 0;
   }

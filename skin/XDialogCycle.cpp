@@ -12,9 +12,11 @@ namespace {
 // A change mark of a file: its write time and size together (0 when it is missing).
 std::int64_t FileStamp(const std::string& path) {
   if (path.empty() || !plat::FileExists(path)) return 0;
-  std::int64_t t = ConfigFile::GetFileWriteTime(path);
+  // Combined in unsigned arithmetic: a write time in nanoseconds times 31 leaves the range of
+  // a signed number, and a wrap-around is all a change mark needs.
+  auto t = static_cast<std::uint64_t>(ConfigFile::GetFileWriteTime(path));
   plat::FileInfo info = plat::Stat(path);
-  return t * 31 + static_cast<std::int64_t>(info.size);
+  return static_cast<std::int64_t>(t * 31u + static_cast<std::uint64_t>(info.size));
 }
 
 }  // namespace

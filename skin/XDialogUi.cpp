@@ -73,7 +73,7 @@ void XDialogWindow<Base>::NumberStaticChildren() {
   for (wxWindow* child : this->GetChildren()) {
     int id = child->GetId();
     bool unnamed = id == wxID_ANY || id == wxID_STATIC || (id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST);
-    if (unnamed && wxDynamicCast(child, wxStaticText)) child->SetId(NextStaticItemId());
+    if (unnamed && dynamic_cast<wxStaticText*>(child)) child->SetId(NextStaticItemId());
   }
 }
 

@@ -2,7 +2,11 @@
 //   - start-up: loading the file and filling the favourites tree, against a plain wxTreeCtrl
 //     filled with the same 10,000 texts without images;
 //   - F9: one remember-my-place store (the slot look-up, the section written, the whole file
-//     saved), against ConfigFile::Save of the same file, since every store saves it whole.
+//     saved), against ConfigFile::Save of the same file, since every store saves it whole;
+//   - an alphabetical sort with its save, deleting 1,000 checked bookmarks with its save, and
+//     copying 1,000 checked bookmarks into the exchange text and pasting it into an empty file,
+//     each against loading and saving the same file once through ConfigFile (every change saves
+//     the whole file, so none can cost less).
 // Each is run a few times; the best times and their ratios are printed.
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -15,7 +19,10 @@
 #include <vector>
 
 #include "foundation/config/AppGlobals.h"
+#include "personal/BookmarkEditing.h"
+#include "personal/BookmarkExchange.h"
 #include "personal/BookmarkFile.h"
+#include "personal/FavoritesModel.h"
 #include "personal/BookmarkStore.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
@@ -119,7 +126,53 @@ class BenchApp : public wxApp {
       bookmarks.Save(path);
       save = std::min(save, Now() - t0);
     }
+    // The file operations, each on a freshly loaded file.
+    double baseline = 1e9, sort = 1e9, remove = 1e9, exchange = 1e9;
+    std::vector<int> every(kBookmarks), thousand;
+    for (int i = 0; i < kBookmarks; ++i) every[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < kBookmarks; i += kBookmarks / 1000) thousand.push_back(i);
+    for (int round = 0; round < kRounds; ++round) {
+      ConfigFile f;
+      double t0 = Now();
+      f.Load(path);
+      f.Save(path);
+      baseline = std::min(baseline, Now() - t0);
+
+      f.Load(path);
+      t0 = Now();
+      std::vector<std::string> keys;
+      keys.reserve(every.size());
+      for (int i : every) keys.push_back(GetBookmarkAppearance(f, BookmarkSectionName(i)).text);
+      ReorderBookmarks(f, SortedBookmarkOrder(every, keys));
+      SaveBookmarkFile(f, path);
+      sort = std::min(sort, Now() - t0);
+
+      plat::WriteFileAtomic(path, text);
+      f.Load(path);
+      t0 = Now();
+      DeleteBookmarkSections(f, thousand);
+      SaveBookmarkFile(f, path);
+      remove = std::min(remove, Now() - t0);
+
+      plat::WriteFileAtomic(path, text);
+      f.Load(path);
+      const std::string target = path + ".target.txt";
+      t0 = Now();
+      const std::string copied = MakeBookmarkExchangeText(f, thousand);
+      ConfigFile empty;
+      PasteBookmarkRecords(empty, copied);
+      SaveBookmarkFile(empty, target);
+      exchange = std::min(exchange, Now() - t0);
+      plat::RemoveFile(target);
+    }
+    plat::WriteFileAtomic(path, text);
+
     std::printf("bookmarks: %zu, file %zu bytes, best of %d\n", texts.size(), text.size(), kRounds);
+    std::printf("baseline: load and save the file once %.2f ms\n", baseline * 1000);
+    std::printf("sort (alphabetical) and save %.2f ms, ratio %.2f (target <= 5)\n", sort * 1000, sort / baseline);
+    std::printf("delete 1,000 checked and save %.2f ms, ratio %.2f (target <= 5)\n", remove * 1000, remove / baseline);
+    std::printf("copy 1,000 into the exchange text and paste into an empty file %.2f ms, ratio %.2f (target <= 5)\n",
+                exchange * 1000, exchange / baseline);
     std::printf("start-up: load + fill the favourites tree %.1f ms, plain tree with the texts %.1f ms, ratio %.2f (target <= 3)\n",
                 fill * 1000, plainFill * 1000, fill / plainFill);
     std::printf("F9: store and save %.2f ms, plain save %.2f ms, ratio %.2f (target <= 1.5)\n", store * 1000,

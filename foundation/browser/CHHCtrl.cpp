@@ -47,7 +47,7 @@ std::string HexColor(COLORREF c) {
 // The page's text ranges, reached through the script layer of the page shown.
 class WebPageText : public PageTextDocument {
  public:
-  explicit WebPageText(wxWebView* view) : m_view(view) {}
+  explicit WebPageText(CHHCtrl* view) : m_view(view) {}
 
   void Reset() override {
     if (Ensure()) Int("__pageText.reset()", 0);
@@ -94,14 +94,7 @@ class WebPageText : public PageTextDocument {
     }
     return js + ")";
   }
-  bool Run(const std::string& js, std::string* out) {
-    if (!m_view) return false;
-    wxLogNull quiet;  // a failed script is an empty answer here, not a message to the user
-    wxString result;
-    if (!m_view->RunScript(Js(js), &result)) return false;
-    if (out) *out = plat::FromWx(result);
-    return true;
-  }
+  bool Run(const std::string& js, std::string* out) { return m_view->RunScript(js, out); }
   int Int(const std::string& js, int fallback) {
     std::string out;
     if (!Run(js, &out) || out.empty()) return fallback;
@@ -115,7 +108,21 @@ class WebPageText : public PageTextDocument {
     return out.substr(1);
   }
 
-  wxWebView* m_view;
+  CHHCtrl* m_view;
+};
+
+// A call of the view that may run scripts: while one is on the stack the view is not destroyed.
+class CHHCtrl::CallScope {
+ public:
+  explicit CallScope(CHHCtrl* view) : m_view(view) { ++m_view->m_running; }
+  ~CallScope() {
+    if (--m_view->m_running == 0) m_view->DestroyIfUnused();
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  CHHCtrl* m_view;
 };
 
 CHHCtrl::CHHCtrl() = default;
@@ -166,8 +173,7 @@ bool CHHCtrl::EnsureBrowser() {
   m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->error), &CHHCtrl::HandleError, this);
   m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->titleChanged), &CHHCtrl::HandleTitle, this);
   m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->newWindow), &CHHCtrl::HandleNewWindow, this);
-  // The scripts run without waiting have no answer to give; a failure is not the user's.
-  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptResult), [](wxWebViewEvent&) {});
+  m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptResult), &CHHCtrl::HandleScriptResult, this);
   DisableDropTarget();
   m_browser->AddUserScript(KeepTopScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
   // The browser's own menu (back, forward, reload) would change the page behind the tab's
@@ -179,13 +185,80 @@ bool CHHCtrl::EnsureBrowser() {
     m_browser->AddUserScript(PageKeyScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
   }
   delete m_text;
-  m_text = new WebPageText(m_browser);
+  m_text = new WebPageText(this);
   return true;
 }
 
 bool CHHCtrl::CreateDefault(wxWindow* parent, int ignored, int toolbarButtons, const char* home, bool buttonTexts) {
   (void)ignored;
   return Create(parent, wxRect(-1, -1, -1, -1), toolbarButtons, home, buttonTexts);
+}
+
+// ---- Scripts and the end of life -------------------------------------------------------
+
+// The web view's own waiting call keeps one answer for the whole view: a call made while
+// another waits would take the other's answer. Each script goes out with a number of its
+// own instead, and the wait ends when the answer with that number is in.
+bool CHHCtrl::RunScript(const std::string& js, std::string* out) {
+  if (!m_browser || m_closing) return false;
+  CallScope running(this);
+  Answer answer;
+  std::uintptr_t id = ++m_lastScript;
+  m_due[id] = &answer;
+  {
+    wxLogNull quiet;  // a failed script is an empty answer here, not a message to the user
+    m_browser->RunScriptAsync(plat::ToWx(js), reinterpret_cast<void*>(id));
+  }
+  while (!answer.in && !m_closing) wxYield();
+  if (!answer.in) {
+    // Closed while waiting: the answer still comes, to nobody.
+    m_due[id] = nullptr;
+    return false;
+  }
+  if (out) *out = std::move(answer.text);
+  return answer.ok;
+}
+
+void CHHCtrl::RunAsync(const std::string& script) {
+  if (!m_browser || !m_hasDocument || m_closing) return;
+  std::uintptr_t id = ++m_lastScript;
+  m_due[id] = nullptr;
+  wxLogNull quiet;
+  m_browser->RunScriptAsync(Js(script), reinterpret_cast<void*>(id));
+}
+
+void CHHCtrl::HandleScriptResult(wxWebViewEvent& event) {
+  auto it = m_due.find(reinterpret_cast<std::uintptr_t>(event.GetClientData()));
+  if (it == m_due.end()) return;  // not one of ours (a script run on the web view directly)
+  if (Answer* answer = it->second) {
+    answer->in = true;
+    answer->ok = !event.IsError();
+    answer->text = plat::FromWx(event.GetString());
+  }
+  m_due.erase(it);
+  DestroyIfUnused();
+}
+
+void CHHCtrl::DestroyWhenUnused() {
+  m_closing = true;
+  m_tabPage = nullptr;
+  m_history = nullptr;
+  if (m_running == 0 && m_due.empty()) {
+    Destroy();
+    return;
+  }
+  Hide();
+}
+
+void CHHCtrl::DestroyIfUnused() {
+  if (!m_closing || m_running > 0 || !m_due.empty() || m_destroyQueued) return;
+  // Not from here: this runs inside the web view's answer or at the end of a call of ours,
+  // and both go on using the windows once it returns.
+  m_destroyQueued = true;
+  CallAfter([this] {
+    m_destroyQueued = false;
+    if (m_running == 0 && m_due.empty()) Destroy();
+  });
 }
 
 void CHHCtrl::NoteHistoryCopy(std::string_view copyPath, std::string_view origin) { m_gate.NoteCopy(copyPath, origin); }
@@ -251,6 +324,10 @@ bool CHHCtrl::CommandAccepted(const std::string& url) const {
 }
 
 void CHHCtrl::HandleNavigating(wxWebViewEvent& event) {
+  if (m_closing) {
+    event.Veto();
+    return;
+  }
   std::string browserUrl = plat::FromWx(event.GetURL());
   m_inProgramLoad = TakeProgramLoad(browserUrl);
   bool cancel = false;
@@ -308,6 +385,7 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
 }
 
 void CHHCtrl::HandleNavigated(wxWebViewEvent& event) {
+  if (m_closing) return;
   std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
   if (IsStartPage(url)) return;
   m_shownUrl = url;
@@ -320,6 +398,7 @@ void CHHCtrl::OnNavigateComplete2(const std::string& url) {
 }
 
 void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
+  if (m_closing) return;
   std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
   // The empty page the web view starts with is no document of ours: it must not use up a
   // placement asked for before the first page.
@@ -339,6 +418,7 @@ void CHHCtrl::HandleError(wxWebViewEvent& event) {
 }
 
 void CHHCtrl::HandleTitle(wxWebViewEvent& event) {
+  if (m_closing) return;
   std::string title = plat::FromWx(event.GetString());
   OnTitleChange(title);
   wxCommandEvent out(EVT_HHCTRL_TITLE_CHANGED, GetId());
@@ -348,6 +428,7 @@ void CHHCtrl::HandleTitle(wxWebViewEvent& event) {
 }
 
 void CHHCtrl::HandleNewWindow(wxWebViewEvent& event) {
+  if (m_closing) return;
   std::string url = FromBrowserUrl(plat::FromWx(event.GetURL()));
   bool cancel = false;
   OnNewWindow2(url, &cancel);
@@ -373,6 +454,7 @@ void CHHCtrl::HandleNewWindow(wxWebViewEvent& event) {
 }
 
 void CHHCtrl::HandleScriptMessage(wxWebViewEvent& event) {
+  if (m_closing) return;
   PageKey key;
   // Some back ends do not name the handler; the view has no other.
   const wxString& handler = event.GetMessageHandler();
@@ -401,6 +483,8 @@ void CHHCtrl::OnNewWindow2(const std::string& url, bool* cancel) {
 }
 
 void CHHCtrl::DocumentComplete(const std::string& url) {
+  if (m_closing) return;
+  CallScope running(this);
   OnDocumentComplete(url);
   PageSlots::Completion c = m_slots.BeginCompletion();
   if (c.applyScroll && m_browser) {
@@ -409,8 +493,7 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
                   "(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
                   "if(!s)return 0;s.scrollTop=p>0?Math.trunc(p):Math.trunc(s.scrollHeight*p*-1);return 1;})(%.17g)",
                   c.scroll);
-    wxLogNull quiet;
-    m_browser->RunScript(Js(js));
+    RunScript(js);
   }
   std::string message;
   if (c.tryMark && m_browser) {
@@ -422,6 +505,7 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
     FindTextInPage(c.jump, false, true);
   }
   m_slots.EndCompletion();
+  if (m_closing) return;  // closed while the placement waited for the page
   wxCommandEvent done(EVT_HHCTRL_DOCUMENT_COMPLETE, GetId());
   done.SetEventObject(this);
   done.SetString(plat::ToWx(url));
@@ -431,16 +515,16 @@ void CHHCtrl::DocumentComplete(const std::string& url) {
 
 // ---- Scroll position --------------------------------------------------------------------
 
-int CHHCtrl::GetScrollTop() const {
+int CHHCtrl::GetScrollTop() {
   if (!m_browser || !m_hasDocument) return -1;
-  wxLogNull quiet;
-  wxString out;
-  if (!m_browser->RunScript(
+  std::string out;
+  if (!RunScript(
           "document.body?Math.round((document.scrollingElement||document.documentElement||document.body).scrollTop):-1",
           &out))
     return -1;
-  long v = -1;
-  return out.ToLong(&v) ? static_cast<int>(v) : -1;
+  char* end = nullptr;
+  long v = std::strtol(out.c_str(), &end, 10);
+  return end == out.c_str() ? -1 : static_cast<int>(v);
 }
 
 void CHHCtrl::SetScrollTop(int position) {
@@ -449,11 +533,6 @@ void CHHCtrl::SetScrollTop(int position) {
            std::to_string(position) + ")");
 }
 
-void CHHCtrl::RunAsync(const std::string& script) const {
-  if (!m_browser || !m_hasDocument) return;
-  wxLogNull quiet;
-  m_browser->RunScriptAsync(Js(script));
-}
 
 // ---- Files, appearance, printing ------------------------------------------------------
 
@@ -483,12 +562,13 @@ void CHHCtrl::DisableDropTarget() {
 // ---- Page text --------------------------------------------------------------------------
 
 WebPageText& CHHCtrl::Text() {
-  if (!m_text) m_text = new WebPageText(m_browser);
+  if (!m_text) m_text = new WebPageText(this);
   return *m_text;
 }
 
 std::string CHHCtrl::GetSelectionText(bool asHtml, bool fromDocumentStart, bool dropQuestionMarks) {
   if (!m_browser) return "";
+  CallScope running(this);
   Text().Reset();
   return ::GetSelectionText(Text(), asHtml, fromDocumentStart, dropQuestionMarks);
 }
@@ -496,6 +576,7 @@ std::string CHHCtrl::GetSelectionText(bool asHtml, bool fromDocumentStart, bool 
 std::string CHHCtrl::MakeSelectionMark(std::string_view prefix, std::string& error, std::string* pageText) {
   error.clear();
   if (!m_browser) return "";
+  CallScope running(this);
   wxBusyCursor wait;
   return ::MakeSelectionMark(Text(), prefix, error, pageText);
 }
@@ -503,21 +584,25 @@ std::string CHHCtrl::MakeSelectionMark(std::string_view prefix, std::string& err
 int CHHCtrl::GoToMark(std::string_view mark, bool strict, bool ignored) {
   (void)ignored;
   if (!m_browser) return 0;
+  CallScope running(this);
   return ::GoToMark(Text(), mark, strict);
 }
 
 int CHHCtrl::FindMark(std::string_view mark, bool strict) {
   if (!m_browser) return 0;
+  CallScope running(this);
   return ::FindMark(Text(), mark, strict);
 }
 
 bool CHHCtrl::FindTextInPage(std::string_view text, bool backwards, bool wholeWord) {
   if (!m_browser) return false;
+  CallScope running(this);
   return ::FindTextInPage(Text(), text, backwards, wholeWord);
 }
 
 bool CHHCtrl::FindWordsInPage(const std::vector<std::string>& words, bool backwards, bool wholeWord) {
   if (!m_browser) return false;
+  CallScope running(this);
   return ::FindWordsInPage(Text(), words, backwards, wholeWord);
 }
 

@@ -12,12 +12,17 @@
 // The script calls (RunScript) are synchronous: they run a nested event loop until the page
 // answers. Keep them out of paint handlers and out of timers that run every few
 // milliseconds; IsLoadDone and TakeCommand run no script and are made for such timers.
+// Anything may happen inside that loop, a second script call of the same view or the close
+// of its tab among them: every call gets its own answer, and a view is destroyed through
+// DestroyWhenUnused, which waits until no call of it is running and no answer is due.
 #pragma once
 
 #include <wx/event.h>
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,6 +85,18 @@ class CHHCtrl : public wxPanel {
   // Whether the web view has been made.
   bool HasBrowser() const { return m_browser != nullptr; }
 
+  // ---- End of life
+  // Destroys the view now when none of its script calls is running and no answer of a script
+  // it sent is due; otherwise hides it, lets its running calls return without an answer, and
+  // destroys it once the last answer is in (the web view writes each answer into itself, so
+  // neither may go before). Closing views report no more navigations or completed documents.
+  void DestroyWhenUnused();
+  bool IsClosing() const { return m_closing; }
+
+  // Runs a script in the page and waits for its answer (the script's value as text); false
+  // when it fails, when there is no web view, or when the view is closing.
+  bool RunScript(const std::string& js, std::string* out = nullptr);
+
   // ---- Owner links (the tab strip sets them)
   void SetTabPage(TabPage* page) { m_tabPage = page; }
   TabPage* GetTabPage() const { return m_tabPage; }
@@ -107,7 +124,7 @@ class CHHCtrl : public wxPanel {
 
   // ---- Scroll position
   // The document's scrollTop; -1 when there is no document.
-  int GetScrollTop() const;
+  int GetScrollTop();
   // A positive position is the scrollTop; zero or negative sets -position x scrollHeight.
   void SetScrollTop(int position);
   void ScrollToTop() { SetScrollTop(0); }
@@ -192,7 +209,18 @@ class CHHCtrl : public wxPanel {
   void HandleTitle(wxWebViewEvent& event);
   void HandleNewWindow(wxWebViewEvent& event);
   void HandleScriptMessage(wxWebViewEvent& event);
-  void RunAsync(const std::string& script) const;
+  void RunAsync(const std::string& script);
+  void HandleScriptResult(wxWebViewEvent& event);
+  // Destroys a closing view once nothing of it is running or due (after the current event).
+  void DestroyIfUnused();
+  // Marks a call of the view as running for the life of the object.
+  class CallScope;
+  // A script sent and not yet answered: where its answer goes (null: nobody waits for it).
+  struct Answer {
+    bool in = false;
+    bool ok = false;
+    std::string text;
+  };
   bool TakeProgramLoad(const std::string& browserUrl);
   bool IsStartPage(const std::string& url) const;
   bool CommandAccepted(const std::string& url) const;
@@ -213,4 +241,9 @@ class CHHCtrl : public wxPanel {
   COLORREF m_linkColor = kNoColor;
   COLORREF m_activeLinkColor = kNoColor;
   WebPageText* m_text = nullptr;
+  std::map<std::uintptr_t, Answer*> m_due;  // scripts sent, by the number given with them
+  std::uintptr_t m_lastScript = 0;
+  int m_running = 0;                        // calls of this view on the stack
+  bool m_closing = false;
+  bool m_destroyQueued = false;
 };

@@ -146,9 +146,22 @@ bool PathByteIsPlain(unsigned char c) {
 // controls, blanks, quotes, angle brackets, '`' and non-ASCII bytes. '%' stays: the text is
 // already a URL.
 void AppendUrlText(std::string& out, std::string_view text) {
-  for (unsigned char c : text) {
-    if (c < 0x21 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`') AppendEscaped(out, c);
-    else out += static_cast<char>(c);
+  auto isHex = [](char h) { return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); };
+  auto upper = [](char h) { return h >= 'a' && h <= 'f' ? static_cast<char>(h - 'a' + 'A') : h; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2])) {
+      // An escape that is kept is written with capital digits, as the escapes made here are:
+      // "%d7%90" and "%D7%90" name the same character and must give the same URL.
+      out += '%';
+      out += upper(text[i + 1]);
+      out += upper(text[i + 2]);
+      i += 2;
+    } else if (c < 0x21 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`') {
+      AppendEscaped(out, c);
+    } else {
+      out += static_cast<char>(c);
+    }
   }
 }
 

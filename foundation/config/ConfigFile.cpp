@@ -552,15 +552,12 @@ bool ConfigFile::SetInt(std::string_view section, std::string_view key, std::int
 // ---- Sections ------------------------------------------------------------------------------
 
 void ConfigFile::DeleteSection(std::string_view name) {
-  std::string n(name);
-  bool removed = false;
-  for (std::size_t i = sections_.size(); i-- > 1;) {
-    if (plat::EqualNoCase(sections_[i].name, n)) {
-      sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
-      removed = true;
-    }
-  }
-  if (removed) ResetSectionLookup();
+  // One pass that keeps the other sections in order (the nameless first one always stays).
+  auto kept = std::remove_if(sections_.begin() + 1, sections_.end(),
+                             [&](const ConfigSection& s) { return plat::EqualNoCase(s.name, name); });
+  if (kept == sections_.end()) return;
+  sections_.erase(kept, sections_.end());
+  ResetSectionLookup();
 }
 
 ConfigSection* ConfigFile::SectionAt(int index) {
@@ -586,6 +583,18 @@ void ConfigFile::RenameSection(int index, std::string_view newName) {
   s->name.assign(newName);
   s->nameHash = ConfigHash(s->name);
   ResetSectionLookup();
+}
+
+void ConfigFile::RenameSections(const std::vector<std::pair<int, std::string>>& renames) {
+  bool any = false;
+  for (const auto& [index, newName] : renames) {
+    ConfigSection* s = SectionAt(index);
+    if (!s) continue;
+    s->name = newName;
+    s->nameHash = ConfigHash(s->name);
+    any = true;
+  }
+  if (any) ResetSectionLookup();
 }
 
 void ConfigFile::ExcludeAllSections() {

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/draw/Color.h"
@@ -139,6 +140,9 @@ class ConfigFile {
   int SectionIndex(std::string_view name);
   // Gives the section at that index a new name; nothing when the index is out of range.
   void RenameSection(int index, std::string_view newName);
+  // Many renames at once (index, new name), each as RenameSection does, with the lookup rebuilt
+  // once afterwards rather than after every rename.
+  void RenameSections(const std::vector<std::pair<int, std::string>>& renames);
   // Marks every section as not to be saved (a gallery loaded under a file that is merged over it).
   void ExcludeAllSections();
   // The nameless first section (the lines before the first section line).

@@ -39,7 +39,9 @@ TabPage::~TabPage() {
   if (!view) return;
   view->SetTabHistory(nullptr);
   view->SetTabPage(nullptr);
-  if (view->GetParent()) view->Destroy();
+  // A tab may be closed from inside one of its view's script calls (a click or a timer while
+  // the call waits for the page): the view goes once that call has returned.
+  if (view->GetParent()) view->DestroyWhenUnused();
   else delete view;
 }
 
@@ -351,6 +353,13 @@ std::string MyCTabCtrl::TakeCurrentCommand() {
   return page && page->GetView() ? page->GetView()->TakeCommand() : std::string();
 }
 
+void MyCTabCtrl::ForEachPageSource(const std::function<void(PageSource&)>& visit) {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (TabPage* page = GetPage(i)) visit(page->pageSource);
+  for (auto& record : m_history)
+    if (record) record->history.ForEachSource(visit);
+}
+
 // ---- Appearance -------------------------------------------------------------------------
 
 void MyCTabCtrl::SetActiveLook(bool active) {
@@ -498,7 +507,8 @@ bool MyCTabCtrl::MoveInHistory(int how, const TabHistory::MenuPicker& pick) {
   RenameTab(title, -1);
   TabPage* page = GetPage(-1);
   if (!page) return true;
-  page->pageSource = PageSource{source.book ? source.owner : nullptr, source.book};
+  page->pageSource = source;
+  if (!source.book) page->pageSource.owner = nullptr;
   page->Navigate2(location);
   if (page->GetAttachedWindow()) {
     page->AttachWindow(nullptr);

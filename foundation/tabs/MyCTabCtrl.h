@@ -15,6 +15,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,6 +134,10 @@ class MyCTabCtrl : public NiceTabCtrl {
   void GoToNumberedAnchor(const std::string& anchor, int position = -1);
   // The current tab's pending in-page command, emptied.
   std::string TakeCurrentCommand();
+
+  // Calls visit with the book of every tab and of every entry of the tabs' histories, so
+  // that the holders of book handles can re-point them after the table changed.
+  void ForEachPageSource(const std::function<void(PageSource&)>& visit);
 
   // ---- Appearance
   // The active pane's strip shows its selected tab in the page background colour.

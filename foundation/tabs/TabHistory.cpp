@@ -141,3 +141,8 @@ bool TabHistory::ChooseFromMenu(const MenuPicker& pick, std::string& location, s
             moved;
   return moved;
 }
+
+void TabHistory::ForEachSource(const std::function<void(PageSource&)>& visit) {
+  // Every slot of the ring, not only the entries in use: none keeps a handle unvisited.
+  for (PageSource& source : m_sources) visit(source);
+}

@@ -20,6 +20,7 @@ struct BookRecord;
 struct PageSource {
   BookRecord* owner = nullptr;  // the book handle's owner field
   BookInfo* book = nullptr;     // null: the page shows no book
+  bool bookGone = false;        // the page shows a book that has left the table since
   bool operator==(const PageSource&) const = default;
 };
 
@@ -87,6 +88,8 @@ class TabHistory {
   const std::string& Location(int e) const { return m_locations[Index(e)]; }
   const std::string& Title(int e) const { return m_titles[Index(e)]; }
   const PageSource& Source(int e) const { return m_sources[Index(e)]; }
+  // Calls visit with the book of every entry, so that handles can be re-pointed.
+  void ForEachSource(const std::function<void(PageSource&)>& visit);
 
  private:
   int Index(int e) const { return (e + m_start) % m_ring; }

@@ -8,7 +8,7 @@
 
 GetUserTextDlg::GetUserTextDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
   LoadDialogLayout(this, parent, "IDD_GET_USER_TEXT");
-  edit_ = wxDynamicCast(FindWindow(kEditId), wxTextCtrl);
+  edit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kEditId));
   // The skinned paint is replaced by the plain one.
   Unbind(wxEVT_PAINT, &GetUserTextDlg::OnPaint, static_cast<XDialog*>(this));
   Bind(wxEVT_PAINT, &GetUserTextDlg::OnPlainPaint, this);

@@ -20,7 +20,7 @@ void GiveNativeFont(const SkinFont& font) {
 PopupDlg2::PopupDlg2(wxWindow* parent) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   CreateFromLayout(parent, "IDD_POPUP_DLG2");
-  check_ = wxDynamicCast(FindWindow(kCheckBoxId), wxCheckBox);
+  check_ = dynamic_cast<wxCheckBox*>(FindWindow(kCheckBoxId));
   Bind(wxEVT_INIT_DIALOG, &PopupDlg2::OnInit, this);
   Bind(wxEVT_PAINT, &PopupDlg2::OnPaint, this);
   Bind(wxEVT_BUTTON, &PopupDlg2::OnConfirm, this, kButtonId);

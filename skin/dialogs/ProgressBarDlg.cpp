@@ -8,7 +8,7 @@
 ProgressBarDlg::ProgressBarDlg(wxWindow* parent) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   CreateFromLayout(parent, "IDD_PROGRESS_BAR");
-  progress_ = wxDynamicCast(FindWindow(kBarId), wxGauge);
+  progress_ = dynamic_cast<wxGauge*>(FindWindow(kBarId));
   Bind(wxEVT_INIT_DIALOG, &ProgressBarDlg::OnInit, this);
   Bind(wxEVT_PAINT, &ProgressBarDlg::OnPaint, this);
   Bind(wxEVT_BUTTON, &ProgressBarDlg::OnStopButton, this, wxID_CANCEL);

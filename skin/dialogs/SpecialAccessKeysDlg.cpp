@@ -7,7 +7,7 @@
 
 SpecialAccessKeysDlg::SpecialAccessKeysDlg(wxWindow* parent) {
   CreateFromLayout(parent, "IDD_SPECIAL_ACCESS_KEYS");
-  edit_ = wxDynamicCast(FindWindow(kTextId), wxTextCtrl);
+  edit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kTextId));
   Bind(wxEVT_INIT_DIALOG, &SpecialAccessKeysDlg::OnInit, this);
   Bind(wxEVT_CHAR_HOOK, &SpecialAccessKeysDlg::OnCharHook, this);
   Bind(wxEVT_BUTTON, &SpecialAccessKeysDlg::OnCloseButton, this, kCloseButtonId);

@@ -9,8 +9,8 @@
 
 SpecialWarningsMessageDlg::SpecialWarningsMessageDlg(wxWindow* parent) {
   CreateFromLayout(parent, "IDD_SPECIAL_WARNINGS");
-  edit_ = wxDynamicCast(FindWindow(kTextId), wxTextCtrl);
-  check_ = wxDynamicCast(FindWindow(kCheckBoxId), wxCheckBox);
+  edit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kTextId));
+  check_ = dynamic_cast<wxCheckBox*>(FindWindow(kCheckBoxId));
   Bind(wxEVT_INIT_DIALOG, &SpecialWarningsMessageDlg::OnInit, this);
   Bind(wxEVT_BUTTON, &SpecialWarningsMessageDlg::OnClose, this, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, &SpecialWarningsMessageDlg::OnCloseWindow, this);

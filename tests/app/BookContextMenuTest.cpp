@@ -185,6 +185,7 @@ class StandInWindow : public MainCommandHost {
   int ActivePane() override { return 1; }
   BookInfo* ShownBook() override { return nullptr; }
   void CloseCurrentTab() override {}
+  void OpenBookmarkFile(const std::string& path) override { calls.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override {}
   void CloseOtherTabs() override {}
   void RefreshActivePage(int) override {}

@@ -38,6 +38,7 @@ class FakeWindow : public MainCommandHost {
  public:
   std::vector<std::string> log;
   BookInfo* book = nullptr;
+  bool bookGone = false;
   int pane = 0;
   bool ctrl = false;
   bool standInsSucceed = false;
@@ -48,7 +49,9 @@ class FakeWindow : public MainCommandHost {
 
   int ActivePane() override { return pane; }
   BookInfo* ShownBook() override { return book; }
+  bool ShownBookGone() override { return bookGone; }
   void CloseCurrentTab() override { log.push_back("[close tab]"); }
+  void OpenBookmarkFile(const std::string& path) override { log.push_back("OpenBookmarkFile(" + path + ")"); }
   void NewTab() override { log.push_back("[new tab]"); }
   void CloseOtherTabs() override { log.push_back("[close others]"); }
   void RefreshActivePage(int flags) override { log.push_back("[refresh " + std::to_string(flags) + "]"); }
@@ -437,6 +440,25 @@ TEST_F(CommandsTest, EditorToolCommandsOverTheirFiles) {
   host.shown.clear();
   EXPECT_FALSE(RunEditorToolCommand(29248, host, nullptr));
   EXPECT_EQ(host.shown, std::vector<std::string>{"ERROR: fail to open file Tables\\StumotPtuchotList.txt !"});
+}
+
+// A tab whose book has left the table since it was shown: the tools say so, once each, and do
+// nothing else.
+TEST_F(CommandsTest, ToolsOnABookThatIsGoneSaySo) {
+  MessageCatcher messages;
+  window_.book = nullptr;
+  window_.bookGone = true;
+  int needing = 0;
+  for (const CommandRow& row : MainCommandRows()) {
+    if (!row.needsBook) continue;
+    ++needing;
+    window_.log.clear();
+    commands_.Run(row.id);
+    EXPECT_TRUE(window_.log.empty()) << row.id << ": " << (window_.log.empty() ? "" : window_.log[0]);
+  }
+  ASSERT_GT(needing, 0);
+  ASSERT_EQ(messages.Messages().size(), static_cast<std::size_t>(needing));
+  for (const std::string& m : messages.Messages()) EXPECT_EQ(m, H("הספר שהוצג בלשונית זו אינו קיים עוד"));
 }
 
 TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {

@@ -195,11 +195,30 @@ TEST_F(SampleTest, UserBooksKeepTheirIdsAcrossRestartsAndReloads) {
   // A new file sorts first but takes the next id; the old one keeps its id.
   WriteBytes(plat::JoinPath(lib.userData, H("MyBooks/0000_ב.txt")), "\r\n\r\n# x\r\n");
   int hookCalls = 0;
-  BookLibrary::Instance().SetBooksChangedHook([&] { ++hookCalls; });
+  // The hook learns where the handles held from before the reload lead now: a user's book that
+  // moved to another record is found by its id, a library book stays itself.
   BookInfo* library = GlobalFindBookByUniqueId(1002);
+  BookInfo* notes = GlobalFindBookByUniqueId(20000);
+  BookInfo* second = nullptr;
+  BookInfo *libraryNow = nullptr, *notesNow = nullptr, *nullNow = library, *secondNow = library;
+  struct HookReset {
+    ~HookReset() { BookLibrary::Instance().SetBooksChangedHook({}); }
+  } hookReset;  // the hook sees this test's locals: it must not outlive a failed assertion
+  BookLibrary::Instance().SetBooksChangedHook([&](const ReloadedBooks& reloaded) {
+    ++hookCalls;
+    libraryNow = reloaded.Current(library);
+    notesNow = reloaded.Current(notes);
+    nullNow = reloaded.Current(nullptr);
+    secondNow = reloaded.Current(second);
+  });
   GlobalReloadMyBooks();
-  BookLibrary::Instance().SetBooksChangedHook({});
   EXPECT_EQ(hookCalls, 1);
+  EXPECT_EQ(libraryNow, library);
+  EXPECT_EQ(nullNow, nullptr);
+  ASSERT_NE(notesNow, nullptr);
+  EXPECT_EQ(notesNow, GlobalFindBookByUniqueId(20000));
+  EXPECT_EQ(notesNow->title, H("הערות שלי"));
+  EXPECT_NE(notesNow, notes);  // the new book took its record
   EXPECT_EQ(FindUserBookId(H("#0000_ב")), 20001);
   EXPECT_EQ(FindUserBookId(H("#0000_הערות שלי")), 20000);
   ASSERT_EQ(g_BookCount, 7);
@@ -218,6 +237,15 @@ TEST_F(SampleTest, UserBooksKeepTheirIdsAcrossRestartsAndReloads) {
   Load(lib);
   EXPECT_EQ(GlobalFindBookByUniqueId(20001)->title, H("ב"));
   EXPECT_EQ(GlobalFindBookByUniqueId(20000)->title, H("הערות שלי"));
+  // A user's book whose file is gone leads nowhere; its neighbour is found in its new place.
+  second = GlobalFindBookByUniqueId(20001);
+  notes = GlobalFindBookByUniqueId(20000);
+  ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(lib.userData, H("MyBooks/0000_ב.txt"))));
+  GlobalReloadMyBooks();
+  EXPECT_EQ(hookCalls, 2);
+  EXPECT_EQ(secondNow, nullptr);
+  EXPECT_EQ(notesNow, GlobalFindBookByUniqueId(20000));
+  EXPECT_EQ(notesNow, second);  // slid into the record of the removed book
 }
 
 TEST_F(SampleTest, BooksConfigOverridesTheHeader) {

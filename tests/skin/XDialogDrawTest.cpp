@@ -200,7 +200,8 @@ TEST_F(Draw, CachedBitmapWithAColourKeyLeavesTheKeyOut) {
   DibCanvas pic;
   ASSERT_TRUE(pic.Create(20, 20, RGB(255, 0, 255)));
   pic.FillSolidRect(5, 5, 10, 10, RGB(0, 0, 200));
-  ASSERT_TRUE(SaveDibAreaAsBmp(&pic, new XRect{0, 0, 19, 19}, plat::JoinPath(folder_, "key.bmp")));
+  const XRect area{0, 0, 19, 19};
+  ASSERT_TRUE(SaveDibAreaAsBmp(&pic, &area, plat::JoinPath(folder_, "key.bmp")));
   Open("BmpFile=key.bmp\nBmpTransparentColor=255,0,255\nInternBoundsPrcnt=0,0,0,0", "0,0,19,19");
   ASSERT_TRUE(dlg.Paint());
   EXPECT_EQ(Px(1, 1), RGB(128, 128, 128));  // the erase colour shows through
@@ -241,7 +242,8 @@ TEST_F(Draw, TextInsideTheCachedPictureIsNotDrawnAgain) {
   plat::MakeFolders(folder_);
   DibCanvas pic;
   ASSERT_TRUE(pic.Create(8, 8, RGB(0, 0, 200)));
-  ASSERT_TRUE(SaveDibAreaAsBmp(&pic, new XRect{0, 0, 7, 7}, plat::JoinPath(folder_, "p.bmp")));
+  const XRect area{0, 0, 7, 7};
+  ASSERT_TRUE(SaveDibAreaAsBmp(&pic, &area, plat::JoinPath(folder_, "p.bmp")));
   Open("Text=Hello\nBmpFile=p.bmp\nEnableBmpShadow=1\nBmpEffectStr=txt");
   ASSERT_TRUE(dlg.Paint());
   EXPECT_EQ(painter.calls.size(), 1u);

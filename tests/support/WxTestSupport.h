@@ -6,7 +6,20 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
+
 namespace wxtest {
+
+// A watchdog's time stretched by DI7_TEST_SLOWDOWN (set by scripts/sanitize: the programs run
+// several times slower under a sanitizer), so that a slow run is not taken for a hang.
+inline int Slowed(int ms) {
+  static const int factor = [] {
+    const char* text = std::getenv("DI7_TEST_SLOWDOWN");
+    int f = text ? std::atoi(text) : 1;
+    return f >= 1 && f <= 100 ? f : 1;
+  }();
+  return ms * factor;
+}
 
 // Handles pending events for about ms milliseconds.
 inline void Pump(int ms) {
@@ -22,6 +35,7 @@ inline void Pump(int ms) {
 // Handles events until done() is true; false when ms milliseconds pass first.
 template <class Done>
 bool WaitFor(Done done, int ms = 3000) {
+  ms = Slowed(ms);
   wxStopWatch sw;
   while (!done()) {
     if (sw.Time() > ms) return false;

@@ -109,11 +109,9 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     int bookmarksAdded;
     const char* remember;  // RememberMyLocation of the bookmark added
   };
-  const bool general = g_BookmarksFileTitle == W("סימניות כלליות");
   // The link editor is offered every key first (it takes none yet).
   const std::string offered = W("TakeBookmarkLink(0001001-#פרקBא)");
   std::vector<std::string> remember = {offered};
-  if (!general) remember.insert(remember.begin(), "OpenBookmarkFile()");
   const Case cases[] = {
       {bookmenu::kPlaceBookmark, {offered}, 1, "0"},
       {bookmenu::kRememberHere, remember, 1, "1"},

@@ -72,6 +72,15 @@ class CommandsUi : public MainWindowTest<> {
     }, 15000));
   }
 
+  // Shows a book in the first pane's current tab and waits for a text of it (UTF-8).
+  void ShowAndWait(BookInfo* book, const std::string& textUtf8) {
+    std::string shown;
+    ASSERT_TRUE(RenderBook(shown, book, nullptr, 0, -1, 0));
+    ASSERT_TRUE(WaitFor([&] {
+      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+      return view && view->IsLoadDone(100000) && PageText(view).find(H(textUtf8)) != std::string::npos;
+    }, 15000)) << textUtf8;
+  }
   // Sends a command id to the window as a menu choice would; true when it went on past the
   // window to the application (the window's default handling).
   bool Send(int id) {
@@ -267,6 +276,76 @@ TEST_F(CommandsUi, TheWindowsOwnCommandsOnTheShownBook) {
   Send(maincmd::kOpenInput2);
   ASSERT_EQ(opened_.size(), 2u);
   EXPECT_EQ(opened_[1], plat::JoinPath(g_UserDataFolder, "input2.txt"));
+}
+
+// The user's books read again while a tab shows one whose file was removed: the tab keeps its
+// page, the commands that need the book say that it is gone and touch no other book, and a
+// refresh shows the page again.
+TEST_F(CommandsUi, ATabWhoseUserBookWasRemovedKeepsItsPageAndSaysSo) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  BookInfo* notes = GlobalFindBookByUniqueId(20000);
+  ASSERT_NE(notes, nullptr);
+  ShowAndWait(notes, "טקסט שלי");
+  ASSERT_TRUE(plat::RemoveFile(notes->owner->path));
+  Send(maincmd::kRebuildTree);
+  ASSERT_EQ(GlobalFindBookByUniqueId(20000), nullptr);
+  TabPage* tab = pane->GetPage(-1);
+  EXPECT_EQ(tab->pageSource.book, nullptr);
+  EXPECT_TRUE(tab->pageSource.bookGone);
+  const TabHistory& history = pane->GetHistory(-1)->history;
+  for (int e = 0; e <= history.Last(); ++e) EXPECT_EQ(history.Source(e).book, nullptr) << e;
+
+  MessageCatcher messages;
+  Send(maincmd::kOpenBookFile);
+  EXPECT_TRUE(opened_.empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], H("הספר שהוצג בלשונית זו אינו קיים עוד"));
+  dlg->RefreshActivePage(1);
+  Pump(300);
+  ASSERT_TRUE(WaitFor([&] { return CurrentView(pane)->IsLoadDone(100000); }, 15000));
+  EXPECT_EQ(pane->GetPage(-1), tab);
+  EXPECT_NE(PageText(CurrentView(pane)).find(H("טקסט שלי")), std::string::npos);
+}
+
+// Two user's books in two tabs; the first one's file is removed and the second slides into its
+// record of the table. The second tab follows its book; the first is not taken for it.
+TEST_F(CommandsUi, ATabFollowsItsUserBookIntoItsNewRecord) {
+  const std::string second = plat::JoinPath(userData_, H("MyBooks/0001_second.txt"));
+  WriteBytes(second, "\r\n\r\n@ " + H("פרק א") + "\r\n" + H("טקסט שני") + "\r\n");
+  CDi7Dlg* dlg = Start();
+  BookInfo* notes = GlobalFindBookByUniqueId(20000);
+  BookInfo* other = GlobalFindBookByUniqueId(20001);
+  ASSERT_TRUE(notes && other);
+  ASSERT_LT(notes->tableIndex, other->tableIndex);
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  ShowAndWait(notes, "טקסט שלי");
+  const int notesTab = pane->GetCurSel();
+  g_OpenNextPageInNewTab = true;
+  ShowAndWait(other, "טקסט שני");
+  const int otherTab = pane->GetCurSel();
+  ASSERT_NE(notesTab, otherTab);
+
+  ASSERT_TRUE(plat::RemoveFile(notes->owner->path));
+  Send(maincmd::kRebuildTree);
+  BookInfo* moved = GlobalFindBookByUniqueId(20001);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->tableIndex, notes->tableIndex);  // the record the removed book had
+  EXPECT_EQ(pane->GetPage(otherTab)->pageSource.book, moved);
+  EXPECT_EQ(pane->GetPage(otherTab)->pageSource.owner, moved->owner);
+  EXPECT_EQ(pane->GetPage(notesTab)->pageSource.book, nullptr);
+  const TabHistory& followed = pane->GetHistory(otherTab)->history;
+  for (int e = 0; e <= followed.Last(); ++e)
+    if (followed.Source(e).book) EXPECT_EQ(followed.Source(e).book, moved) << e;
+
+  Send(maincmd::kOpenBookFile);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], second);
+  dlg->SetActivePane(pane, notesTab);
+  MessageCatcher messages;
+  Send(maincmd::kOpenBookFile);
+  EXPECT_EQ(opened_.size(), 1u);  // the book that took the record is not opened for this tab
+  EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 TEST_F(CommandsUi, SysInfoIsShownInATab) {

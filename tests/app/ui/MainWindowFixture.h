@@ -21,6 +21,7 @@
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookTable.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
@@ -41,9 +42,9 @@ inline CHHCtrl* CurrentView(MyCTabCtrl* pane) {
 
 // The result of a script run in the view's page.
 inline std::string Script(CHHCtrl* view, const std::string& js) {
-  wxString out;
-  if (!view || !view->GetBrowser()->RunScript(wxString::FromUTF8(js), &out)) return "<script failed>";
-  return plat::FromWx(out);
+  std::string out;
+  if (!view || !view->RunScript(cp1255::FromUtf8(js), &out)) return "<script failed>";
+  return out;
 }
 
 inline std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }

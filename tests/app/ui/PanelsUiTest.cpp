@@ -184,7 +184,7 @@ TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBac
 
 TEST_F(PanelsUi, TheShowPlayerBoxAsksForThePlayerOnlyWhenTheUserTicksIt) {
   CDi7Dlg* dlg = Start();
-  wxCheckBox* box = wxDynamicCast(dlg->FindWindow(CDi7Dlg::kShowPlayerId), wxCheckBox);
+  wxCheckBox* box = dynamic_cast<wxCheckBox*>(dlg->FindWindow(CDi7Dlg::kShowPlayerId));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetParent(), dlg->RightPanel());
   EXPECT_FALSE(dlg->IsShowPlayerChecked());

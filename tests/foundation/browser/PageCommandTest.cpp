@@ -74,6 +74,12 @@ TEST(PageUrls, BrowserAndProgramFormsRoundTrip) {
   EXPECT_EQ(ToBrowserUrl("http://example.com/a b?q=" + W("א") + "%41"), "http://example.com/a%20b?q=%D7%90%41");
   EXPECT_EQ(ToBrowserUrl("C:\\x\\y.htm"), "file:///C:/x/y.htm");
   EXPECT_EQ(FromBrowserUrl("file:///tmp/%F0%9F%98%80"), "file:///tmp/%F0%9F%98%80");
+  // Kept escapes come out in capitals, so that a URL and its round trip are the same text.
+  for (std::string url : {"http://x/%d7%90%9e%2f", "file:///tmp/%c2%9e", "http://x/#%e0a"}) {
+    std::string browser = ToBrowserUrl(url);
+    EXPECT_EQ(ToBrowserUrl(FromBrowserUrl(browser)), browser) << url;
+  }
+  EXPECT_EQ(ToBrowserUrl("http://x/%d7%90%9e%2f%g1%a"), "http://x/%D7%90%9E%2F%g1%a");
 }
 
 // Program folders may be named with '#', '%', '?' and blanks: in a local path only a '#' after

@@ -121,7 +121,9 @@ TEST_F(SessionFilesTest, RecentFilesFileKeepsItsOtherKeys) {
 }
 
 TEST_F(SessionFilesTest, TextFilesAreTakenAndWrittenByteForByte) {
-  const std::string text("line\r\nlone\rcr\nzero\0byte\xE0\xFA last", 33);
+  // The length from the literal itself: it holds a zero byte, so the text is not cut there.
+  static constexpr char kText[] = "line\r\nlone\rcr\nzero\0byte\xE0\xFA last";
+  const std::string text(kText, sizeof kText - 1);
   std::string in = Write("in.txt", text);
   ASSERT_TRUE(session_.LoadInputFile(in, true));
   EXPECT_EQ(session_.GetInputText(), text);

@@ -159,7 +159,7 @@ TEST_F(SkinWindow, InitialisingNumbersStaticsCreatesTheSkinAndTicks) {
   // Unnamed statics are numbered in window order; named controls keep their ids.
   std::vector<int> ids;
   for (wxWindow* child : dlg.GetChildren())
-    if (wxDynamicCast(child, wxStaticText)) ids.push_back(child->GetId());
+    if (dynamic_cast<wxStaticText*>(child)) ids.push_back(child->GetId());
   EXPECT_EQ(ids, (std::vector<int>{30000, 30001, 30002}));
   EXPECT_NE(dlg.FindWindow(1001), nullptr);
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(root_, "di7_XDL/DemoDlg.xdl")));

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
@@ -125,10 +126,9 @@ class BrowserView : public ::testing::Test {
     return WaitFor([&] { return completions > before; }, 15000);
   }
   std::string Js(const std::string& script) {
-    wxLogNull quiet;
-    wxString out;
-    if (!view->GetBrowser()->RunScript(plat::ToWx(script), &out)) return "<error>";
-    return plat::FromWx(out);
+    std::string out;
+    if (!view->RunScript(script, &out)) return "<error>";
+    return out;
   }
   void PlaceOnScreen(wxPoint pos, wxSize size) {
     frame->SetSize(wxRect(pos, size));
@@ -648,3 +648,25 @@ TEST_F(BrowserView, ScriptFailuresAreQuiet) {
   EXPECT_EQ(logged, "");
 }
 
+
+// Script calls inside the wait of another: a timer that asks for the scroll position while the
+// selection is being read gets the position, and the outer call still gets its selection.
+TEST_F(BrowserView, ACallMadeWhileAnotherWaitsGetsItsOwnAnswer) {
+  // The page keeps itself busy for a second whenever the selection is looked up, so that the
+  // timer's call is made, and sent, while the outer call waits.
+  std::string page = Page(temp + "/busy.htm",
+                          "<body><p id=p>some text to select</p><div style='height:5000px'></div>"
+                          "<script>var sel=__pageText.sel;__pageText.sel=function(){"
+                          "var t=Date.now();while(Date.now()-t<1000){}return sel.apply(this,arguments);};"
+                          "</script></body>");
+  ASSERT_TRUE(Load(page));
+  SelectIn("p", 0, 4);
+  Js("document.scrollingElement.scrollTop=700");
+  ASSERT_EQ(view->GetScrollTop(), 700);
+  int inner = -2;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { inner = view->GetScrollTop(); });
+  timer.StartOnce(100);
+  EXPECT_EQ(view->GetSelectionText(false, false, false), "some");
+  EXPECT_EQ(inner, 700);
+}

@@ -219,7 +219,7 @@ TEST_F(ListFrame, GridGoesAwayWithAnOpenEditor) {
 
 TEST_F(ListFrame, ListsMadeByClassNameAsResourcesDoBecomeReports) {
   // A dialog resource names the class and creates it as a plain list control.
-  auto* grid = wxDynamicCast(wxCreateDynamicObject("MyListCtrl"), MyListCtrl);
+  auto* grid = dynamic_cast<MyListCtrl*>(wxCreateDynamicObject("MyListCtrl"));
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(grid->wxListCtrl::Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200), wxLC_LIST));
   grid->Init(false, 2, 20, true, 16, 1, kNoColor, kNoColor);
@@ -227,7 +227,7 @@ TEST_F(ListFrame, ListsMadeByClassNameAsResourcesDoBecomeReports) {
   EXPECT_EQ(grid->AddItem(-1), 0);
   EXPECT_EQ(grid->GetColumnCount(), 2);
 
-  auto* list = wxDynamicCast(wxCreateDynamicObject("MyList"), MyList);
+  auto* list = dynamic_cast<MyList*>(wxCreateDynamicObject("MyList"));
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->wxListCtrl::Create(frame, wxID_ANY, wxPoint(0, 200), wxSize(300, 100), wxLC_ICON));
   list->Init(false);

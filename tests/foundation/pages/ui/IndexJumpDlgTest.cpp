@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/WxText.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ wxTreeItemId FindItem(wxTreeCtrl* tree, wxTreeItemId parent, const wxString& tex
 // Ends a modal dialog that the test failed to end, so that a fault cannot hang the run.
 struct Watchdog : wxTimer {
   wxDialog* dlg;
-  explicit Watchdog(wxDialog* d) : dlg(d) { StartOnce(10000); }
+  explicit Watchdog(wxDialog* d) : dlg(d) { StartOnce(wxtest::Slowed(10000)); }
   void Notify() override {
     if (dlg->IsModal()) dlg->EndModal(wxID_ABORT);
   }

@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -432,6 +433,36 @@ TEST_F(MyCTabCtrlTest, PagesAreShownFromHistoryCopiesAndTheTabGoesBack) {
   strip->GoToNumberedAnchor("chapter one");
   EXPECT_EQ(tab->pageFile, record->MakeCopyPath(1));
   ASSERT_TRUE(WaitFor([&] { return view->GetLocationURL().find("#chapterBone") != std::string::npos; }, 15000));
+}
+
+// A tab closed while its view waits for the page's answer to a script: the wait ends, the call
+// returns into a view that is still there, and the view goes once the answer is in.
+TEST_F(MyCTabCtrlTest, ATabClosedWhileItsViewWaitsForThePage) {
+  TabPage* keep = strip->AddTab("keep");
+  TabPage* tab = strip->AddTab("busy");
+  ASSERT_TRUE(keep && tab && tab->GetView());
+  strip->SetPagesVisible(true);
+  CHHCtrl* view = tab->GetView();
+  // Every look-up of the selection keeps the page busy for a second.
+  std::string page = Page("busy.htm",
+                          "<p id=p>some text</p><script>var sel=__pageText.sel;__pageText.sel=function(){"
+                          "var t=Date.now();while(Date.now()-t<1000){}return sel.apply(this,arguments);};</script>");
+  strip->ShowPage(page);
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && view->GetScrollTop() >= 0; }, 15000));
+  wxWeakRef<CHHCtrl> alive = view;
+  wxTimer close;
+  close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { strip->CloseTab(1); });
+  close.StartOnce(100);
+  // The call returns without an answer; the view it runs in is still whole.
+  EXPECT_EQ(view->GetSelectionText(false, false, false), "");
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(view->IsClosing());
+  EXPECT_FALSE(view->IsShown());
+  EXPECT_EQ(view->GetTabPage(), nullptr);
+  EXPECT_EQ(Strings({"keep"}), Titles());
+  EXPECT_EQ(view->GetSelectionText(false, false, false), "");  // a closing view runs no script
+  EXPECT_TRUE(WaitFor([&] { return !alive; }, 15000));
+  EXPECT_EQ(strip->GetPage(0), keep);
 }
 
 // Two panes of three tabs, the active one showing a page: a picture for the eye, saved as

@@ -21,6 +21,7 @@
 #include "skin/XDialogCore.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
 #include "skin/dialogs/FadeInOutMsg.h"
+#include "tests/support/WxTestSupport.h"
 #include "skin/dialogs/GetUserTextDlg.h"
 #include "skin/dialogs/PopupDlg2.h"
 #include "skin/dialogs/ProgressBarDlg.h"
@@ -33,7 +34,7 @@ namespace {
 // Ends a modal run that the test did not end itself, so that a fault fails instead of hanging.
 class Watchdog : public wxTimer {
  public:
-  explicit Watchdog(wxDialog* dlg, int ms = 8000) : dlg_(dlg) { StartOnce(ms); }
+  explicit Watchdog(wxDialog* dlg, int ms = 8000) : dlg_(dlg) { StartOnce(wxtest::Slowed(ms)); }
   void Notify() override {
     fired = true;
     if (dlg_->IsModal()) dlg_->EndModal(wxID_ABORT);
@@ -160,7 +161,7 @@ TEST(PopupDlg2Wnd, ConfirmReturnsTheCheckBoxState) {
     EXPECT_EQ(dlg.GetClientSize(), wxSize(720, 500));
     int rc = RunModal(dlg, [&] {
       EXPECT_EQ(dlg.FindWindow(1420)->GetLabel(), wxString::FromUTF8("אשר"));
-      auto* box = wxDynamicCast(dlg.FindWindow(1421), wxCheckBox);
+      auto* box = dynamic_cast<wxCheckBox*>(dlg.FindWindow(1421));
       EXPECT_TRUE(box->IsShown());
       EXPECT_TRUE(box->GetValue());
       box->SetValue(check);
@@ -195,7 +196,7 @@ TEST(SpecialWarningsDlg, TheChoiceComesBack) {
     int rc = RunModal(dlg, [&] {
       EXPECT_FALSE(dlg.FindWindow(1839)->IsShown());
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("הודעה חשובה"));
-      EXPECT_EQ(wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->GetValue(), "text\nsecond line");
+      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->GetValue(), "text\nsecond line");
       EXPECT_FALSE(dlg.IsDialogTimerRunning(0));
       PressKey(&dlg, WXK_ESCAPE);
     });
@@ -212,7 +213,7 @@ TEST(SpecialWarningsDlg, TheChoiceComesBack) {
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("כותרת"));
       EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("אשר"));
       EXPECT_EQ(dlg.FindWindow(1839)->GetLabel(), wxString::FromUTF8(" הצג הודעה זו שוב "));
-      wxDynamicCast(dlg.FindWindow(1839), wxCheckBox)->SetValue(false);
+      dynamic_cast<wxCheckBox*>(dlg.FindWindow(1839))->SetValue(false);
       Click(&dlg, wxID_CANCEL);
     });
     EXPECT_EQ(dlg.mode, 0);
@@ -236,7 +237,7 @@ TEST(GetUserTextWnd, OkKeepsTheTextAndCancelLeavesIt) {
     dlg.text = plat::FromWx(start);
     dlg.caption = cp1255::W("שם הספר");
     int rc = RunModal(dlg, [&] {
-      EXPECT_EQ(wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->GetValue(), start);
+      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->GetValue(), start);
       EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("שם הספר"));
       EXPECT_EQ(dlg.FindWindow(wxID_OK)->GetLabel(), wxString::FromUTF8("בצע"));
       EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("בטל"));
@@ -249,7 +250,7 @@ TEST(GetUserTextWnd, OkKeepsTheTextAndCancelLeavesIt) {
     GetUserTextDlg dlg(nullptr);
     dlg.text = plat::FromWx(start);
     int rc = RunModal(dlg, [&] {
-      wxDynamicCast(dlg.FindWindow(1024), wxTextCtrl)->SetValue("typed");
+      dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1024))->SetValue("typed");
       Click(&dlg, wxID_CANCEL);
     });
     EXPECT_EQ(rc, wxID_CANCEL);
@@ -306,7 +307,7 @@ TEST(ProgressBarWnd, StopAsksTheSearchAndTheDialogClosesWhenItHasFinished) {
   int rc = RunModal(dlg, [&] {
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("  החיפוש מתבצע כעת , אנא המתן ..."));
     EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8("הפסק"));
-    auto* gauge = wxDynamicCast(dlg.FindWindow(1125), wxGauge);
+    auto* gauge = dynamic_cast<wxGauge*>(dlg.FindWindow(1125));
     EXPECT_FALSE(gauge->IsShown());
     EXPECT_EQ(gauge->GetRange(), 100);
     EXPECT_EQ(gauge->GetValue(), 50);
@@ -356,7 +357,7 @@ class WatchedKeysDlg : public SpecialAccessKeysDlg {
   void OnDialogTimer(unsigned id) override {
     SpecialAccessKeysDlg::OnDialogTimer(id);
     ++ticks;
-    auto* edit = wxDynamicCast(FindWindow(1024), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(1024));
     edit->GetSelection(&from, &to);
     selected = edit->GetStringSelection();
   }
@@ -364,6 +365,8 @@ class WatchedKeysDlg : public SpecialAccessKeysDlg {
 
 TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
   WatchedKeysDlg dlg;
+  // Lives past the dialog: a timer freed inside its own handler would free the handler too.
+  wxTimer wait;
   int rc = RunModal(dlg, [&] {
     for (int key : {int(WXK_F10), int(WXK_F11), int('A'), int('Z'), int('1'), int('9'), int(WXK_NUMPAD0)}) {
       PressKey(&dlg, key);
@@ -372,15 +375,13 @@ TEST(SpecialAccessKeysWnd, OtherKeysAreIgnoredAndTheHeadingIsSelected) {
     EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("נגישות JAWS COBRA"));
     EXPECT_EQ(dlg.FindWindow(1549)->GetLabel(), wxString::FromUTF8("סגור חלון"));
     // Waits for the 10 ms tick, then closes.
-    wxTimer* wait = new wxTimer;
-    wait->Bind(wxEVT_TIMER, [&dlg, wait](wxTimerEvent&) {
+    wait.Bind(wxEVT_TIMER, [&dlg, &wait](wxTimerEvent&) {
       if (dlg.ticks == 0) return;
-      wait->Stop();
+      wait.Stop();
       EXPECT_FALSE(dlg.IsDialogTimerRunning(0));
-      delete wait;
       Click(&dlg, 1549);
     });
-    wait->Start(20);
+    wait.Start(20);
   });
   EXPECT_EQ(rc, wxID_CANCEL);
   EXPECT_EQ(dlg.chosenKey, 0);
