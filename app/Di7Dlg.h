@@ -225,6 +225,10 @@ class CDi7Dlg : public XDialog {
   bool SubmitSearchLine();
   // One search behind the progress dialog, its results page then shown in the active pane.
   void RunModalSearch();
+  // A search queued as a background task with a tab of its own, and one step of the queue
+  // (the main timer's, every tick).
+  void StartSearchTask();
+  void PollSearchTask();
   // Escape: the running search stops after the book each worker reads.
   void StopCurrentSearchTask();
   // The control to focus at the next tick of the main timer.

@@ -11,11 +11,14 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "app/Navigation.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/text/utils.h"
+#include "foundation/draw/Color.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
@@ -24,14 +27,18 @@
 #include "search/SearchParams.h"
 #include "search/SearchResultsPage.h"
 #include "search/SearchScope.h"
+#include "search/SearchTaskQueue.h"
 #include "search/ThreadsSearchManager.h"
 
 void CDi7Dlg::OnFind() { StartSearch(); }
 
 void CDi7Dlg::StartSearch() {
-  // The background queue is not part of the program yet: every search runs behind the
-  // progress dialog.
-  RunModalSearch();
+  if (!g_NewFindInterface) {
+    RunModalSearch();
+    return;
+  }
+  wxBusyCursor wait;
+  StartSearchTask();
 }
 
 void CDi7Dlg::RememberFocusControl(int id) {
@@ -89,7 +96,7 @@ void CDi7Dlg::RunModalSearch() {
   m.booksInScope = AssignScopeToWorkers(tree, workers);
   m.CopyScope();
   m.TakeSearchParameters();
-  m.taskNumber = 1;
+  m.taskNumber = GetNextSearchTaskNumber();
   m.tabTitle = SearchTaskTabTitle(m.taskNumber);
   m.searchText = typed;
   m.shortTitle = SearchShortTitle(m_searchInputs.text);
@@ -119,6 +126,106 @@ void CDi7Dlg::RunModalSearch() {
 }
 
 void CDi7Dlg::StopCurrentSearchTask() {
-  // Only the modal search exists; its dialog stops it. Escape outside it has nothing to stop.
-  if (g_ModalSearchManager) g_ModalSearchManager->Stop();
+  if (g_SearchTaskHead) g_SearchTaskHead->manager->Stop();
+}
+
+namespace {
+
+bool WhiteBackground() {
+  return GetRValue(g_BkColor) == 255 && GetGValue(g_BkColor) == 255 && GetBValue(g_BkColor) == 255;
+}
+
+}  // namespace
+
+// Writes the task's status page and shows it in the tab carrying its title (or where Navigate
+// chooses when that tab is gone).
+static void ShowSearchStatus(CDi7Dlg& dlg, ThreadsSearchManager& m, bool findTab) {
+  const std::string status = SearchStatusPagePath(m.pagePath);
+  WriteSearchStatusPage(m, status, WhiteBackground());
+  m.statusTime = plat::WallTime();
+  MyCTabCtrl* pane = nullptr;
+  int tab = -1;
+  if (findTab && !dlg.FindPageByTitle(m.tabTitle, false, &pane, &tab)) pane = nullptr, tab = -1;
+  g_SearchResultsShown = true;
+  dlg.Navigate(status, m.tabTitle, false, pane, tab);
+  g_SearchResultsShown = false;
+}
+
+void CDi7Dlg::StartSearchTask() {
+  MyCTabCtrl* pane = GetActivePane();
+  if (pane && IsSearchTaskTitle(pane->GetTabTitle(-1)) && !g_OpenNextPageInNewTab) return;
+  RememberFocusControl(kSearchLineId);
+  const std::string typed = SearchLineText();
+  const int number = GetNextSearchTaskNumber();
+  if (!SubmitSearchLine()) return;
+  ThreadsSearchManager* added = AddSearchTask();
+  if (!added) return;
+  ThreadsSearchManager& m = *added;
+  m.pagePath = MakeTempHtmlPath("TempHtml_Task" + std::to_string(number));
+  if (!BeginSearchResultsPage(m.page, m.pagePath, typed, g_PageFontFamily)) {
+    ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+    RemoveNewestSearchTask();
+    return;
+  }
+  AddSearchHistoryEntry();
+  BookTreeAccess& tree = BookTreeView();
+  SearchPageHead head;
+  head.searchText = typed;
+  head.words.assign(g_SearchWords, g_SearchWords + std::max(0, std::min(g_SearchWordCount, kMaxSearchWords)));
+  head.zoom = g_Zoom;
+  head.printSearchList = g_PrintSearchList;
+  if (g_PrintSearchList) head.searchedBooks = SearchedBooksList(tree);
+  WriteSearchPageHead(m.page, m, head);
+  // The scope is taken now: the task searches the books checked at this moment.
+  m.booksInScope = AssignScopeToWorkers(tree, SearchWorkerCountForThisMachine());
+  m.CopyScope();
+  m.TakeSearchParameters();
+  m.taskNumber = number;
+  m.tabTitle = SearchTaskTabTitle(number);
+  m.searchText = typed;
+  m.shortTitle = SearchShortTitle(m_searchInputs.text);
+  m.state = 0;
+  ShowSearchStatus(*this, m, false);
+  if (g_SearchTaskCount == 1) PollSearchTask();
+  EnsureNewPageTab();
+}
+
+void CDi7Dlg::PollSearchTask() {
+  if (!g_SearchTaskHead || g_AppClosing) return;
+  ThreadsSearchManager& m = *g_SearchTaskHead->manager;
+  if (m.state == 0) {
+    m.state = 1;
+    if (!m.Start(SearchWorkerCountForThisMachine(), &m.page)) m.Stop();
+    g_OpenNextPageInNewTab = false;
+    ShowSearchStatus(*this, m, true);
+    return;
+  }
+  if (!m.IsFinished()) {
+    if (plat::WallTime() - m.statusTime < 1) return;
+    if (!FindPageByTitle(m.tabTitle, false)) {
+      // The user closed the task's tab: the search stops, and its page is dropped.
+      m.Stop();
+      m.statusTime = plat::WallTime();
+      return;
+    }
+    ShowSearchStatus(*this, m, true);
+    return;
+  }
+  g_OpenNextPageInNewTab = false;
+  m.state = 2;
+  MyCTabCtrl* pane = nullptr;
+  int tab = -1;
+  if (!FindPageByTitle(m.tabTitle, false, &pane, &tab)) {
+    m.page.EndPage(false);
+    RemoveFinishedSearchTask();
+    return;
+  }
+  g_SearchProgress = 1;
+  const bool written = FinishSearchResultsPage(m.page, m);
+  const std::string path = m.pagePath, title = m.shortTitle;
+  RemoveFinishedSearchTask();
+  if (!written) return;
+  g_SearchResultsShown = true;
+  Navigate(path, title, false, pane, tab);
+  g_SearchResultsShown = false;
 }

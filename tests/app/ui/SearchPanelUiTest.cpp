@@ -26,6 +26,7 @@
 #include "search/SearchLaunch.h"
 #include "search/SearchParams.h"
 #include "search/SearchScope.h"
+#include "search/SearchTaskQueue.h"
 #include "search/ThreadsSearchManager.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
@@ -47,6 +48,7 @@ class SearchPanelUi : public MainWindowTest<> {
   void TearDown() override {
     MainWindowTest::TearDown();
     g_SkipDuplicateSearch = false;
+    g_NewFindInterface = false;
   }
 
   wxTreeItemId Item(int id) { return wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(id)->treeItem)); }
@@ -252,6 +254,28 @@ TEST_F(SearchPanelUi, FindFromASearchTabDoesNothing) {
   Press(CDi7Dlg::kFindButtonId);
   EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
   EXPECT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
+}
+
+// With the background search on, Find gives the task a tab of its own with the status page;
+// the main timer runs the task and shows its results in that tab under the short title.
+TEST_F(SearchPanelUi, ABackgroundSearchShowsItsStatusTabThenTheResults) {
+  Start();
+  g_NewFindInterface = true;
+  dlg_->OnCheckNoBooks();
+  dlg_->SetTreeCheck(true, Item(1001));
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  line->SetValue(plat::ToWx(H("השמים")));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  ASSERT_TRUE(WaitFor([&] { return !g_SearchTaskHead; }, 15000));
+  EXPECT_FALSE(dlg_->FindPageByTitle(SearchTaskTabTitle(1), false));
+  ASSERT_TRUE(dlg_->FindPageByTitle(SearchShortTitle(H("השמים")), false));
+  ASSERT_TRUE(WaitFor([&] {
+    CHHCtrl* v = CurrentView(pane);
+    return v && v->IsLoadDone(100000) && PageText(v).find(H("בראשית-פרק א")) != std::string::npos;
+  }, 15000)) << cp1255::ToUtf8(PageText(CurrentView(pane)));
+  g_NewFindInterface = false;
 }
 
 }  // namespace
