@@ -37,6 +37,7 @@
 #include "skin/XDialog.h"
 
 class MyCTabCtrl;
+enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class wxKeyEvent;
@@ -231,6 +232,8 @@ class CDi7Dlg : public XDialog {
   void PollSearchTask();
   // Escape: the running search stops after the book each worker reads.
   void StopCurrentSearchTask();
+  // A hidden command word of the search line carried out.
+  void RunHiddenCommand(HiddenCommand command);
   // The control to focus at the next tick of the main timer.
   void RememberFocusControl(int id);
   void AddSearchHistoryEntry();
@@ -282,7 +285,6 @@ class CDi7Dlg : public XDialog {
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
   // The developer panel's hidden "Debug" button: does nothing.
-  void DebugAction() {}
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
   static constexpr int kDictPaneId = 1153;

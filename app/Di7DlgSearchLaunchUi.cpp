@@ -14,15 +14,18 @@
 #include "app/Navigation.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
+#include "foundation/config/AppFolders.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/text/utils.h"
 #include "foundation/draw/Color.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
 #include "skin/dialogs/ProgressBarDlg.h"
+#include "search/HiddenCommandWords.h"
 #include "search/SearchLaunch.h"
 #include "search/SearchParams.h"
 #include "search/SearchResultsPage.h"
@@ -60,7 +63,97 @@ bool CDi7Dlg::SubmitSearchLine() {
   const std::string prepared = PrepareSearchText(SearchLineText());
   m_searchInputs.text = prepared;
   if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(kSearchTextId))) edit->ChangeValue(plat::ToWx(prepared));
+  const HiddenCommand command = MatchHiddenCommandWord(prepared, wxGetKeyState(WXK_CONTROL));
+  if (command != HiddenCommand::kNone) {
+    RunHiddenCommand(command);
+    return false;
+  }
   return ParseSearchText();
+}
+
+namespace {
+
+void ShowHiddenButton(wxWindow* parent, int id) {
+  if (wxWindow* w = parent->FindWindow(id)) {
+    w->Show();
+    if (parent->GetSizer()) parent->Layout();
+  }
+}
+
+}  // namespace
+
+void CDi7Dlg::RunHiddenCommand(HiddenCommand command) {
+  auto clearSearchText = [this] {
+    m_searchInputs.text.clear();
+    ShowSearchInputs();
+  };
+  const std::string folder = plat::CurrentFolder();
+  switch (command) {
+    case HiddenCommand::kNone:
+      return;
+    case HiddenCommand::kShowOrButton:
+      ShowHiddenButton(this, kOrButtonId);
+      return;
+    case HiddenCommand::kDebugSwitch:
+    case HiddenCommand::kBookProperties:
+      g_Debug = true;
+      clearSearchText();
+      ShowHiddenButton(this, kDebugButtonId);
+      if (command == HiddenCommand::kBookProperties) ToggleBookProperties();
+      return;
+    case HiddenCommand::kCoEditorMode: {
+      const std::string marker = plat::JoinPath(folder, kCoEditorMarker);
+      if (!g_CoEditorMode) {
+        ShowUserMessage(cp1255::W("ברוך הבא שותף יקר"));
+        g_CoEditorMode = true;
+        ShowSkinObject("maint", true);
+        plat::WriteFileAtomic(marker, "coeditor\r\n");
+      } else {
+        plat::RemoveFile(marker);
+        g_CoEditorMode = false;
+        ShowSkinObject("maint", false);
+      }
+      return;
+    }
+    case HiddenCommand::kIsiloMode:
+      g_IsiloMode = !g_IsiloMode;
+      ShowUserMessage(g_IsiloMode ? cp1255::W("ISILO ברוך הבא - נכנסת למוד") : cp1255::W("ISILO יצאת ממוד"));
+      RefreshActivePage(1);
+      return;
+    case HiddenCommand::kLockHiddenBooks:
+    case HiddenCommand::kUnlockHiddenBooks: {
+      const bool lock = command == HiddenCommand::kLockHiddenBooks;
+      // Only a change that was made is reported as made.
+      if (plat::FileExists(g_UserHiddenBooksPath) && plat::SetReadOnly(g_UserHiddenBooksPath, lock))
+        ShowUserMessage(lock ? cp1255::W("קובץ תכולת המאגר נחסם") : cp1255::W("בוטלה החסימה מקובץ תכולת המאגר"));
+      else
+        ShowUserMessage("ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
+      return;
+    }
+    case HiddenCommand::kDeveloperMode: {
+      const std::string marker = plat::JoinPath(folder, kDeveloperMarker);
+      if (!g_DebugMode) {
+        g_DebugMode = g_DebugModeAtStart = g_Debug = true;
+        ShowSkinObject("maint", true);
+        plat::WriteFileAtomic(marker, "");
+      } else {
+        plat::RemoveFile(marker);
+        g_DebugMode = g_DebugModeAtStart = g_Debug = false;
+        ShowSkinObject("maint", g_CoEditorMode);
+      }
+      return;
+    }
+    case HiddenCommand::kLnkMode:
+      g_LnkMode = g_LnkMode ? 0 : 1;
+      ShowLnkButton(true);
+      clearSearchText();
+      RefreshActivePage(1);
+      return;
+    case HiddenCommand::kDictionarySetUp:
+      clearSearchText();
+      ShowSetDictionaryDlg();
+      return;
+  }
 }
 
 void CDi7Dlg::RunModalSearch() {

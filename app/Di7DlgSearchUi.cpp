@@ -164,9 +164,11 @@ void CDi7Dlg::CreateSearchPanel() {
                       static_cast<wxWindow*>(s.mergeOverlapped), static_cast<wxWindow*>(s.skipDuplicate)})
     s.bar.push_back(w);
   // Hidden buttons of the developer's panel.
-  (new wxButton(this, kOrButtonId, "OR"))->Hide();
+  auto* orButton = new wxButton(this, kOrButtonId, "OR");
+  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("OnToraOrReport()"); });
+  orButton->Hide();
   auto* debug = new wxButton(this, kDebugButtonId, "Debug");
-  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DebugAction(); });
+  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("ToggleSettingsPanel()"); });
   debug->Hide();
 
   s.checkAll = new wxButton(this, kCheckAllBooksId, "ALL", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);

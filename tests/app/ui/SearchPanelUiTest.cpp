@@ -18,11 +18,13 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
+#include "render/RenderGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "search/CheckedBooks.h"
+#include "search/HiddenCommandWords.h"
 #include "search/SearchLaunch.h"
 #include "search/SearchParams.h"
 #include "search/SearchScope.h"
@@ -276,6 +278,49 @@ TEST_F(SearchPanelUi, ABackgroundSearchShowsItsStatusTabThenTheResults) {
     return v && v->IsLoadDone(100000) && PageText(v).find(H("בראשית-פרק א")) != std::string::npos;
   }, 15000)) << cp1255::ToUtf8(PageText(CurrentView(pane)));
   g_NewFindInterface = false;
+}
+
+// The link-data word needs no Ctrl and toggles back when typed again; it searches nothing.
+TEST_F(SearchPanelUi, TheLinkDataWordTogglesItsModeAndSearchesNothing) {
+  Start();
+  const std::uint8_t before = g_LnkMode;
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  for (int i = 1; i <= 2; ++i) {
+    line->SetValue(plat::ToWx(H("טצלב")));
+    Press(CDi7Dlg::kFindButtonId);
+    EXPECT_EQ(g_LnkMode != before, i == 1) << i;
+  }
+  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_TRUE(dlg_->FindWindow(1009)->IsShown());
+  g_LnkMode = before;
+}
+
+// The words' effects: the hidden-books lock reports a missing file as a failure; developer
+// mode creates and deletes its marker where start-up looks for it; the "OR" button appears.
+TEST_F(SearchPanelUi, HiddenWordsSwitchTheirModes) {
+  Start();
+  MessageCatcher catcher;
+  g_UserHiddenBooksPath = plat::JoinPath(temp_.Path(), "missing/UserHiddenBooks.txt");
+  dlg_->RunHiddenCommand(HiddenCommand::kLockHiddenBooks);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0], "ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
+  const std::string cwd = plat::CurrentFolder();
+  ASSERT_TRUE(plat::SetCurrentFolder(temp_.Path()));
+  const std::string marker = plat::JoinPath(temp_.Path(), "debug.txt");
+  const bool wasDebug = g_DebugMode;
+  g_DebugMode = false;
+  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  EXPECT_TRUE(g_DebugMode);
+  EXPECT_TRUE(plat::FileExists(marker));
+  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  EXPECT_FALSE(g_DebugMode);
+  EXPECT_FALSE(plat::FileExists(marker));
+  plat::SetCurrentFolder(cwd);
+  g_DebugMode = wasDebug;
+  dlg_->RunHiddenCommand(HiddenCommand::kShowOrButton);
+  EXPECT_TRUE(dlg_->FindWindow(CDi7Dlg::kOrButtonId)->IsShown());
+  Press(CDi7Dlg::kOrButtonId);
+  EXPECT_TRUE(Called("OnToraOrReport()"));
 }
 
 }  // namespace
