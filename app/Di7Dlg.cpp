@@ -28,6 +28,7 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
@@ -97,6 +98,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
@@ -160,6 +162,8 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // The contents pages' host; its drag hook goes to the tab mouse made just before.
+  InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
@@ -412,8 +416,10 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
   if (count > 0 && pane->GetTabTitle(count - 1) == NewTabTitle()) return;
   // The trailing tab goes at the very end (AddTab's -1 would put it before itself).
   pane->AddTab(NewTabTitle(), {}, nullptr, count, count == 0, false);
-  // The library contents page is not built yet; the new-page tab offers the link page.
-  if (!WriteLinkPage().empty()) g_OpenNextPageInNewTab = false;
+  // The new-page tab offers the contents page, or the link page that turns it on again.
+  const std::string offer =
+      g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel()) : WriteLinkPage();
+  if (!offer.empty()) g_OpenNextPageInNewTab = false;
 }
 
 void CDi7Dlg::LayoutPanes(bool force) {

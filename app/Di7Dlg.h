@@ -124,8 +124,22 @@ class CDi7Dlg : public XDialog {
   // the event was used and the tree must not see it.
   bool PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree);
   bool TreeDragActive() const;
-  // A tree item dropped on the contents page (recorded until the personal contents exist).
+  // A tree item dropped on the contents page: the books under a book-tree item, or the book of
+  // a remember-my-place favourite, join the personal subject being edited.
   void AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree);
+
+  // ---- The library contents page (Di7DlgContentsUi.cpp)
+  static constexpr int kOpenContentsButtonId = 1570;
+  // Writes the page and, unless fileOnly, shows it in the tab (-1: the pane's selected tab;
+  // null pane: the active one). The page's path; empty after a failure.
+  std::string BuildLibraryContentsPage(bool fileOnly, MyCTabCtrl* pane = nullptr, int tab = -1);
+  // Ctrl+Z, the button "OpenContents" and the file menu: the page in the active pane's tab.
+  void ShowContentsPage();
+  // Every tab of either pane titled "תוכן המאגר" that shows the contents page is built again
+  // at its scroll position.
+  void RefreshContentsPages();
+  // The organiser of personal subject S (modal).
+  void OpenUserContentsManager(int subject);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }
@@ -558,6 +572,12 @@ class CDi7Dlg : public XDialog {
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
+  // The contents pages' host (Di7DlgContentsUi.cpp).
+  void InitContents();
+  void DestroyContents();
+  class ContentsHost;
+  ContentsHost* m_contents = nullptr;
+  wxButton* m_openContentsButton = nullptr;
 
   // Keys, commands and menus.
   class CommandHost;

@@ -188,6 +188,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.m_tree->EnsureVisible(item);
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
@@ -292,6 +293,7 @@ void CDi7Dlg::PlaceBandButtons() {
   const int right = GetClientSize().x - 6;
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
+  if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
 }
 
 void CDi7Dlg::InitCommands() {

@@ -335,13 +335,6 @@ bool CDi7Dlg::PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree) {
   return m_tabMouse && tree && m_tabMouse->OnTreeMouse(event, tree);
 }
 
-void CDi7Dlg::AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree) {
-  // The personal contents are not part of the program yet: the drop is recorded.
-  if (m_nav && tree && item.IsOk())
-    m_nav->targets.StandIn("AddDroppedToContentsSubject(" + plat::FromWx(tree->GetItemText(item)) + "," +
-                           std::to_string(tree->GetId()) + ")");
-}
-
 bool CDi7Dlg::HitTestPanes(MyCTabCtrl*& out, wxPoint screenPoint) const {
   out = nullptr;
   PaneStrips strips;

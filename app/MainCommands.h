@@ -156,6 +156,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -265,6 +266,8 @@ class MainCommandHost {
   virtual void OnFind() = 0;
   virtual void StopCurrentSearchTask() = 0;
   virtual void ToggleBookProperties() = 0;
+  // The library contents page built into the active pane's current tab.
+  virtual void ShowContentsPage() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;

@@ -195,6 +195,7 @@ class StandInWindow : public MainCommandHost {
   void ShowTabHistory() override {}
   void SelectShownBookInTree() override {}
   void RebuildBookTree() override {}
+  void ShowContentsPage() override {}
   void ToggleSplitScreen() override {}
   void CloseProgram() override {}
   void ShowPage(const std::string&, const std::string&) override {}

@@ -67,6 +67,7 @@ class FakeWindow : public MainCommandHost {
   void ShowTabHistory() override { log.push_back("[history]"); }
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
+  void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
   void ShowPage(const std::string& path, const std::string& title) override {

@@ -132,7 +132,7 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   FocusTree();
   g_OpenNextPageInNewTab = true;
   Press('z', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return Called("ShowContentsPage(0)"); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPane(0)->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
   EXPECT_FALSE(g_OpenNextPageInNewTab);
   const struct {
     int key, mods;

@@ -217,7 +217,6 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
     const char* call;
   } keys[] = {
       {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-      {'z', wxMOD_CONTROL, "ShowContentsPage(0)"},
   };
   for (const auto& k : keys) {
     const std::size_t before = dlg->PageCommandCalls().size();
@@ -226,6 +225,10 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
       return dlg->PageCommandCalls().size() > before && dlg->PageCommandCalls().back() == k.call;
     }, 3000)) << k.call;
   }
+  // Ctrl+Z: the library contents page in the pane's tab.
+  ClickInPage(pane);
+  PressKey('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return pane->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
 }
 
 // A click in a pane's page or on its tab makes that pane the active one: the next book chosen

@@ -36,6 +36,8 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "personal/ContentsElements.h"
+#include "personal/UserContents.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -493,17 +495,24 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   const wxPoint onItem(r.x + r.width / 2, r.y + r.height / 2);
   wxRect page = upper->GetPageRect();
   const wxPoint onPage = dlg->ClientToScreen(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-  const std::string dropped = "AddDroppedToContentsSubject(" + H("בראשית") + "," + std::to_string(CDi7Dlg::kBookTreeId) + ")";
+  // The books added to the first personal subject.
+  auto added = [] {
+    const char* v = g_UserContents.GetString("Subject0", "AddedBookIds", "");
+    return std::string(v ? v : "");
+  };
 
   bool editing = true;
   dlg->SetEditingContentsSubjectHook([&] { return editing; });
-  upper->RenameTab(H("תוכן המאגר"), -1);
-  // Dropped on the page: handed to the contents; the book is not opened.
+  g_IndexPageSelection = 0;
+  dlg->ShowContentsPage();
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("תוכן המאגר")) != std::string::npos; }, 15000));
+  EXPECT_EQ(upper->GetTabTitle(-1), H("תוכן המאגר"));
+  // Dropped on the page: the book joins the subject being edited; the book is not opened.
   PressAndMove(tree, onItem, onPage);
   EXPECT_TRUE(dlg->TreeDragActive());
   Release();
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls(), std::vector<std::string>{dropped});
+  EXPECT_EQ(added(), "1001;");
   EXPECT_EQ(upper->GetTabTitle(-1), H("תוכן המאגר"));
   EXPECT_FALSE(tree->GetSelection().IsOk() && tree->GetSelection() == item);
 
@@ -514,13 +523,13 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   Pump(60);
   EXPECT_FALSE(dlg->TreeDragActive());
   Release();
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
 
   // Another page in the pane, or no subject in edit: a press is the tree's own (it opens the book).
   upper->RenameTab(H("אחר"), -1);
   Drag(tree, onItem, onPage);
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
   EXPECT_TRUE(WaitFor([&] { return upper->GetTabTitle(-1) == H("בראשית"); }, 5000)) << upper->GetTabTitle(-1);
   upper->RenameTab(H("תוכן המאגר"), -1);
   editing = false;
@@ -528,8 +537,9 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   ASSERT_TRUE(tree->GetBoundingRect(other, r, true));
   Click(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
   EXPECT_TRUE(WaitFor([&] { return upper->GetTabTitle(-1) == H("תורה בטעמים"); }, 5000)) << upper->GetTabTitle(-1);
+  g_IndexPageSelection = -1;
 }
 
 TEST_F(TabsUi, LayingThePanesOutKeepsTheirPagesLoaded) {
