@@ -298,7 +298,8 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
-  // The developer panel's hidden "Debug" button: does nothing.
+  // A developer service that does nothing yet (the hidden "Debug" button records its owner).
+  void DebugAction() {}
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
   static constexpr int kDictPaneId = 1153;
