@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
 #include "personal/BookmarkFile.h"
@@ -542,6 +543,8 @@ void CDi7Dlg::OnCancel() {
   g_AppClosing = true;
   KillDialogTimer(kPollTimerId);
   KillDialogTimer(kSkinTimerId);
+  // A running search ends after the book each worker reads, before the settings are saved.
+  StopCurrentSearchTaskAndWait();
   StoreWindowPlacement();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();

@@ -37,6 +37,7 @@
 #include "skin/XDialog.h"
 
 class MyCTabCtrl;
+enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class wxKeyEvent;
@@ -231,6 +232,27 @@ class CDi7Dlg : public XDialog {
   // The search parameters from the panel (search/SearchParams.h); false, with its message
   // shown, when no search may run.
   bool ParseSearchText();
+  // ---- Starting a search (Di7DlgSearchLaunchUi.cpp)
+  // Button 1000 "Find" and Enter in the search line.
+  void OnFind();
+  void StartSearch();
+  // The search line prepared into the hidden edit and parsed; false when no search may run.
+  bool SubmitSearchLine();
+  // One search behind the progress dialog, its results page then shown in the active pane.
+  void RunModalSearch();
+  // A search queued as a background task with a tab of its own, and one step of the queue
+  // (the main timer's, every tick).
+  void StartSearchTask();
+  void PollSearchTask();
+  // Escape: the running search stops after the book each worker reads.
+  void StopCurrentSearchTask();
+  // A hidden command word of the search line carried out.
+  void RunHiddenCommand(HiddenCommand command);
+  // The control to focus at the next tick of the main timer.
+  void RememberFocusControl(int id);
+  void AddSearchHistoryEntry();
+  // The search line's text as typed (Windows-1255).
+  std::string SearchLineText() const;
   void ExpandKtivHaser(const std::string& word);
   // The scope (search/SearchScope.h) over the book tree.
   BookTreeAccess& BookTreeView();
@@ -276,7 +298,7 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
-  // The developer panel's hidden "Debug" button: does nothing.
+  // A developer service that does nothing yet (the hidden "Debug" button records its owner).
   void DebugAction() {}
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)

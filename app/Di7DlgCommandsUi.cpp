@@ -224,6 +224,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
+  void OnFind() override { m_dlg.OnFind(); }
+  void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
   bool RunEditorTool(int id, BookInfo* book) override {

@@ -109,6 +109,7 @@ void CDi7Dlg::InitNavigation() {
   if (m_nav) return;
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
+  d.pollSearch = [this] { PollSearchTask(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);
     KillDialogTimer(kPollTimerId);

@@ -612,10 +612,10 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     case KeyAction::kStopSearch:
       // Escape stops the search; it does not close the program.
-      m_host.StandIn("StopCurrentSearchTask()");
+      m_host.StopCurrentSearchTask();
       return true;
     case KeyAction::kFind:
-      m_host.StandIn("OnFind()");
+      m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
       m_host.StandIn("FocusSearchLine()");

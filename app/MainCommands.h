@@ -262,6 +262,9 @@ class MainCommandHost {
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
+  // Enter in the search line: the line is searched. Escape: the running search stops.
+  virtual void OnFind() = 0;
+  virtual void StopCurrentSearchTask() = 0;
   virtual void ToggleBookProperties() = 0;
   // The library contents page built into the active pane's current tab.
   virtual void ShowContentsPage() = 0;

@@ -212,6 +212,8 @@ class StandInWindow : public MainCommandHost {
     calls.push_back(line);
     return false;
   }
+  void OnFind() override {}
+  void StopCurrentSearchTask() override {}
   void ToggleBookProperties() override {}
   bool RunBookConfigCopier() override { return false; }
   bool RunEditorTool(int, BookInfo*) override { return false; }

@@ -206,11 +206,16 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
   EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(pane) && dlg->GetPaneBook(pane)->uniqueId == kExodus; }, 5000));
   // Keys of the key table that the stand-ins record.
   ClickInPage(pane);
+  // Escape in the page stops a search (none runs here): it records nothing and closes nothing.
+  const std::size_t beforeEscape = dlg->PageCommandCalls().size();
+  PressKey(WXK_ESCAPE, wxMOD_NONE);
+  Pump(200);
+  EXPECT_EQ(dlg->PageCommandCalls().size(), beforeEscape);
+  EXPECT_TRUE(dlg->IsShown());
   const struct {
     int key, mods;
     const char* call;
   } keys[] = {
-      {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
       {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
   };
   for (const auto& k : keys) {
