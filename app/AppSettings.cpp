@@ -8,6 +8,7 @@
 #include "personal/BookmarkFile.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 
 
 namespace {

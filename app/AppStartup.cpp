@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "library/BookLibrary.h"
+#include "personal/UserContents.h"
 #include "personal/BookmarkFile.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
@@ -74,6 +75,7 @@ void SetUpFolders(const AppPaths& paths, StartupProblems& problems) {
   g_BookmarksRecyclePath = paths.bookmarksRecyclePath;
   g_BookmarksPath = paths.generalBookmarksPath;
   g_DownloadsFolder = paths.downloadsFolder;
+  g_UserContentsPath = paths.userDataFolder + "/UserContents.cfg";
   g_UserSearchesPath = paths.userSearchesPath;
   g_PresentationsFolder = paths.presentationsFolder;
   g_PresentationsTempFolder = paths.presentationsTempFolder;

@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
 #include "personal/BookmarkFile.h"
@@ -27,6 +28,7 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
@@ -96,6 +98,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
   if (g_MainDlg == this) g_MainDlg = nullptr;
@@ -159,6 +162,8 @@ void CDi7Dlg::OnInitDialog() {
   InitNavigation();
   InitServices();
   InitTabMouse();
+  // The contents pages' host; its drag hook goes to the tab mouse made just before.
+  InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
@@ -198,6 +203,9 @@ void CDi7Dlg::CreateControls() {
   m_maintButton->Bind(wxEVT_BUTTON, &CDi7Dlg::OnMaintButton, this);
   m_upper = new MyCTabCtrl(this, kUpperPaneId, wxPoint(0, 40), wxSize(600, 360));
   m_lower = new MyCTabCtrl(this, kLowerPaneId, wxPoint(0, 400), wxSize(600, 360));
+  // The tabs run right to left like the Hebrew they name.
+  m_upper->SetRightToLeft(true);
+  m_lower->SetRightToLeft(true);
   CreateSidePanels();
 }
 
@@ -411,8 +419,10 @@ void CDi7Dlg::EnsureNewPageTab(MyCTabCtrl* pane) {
   if (count > 0 && pane->GetTabTitle(count - 1) == NewTabTitle()) return;
   // The trailing tab goes at the very end (AddTab's -1 would put it before itself).
   pane->AddTab(NewTabTitle(), {}, nullptr, count, count == 0, false);
-  // The library contents page is not built yet; the new-page tab offers the link page.
-  if (!WriteLinkPage().empty()) g_OpenNextPageInNewTab = false;
+  // The new-page tab offers the contents page, or the link page that turns it on again.
+  const std::string offer =
+      g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel()) : WriteLinkPage();
+  if (!offer.empty()) g_OpenNextPageInNewTab = false;
 }
 
 void CDi7Dlg::LayoutPanes(bool force) {
@@ -533,6 +543,8 @@ void CDi7Dlg::OnCancel() {
   g_AppClosing = true;
   KillDialogTimer(kPollTimerId);
   KillDialogTimer(kSkinTimerId);
+  // A running search ends after the book each worker reads, before the settings are saved.
+  StopCurrentSearchTaskAndWait();
   StoreWindowPlacement();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();

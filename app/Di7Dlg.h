@@ -38,6 +38,7 @@
 #include "skin/XDialog.h"
 
 class MyCTabCtrl;
+enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class wxKeyEvent;
@@ -124,8 +125,22 @@ class CDi7Dlg : public XDialog {
   // the event was used and the tree must not see it.
   bool PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree);
   bool TreeDragActive() const;
-  // A tree item dropped on the contents page (recorded until the personal contents exist).
+  // A tree item dropped on the contents page: the books under a book-tree item, or the book of
+  // a remember-my-place favourite, join the personal subject being edited.
   void AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree);
+
+  // ---- The library contents page (Di7DlgContentsUi.cpp)
+  static constexpr int kOpenContentsButtonId = 1570;
+  // Writes the page and, unless fileOnly, shows it in the tab (-1: the pane's selected tab;
+  // null pane: the active one). The page's path; empty after a failure.
+  std::string BuildLibraryContentsPage(bool fileOnly, MyCTabCtrl* pane = nullptr, int tab = -1);
+  // Ctrl+Z, the button "OpenContents" and the file menu: the page in the active pane's tab.
+  void ShowContentsPage();
+  // Every tab of either pane titled "תוכן המאגר" that shows the contents page is built again
+  // at its scroll position.
+  void RefreshContentsPages();
+  // The organiser of personal subject S (modal).
+  void OpenUserContentsManager(int subject);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }
@@ -218,6 +233,27 @@ class CDi7Dlg : public XDialog {
   // The search parameters from the panel (search/SearchParams.h); false, with its message
   // shown, when no search may run.
   bool ParseSearchText();
+  // ---- Starting a search (Di7DlgSearchLaunchUi.cpp)
+  // Button 1000 "Find" and Enter in the search line.
+  void OnFind();
+  void StartSearch();
+  // The search line prepared into the hidden edit and parsed; false when no search may run.
+  bool SubmitSearchLine();
+  // One search behind the progress dialog, its results page then shown in the active pane.
+  void RunModalSearch();
+  // A search queued as a background task with a tab of its own, and one step of the queue
+  // (the main timer's, every tick).
+  void StartSearchTask();
+  void PollSearchTask();
+  // Escape: the running search stops after the book each worker reads.
+  void StopCurrentSearchTask();
+  // A hidden command word of the search line carried out.
+  void RunHiddenCommand(HiddenCommand command);
+  // The control to focus at the next tick of the main timer.
+  void RememberFocusControl(int id);
+  void AddSearchHistoryEntry();
+  // The search line's text as typed (Windows-1255).
+  std::string SearchLineText() const;
   void ExpandKtivHaser(const std::string& word);
   // The scope (search/SearchScope.h) over the book tree.
   BookTreeAccess& BookTreeView();
@@ -263,7 +299,7 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
-  // The developer panel's hidden "Debug" button: does nothing.
+  // A developer service that does nothing yet (the hidden "Debug" button records its owner).
   void DebugAction() {}
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
@@ -543,6 +579,12 @@ class CDi7Dlg : public XDialog {
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
+  // The contents pages' host (Di7DlgContentsUi.cpp).
+  void InitContents();
+  void DestroyContents();
+  class ContentsHost;
+  ContentsHost* m_contents = nullptr;
+  wxButton* m_openContentsButton = nullptr;
 
   // Keys, commands and menus.
   class CommandHost;

@@ -105,7 +105,6 @@ MainShellOpener SetMainShellOpener(MainShellOpener opener) {
 int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoint screenPoint) {
   if (!owner) return 0;
   wxMenu menu;
-  plat::SetMenuRightToLeft(menu);
   for (const MenuEntry& e : entries) {
     if (e.IsSeparator()) {
       menu.AppendSeparator();
@@ -114,8 +113,10 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
     wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
   }
+  plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
-  int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(screenPoint));
+  int chosen =
+      owner->GetPopupMenuSelectionFromUser(menu, plat::RightToLeftMenuPoint(menu, owner->ScreenToClient(screenPoint), owner));
   return chosen == wxID_NONE ? 0 : chosen;
 }
 
@@ -188,6 +189,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.m_tree->EnsureVisible(item);
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
@@ -222,6 +224,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
+  void OnFind() override { m_dlg.OnFind(); }
+  void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
   bool RunEditorTool(int id, BookInfo* book) override {
@@ -290,6 +294,7 @@ void CDi7Dlg::PlaceBandButtons() {
   const int right = GetClientSize().x - 6;
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
+  if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
 }
 
 void CDi7Dlg::InitCommands() {

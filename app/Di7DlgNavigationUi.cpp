@@ -14,6 +14,7 @@
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabRules.h"
 #include "library/BookInfo.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "render/ParagraphComments.h"
 #include "render/BookRenderer.h"
@@ -48,6 +49,19 @@ void MainPageCommandTargets::OpenLinkTarget(const SearchHitTarget& target, int p
 }
 
 BookInfo* MainPageCommandTargets::GetPaneBook(int pane) { return m_dlg.GetPaneBook(m_dlg.GetPane(pane)); }
+
+void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, int pane) {
+  ::OnContentsPageCommand(command, pane);
+}
+
+bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* /*book*/, const std::string& /*anchor*/, int pane,
+                                     int tab, int /*flag*/) {
+  if (kind != SpecialPage::kLibraryContents) return false;
+  MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
+  if (!strip) return false;
+  dlg.BuildLibraryContentsPage(false, strip, tab);
+  return true;
+}
 
 void MainPageCommandTargets::GoToBookmark(const std::string& key, int pane, bool newTab) {
   m_dlg.GoToBookmark(key, m_dlg.GetPane(pane), newTab);
@@ -96,6 +110,7 @@ void CDi7Dlg::InitNavigation() {
   if (m_nav) return;
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
+  d.pollSearch = [this] { PollSearchTask(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);
     KillDialogTimer(kPollTimerId);
@@ -158,7 +173,8 @@ void CDi7Dlg::InitNavigation() {
       CallAfter([this, pane] {
         TabPage* page = pane->GetPage(-1);
         if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
-          std::string offer = WriteLinkPage();
+          std::string offer = g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel())
+                                                         : WriteLinkPage();
           if (!offer.empty()) pane->ShowPage(offer, -1);
         }
       });

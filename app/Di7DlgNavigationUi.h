@@ -26,6 +26,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OpenLinkTarget(const SearchHitTarget& target, int pane) override;
   // A "bm:" key: the bookmark's place in the pane (newTab: in a new tab).
   void GoToBookmark(const std::string& key, int pane, bool newTab) override;
+  // A "dbindex_" command of the contents pages.
+  void OnContentsPageCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
@@ -53,6 +55,9 @@ class Di7Navigation : public RenderHost {
   int RunSelectionListDialog(const std::string& title, const std::vector<std::string>& names,
                              std::vector<bool>& checked) override;
   void SetBusyCursor(bool busy) override;
+  // The library contents page (the other special pages have no builder yet).
+  bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
+                        int flag) override;
 
   // Milliseconds since the state was made (the poll's clock).
   std::int64_t NowMs() const;

@@ -131,7 +131,7 @@ void CDi7Dlg::CreateSearchPanel() {
     const char* label;
     const char* standIn;
   } buttons[] = {
-      {kFindButtonId, "Find", "OnFind()"},
+      {kFindButtonId, "Find", ""},
       {kNextButtonId, "Next", "OnNext()"},
       {kPrevButtonId, "Prev", "OnPrev()"},
       {kMarkButtonId, "Mark", "OnMark()"},
@@ -141,9 +141,12 @@ void CDi7Dlg::CreateSearchPanel() {
   for (const auto& b : buttons) {
     auto* button = new wxButton(this, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     const std::string standIn = b.standIn;
-    button->Bind(wxEVT_BUTTON, [this, standIn](wxCommandEvent&) {
-      if (m_nav) m_nav->targets.StandIn(standIn);
-    });
+    if (b.id == kFindButtonId)
+      button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFind(); });
+    else
+      button->Bind(wxEVT_BUTTON, [this, standIn](wxCommandEvent&) {
+        if (m_nav) m_nav->targets.StandIn(standIn);
+      });
     s.bar.push_back(button);
   }
   s.mode->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -161,9 +164,11 @@ void CDi7Dlg::CreateSearchPanel() {
                       static_cast<wxWindow*>(s.mergeOverlapped), static_cast<wxWindow*>(s.skipDuplicate)})
     s.bar.push_back(w);
   // Hidden buttons of the developer's panel.
-  (new wxButton(this, kOrButtonId, "OR"))->Hide();
+  auto* orButton = new wxButton(this, kOrButtonId, "OR");
+  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("OnToraOrReport()"); });
+  orButton->Hide();
   auto* debug = new wxButton(this, kDebugButtonId, "Debug");
-  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DebugAction(); });
+  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("ToggleSettingsPanel()"); });
   debug->Hide();
 
   s.checkAll = new wxButton(this, kCheckAllBooksId, "ALL", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);

@@ -57,6 +57,7 @@ void CollectStrips(const CDi7Dlg& dlg, PaneStrips& out) {
     // As the strip draws its drop marker: while new-tab tabs are kept, nothing goes after
     // the last tab.
     s.lastStaysLast = g_AutoNewTabActive && strip->GetItemCount() > 0;
+    s.rightToLeft = strip->IsRightToLeft();
   }
 }
 
@@ -333,13 +334,6 @@ bool CDi7Dlg::TreeDragActive() const { return m_tabMouse && m_tabMouse->TreeDrag
 
 bool CDi7Dlg::PreTranslateMessage(wxMouseEvent& event, wxTreeCtrl* tree) {
   return m_tabMouse && tree && m_tabMouse->OnTreeMouse(event, tree);
-}
-
-void CDi7Dlg::AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree) {
-  // The personal contents are not part of the program yet: the drop is recorded.
-  if (m_nav && tree && item.IsOk())
-    m_nav->targets.StandIn("AddDroppedToContentsSubject(" + plat::FromWx(tree->GetItemText(item)) + "," +
-                           std::to_string(tree->GetId()) + ")");
 }
 
 bool CDi7Dlg::HitTestPanes(MyCTabCtrl*& out, wxPoint screenPoint) const {

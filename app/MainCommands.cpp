@@ -120,7 +120,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kHiddenBooksInfo, K::kHiddenBooksInfo},
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
-      {maincmd::kContentsPage, K::kStandIn, "ShowContentsPage(%p)"},
+      {maincmd::kContentsPage, K::kContentsPage},
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
       {maincmd::kRebuildTree, K::kRebuildTree},
@@ -535,6 +535,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kContentsPage:
+      m_host.ShowContentsPage();
+      return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
       return true;
@@ -609,10 +612,10 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     case KeyAction::kStopSearch:
       // Escape stops the search; it does not close the program.
-      m_host.StandIn("StopCurrentSearchTask()");
+      m_host.StopCurrentSearchTask();
       return true;
     case KeyAction::kFind:
-      m_host.StandIn("OnFind()");
+      m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
       m_host.StandIn("FocusSearchLine()");
@@ -635,7 +638,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     case KeyAction::kShowContents:
       g_OpenNextPageInNewTab = false;
-      m_host.StandIn("ShowContentsPage(" + pane + ")");
+      m_host.ShowContentsPage();
       return true;
     case KeyAction::kDayInfoStudy:
       m_host.StandIn("OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");

@@ -156,6 +156,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -261,7 +262,12 @@ class MainCommandHost {
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
+  // Enter in the search line: the line is searched. Escape: the running search stops.
+  virtual void OnFind() = 0;
+  virtual void StopCurrentSearchTask() = 0;
   virtual void ToggleBookProperties() = 0;
+  // The library contents page built into the active pane's current tab.
+  virtual void ShowContentsPage() = 0;
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;

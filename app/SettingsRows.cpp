@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "platform/CodePage.h"
 #include "render/RenderGlobals.h"
+#include "personal/ContentsPage.h"
 
 namespace {
 

@@ -39,11 +39,12 @@ TabDropSpot FindTabDropSpot(const PaneStrips& panes, int fromPane, int fromTab, 
       const TabRect& r = strip.tabs[i];
       if (p.x >= r.left && p.x < r.right) {
         tab = i;
-        right = p.x >= (r.left + r.right) / 2;
+        // The half toward the last tab puts the tab after this one.
+        right = strip.rightToLeft ? p.x < (r.left + r.right) / 2 : p.x >= (r.left + r.right) / 2;
       }
     }
     if (tab < 0) {
-      bool beforeAll = p.x < strip.tabs[0].left;
+      bool beforeAll = strip.rightToLeft ? p.x >= strip.tabs[0].right : p.x < strip.tabs[0].left;
       tab = beforeAll ? 0 : count - 1;
       right = !beforeAll;
     }

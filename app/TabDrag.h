@@ -14,7 +14,8 @@ struct PaneStrip {
   bool shown = false;
   TabRect area;               // the strip with its page area
   int tabRowBottom = 0;       // the page area begins here
-  std::vector<TabRect> tabs;  // the tabs' rectangles, left to right
+  std::vector<TabRect> tabs;  // the tabs' rectangles, first to last
+  bool rightToLeft = false;   // the first tab stands at the right
   bool lastStaysLast = false; // the last tab is the new-tab tab kept at the end: nothing goes after it
 };
 using PaneStrips = PaneStrip[2];

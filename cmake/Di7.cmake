@@ -15,6 +15,9 @@
 #   both kinds keeps its display tests in a subfolder ui/ with a CMakeLists.txt of its own,
 #   e.g. tests/foundation/ui/ -> di7_tests(foundation_ui LIBS foundation_ui DISPLAY).
 
+# Each test's time limit; the sanitizer builds raise it for their slowdown.
+set(DI7_TEST_TIMEOUT 300 CACHE STRING "Seconds each test may run")
+
 set(DI7_UI_PATTERN "(Dlg|Ctrl|Wnd|App|Ui)\\.cpp$")
 
 function(di7_folder NAME)
@@ -98,7 +101,7 @@ function(di7_tests NAME)
   endif()
   gtest_discover_tests(${NAME}_tests DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT ${DI7_TEST_TIMEOUT})
 endfunction()
 
 # Fuzz targets: with DI7_FUZZ (clang) a libFuzzer binary; otherwise a replay program that runs
@@ -116,7 +119,7 @@ function(di7_fuzz_target NAME SOURCE)
   else()
     add_executable(fuzz_${NAME} ${SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
     add_test(NAME fuzz_seeds_${NAME} COMMAND fuzz_${NAME} ${corpus})
-    set_tests_properties(fuzz_seeds_${NAME} PROPERTIES LABELS core TIMEOUT 300)
+    set_tests_properties(fuzz_seeds_${NAME} PROPERTIES LABELS core TIMEOUT ${DI7_TEST_TIMEOUT})
   endif()
   target_link_libraries(fuzz_${NAME} PRIVATE ${Z_LIBS})
 endfunction()

@@ -10,7 +10,6 @@ ConfigFile g_UserSearchesConfig;
 
 int g_HistorySize = 100;
 std::string g_SpaceLine(512, ' ');
-bool g_CreateContentsOnNewPages = true;
 bool g_SplitScreen = true;
 std::string g_CurrentPlugInPath;
 std::string g_UserHiddenBooksPath;
@@ -25,9 +24,6 @@ bool g_PrintSearchList = false;
 bool g_NumbersOnSearchResults = false;
 bool g_NewFindInterface = false;
 bool g_DictionaryEnableNikudExample = false;
-int g_ContentsPageOrder = 0;
-bool g_PrimaryContents = false;
-int g_PrivateContentsSize = kMinPrivateContentsSize;
 bool g_EnableWarningLuachShana = true;
 int g_MediaPlayerEnabled = 1;
 int g_GlobalMediaPlayerHeightMode = 0;

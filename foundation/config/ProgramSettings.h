@@ -21,7 +21,6 @@ extern ConfigFile g_UserSearchesConfig;   // UserSearches.txt
 // ---- User settings with a global of their own (the others are kept in g_UserConfig)
 extern int g_HistorySize;               // HistorySize (100); 0 keeps no search history
 extern std::string g_SpaceLine;         // 512 blanks
-extern bool g_CreateContentsOnNewPages; // CreateContentsOnNewPages2
 extern bool g_SplitScreen;              // the second pane is shown
 extern std::string g_CurrentPlugInPath; // CurrentExtentionFile
 extern std::string g_UserHiddenBooksPath;
@@ -37,10 +36,6 @@ extern bool g_PrintSearchList;          // PrintSearchList (0): the searched boo
 extern bool g_NumbersOnSearchResults;   // NumbersOnSearchResults (0): results are numbered
 extern bool g_NewFindInterface;         // NewFindInterface2 (0): searches run in the background
 extern bool g_DictionaryEnableNikudExample;  // DictionaryEnableNikudExample (0)
-// The library contents page.
-extern int g_ContentsPageOrder;         // ContentsPageOrder, display mode 0-3 (0)
-extern bool g_PrimaryContents;          // PrimaryContents (0): the primary buttons are shown
-extern int g_PrivateContentsSize;       // PrivateContentsSize, personal subjects in use, 1-30 (1)
 // The calendar.
 extern bool g_EnableWarningLuachShana;  // EnableWarningLuachShana (1): the calendar notice
 // The media player.
@@ -52,9 +47,6 @@ extern int g_MediaPlayerAutoStartStop;        // MediaPlayerAutoStartStop (0)
 extern int g_MediaPlayerAutoSaveLocation;     // MediaPlayerAutoSaveLocation (1)
 
 // The limits of the contents page's settings.
-inline constexpr int kContentsPageOrders = 4;
-inline constexpr int kMinPrivateContentsSize = 1;
-inline constexpr int kMaxPrivateContentsSize = 30;
 
 // The limits of MaxHistorySteps.
 inline constexpr int kMinHistoryStepsSetting = 1;

@@ -53,11 +53,11 @@ wxSize GetPictureSize(std::string_view path) {
 
 wxMenu* BuildPickMenu(std::span<const std::string> items) {
   auto* menu = new wxMenu;
-  plat::SetMenuRightToLeft(*menu);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].empty()) menu->AppendSeparator();
     else menu->Append(static_cast<int>(i) + 1, plat::ToWx(items[i]));
   }
+  plat::SetMenuRightToLeft(*menu);
   return menu;
 }
 
@@ -68,7 +68,7 @@ int PickFromPopupMenu(std::span<const std::string> items, wxWindow* owner) {
   if (!owner || items.empty()) return -1;
   std::unique_ptr<wxMenu> menu(BuildPickMenu(items));
   wxPoint at = owner->ScreenToClient(wxGetMousePosition()) + wxPoint(0, 8);
-  int command = owner->GetPopupMenuSelectionFromUser(*menu, at);
+  int command = owner->GetPopupMenuSelectionFromUser(*menu, plat::RightToLeftMenuPoint(*menu, at, owner));
   if (command == wxID_NONE) return -1;
   return PickedIndexFromCommand(command);
 }

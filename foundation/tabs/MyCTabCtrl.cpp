@@ -232,8 +232,8 @@ int MyCTabCtrl::CloseIconAt(const wxPoint& point) const {
   const int cur = GetCurSel();
   auto hits = [&](int i) {
     TabRect r;
-    return GetPage(i) && GetTabRect(i, r) &&
-           IsOnTabCloseIcon(TabDrawnRect(r, i, i == cur), GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
+    return GetPage(i) && GetDrawnRect(i, r) &&
+           IsOnTabCloseIcon(r, GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
                             TabPoint{point.x, point.y});
   };
   // The selected tab is drawn over its neighbours.
@@ -396,6 +396,7 @@ void MyCTabCtrl::DrawItem(const TabDrawItem& item) {
   in.dropHere = g_TabDropTarget == this && g_TabDropIndex == item.item;
   in.dropOnLastTab = g_TabDropIndex == GetItemCount() - 1;
   in.dropMarker = g_TabDropMarker;
+  in.rightToLeft = IsRightToLeft();
   TabItemLayout out = LayOutTabItem(in);
 
   wxDCClipper clip(dc, wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
@@ -525,7 +526,6 @@ bool MyCTabCtrl::GoToHistoryEntry(const TabHistory::MenuPicker& pick) { return M
 
 wxMenu* BuildHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentIndex) {
   auto* menu = new wxMenu;
-  plat::SetMenuRightToLeft(*menu);
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     if (i > 0 && items[i].kind != items[i - 1].kind) menu->AppendSeparator();
     wxString text = plat::ToWx(HistoryMenuText(items[i]));
@@ -535,6 +535,7 @@ wxMenu* BuildHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentI
       menu->Append(i + 1, text);
     }
   }
+  plat::SetMenuRightToLeft(*menu);
   return menu;
 }
 
@@ -543,7 +544,7 @@ int PopUpHistoryMenu(const std::vector<HistoryMenuItem>& items, int currentIndex
   if (!owner) return -1;
   std::unique_ptr<wxMenu> menu(BuildHistoryMenu(items, currentIndex));
   wxPoint at = owner->ScreenToClient(wxGetMousePosition() + wxPoint(-140, 10));
-  int id = owner->GetPopupMenuSelectionFromUser(*menu, at);
+  int id = owner->GetPopupMenuSelectionFromUser(*menu, plat::RightToLeftMenuPoint(*menu, at, owner));
   if (id == wxID_NONE || id < 1 || id > static_cast<int>(items.size())) return -1;
   return id - 1;
 }

@@ -5,6 +5,10 @@
 //
 // The strip keeps its tabs itself: a caption (Windows-1255) that sets the tab's width, and one
 // pointer of data per tab. A click on a tab selects it and sends EVT_TAB_SELCHANGE.
+//
+// Right to left, the first tab stands at the right edge and the whole strip is drawn mirrored.
+// When the tabs are wider than the strip, two arrow buttons at the strip's far end and the
+// mouse wheel over the strip move the tabs along.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -50,8 +54,22 @@ class NiceTabCtrl : public wxControl {
   int GetCurSel() const { return m_cur; }
   // Selects a tab (-1: none); returns the previous selection. Sends no event.
   int SetCurSel(int pos);
-  // The tab at a point of the strip, -1 for none.
+  // The tab at a point of the strip, -1 for none (the scroll arrows are no tab).
   int HitTest(const wxPoint& point) const;
+
+  // ---- Direction and scrolling
+  // Right to left: the first tab at the right, every tab shape mirrored. Off at first.
+  void SetRightToLeft(bool rightToLeft);
+  bool IsRightToLeft() const { return m_rightToLeft; }
+  // Whether the tabs are wider than the strip: the scroll arrows are shown.
+  bool HasScrollArrows() const;
+  // The two arrow buttons in strip coordinates: toward the first tab and toward the last.
+  // Empty rectangles without arrows.
+  TabRect ScrollArrowRect(bool towardLast) const;
+  // Moves the tabs along by pixels (positive: toward the last tab), kept within the tabs.
+  void ScrollTabs(int pixels);
+  // Pixels the tabs are moved along from their place at the start.
+  int GetScrollOffset() const { return m_scroll; }
 
   // The item rectangle of a tab (the selected tab's reaches 2 pixels further out on each side
   // and to the top); false for no such tab.
@@ -61,6 +79,9 @@ class NiceTabCtrl : public wxControl {
   // The item rectangle, the selected tab's top moved down by 4 pixels, the other tabs' bottom
   // moved down by 4 pixels.
   bool GetTabRect(int pos, TabRect& rect) const;
+  // The rectangle DrawItem gets for a tab (TabDrawnRect of its tab rectangle; right to left,
+  // the first tab reaches further right instead of further left).
+  bool GetDrawnRect(int pos, TabRect& rect) const;
 
   // ---- Look
   // The base colour of the selected tab and of the other tabs (both 0xFF9600 at first).
@@ -84,6 +105,7 @@ class NiceTabCtrl : public wxControl {
  protected:
   // Draws what stands on one tab, over its shape.
   virtual void DrawItem(const TabDrawItem& item) { (void)item; }
+  // Draws a tab shape given in left-to-right strip coordinates; right to left it is mirrored.
   void DrawTabShape(wxDC& dc, TabRect tab, TabRect frame, bool selected);
   // Keeps the selected tab in view when the tabs are wider than the strip.
   void ScrollToSelection();
@@ -96,6 +118,15 @@ class NiceTabCtrl : public wxControl {
     int width = 0;
   };
   int CaptionWidth(const std::string& caption) const;
+  // Rectangles as the tabs are laid out left to right, before any mirroring.
+  bool LogicalItemRect(int pos, TabRect& rect) const;
+  bool LogicalTabRect(int pos, TabRect& rect) const;
+  TabRect Mirrored(TabRect r) const;
+  int TotalTabsWidth() const;
+  int TabAreaWidth() const;
+  int MaxScroll() const;
+  void DrawScrollArrows(wxDC& dc);
+  void OnMouseWheel(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent& event);
   void OnLeftDown(wxMouseEvent& event);
@@ -103,7 +134,8 @@ class NiceTabCtrl : public wxControl {
 
   std::vector<Item> m_items;
   int m_cur = -1;
-  int m_scroll = 0;  // pixels the tabs are moved to the left
+  int m_scroll = 0;  // pixels the tabs are moved toward the first tab's side
+  bool m_rightToLeft = false;
   COLORREF m_selectedColor = 0xFF9600;
   COLORREF m_tabColor = 0xFF9600;
   COLORREF m_background;

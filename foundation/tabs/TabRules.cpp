@@ -94,8 +94,10 @@ TabItemLayout LayOutTabItem(const TabItemInput& in) {
   }
   if (in.dropHere) {
     out.drawDrop = true;
+    // The marker stands on the edge where the tab would go: before this tab or after it.
+    bool before = (in.autoNewTab && in.dropOnLastTab) || !in.dropMarker;
     int x;
-    if ((in.autoNewTab && in.dropOnLastTab) || !in.dropMarker)
+    if (before != in.rightToLeft)
       x = r.left - 2 + (in.selected ? 2 : 0);
     else
       x = r.right - 3 - (in.selected ? 2 : 0);

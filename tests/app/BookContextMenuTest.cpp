@@ -195,6 +195,7 @@ class StandInWindow : public MainCommandHost {
   void ShowTabHistory() override {}
   void SelectShownBookInTree() override {}
   void RebuildBookTree() override {}
+  void ShowContentsPage() override {}
   void ToggleSplitScreen() override {}
   void CloseProgram() override {}
   void ShowPage(const std::string&, const std::string&) override {}
@@ -211,6 +212,8 @@ class StandInWindow : public MainCommandHost {
     calls.push_back(line);
     return false;
   }
+  void OnFind() override {}
+  void StopCurrentSearchTask() override {}
   void ToggleBookProperties() override {}
   bool RunBookConfigCopier() override { return false; }
   bool RunEditorTool(int, BookInfo*) override { return false; }

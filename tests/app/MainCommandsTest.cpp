@@ -67,6 +67,7 @@ class FakeWindow : public MainCommandHost {
   void ShowTabHistory() override { log.push_back("[history]"); }
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
+  void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
   void ShowPage(const std::string& path, const std::string& title) override {
@@ -94,6 +95,8 @@ class FakeWindow : public MainCommandHost {
     if (onStandIn) onStandIn();
     return standInsSucceed;
   }
+  void OnFind() override { log.push_back("[find]"); }
+  void StopCurrentSearchTask() override { log.push_back("[stop search]"); }
   void ToggleBookProperties() override { log.push_back("[book properties]"); }
   bool RunEditorTool(int id, BookInfo* shown) override {
     log.push_back("[tool " + std::to_string(id) + (shown ? " on the book]" : "]"));
@@ -269,8 +272,8 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
     KeyDecision d;
     std::vector<std::string> log;
   } cases[] = {
-      {{KeyAction::kStopSearch}, {"StopCurrentSearchTask()"}},
-      {{KeyAction::kFind}, {"OnFind()"}},
+      {{KeyAction::kStopSearch}, {"[stop search]"}},
+      {{KeyAction::kFind}, {"[find]"}},
       {{KeyAction::kFocusSearchLine}, {"FocusSearchLine()"}},
       {{KeyAction::kFloatingBookmark, 0}, {"AddFloatingBookmark(0,)"}},
       {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "tests/library/LibraryFixtures.h"
+#include "personal/ContentsPage.h"
 
 namespace {
 

@@ -68,6 +68,29 @@ TEST(TabDragTest, DropSpots) {
   }
 }
 
+TEST(TabDragTest, DropSpotsInARightToLeftStrip) {
+  // The upper pane's tabs mirrored: the first at the right edge.
+  Panes panes;
+  panes.strips[0].rightToLeft = true;
+  panes.strips[0].tabs = {{540, 2, 598, 24}, {480, 2, 540, 24}, {420, 2, 480, 24}};
+  struct Case {
+    const char* what;
+    TabPoint p;
+    TabDropSpot expected;
+  } cases[] = {
+      {"right half of the third tab: before it", {470, 10}, {0, 2, false, 2}},
+      {"left half of the third tab: after it", {430, 10}, {0, 2, true, 3}},
+      {"the tab row past the last tab (left of it)", {100, 10}, {0, 2, true, 3}},
+      {"the tab row before the first tab (right of it)", {599, 10}, {0, 0, false, 0}},
+      {"left half of the second tab", {490, 10}, {0, 1, true, 2}},
+  };
+  for (const Case& c : cases) {
+    int from = c.expected.insertAt == 0 ? 2 : 0;
+    TabDropSpot got = FindTabDropSpot(panes.strips, 0, from, c.p);
+    EXPECT_EQ(got, c.expected) << c.what << ": " << Describe(got);
+  }
+}
+
 TEST(TabDragTest, DropSpotsNextToAKeptNewTabTabAndInOddStrips) {
   Panes panes;
   panes.strips[1].lastStaysLast = true;

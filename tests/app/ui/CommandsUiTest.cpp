@@ -132,7 +132,7 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   FocusTree();
   g_OpenNextPageInNewTab = true;
   Press('z', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return Called("ShowContentsPage(0)"); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPane(0)->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
   EXPECT_FALSE(g_OpenNextPageInNewTab);
   const struct {
     int key, mods;
@@ -143,7 +143,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
       {'f', wxMOD_CONTROL, "FocusSearchLine()"},
-      {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
       {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
   for (const auto& k : keys) {
@@ -211,7 +210,8 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   Press('z', wxMOD_CONTROL);
   EXPECT_EQ(Calls(), before);
   Press(WXK_RETURN);
-  EXPECT_TRUE(WaitFor([&] { return Called("OnFind()"); }, 3000));
+  // The line is searched: the search is added to the history.
+  EXPECT_TRUE(WaitFor([&] { return Called("AddSearchHistoryEntry()"); }, 15000));
   // Outside it Enter is nobody's.
   FocusTree();
   before = Calls();

@@ -31,6 +31,7 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "personal/ContentsPage.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -131,7 +132,8 @@ TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
 }
 
 TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
-  WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), "[General]\r\nEnableAutoNewTab=1\r\n");
+  WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"),
+             "[General]\r\nEnableAutoNewTab=1\r\nCreateContentsOnNewPages2=0\r\n");
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   ASSERT_EQ(pane->GetItemCount(), 2);  // the start page and "חדש*"
@@ -158,6 +160,11 @@ TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
   ASSERT_EQ(pane->GetItemCount(), 4);
   EXPECT_EQ(pane->GetTabTitle(2), H("משנה ברכות"));
   EXPECT_EQ(pane->GetTabTitle(3), NewTabTitle());
+  // With the contents page on new pages, the next chosen new-page tab shows the contents page.
+  g_CreateContentsOnNewPages = true;
+  pane->SetCurSel(3);
+  pane->GetEventHandler()->ProcessEvent(sel);
+  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("ניתן להציג דף זה מכל מקום")) != std::string::npos; }, 15000));
 }
 
 TEST_F(NavigationUi, PanesAndFindingPages) {

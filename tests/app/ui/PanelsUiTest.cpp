@@ -33,6 +33,7 @@
 #include "skin/XDialogCore.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
+#include "personal/ContentsPage.h"
 
 namespace {
 

@@ -206,13 +206,17 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
   EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(pane) && dlg->GetPaneBook(pane)->uniqueId == kExodus; }, 5000));
   // Keys of the key table that the stand-ins record.
   ClickInPage(pane);
+  // Escape in the page stops a search (none runs here): it records nothing and closes nothing.
+  const std::size_t beforeEscape = dlg->PageCommandCalls().size();
+  PressKey(WXK_ESCAPE, wxMOD_NONE);
+  Pump(200);
+  EXPECT_EQ(dlg->PageCommandCalls().size(), beforeEscape);
+  EXPECT_TRUE(dlg->IsShown());
   const struct {
     int key, mods;
     const char* call;
   } keys[] = {
-      {WXK_ESCAPE, wxMOD_NONE, "StopCurrentSearchTask()"},
       {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-      {'z', wxMOD_CONTROL, "ShowContentsPage(0)"},
   };
   for (const auto& k : keys) {
     const std::size_t before = dlg->PageCommandCalls().size();
@@ -221,6 +225,10 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
       return dlg->PageCommandCalls().size() > before && dlg->PageCommandCalls().back() == k.call;
     }, 3000)) << k.call;
   }
+  // Ctrl+Z: the library contents page in the pane's tab.
+  ClickInPage(pane);
+  PressKey('z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return pane->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
 }
 
 // A click in a pane's page or on its tab makes that pane the active one: the next book chosen

@@ -18,11 +18,18 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
+#include "render/RenderGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "search/CheckedBooks.h"
+#include "search/HiddenCommandWords.h"
+#include "search/SearchLaunch.h"
+#include "search/SearchParams.h"
 #include "search/SearchScope.h"
+#include "search/SearchTaskQueue.h"
+#include "search/ThreadsSearchManager.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -43,6 +50,7 @@ class SearchPanelUi : public MainWindowTest<> {
   void TearDown() override {
     MainWindowTest::TearDown();
     g_SkipDuplicateSearch = false;
+    g_NewFindInterface = false;
   }
 
   wxTreeItemId Item(int id) { return wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(id)->treeItem)); }
@@ -105,7 +113,7 @@ TEST_F(SearchPanelUi, TheControlsAreInPlaceAndTheLaterStepsAreRecorded) {
   const struct {
     int id;
     const char* call;
-  } standIns[] = {{CDi7Dlg::kFindButtonId, "OnFind()"},         {CDi7Dlg::kNextButtonId, "OnNext()"},
+  } standIns[] = {{CDi7Dlg::kNextButtonId, "OnNext()"},
                   {CDi7Dlg::kPrevButtonId, "OnPrev()"},         {CDi7Dlg::kMarkButtonId, "OnMark()"},
                   {CDi7Dlg::kClearEditButtonId, "OnClearEdit()"},
                   {CDi7Dlg::kSelectBookWizardButtonId, "OnSelectBookWizard()"},
@@ -205,6 +213,114 @@ TEST_F(SearchPanelUi, SkipDuplicateSearchFollowsItsCheckBoxAndTheToolsSeeTheScop
   EXPECT_EQ(dlg_->CountCheckedBookFiles(), 1);
   EXPECT_EQ(dlg_->ApplyTextConvertToCheckedBooks(), 0);  // no conversion tool yet
   EXPECT_EQ(dlg_->GetTreeItemPath(Item(1001)).find(cp1255::W("בראשית")) != std::string::npos, true);
+}
+
+// Find searches the checked books behind the progress dialog and shows the results page in the
+// active pane under its short title; the search line keeps the quotes as typed, the search word
+// holds the phrase with its blank.
+TEST_F(SearchPanelUi, FindSearchesTheCheckedBooksAndShowsTheResultsInThePane) {
+  Start();
+  dlg_->OnCheckNoBooks();
+  dlg_->SetTreeCheck(true, Item(1001));
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  ASSERT_NE(line, nullptr);
+  const std::string typed = "\"" + H("השמים ואת") + "\"";
+  line->SetValue(plat::ToWx(typed));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(plat::FromWx(line->GetValue()), typed);
+  ASSERT_EQ(g_SearchWordCount, 1);
+  EXPECT_EQ(g_SearchWords[0], H("השמים ואת"));
+  // No modal search is left behind, and the dialog's service is gone with it.
+  EXPECT_EQ(g_ModalSearchManager, nullptr);
+  EXPECT_EQ(GetSearchProgressService(), nullptr);
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  EXPECT_EQ(pane->GetTabTitle(-1), SearchShortTitle(H("השמים ואת")));
+  const std::string text = PageText(CurrentView(pane));
+  EXPECT_NE(text.find(H("תוצאות חיפוש: ") + typed), std::string::npos) << cp1255::ToUtf8(text);
+  EXPECT_NE(text.find(H("בראשית-פרק א")), std::string::npos) << cp1255::ToUtf8(text);
+  Shot("find-results");
+}
+
+// A search tab in front: Find does nothing unless a new tab was asked for.
+TEST_F(SearchPanelUi, FindFromASearchTabDoesNothing) {
+  Start();
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  const std::string status = plat::JoinPath(g_TempFolder, "status.htm");
+  ASSERT_TRUE(plat::WriteFileAtomic(status, "<html><body>status</body></html>"));
+  dlg_->Navigate(status, SearchTaskTabTitle(1), false);
+  Pump(50);
+  ASSERT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
+  dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId))->SetValue(plat::ToWx(H("ויכלו")));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
+}
+
+// With the background search on, Find gives the task a tab of its own with the status page;
+// the main timer runs the task and shows its results in that tab under the short title.
+TEST_F(SearchPanelUi, ABackgroundSearchShowsItsStatusTabThenTheResults) {
+  Start();
+  g_NewFindInterface = true;
+  dlg_->OnCheckNoBooks();
+  dlg_->SetTreeCheck(true, Item(1001));
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  line->SetValue(plat::ToWx(H("השמים")));
+  Press(CDi7Dlg::kFindButtonId);
+  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  ASSERT_TRUE(WaitFor([&] { return !g_SearchTaskHead; }, 15000));
+  EXPECT_FALSE(dlg_->FindPageByTitle(SearchTaskTabTitle(1), false));
+  ASSERT_TRUE(dlg_->FindPageByTitle(SearchShortTitle(H("השמים")), false));
+  ASSERT_TRUE(WaitFor([&] {
+    CHHCtrl* v = CurrentView(pane);
+    return v && v->IsLoadDone(100000) && PageText(v).find(H("בראשית-פרק א")) != std::string::npos;
+  }, 15000)) << cp1255::ToUtf8(PageText(CurrentView(pane)));
+  g_NewFindInterface = false;
+}
+
+// The link-data word needs no Ctrl and toggles back when typed again; it searches nothing.
+TEST_F(SearchPanelUi, TheLinkDataWordTogglesItsModeAndSearchesNothing) {
+  Start();
+  const std::uint8_t before = g_LnkMode;
+  auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
+  for (int i = 1; i <= 2; ++i) {
+    line->SetValue(plat::ToWx(H("טצלב")));
+    Press(CDi7Dlg::kFindButtonId);
+    EXPECT_EQ(g_LnkMode != before, i == 1) << i;
+  }
+  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_TRUE(dlg_->FindWindow(1009)->IsShown());
+  g_LnkMode = before;
+}
+
+// The words' effects: the hidden-books lock reports a missing file as a failure; developer
+// mode creates and deletes its marker where start-up looks for it; the "OR" button appears.
+TEST_F(SearchPanelUi, HiddenWordsSwitchTheirModes) {
+  Start();
+  MessageCatcher catcher;
+  g_UserHiddenBooksPath = plat::JoinPath(temp_.Path(), "missing/UserHiddenBooks.txt");
+  dlg_->RunHiddenCommand(HiddenCommand::kLockHiddenBooks);
+  ASSERT_EQ(catcher.Messages().size(), 1u);
+  EXPECT_EQ(catcher.Messages()[0], "ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
+  const std::string cwd = plat::CurrentFolder();
+  ASSERT_TRUE(plat::SetCurrentFolder(temp_.Path()));
+  const std::string marker = plat::JoinPath(temp_.Path(), "debug.txt");
+  const bool wasDebug = g_DebugMode;
+  g_DebugMode = false;
+  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  EXPECT_TRUE(g_DebugMode);
+  EXPECT_TRUE(plat::FileExists(marker));
+  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  EXPECT_FALSE(g_DebugMode);
+  EXPECT_FALSE(plat::FileExists(marker));
+  plat::SetCurrentFolder(cwd);
+  g_DebugMode = wasDebug;
+  dlg_->RunHiddenCommand(HiddenCommand::kShowOrButton);
+  EXPECT_TRUE(dlg_->FindWindow(CDi7Dlg::kOrButtonId)->IsShown());
+  Press(CDi7Dlg::kOrButtonId);
+  EXPECT_TRUE(Called("OnToraOrReport()"));
 }
 
 }  // namespace

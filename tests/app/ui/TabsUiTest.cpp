@@ -36,6 +36,8 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
+#include "personal/ContentsElements.h"
+#include "personal/UserContents.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -57,9 +59,8 @@ wxRect ItemRect(MyCTabCtrl* pane, int tab) {
 }
 // The middle of the close icon as the tab is drawn now.
 wxPoint CloseIconPoint(MyCTabCtrl* pane, int tab) {
-  TabRect r;
-  EXPECT_TRUE(pane->GetTabRect(tab, r));
-  TabRect drawn = TabDrawnRect(r, tab, tab == pane->GetCurSel());
+  TabRect drawn;
+  EXPECT_TRUE(pane->GetDrawnRect(tab, drawn));
   return wxPoint(drawn.left + 3 + kTabIconHitSize / 2, drawn.top + 3 + kTabIconHitSize / 2);
 }
 // On the tab, clear of its icon.
@@ -67,9 +68,15 @@ wxPoint TitlePoint(MyCTabCtrl* pane, int tab) {
   wxRect r = ItemRect(pane, tab);
   return wxPoint(r.GetRight() - 6, r.y + r.height / 2);
 }
-wxPoint RightHalf(MyCTabCtrl* pane, int tab) {
+// The half of a tab toward the strip's last tab (the left half: the strips run right to left).
+wxPoint AfterHalf(MyCTabCtrl* pane, int tab) {
   wxRect r = ItemRect(pane, tab);
-  return wxPoint(r.GetRight() - 4, r.y + r.height / 2);
+  return wxPoint(pane->IsRightToLeft() ? r.x + 4 : r.GetRight() - 4, r.y + r.height / 2);
+}
+// Just inside the edge of a tab toward the strip's first tab.
+wxPoint BeforeEdge(MyCTabCtrl* pane, int tab) {
+  wxRect r = ItemRect(pane, tab);
+  return wxPoint(pane->IsRightToLeft() ? r.GetRight() - 3 : r.x + 3, r.y + 8);
 }
 
 class TabsUi : public MainWindowTest<> {
@@ -143,6 +150,47 @@ class TabsUi : public MainWindowTest<> {
   wxUIActionSimulator sim_;
 };
 
+TEST_F(TabsUi, FifteenTabsRunRightToLeftAndEveryOneCanBeReached) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* upper = dlg->GetPane(0);
+  AddTabs(upper, {"שמואל א", "בראשית", "שמות", "ויקרא", "במדבר", "דברים", "יהושע", "שופטים", "שמואל ב", "מלכים א",
+                  "מלכים ב", "ישעיה", "ירמיה", "יחזקאל", "הושע"});
+  const int width = upper->GetClientSize().x;
+  const int last = upper->GetItemCount() - 1;
+  // The first tab stands at the right, the later ones to its left.
+  upper->SetCurSel(1);
+  upper->Refresh();
+  Pump(100);
+  EXPECT_GT(ItemRect(upper, 0).x, ItemRect(upper, 1).x);
+  EXPECT_GE(ItemRect(upper, 0).GetRight(), width - 8);
+  // The new tab selected: it is in view, the first tabs are not, and the arrows are there.
+  upper->SetCurSel(last - 1);
+  upper->Refresh();
+  Pump(100);
+  ASSERT_TRUE(upper->HasScrollArrows());
+  TabRect toFirst = upper->ScrollArrowRect(false);
+  EXPECT_GE(ItemRect(upper, last - 1).x, toFirst.right);
+  EXPECT_GT(ItemRect(upper, 0).x, width);
+  Shot("many-tabs");
+  // Clicks on the arrow toward the first tab bring it back; a click on it then selects it.
+  for (int n = 0; n < 40 && ItemRect(upper, 0).GetRight() >= width; ++n)
+    Click(upper, wxPoint((toFirst.left + toFirst.right) / 2, 12));
+  wxRect first = ItemRect(upper, 0);
+  ASSERT_LT(first.GetRight(), width);
+  EXPECT_EQ(upper->GetCurSel(), last - 1);
+  Shot("many-tabs-scrolled");
+  Click(upper, TitlePoint(upper, 0));
+  EXPECT_EQ(upper->GetCurSel(), 0);
+  EXPECT_EQ(upper->GetTabTitle(0), H("ברוכים הבאים"));
+  // And back to the last ones through the other arrow.
+  TabRect toLast = upper->ScrollArrowRect(true);
+  for (int n = 0; n < 40 && ItemRect(upper, last).x < toFirst.right; ++n)
+    Click(upper, wxPoint((toLast.left + toLast.right) / 2, 12));
+  EXPECT_GE(ItemRect(upper, last).x, toFirst.right);
+  Click(upper, TitlePoint(upper, last - 1));
+  EXPECT_EQ(upper->GetCurSel(), last - 1);
+}
+
 TEST_F(TabsUi, TheCloseIconClosesItsTab) {
   CDi7Dlg* dlg = Start("[General]\r\nSplitScreen=1\r\nEnableAutoNewTab=1\r\n");
   MyCTabCtrl* pane = dlg->GetPane(0);
@@ -192,15 +240,15 @@ TEST_F(TabsUi, DraggingATabAlongItsStripMovesIt) {
   StableInfo* history = pane->GetHistory(0);
   ASSERT_TRUE(history);
 
-  // The first tab over the right half of the new-page tab: the marker stands at its left
+  // The first tab over the after half of the new-page tab: the marker stands at its before
   // edge, since nothing goes after it.
-  PressAndMove(pane, TitlePoint(pane, 0), pane->ClientToScreen(RightHalf(pane, 3)));
+  PressAndMove(pane, TitlePoint(pane, 0), pane->ClientToScreen(AfterHalf(pane, 3)));
   EXPECT_TRUE(g_TabPressed);
   EXPECT_EQ(g_TabDropTarget, pane);
   EXPECT_EQ(g_TabDropIndex, 3);
   EXPECT_FALSE(g_TabDropMarker);
-  // Then over the right half of "ב": at its right edge. Dropped there, after "ב".
-  MoveTo(pane->ClientToScreen(RightHalf(pane, 2)));
+  // Then over the after half of "ב": at its after edge. Dropped there, after "ב".
+  MoveTo(pane->ClientToScreen(AfterHalf(pane, 2)));
   EXPECT_EQ(g_TabDropIndex, 2);
   EXPECT_TRUE(g_TabDropMarker);
   Release();
@@ -217,8 +265,8 @@ TEST_F(TabsUi, DraggingATabAlongItsStripMovesIt) {
   EXPECT_TRUE(pane->GetRect().Contains(view->GetRect().GetTopLeft()));
   EXPECT_NE(PageText(view).find(H("ברוכים הבאים")), std::string::npos);
 
-  // Back to the front: onto the left half of "א".
-  Drag(pane, TitlePoint(pane, 2), pane->ClientToScreen(ItemRect(pane, 0).GetTopLeft() + wxPoint(3, 8)));
+  // Back to the front: onto the before half of "א".
+  Drag(pane, TitlePoint(pane, 2), pane->ClientToScreen(BeforeEdge(pane, 0)));
   EXPECT_EQ(Titles(pane), (std::vector<std::string>{H("ברוכים הבאים"), H("א"), H("ב"), NewTabTitle()}));
   EXPECT_EQ(pane->GetHistory(0), history);
 
@@ -270,7 +318,7 @@ TEST_F(TabsUi, DraggingATabOntoTheOtherPaneMovesItsPageAndHistory) {
   ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(lower)).find(H("מאימתי")) != std::string::npos; }, 15000));
 
   // And back up, in front of the upper pane's first tab; a new visit is recorded there.
-  Drag(lower, TitlePoint(lower, lowerTabs), upper->ClientToScreen(ItemRect(upper, 0).GetTopLeft() + wxPoint(3, 8)));
+  Drag(lower, TitlePoint(lower, lowerTabs), upper->ClientToScreen(BeforeEdge(upper, 0)));
   ASSERT_EQ(upper->GetPage(0), moved);
   EXPECT_EQ(lower->GetItemCount(), lowerTabs);
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1001), nullptr, 0, 0, 0));
@@ -297,7 +345,7 @@ TEST_F(TabsUi, DropsOutsideAndEscapeCallTheDragOff) {
   EXPECT_EQ(Titles(upper), before);
 
   // Escape while the marker stands after "ב".
-  PressAndMove(upper, TitlePoint(upper, 0), upper->ClientToScreen(RightHalf(upper, 2)));
+  PressAndMove(upper, TitlePoint(upper, 0), upper->ClientToScreen(AfterHalf(upper, 2)));
   ASSERT_EQ(g_TabDropTarget, upper);
   EXPECT_EQ(g_TabDropIndex, 2);
   EXPECT_TRUE(g_TabDropMarker);
@@ -315,7 +363,7 @@ TEST_F(TabsUi, ATabOpenedDuringADragCallsTheDropOff) {
   MyCTabCtrl* upper = dlg->GetPane(0);
   AddTabs(upper, {"א", "ב"});
   // The press names "א"; a tab that other code opens in front of it moves it on.
-  PressAndMove(upper, TitlePoint(upper, 1), upper->ClientToScreen(RightHalf(upper, 2)));
+  PressAndMove(upper, TitlePoint(upper, 1), upper->ClientToScreen(AfterHalf(upper, 2)));
   ASSERT_TRUE(g_TabPressed);
   ASSERT_TRUE(upper->AddTab(H("ג"), {}, nullptr, 0, false, true));
   Release();
@@ -353,17 +401,16 @@ TEST_F(TabsUi, TheDropMarkerIsDrawnWhereTheTabWouldGo) {
   MyCTabCtrl* upper = dlg->GetPane(0);
   MyCTabCtrl* lower = dlg->GetPane(1);
   AddTabs(upper, {"א", "ב"});
-  // Over the right half of the lower pane's first tab: a marker at its right edge.
-  PressAndMove(upper, TitlePoint(upper, 1), lower->ClientToScreen(RightHalf(lower, 0)));
+  // Over the after half of the lower pane's first tab: a marker at its after edge (the left).
+  PressAndMove(upper, TitlePoint(upper, 1), lower->ClientToScreen(AfterHalf(lower, 0)));
   ASSERT_EQ(g_TabDropTarget, lower);
   ASSERT_EQ(g_TabDropIndex, 0);
   ASSERT_TRUE(g_TabDropMarker);
   Pump(200);
   Shot("drop-marker");
-  // The marker's colour on the screen, 5 pixels wide at the tab's right edge.
-  TabRect r;
-  ASSERT_TRUE(lower->GetTabRect(0, r));
-  TabRect drawn = TabDrawnRect(r, 0, lower->GetCurSel() == 0);
+  // The marker's colour on the screen, 5 pixels wide at the tab's left edge.
+  TabRect drawn;
+  ASSERT_TRUE(lower->GetDrawnRect(0, drawn));
   wxPoint origin = lower->ClientToScreen(wxPoint(0, 0));
   wxBitmap grab(lower->GetClientSize().x, 30);
   {
@@ -375,9 +422,9 @@ TEST_F(TabsUi, TheDropMarkerIsDrawnWhereTheTabWouldGo) {
   auto isMarker = [&](int x, int y) {
     return image.GetRed(x, y) == 0xFF && image.GetGreen(x, y) == 0x32 && image.GetBlue(x, y) == 0x00;
   };
-  int markerX = drawn.right - 3 - (lower->GetCurSel() == 0 ? 2 : 0);
+  int markerX = drawn.left - 2 + (lower->GetCurSel() == 0 ? 2 : 0);
   EXPECT_TRUE(isMarker(markerX + 2, drawn.top + 5)) << markerX;
-  EXPECT_FALSE(isMarker(drawn.left + 20, drawn.top + 5));
+  EXPECT_FALSE(isMarker(drawn.right - 20, drawn.top + 5));
   Release();
   // Dropped there: the tab follows the lower pane's first one.
   EXPECT_EQ(lower->GetTabTitle(1), H("א"));
@@ -408,8 +455,8 @@ TEST_F(TabsUi, ARightClickOnATabCallsTheTabMenu) {
   // The tab clicked is the one the menu's commands work on.
   EXPECT_EQ(dlg->GetActivePane(), lower);
   EXPECT_EQ(lower->GetCurSel(), 1);
-  // Beside the tabs: no menu.
-  MoveTo(lower->ClientToScreen(wxPoint(lower->GetClientSize().x - 20, 12)));
+  // Beside the tabs (left of the last one): no menu.
+  MoveTo(lower->ClientToScreen(wxPoint(20, 12)));
   sim_.MouseClick(wxMOUSE_BTN_RIGHT);
   Pump(80);
   EXPECT_EQ(calls.size(), 1u);
@@ -493,17 +540,24 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   const wxPoint onItem(r.x + r.width / 2, r.y + r.height / 2);
   wxRect page = upper->GetPageRect();
   const wxPoint onPage = dlg->ClientToScreen(page.GetPosition() + wxPoint(page.width / 2, page.height / 2));
-  const std::string dropped = "AddDroppedToContentsSubject(" + H("בראשית") + "," + std::to_string(CDi7Dlg::kBookTreeId) + ")";
+  // The books added to the first personal subject.
+  auto added = [] {
+    const char* v = g_UserContents.GetString("Subject0", "AddedBookIds", "");
+    return std::string(v ? v : "");
+  };
 
   bool editing = true;
   dlg->SetEditingContentsSubjectHook([&] { return editing; });
-  upper->RenameTab(H("תוכן המאגר"), -1);
-  // Dropped on the page: handed to the contents; the book is not opened.
+  g_IndexPageSelection = 0;
+  dlg->ShowContentsPage();
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(upper)).find(H("תוכן המאגר")) != std::string::npos; }, 15000));
+  EXPECT_EQ(upper->GetTabTitle(-1), H("תוכן המאגר"));
+  // Dropped on the page: the book joins the subject being edited; the book is not opened.
   PressAndMove(tree, onItem, onPage);
   EXPECT_TRUE(dlg->TreeDragActive());
   Release();
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls(), std::vector<std::string>{dropped});
+  EXPECT_EQ(added(), "1001;");
   EXPECT_EQ(upper->GetTabTitle(-1), H("תוכן המאגר"));
   EXPECT_FALSE(tree->GetSelection().IsOk() && tree->GetSelection() == item);
 
@@ -514,13 +568,13 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   Pump(60);
   EXPECT_FALSE(dlg->TreeDragActive());
   Release();
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
 
   // Another page in the pane, or no subject in edit: a press is the tree's own (it opens the book).
   upper->RenameTab(H("אחר"), -1);
   Drag(tree, onItem, onPage);
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
   EXPECT_TRUE(WaitFor([&] { return upper->GetTabTitle(-1) == H("בראשית"); }, 5000)) << upper->GetTabTitle(-1);
   upper->RenameTab(H("תוכן המאגר"), -1);
   editing = false;
@@ -528,8 +582,9 @@ TEST_F(TabsUi, TreeItemsDragOntoTheContentsPageWhileASubjectIsEdited) {
   ASSERT_TRUE(tree->GetBoundingRect(other, r, true));
   Click(tree, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
   EXPECT_FALSE(dlg->TreeDragActive());
-  EXPECT_EQ(dlg->PageCommandCalls().size(), 1u);
+  EXPECT_EQ(added(), "1001;");
   EXPECT_TRUE(WaitFor([&] { return upper->GetTabTitle(-1) == H("תורה בטעמים"); }, 5000)) << upper->GetTabTitle(-1);
+  g_IndexPageSelection = -1;
 }
 
 TEST_F(TabsUi, LayingThePanesOutKeepsTheirPagesLoaded) {
@@ -585,6 +640,17 @@ TEST(TabsUiStrip, TabsAreDrawnWhereTheHitTestLooks) {
     TabRect t;
     ASSERT_TRUE(strip->GetTabRect(i, t));
     EXPECT_EQ(rect, TabDrawnRect(t, i, i == strip->GetCurSel())) << i;
+  }
+  // Right to left the strip draws each tab where GetDrawnRect and the hit test say.
+  strip->SetRightToLeft(true);
+  strip->drawn.clear();
+  strip->Refresh();
+  ASSERT_TRUE(WaitFor([&] { return strip->drawn.size() >= 3; }, 3000));
+  for (auto& [i, rect] : strip->drawn) {
+    TabRect t;
+    ASSERT_TRUE(strip->GetDrawnRect(i, t));
+    EXPECT_EQ(rect, t) << i;
+    EXPECT_EQ(strip->HitTest(wxPoint((t.left + t.right) / 2, 12)), i) << i;
   }
   frame->Destroy();
   Pump(20);

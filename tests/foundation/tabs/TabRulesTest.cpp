@@ -138,6 +138,7 @@ TEST(TabRulesTest, DropMarkerSide) {
   struct Case {
     bool selected, autoNew, onLast, marker;
     int x;
+    bool rightToLeft = false;
   } cases[] = {
       {false, false, false, false, 98},  // marker clear: the left edge
       {true, false, false, false, 100},
@@ -145,6 +146,12 @@ TEST(TabRulesTest, DropMarkerSide) {
       {true, false, false, true, 175},
       {false, true, true, true, 98},     // the trailing new-tab tab: always its left edge
       {false, true, false, true, 177},
+      // Right to left "before" is the right edge and "after" the left.
+      {false, false, false, false, 177, true},
+      {true, false, false, false, 175, true},
+      {false, false, false, true, 98, true},
+      {true, false, false, true, 100, true},
+      {false, true, true, true, 177, true},
   };
   for (const Case& c : cases) {
     TabItemInput in;
@@ -154,9 +161,11 @@ TEST(TabRulesTest, DropMarkerSide) {
     in.dropHere = true;
     in.dropOnLastTab = c.onLast;
     in.dropMarker = c.marker;
+    in.rightToLeft = c.rightToLeft;
     TabItemLayout out = LayOutTabItem(in);
     ASSERT_TRUE(out.drawDrop);
-    EXPECT_EQ(out.drop, (TabRect{c.x, 2, c.x + 5, 14})) << c.selected << c.autoNew << c.onLast << c.marker;
+    EXPECT_EQ(out.drop, (TabRect{c.x, 2, c.x + 5, 14}))
+        << c.selected << c.autoNew << c.onLast << c.marker << c.rightToLeft;
   }
   TabItemInput elsewhere;
   EXPECT_FALSE(LayOutTabItem(elsewhere).drawDrop);

@@ -110,6 +110,8 @@ TEST_F(RenderedPagesUi, EverySampleBookRendersAndOpens) {
   int books = 0;
   for (int i = 0; i < g_BookTable.Count(); ++i) {
     BookInfo* book = &g_BookTable[i].info;
+    // The special books stand for pages that the program builds; their text is no book.
+    if (book->uniqueId >= 3 && book->uniqueId <= 7) continue;
     std::string shown;
     host.loaded = false;
     ASSERT_TRUE(RenderBook(shown, book)) << cp1255::ToUtf8(g_BookTable[i].path);

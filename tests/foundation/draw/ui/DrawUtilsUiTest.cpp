@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/dcmemory.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -10,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "platform/Files.h"
+#include "platform/WxText.h"
 
 namespace {
 
@@ -133,6 +136,88 @@ TEST(DrawUtilsUi, PickMenu) {
   EXPECT_EQ(PickedIndexFromCommand((*it)->GetId()), 2);  // choosing B returns 2
   EXPECT_EQ(PickedIndexFromCommand(wxID_NONE), -1);
   EXPECT_EQ(PickFromPopupMenu(std::vector<std::string>{}, nullptr), -1);
+}
+
+// The screen as it is now.
+wxImage GrabScreen() {
+  std::string file = "/tmp/screen-grab-" + std::to_string(getpid()) + ".png";
+  wxExecute(wxString::Format("import -window root %s", file.c_str()), wxEXEC_SYNC);
+  wxImage image;
+  {
+    wxLogNull quiet;
+    image.LoadFile(file, wxBITMAP_TYPE_PNG);
+  }
+  plat::RemoveFile(file);
+  return image;
+}
+
+// The box of the pixels that differ between two grabs of the screen; empty for none.
+wxRect ChangedBox(const wxImage& before, const wxImage& after) {
+  int left = after.GetWidth(), top = after.GetHeight(), right = -1, bottom = -1;
+  const unsigned char* a = before.GetData();
+  const unsigned char* b = after.GetData();
+  for (int y = 0; y < after.GetHeight(); ++y)
+    for (int x = 0; x < after.GetWidth(); ++x) {
+      std::size_t i = (static_cast<std::size_t>(y) * after.GetWidth() + x) * 3;
+      if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST(DrawUtilsUi, PickMenusOpenRightToLeftAndStayOnTheScreen) {
+  std::vector<std::string> items = {"\xe0\xe7\xfa", "", "\xf9\xfa\xe9\xed \xe5\xf2\xe5\xe3"};
+  std::unique_ptr<wxMenu> built(BuildPickMenu(items));
+  EXPECT_TRUE(plat::IsMenuRightToLeft(*built));
+  wxMenu plain;
+  plain.Append(1, "A");
+  EXPECT_FALSE(plat::IsMenuRightToLeft(plain));
+
+  wxFrame frame(nullptr, wxID_ANY, "owner", wxPoint(100, 100), wxSize(300, 200));
+  frame.Show();
+  frame.Raise();
+  wxYield();
+  const wxSize screen = wxGetDisplaySize();
+  wxUIActionSimulator sim;
+  struct Case {
+    const char* what;
+    wxPoint mouse;
+  } cases[] = {
+      {"the middle of the screen", {screen.x / 2, screen.y / 2}},
+      {"the left edge", {3, screen.y / 2}},
+      {"the bottom right corner", {screen.x - 3, screen.y - 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.MouseMove(c.mouse);
+    for (int i = 0; i < 5; ++i) wxYield();
+    wxImage before = GrabScreen();
+    wxRect menuBox;
+    int step = 0;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      // The menu has been drawn by the second tick.
+      if (++step == 2) menuBox = ChangedBox(before, GrabScreen());
+      if (step >= 2) sim.Char(WXK_ESCAPE);
+    });
+    keys.Start(250);
+    EXPECT_EQ(PickFromPopupMenu(items, &frame), -1);
+    keys.Stop();
+    ASSERT_FALSE(menuBox.IsEmpty());
+    // Whole on the screen.
+    EXPECT_GE(menuBox.x, 0);
+    EXPECT_GE(menuBox.y, 0);
+    EXPECT_LE(menuBox.GetRight(), screen.x - 1);
+    EXPECT_LE(menuBox.GetBottom(), screen.y - 1);
+    // Where there is room, to the left of the pointer.
+    if (c.mouse.x > screen.x / 4) {
+      EXPECT_LE(menuBox.GetRight(), c.mouse.x + 24);
+      EXPECT_LT(menuBox.x, c.mouse.x - 20);
+    }
+  }
 }
 
 TEST(DrawUtilsUi, PickFromPopupMenuReturnsTheChosenIndex) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/WxTestSupport.h"
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -39,7 +41,9 @@ const bool g_assertHandlerSet = (wxSetAssertHandler(&FailOnAssert), true);
 wxImage GrabScreen() {
   wxLogNull quiet;
   const wxString file = wxString::Format("screen-grab-%lu.png", wxGetProcessId());
-  wxExecute("import -window root " + file, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+  // std::system waits for the child itself: wx's synchronous execute never notices the
+  // child's end under ThreadSanitizer.
+  if (std::system(("import -window root " + file.ToStdString()).c_str()) != 0) return wxImage();
   wxImage img;
   img.LoadFile(file, wxBITMAP_TYPE_PNG);
   if (wxFileExists(file)) wxRemoveFile(file);

@@ -185,3 +185,114 @@ TEST_F(NiceTabCtrlTest, AClickSelectsTheTabAndTellsTheParent) {
   EXPECT_EQ(told, (std::vector<int>{2, 1}));
   EXPECT_EQ(strip->GetCurSel(), 1);
 }
+
+TEST_F(NiceTabCtrlTest, RightToLeftTheFirstTabStandsAtTheRightAndIsDrawnMirrored) {
+  Draw();
+  TabRect ltr0, ltr1;
+  strip->GetItemRect(0, ltr0);
+  strip->GetItemRect(1, ltr1);
+  std::vector<RecordingStrip::Call> ltrCalls = strip->calls;
+  strip->SetRightToLeft(true);
+  EXPECT_TRUE(strip->IsRightToLeft());
+  Draw();
+  TabRect rtl0, rtl1;
+  strip->GetItemRect(0, rtl0);
+  strip->GetItemRect(1, rtl1);
+  EXPECT_EQ(rtl0, (TabRect{400 - ltr0.right, ltr0.top, 400 - ltr0.left, ltr0.bottom}));
+  EXPECT_EQ(rtl1, (TabRect{400 - ltr1.right, ltr1.top, 400 - ltr1.left, ltr1.bottom}));
+  EXPECT_GT(rtl0.left, rtl1.left);
+  // What DrawItem gets is the mirrored rectangle, and GetDrawnRect says the same.
+  ASSERT_EQ(strip->calls.size(), ltrCalls.size());
+  for (std::size_t i = 0; i < ltrCalls.size(); ++i) {
+    const TabRect& l = ltrCalls[i].rect;
+    EXPECT_EQ(strip->calls[i].rect, (TabRect{400 - l.right, l.top, 400 - l.left, l.bottom})) << i;
+    TabRect drawn;
+    ASSERT_TRUE(strip->GetDrawnRect(strip->calls[i].item, drawn));
+    EXPECT_EQ(drawn, strip->calls[i].rect) << i;
+  }
+  // The shape's slant is on the left of each tab: the pixels of a row are those of the
+  // left-to-right drawing, mirrored (a slanted outline may fall one pixel apart where the
+  // line is drawn the other way: a few pixels at each tab edge).
+  wxImage rtlImage = image;
+  strip->SetRightToLeft(false);
+  Draw();
+  for (int y : {4, 12, 20}) {
+    int differ = 0;
+    for (int x = 0; x < 400; ++x)
+      if (RGB(rtlImage.GetRed(399 - x, y), rtlImage.GetGreen(399 - x, y), rtlImage.GetBlue(399 - x, y)) != Pixel(x, y))
+        ++differ;
+    EXPECT_LE(differ, 3 * strip->GetItemCount()) << y;
+  }
+  // The tab's left side is its slant: at the top row the first tab's fill begins further
+  // right than its rectangle.
+  EXPECT_EQ(RGB(rtlImage.GetRed(rtl0.left + 1, 3), rtlImage.GetGreen(rtl0.left + 1, 3), rtlImage.GetBlue(rtl0.left + 1, 3)),
+            Pixel(ltr0.right - 2, 3));
+  // A click selects the tab under it where it stands now.
+  strip->SetRightToLeft(true);
+  EXPECT_EQ(strip->HitTest(wxPoint(rtl1.left + 8, 12)), 1);
+  EXPECT_EQ(strip->HitTest(wxPoint(ltr1.left + 8, 12)), -1);
+}
+
+TEST_F(NiceTabCtrlTest, TooManyTabsGetArrowsAndTheWheelAndEveryTabCanBeReached) {
+  EXPECT_FALSE(strip->HasScrollArrows());
+  EXPECT_EQ(strip->ScrollArrowRect(true), TabRect{});
+  for (int i = 0; i < 12; ++i) strip->InsertItem(strip->GetItemCount(), "     .Another tab ", 0, nullptr);
+  const int count = strip->GetItemCount();
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    strip->SetRightToLeft(rtl);
+    strip->SetCurSel(0);
+    ASSERT_TRUE(strip->HasScrollArrows());
+    EXPECT_EQ(strip->GetScrollOffset(), 0);
+    // The arrows stand at the far end of the strip: the right left to right, the left right to left.
+    TabRect towardLast = strip->ScrollArrowRect(true);
+    TabRect towardFirst = strip->ScrollArrowRect(false);
+    if (rtl) {
+      EXPECT_EQ(towardLast.left, 0);
+      EXPECT_EQ(towardFirst.left, towardLast.right);
+    } else {
+      EXPECT_EQ(towardLast.right, 400);
+      EXPECT_EQ(towardFirst.right, towardLast.left);
+    }
+    auto send = [&](wxEventType type, wxPoint at, int rotation = 0) {
+      wxMouseEvent e(type);
+      e.SetPosition(at);
+      e.m_wheelRotation = rotation;
+      e.m_wheelDelta = 120;
+      e.SetEventObject(strip);
+      strip->ProcessWindowEvent(e);
+    };
+    auto middle = [](const TabRect& r) { return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    // A click on an arrow is no click on the tab under it.
+    send(wxEVT_LEFT_DOWN, middle(towardLast));
+    EXPECT_EQ(strip->GetCurSel(), 0);
+    EXPECT_GT(strip->GetScrollOffset(), 0);
+    EXPECT_EQ(strip->HitTest(middle(towardLast)), -1);
+    // The wheel turned down moves on toward the last tab until the last one is in view.
+    for (int n = 0; n < 100; ++n) send(wxEVT_MOUSEWHEEL, wxPoint(200, 12), -120);
+    TabRect last;
+    strip->GetItemRect(count - 1, last);
+    const int areaLeft = rtl ? towardFirst.right : 0;
+    const int areaRight = rtl ? 400 : towardFirst.left;
+    EXPECT_GE(last.left, areaLeft);
+    EXPECT_LE(last.right, areaRight);
+    // The last tab is clicked where it is seen.
+    send(wxEVT_LEFT_DOWN, wxPoint((last.left + last.right) / 2, 12));
+    EXPECT_EQ(strip->GetCurSel(), count - 1);
+    // Turned up, the wheel goes back to the first tab; the arrow toward the first too.
+    int far = strip->GetScrollOffset();
+    send(wxEVT_LEFT_DOWN, middle(towardFirst));
+    EXPECT_LT(strip->GetScrollOffset(), far);
+    for (int n = 0; n < 100; ++n) send(wxEVT_MOUSEWHEEL, wxPoint(200, 12), 120);
+    EXPECT_EQ(strip->GetScrollOffset(), 0);
+    TabRect first;
+    strip->GetItemRect(0, first);
+    EXPECT_GE(first.left, rtl ? areaLeft : 0);
+    EXPECT_LE(first.right, 400);
+    // Selecting a tab brings it into view again.
+    strip->SetCurSel(count - 1);
+    strip->GetItemRect(count - 1, last);
+    EXPECT_GE(last.left, areaLeft);
+    EXPECT_LE(last.right, areaRight);
+  }
+}
