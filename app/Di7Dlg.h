@@ -33,6 +33,7 @@
 
 #include "app/AppStartup.h"
 #include "app/CommandLine.h"
+#include "personal/UserComments.h"
 #include "search/SearchParams.h"
 #include "skin/XDialog.h"
 
@@ -391,6 +392,11 @@ class CDi7Dlg : public XDialog {
   int GetPaneBookIds(MyCTabCtrl* pane, int (&ids)[kMaxPaneBookIds]) const;
   // Renders a tab's page again (a book's page anew) and puts it back at its scroll position.
   void RefreshPage(MyCTabCtrl* pane, int tab, int flags, bool keepPosition);
+  // The comment editor for a paragraph of the book in the pane's current tab (Di7DlgCommentsUi.cpp).
+  void EditUserComment(const std::string& key, int pane);
+  // The reader's comments of the book whose file was loaded last; the renderer's comment source
+  // while the window lives.
+  UserComments m_UserComments;
   void RefreshActivePage(int flags);
   int GetPageScrollPos(MyCTabCtrl* pane, int tab) const;
   bool SetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred);

@@ -16,6 +16,7 @@
 #include "library/BookInfo.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
+#include "render/ParagraphComments.h"
 #include "render/BookRenderer.h"
 #include "skin/dialogs/SelectionLists.h"
 #include "render/RenderDialogsUi.h"
@@ -143,6 +144,8 @@ void CDi7Dlg::InitNavigation() {
   d.openStartupBookmarks = [this] { OpenStartupBookmarks(); };
   d.pollDownloads = [this] { PollBookmarkDownloads(); };
   m_nav = new Di7Navigation(*this, std::move(d));
+  // The renderer asks the window's comment store for the comments of the book it renders.
+  SetCommentSource(&m_UserComments);
 
   // A click in the tree opens the book; a tab chosen makes its pane the active one.
   m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
@@ -182,6 +185,7 @@ void CDi7Dlg::InitNavigation() {
 }
 
 void CDi7Dlg::DestroyNavigation() {
+  SetCommentSource(nullptr);
   DestroyCommands();
   delete m_nav;
   m_nav = nullptr;

@@ -16,7 +16,7 @@ class MyCTabCtrl;
 struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
-// the bookmarks, the pane's book and the reopening of a tab; every other owner is a recording
+// the bookmarks, the pane's book, the reopening of a tab and the comment editor; every other owner is a recording
 // stand-in until its part of the program replaces it (the player's and the link editor's calls
 // from the bookmarks too: PlayMediaSegment, PlayPresentationBookmark, StopPresentationSync,
 // PresentationEditorDlg, PresentationGlobalDefsDlg and TakeBookmarkLink, which takes none).
@@ -30,6 +30,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OnContentsPageCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
+  // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
+  void EditUserComment(const std::string& key, int pane) override;
   // The book context menu of a clicked reference, and the detail report of a letter-skip
   // result link (Di7DlgBookMenuUi.cpp).
   void ShowBookContextMenu(const std::string& reference, int pane) override;

@@ -1,11 +1,13 @@
 #include "render/ParagraphComments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "library/BookInfo.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "render/CommentRecordCodec.h"
 #include "render/RenderGlobals.h"
 
 std::string BookCommentFile::PathFor(int uniqueId) {
@@ -18,28 +20,11 @@ bool BookCommentFile::Load(std::string_view path) {
   index_.clear();
   std::string data;
   if (path.empty() || !plat::ReadFile(path, data)) return !plat::FileExists(path);
-  std::size_t at = 0;
-  while (at < data.size() && Count() < kMaxComments) {
-    std::size_t end = data.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = data.size();
-    std::string_view line(data.data() + at, std::min(end - at, kMaxLine));
-    // CR LF, LF or a lone CR ends a record.
-    at = end;
-    if (at < data.size() && data[at] == '\r') ++at;
-    if (at < data.size() && data[at] == '\n') ++at;
-    std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    std::string_view key = line.substr(0, tab);
-    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-    std::string text(line.substr(tab + 1));
-    for (char& c : text) {
-      if (c == '|') c = '\n';
-      else if (c == '@') c = '\r';
-    }
+  commentfile::ReadRecords(data, [this](std::string_view key, std::string&& text) {
     index_.emplace(std::string(key), Count());
     keys_.emplace_back(key);
     texts_.push_back(std::move(text));
-  }
+  });
   return true;
 }
 
@@ -96,8 +81,18 @@ bool ParseCommentPicture(std::string_view text, const BookInfo* book, std::strin
   }
   if (text.find("sz=") != std::string_view::npos) info.size = std::clamp(NumberAfter(text, "sz=", 100), 10, 5000);
   info.sizeMode = NumberAfter(text, "me=", 1);
-  info.picturePath = MakeCommentPicturePath(book, key, info.type, 0);
+  info.picturePath = FindCommentPicturePath(book, key, info.type);
   return true;
+}
+
+int CommentPictureNumber(std::string_view key) {
+  // FNV-1a over the whole key, folded into 1..99999 (0 is the number of the older names).
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : key) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return static_cast<int>(h % 99999u) + 1;
 }
 
 std::string MakeCommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type, int number) {
@@ -113,6 +108,17 @@ std::string MakeCommentPicturePath(const BookInfo* book, std::string_view key, s
   char name[64];
   std::snprintf(name, sizeof name, "CommentPic_%05d_", book ? book->uniqueId : 0);
   return plat::JoinPath(g_CommentPicsFolder, name + cleaned + "_" + std::to_string(number) + "." + safeType);
+}
+
+std::string CommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type) {
+  return MakeCommentPicturePath(book, key, type, CommentPictureNumber(key));
+}
+
+std::string FindCommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type) {
+  std::string path = CommentPicturePath(book, key, type);
+  if (plat::FileExists(path)) return path;
+  std::string older = MakeCommentPicturePath(book, key, type, 0);
+  return plat::FileExists(older) ? older : path;
 }
 
 void UserBookDefaultOptions(std::string& out) {

@@ -1,6 +1,5 @@
 // What the renderer reads of the reader's paragraph comments: the comment file of a book
-// ("Book<id>.txt" in the user-data folder, a line per comment: the paragraph key, a TAB, the
-// text with LF written as '|' and CR as '@'), and the picture part a comment may begin with
+// ("Book<id>.txt" in the user-data folder, a line per comment, see CommentRecordCodec.h), and the picture part a comment may begin with
 // (parameters "hp=1; sz=..; tp=..; me=..;", the byte 0x03, then the text).
 #pragma once
 
@@ -24,9 +23,6 @@ class ParagraphCommentSource {
 
 class BookCommentFile : public ParagraphCommentSource {
  public:
-  static constexpr int kMaxComments = 2000;
-  static constexpr std::size_t kMaxLine = 99999;
-
   // "<user-data folder>/Book<id>.txt".
   static std::string PathFor(int uniqueId);
   // Reads a comment file; a missing file gives no comments (true).
@@ -56,8 +52,16 @@ struct CommentPictureInfo {
 // Reads the picture parameters of a comment; true when they describe a picture.
 bool ParseCommentPicture(std::string_view text, const BookInfo* book, std::string_view key, CommentPictureInfo& info);
 // "<g_CommentPicsFolder>/CommentPic_%05d_<cleaned key>_%d.<type>": the key keeps Hebrew
-// letters and digits, blanks and '_' become '_', everything else is dropped.
+// letters and digits, blanks and '_' become '_', everything else is dropped; path separators
+// and dots are dropped from the type.
 std::string MakeCommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type, int number);
+// The number a key's picture file carries (1..99999, from the whole key): two keys that clean
+// to the same text still get different files. Files named with 0 come from older installations.
+int CommentPictureNumber(std::string_view key);
+// Where a key's picture of this type is written: the name with the key's number.
+std::string CommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type);
+// Where it is read: that name, or the older name with 0 when only that one exists.
+std::string FindCommentPicturePath(const BookInfo* book, std::string_view key, std::string_view type);
 
 // The display options of a user book whose first line gives none.
 void UserBookDefaultOptions(std::string& out);

@@ -177,8 +177,10 @@ TEST_F(BookPageTest, CommentsFollowTheirParagraphWithTheirPicture) {
                  "\thp=1; sz=50; tp=png; me=2;\x03" + "a<b|c\r\n");
   page = Render(1001);
   BookInfo* book = GlobalFindBookByUniqueId(1001);
-  const std::string pic = MakeCommentPicturePath(book, key, "bmp", 0);
-  EXPECT_EQ(pic, plat::JoinPath(g_CommentPicsFolder, "CommentPic_01001_" + cp1255::W("ספר_בראשית__פרק_א_1") + "_0.bmp"));
+  // No picture file yet: the page names the file the editor writes, with the key's number.
+  const std::string pic = MakeCommentPicturePath(book, key, "bmp", CommentPictureNumber(key));
+  EXPECT_EQ(pic, plat::JoinPath(g_CommentPicsFolder, "CommentPic_01001_" + cp1255::W("ספר_בראשית__פרק_א_1") + "_" +
+                                                         std::to_string(CommentPictureNumber(key)) + ".bmp"));
   // The picture is named by its file URL (its folder may hold '#', '%' or blanks).
   EXPECT_TRUE(InOrder(page, {"<a href=\"#NOTE0:" + key + "!\"><img src=\"" + ToBrowserUrl(pic) + "\" width=\"200\"",
                              cp1255::W("עם תמונה") + "</a>"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -15,6 +16,7 @@
 
 #include "app/AppSettings.h"
 #include "personal/BookmarkFile.h"
+#include "personal/EditUserCommentDlg.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "app/AppStartup.h"
 #include "app/BookContextMenu.h"
@@ -71,7 +73,20 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
   CHHCtrl* view = CurrentView(pane);
 
   // 1. The real popup at the mouse: photographed when asked, then its first entry (the
-  // comment) chosen with the keyboard.
+  // comment) chosen with the keyboard; the comment editor it opens is cancelled unseen.
+  std::string editorTitle;
+  struct EditorCancel : wxModalDialogHook {
+    std::string* title;
+    explicit EditorCancel(std::string* t) : title(t) { Register(); }
+    ~EditorCancel() override { Unregister(); }
+    int Enter(wxDialog* d) override {
+      auto* editor = dynamic_cast<EditUserCommentDlg*>(d);
+      if (!editor) return wxID_NONE;
+      *title = editor->m_Title;
+      return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+  } cancel(&editorTitle);
   const char* shot = std::getenv("DI7_BOOKMENU_SHOT");
   wxTimer timer;
   int step = 0;
@@ -89,7 +104,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
   });
   timer.Start(800);
   ClickLink(view, "#פרק", "פרק א");
-  EXPECT_TRUE(WaitFor([&] { return Called(W("EditUserComment(פרק א,0)")); }, 8000));
+  EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - פרק א "); }, 8000));
   timer.Stop();
   EXPECT_GE(step, 1);
   // The menu went to the book's menu, not to the stand-in that was there before.

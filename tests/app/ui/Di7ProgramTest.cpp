@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,30 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     plat::SleepMs(50);
   }
   return done();
+}
+
+// The first point of the screen, left of maxX and read row by row, with the colour.
+bool FindScreenColour(int r, int g, int b, int maxX, int& x, int& y) {
+  std::FILE* in = ::popen("import -window root -depth 8 ppm:-", "r");
+  if (!in) return false;
+  std::string data;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) data.append(buf, n);
+  ::pclose(in);
+  int w = 0, h = 0, max = 0, used = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
+  const std::size_t start = static_cast<std::size_t>(used) + 1;
+  if (data.size() < start + static_cast<std::size_t>(w) * h * 3) return false;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < std::min(w, maxX); ++col) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + start + (row * w + col) * 3;
+      if (p[0] == r && p[1] == g && p[2] == b) {
+        x = col;
+        y = row;
+        return true;
+      }
+    }
+  return false;
 }
 
 class Di7ProgramTest : public ::testing::Test {
@@ -260,6 +286,101 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   plat::RemoveFile(genesisPage);
   xdo("mousemove 1040 333 click 1");
   EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 10000));
+  EXPECT_TRUE(second->IsRunning());
+}
+
+// Through the real program on the project's sample library: Genesis opened from the book tree,
+// Ctrl held on the reference mark of its first paragraph, two lines of Hebrew typed into the
+// comment editor and OK. The page shows the comment under the paragraph and Book721.txt holds
+// it; after a restart it is still there, and its link opens the editor with the same text
+// (a character added to it is saved after it). The window stands at (0, 0) in a size of its
+// own, so that the points clicked are known.
+TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
+  const std::string program = temp_.Sub("library");
+  ASSERT_TRUE(plat::MakeFolders(program));
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_EQ(std::system(("cp -r '" + samples + "/Books' '" + samples + "/pics' '" + samples + "/Config.txt' '" +
+                         samples + "/BooksConfig.txt' '" + samples + "/BooksList.txt' '" + program + "/'")
+                            .c_str()),
+            0);
+  const std::string user = plat::JoinPath(program, kUserDataFolderName);
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
+  wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
+  const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
+  const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
+  const std::string comments = plat::JoinPath(user, "Book721.txt");
+  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+  auto pageHolds = [&](const std::string& text) { return ReadBytes(genesisPage).find(text) != std::string::npos; };
+  const std::string key = H("בראשית פרק-א - {א} 1");
+  const std::string shown = H("הערה ראשונה");
+
+  auto first = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  plat::SleepMs(2000);
+  plat::RemoveFile(genesisPage);
+  // The reference mark of verse 1 (a small grey mark whose place moves with the page's font
+  // settings: the places it has had), with Ctrl held until the click has been taken.
+  // The editor is open when the program shows a second window.
+  auto editorOpen = [&](int pid) {
+    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    if (!in) return false;
+    int lines = 0;
+    for (int c; (c = std::fgetc(in)) != EOF;) lines += c == '\n';
+    ::pclose(in);
+    return lines >= 2;
+  };
+  bool opened = false;
+  for (const char* at : {"740 229", "746 213", "740 231", "743 229", "746 215", "743 213"}) {
+    xdo(std::string("mousemove ") + at + " keydown ctrl");
+    plat::SleepMs(300);
+    xdo("click 1");
+    plat::SleepMs(1200);
+    xdo("keyup ctrl");
+    plat::SleepMs(800);
+    if ((opened = WaitUntil([&] { return editorOpen(first->Pid()); }, 3000))) break;
+    xdo("key Escape");  // a menu that a miss may have opened
+    plat::SleepMs(300);
+  }
+  ASSERT_TRUE(opened);
+  plat::SleepMs(500);
+  xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
+  xdo("key Return");
+  xdo("type --delay 100 " + std::string("'שורה שנייה'"));
+  plat::SleepMs(300);
+  if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  xdo("mousemove 836 625 click 1");  // OK
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 15000));
+  EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "\r\n"), std::string::npos);
+  EXPECT_TRUE(pageHolds("<a href=\"#NOTE0:" + key + "!\">" + shown + "<BR>" + H("שורה שנייה") + "</a>"));
+
+  // Closed and started again: the comment is still under the paragraph.
+  first->Kill();
+  ASSERT_TRUE(first->Wait(10000));
+  plat::RemoveFile(startPage);
+  plat::RemoveFile(genesisPage);
+  auto second = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1055 170 click 1");
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  EXPECT_TRUE(pageHolds(shown));
+  plat::SleepMs(2000);
+  if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  // Its link (on the comment's own background colour) opens the editor with the text, the
+  // caret at its end.
+  int noteX = -1, noteY = -1;
+  ASSERT_TRUE(WaitUntil([&] { return FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY); }, 10000));
+  plat::RemoveFile(genesisPage);
+  xdo("mousemove " + std::to_string(noteX + 3) + " " + std::to_string(noteY + 4) + " click 1");
+  ASSERT_TRUE(WaitUntil([&] { return editorOpen(second->Pid()); }, 8000));
+  plat::SleepMs(500);
+  xdo("type --delay 100 '!'");
+  xdo("mousemove 836 625 click 1");
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);
   EXPECT_TRUE(second->IsRunning());
 }
 
