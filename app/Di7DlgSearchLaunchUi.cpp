@@ -80,6 +80,29 @@ void ShowHiddenButton(wxWindow* parent, int id) {
   }
 }
 
+// The message when a results page could not be written.
+void ShowTempWriteFailure() {
+  ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+}
+
+// Begins the results page of a search at its path and writes its head: the typed text, the
+// words and, when asked for, the list of searched books. False (and the message shown) when
+// the page cannot be written.
+bool BeginSearchPage(ThreadsSearchManager& m, const std::string& typed, BookTreeAccess& tree) {
+  if (!BeginSearchResultsPage(m.page, m.pagePath, typed, g_PageFontFamily)) {
+    ShowTempWriteFailure();
+    return false;
+  }
+  SearchPageHead head;
+  head.searchText = typed;
+  head.words.assign(g_SearchWords, g_SearchWords + std::max(0, std::min(g_SearchWordCount, kMaxSearchWords)));
+  head.zoom = g_Zoom;
+  head.printSearchList = g_PrintSearchList;
+  if (g_PrintSearchList) head.searchedBooks = SearchedBooksList(tree);
+  WriteSearchPageHead(m.page, m, head);
+  return true;
+}
+
 }  // namespace
 
 void CDi7Dlg::RunHiddenCommand(HiddenCommand command) {
@@ -171,20 +194,12 @@ void CDi7Dlg::RunModalSearch() {
     g_ModalSearchManager = nullptr;
   };
   m.pagePath = MakeTempHtmlPath();
-  if (!BeginSearchResultsPage(m.page, m.pagePath, typed, g_PageFontFamily)) {
-    ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+  BookTreeAccess& tree = BookTreeView();
+  if (!BeginSearchPage(m, typed, tree)) {
     release();
     return;
   }
   AddSearchHistoryEntry();
-  BookTreeAccess& tree = BookTreeView();
-  SearchPageHead head;
-  head.searchText = typed;
-  head.words.assign(g_SearchWords, g_SearchWords + std::max(0, std::min(g_SearchWordCount, kMaxSearchWords)));
-  head.zoom = g_Zoom;
-  head.printSearchList = g_PrintSearchList;
-  if (g_PrintSearchList) head.searchedBooks = SearchedBooksList(tree);
-  WriteSearchPageHead(m.page, m, head);
   const int workers = SearchWorkerCountForThisMachine();
   m.booksInScope = AssignScopeToWorkers(tree, workers);
   m.CopyScope();
@@ -211,7 +226,7 @@ void CDi7Dlg::RunModalSearch() {
   const std::string path = m.pagePath, title = m.shortTitle;
   release();
   if (!written) {
-    ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+    ShowTempWriteFailure();
     return;
   }
   Navigate(path, title, true);
@@ -255,20 +270,12 @@ void CDi7Dlg::StartSearchTask() {
   if (!added) return;
   ThreadsSearchManager& m = *added;
   m.pagePath = MakeTempHtmlPath("TempHtml_Task" + std::to_string(number));
-  if (!BeginSearchResultsPage(m.page, m.pagePath, typed, g_PageFontFamily)) {
-    ShowUserMessage(cp1255::W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle());
+  BookTreeAccess& tree = BookTreeView();
+  if (!BeginSearchPage(m, typed, tree)) {
     RemoveNewestSearchTask();
     return;
   }
   AddSearchHistoryEntry();
-  BookTreeAccess& tree = BookTreeView();
-  SearchPageHead head;
-  head.searchText = typed;
-  head.words.assign(g_SearchWords, g_SearchWords + std::max(0, std::min(g_SearchWordCount, kMaxSearchWords)));
-  head.zoom = g_Zoom;
-  head.printSearchList = g_PrintSearchList;
-  if (g_PrintSearchList) head.searchedBooks = SearchedBooksList(tree);
-  WriteSearchPageHead(m.page, m, head);
   // The scope is taken now: the task searches the books checked at this moment.
   m.booksInScope = AssignScopeToWorkers(tree, SearchWorkerCountForThisMachine());
   m.CopyScope();

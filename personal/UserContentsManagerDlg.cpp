@@ -89,22 +89,17 @@ std::vector<bool> UserContentsManagerDlg::Checks() const {
 
 void UserContentsManagerDlg::OnEntryUp() {
   const int s = static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-  const int to = MoveUp(s);
-  if (to >= 0) {
-    m_list->SetText(0, s, Entries()[static_cast<std::size_t>(s)].first);
-    m_list->SetText(0, to, Entries()[static_cast<std::size_t>(to)].first);
-    const bool a = m_list->GetCheck(s), b = m_list->GetCheck(to);
-    m_list->SetCheck(s, b);
-    m_list->SetCheck(to, a);
-    m_list->ClearSelection();
-    m_list->SelectItem(to);
-  }
-  m_list->SetFocus();
+  ShowMovedRow(s, MoveUp(s));
 }
 
 void UserContentsManagerDlg::OnEntryDown() {
   const int s = static_cast<int>(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-  const int to = MoveDown(s);
+  ShowMovedRow(s, MoveDown(s));
+}
+
+// After an entry moved from row s to row to (to < 0: nothing moved), the two rows show their
+// new texts and checks and the moved one stays selected.
+void UserContentsManagerDlg::ShowMovedRow(int s, int to) {
   if (to >= 0) {
     m_list->SetText(0, s, Entries()[static_cast<std::size_t>(s)].first);
     m_list->SetText(0, to, Entries()[static_cast<std::size_t>(to)].first);

@@ -43,6 +43,7 @@ class UserContentsManagerDlg : public XDialog, public UserContentsOrganizer {
   void FillList();
   void OnEntryUp();
   void OnEntryDown();
+  void ShowMovedRow(int s, int to);
   void OnDelete();
   void OnMove();
   void OnNameChanged();

@@ -25,23 +25,9 @@
 #include "search/DictionaryPage.h"
 #include "search/DictionarySources.h"
 
+#include "bench/BenchTiming.h"
+
 namespace {
-
-double Now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-template <typename F>
-double Best(int n, F f) {
-  double best = 1e30;
-  for (int i = 0; i < n; ++i) {
-    double t0 = Now();
-    f();
-    best = std::min(best, Now() - t0);
-  }
-  return best;
-}
 
 double TimeCommand(const std::string& command, int n) {
   return Best(n, [&] {

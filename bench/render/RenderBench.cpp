@@ -25,24 +25,9 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 
+#include "bench/BenchTiming.h"
+
 namespace {
-
-double Now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Best of n runs, in seconds.
-template <typename F>
-double Best(int n, F f) {
-  double best = 1e30;
-  for (int i = 0; i < n; ++i) {
-    double t0 = Now();
-    f();
-    best = std::min(best, Now() - t0);
-  }
-  return best;
-}
 
 double TimeCp(const std::string& from, const std::string& to, int n) {
   std::string cmd = "cp '" + plat::ToSystemPath(from) + "' '" + plat::ToSystemPath(to) + "'";
