@@ -813,6 +813,7 @@ int MyColor::ShowModal() {
   data.SetColour(ToColour(m_initialColor));
   for (int i = 0; i < kPaletteSize; ++i) data.SetCustomColour(i, ToColour(shared[i]));
   if (GetHandle() == nullptr && !Create(nullptr, &data)) return wxID_CANCEL;
+  SetTitle(wxString::FromUTF8("בחירת צבע"));
   GetColourData() = data;
   const int result = wxColourDialog::ShowModal();
   const wxColourData& out = GetColourData();
