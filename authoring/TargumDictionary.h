@@ -95,6 +95,9 @@ class TargumDictionaryBuilder {
   // A listing (mode 0, 1 or 2), written and shown at the pane's scroll position.
   bool WriteTargumDictionaryListing(int mode);
 
+  // Lets the open image go without writing it.
+  void CloseTargumDictionary() { image_.reset(); }
+
   TargumDictionaryImage* Image() const { return image_.get(); }
   const std::vector<TargumKnownPair>& KnownPairs() const { return known_; }
 

@@ -240,13 +240,27 @@ std::vector<bool> TargumPairMatcher::Scan(const TargumDictionaryImage& image, in
       const std::int32_t key = image.PairKey(i, j);
       if (!std::binary_search(keys.begin(), keys.end(), key)) continue;
       const TargumWordPair p = image.Pair(i, j);
-      const std::string source = FoldUnless(exact, image.SourceStem(p));
-      std::string translation;
-      bool decided = false;
+      // Folding keeps letters: a stem that begins with a letter begins with it folded too, so
+      // a first letter that no asking row has rules the row out before anything is folded.
+      const std::string_view rawSource = image.SourceStem(p);
+      const bool letterFirst = !rawSource.empty() && IsTargumLetter(static_cast<unsigned char>(rawSource[0]));
+      std::string source, translation;
+      bool folded = false, translationFolded = false, decided = false;
       for (auto q = open.begin(); q != open.end();) {
         const bool before = i < record || j < q->row;
-        if (before && q->key == key && q->source == source) {
-          if (translation.empty()) translation = FoldUnless(exact, image.TranslationStem(p));
+        if (before && q->key == key && (!letterFirst || (!q->source.empty() && q->source[0] == rawSource[0]))) {
+          if (!folded) {
+            source = FoldUnless(exact, rawSource);
+            folded = true;
+          }
+          if (q->source != source) {
+            ++q;
+            continue;
+          }
+          if (!translationFolded) {
+            translation = FoldUnless(exact, image.TranslationStem(p));
+            translationFolded = true;
+          }
           if (q->translation == translation) {
             fresh[static_cast<std::size_t>(q->row - firstRow)] = false;
             q = open.erase(q);
