@@ -103,17 +103,12 @@ ActionSettingDlg::ActionSettingDlg(wxWindow* parent, ActionPanelHost* host)
   if (!g_ContextHelp) {
     g_ContextHelp = new ActionsContextHelp(this);
     g_ContextHelp->Hide();
-    ownsHelp_ = true;
   }
 }
 
-ActionSettingDlg::~ActionSettingDlg() {
-  if (ownsHelp_ && g_ContextHelp) {
-    ActionsContextHelp* help = g_ContextHelp;
-    g_ContextHelp = nullptr;
-    help->Destroy();
-  }
-}
+// The help window is one of the panel's children: it goes with the panel (and clears
+// g_ContextHelp as it goes).
+ActionSettingDlg::~ActionSettingDlg() = default;
 
 // ---- Stored values -------------------------------------------------------------------------
 

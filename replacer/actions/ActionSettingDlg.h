@@ -128,7 +128,6 @@ class ActionSettingDlg : public wxPanel {
   bool enabled_ = true;
   // Set while the controls are filled from the stored values.
   bool filling_ = false;
-  bool ownsHelp_ = false;
   wxChoice* scopeCombo_ = nullptr;
   wxChoice* operationCombo_ = nullptr;
   wxChoice* conditionCombo_ = nullptr;

@@ -318,3 +318,29 @@ TEST_F(PanelTest, TheCaptionBandsInAScreenshot) {
 
 }  // namespace
 }  // namespace replacer::test
+
+namespace replacer::test {
+namespace {
+
+// Keys typed into the OLD field, as the user types them.
+TEST_F(PanelTest, TypedKeysReachTheMainWindowOnceEachOrAreUndone) {
+  wxTextCtrl* old = Edit(kIdOldEdit);
+  old->SetFocus();
+  ASSERT_TRUE(wxtest::WaitFor([&] { return wxWindow::FindFocus() == old; }));
+  wxUIActionSimulator sim;
+  sim.Text("ab");
+  ASSERT_TRUE(wxtest::WaitFor([&] { return host_.changes == 2; }));
+  EXPECT_EQ(old->GetValue(), "ab");
+  ScriptAction a;
+  ASSERT_TRUE(a.ParseActionLine(host_.lines.back()));
+  EXPECT_EQ(a.oldText, "ab");
+
+  host_.hasRow = false;
+  sim.Text("cd");
+  wxtest::Pump(300);
+  EXPECT_EQ(old->GetValue(), "ab");
+  EXPECT_EQ(host_.changes, 2);
+}
+
+}  // namespace
+}  // namespace replacer::test
