@@ -41,6 +41,7 @@ TEST_F(PanelTest, TheConditionEditorShowsOneAlternativeALine) {
   WhenShown<ZoomEditDlg> ok([&](ZoomEditDlg* dlg) {
     shown = dlg->Editor()->GetValue();
     EXPECT_EQ(dlg->GetTitle(), "Zoom edit");
+    ScreenshotIfAsked("-zoom");
     PressButton(dlg, wxID_OK);
   });
   panel_->EditConditionText();
@@ -111,6 +112,7 @@ TEST_F(PanelTest, TheReplacePairEditor) {
     EXPECT_EQ(dlg->GetTitle(), "REPLACES");
     oldShown = dlg->OldEditor()->GetValue();
     newShown = dlg->NewEditor()->GetValue();
+    ScreenshotIfAsked("-pairs");
     dlg->OldEditor()->SetValue("changed");
     PressButton(dlg, wxID_CANCEL);
   });

@@ -41,6 +41,8 @@ TEST_F(PanelTest, TheHelpWindowIsHiddenUntilAskedForAndShowsTheChosenOperation) 
     EXPECT_EQ(g_ContextHelp->ShownText().Freq('\n'), static_cast<int>(std::count(c.help.begin(), c.help.end(), '\n')));
   }
   EXPECT_TRUE(g_ContextHelp->ShownText().StartsWith("SET WILDCARD - Add new wildcard"));
+  wxtest::Pump(200);
+  ScreenshotIfAsked("-help");
   // A change of the user's refreshes it too.
   Choose(kIdOperationCombo, OperationListIndexOf(kOpBreak));
   EXPECT_EQ(g_ContextHelp->GetHelpText(), "Just break now");
