@@ -157,3 +157,26 @@ TEST_F(ReplacerPromptTest, SavingKeepsTheDefaultName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplacerPromptTest, PatternsOfSeveralPartsAndBrackets) {
+  struct Case {
+    const char* pattern;
+    const char* wildcard;
+  } cases[] = {
+      {"*.txt;*.HTM", "*.txt;*.HTM files|*.[tT][xX][tT];*.[hH][tT][mM]"},
+      {"*.[ch]", "*.[ch] files|*.[cChH]"},
+      {"a?1.*", "a?1.* files|[aA]?1.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    wxString wildcard;
+    FileDialogWatcher watch([&](wxFileDialog* dlg) { wildcard = dlg->GetWildcard(); });
+    PromptForFile(true, c.pattern, nullptr, folder_.c_str(), nullptr);
+    EXPECT_TRUE(watch.acted());
+    EXPECT_EQ(wildcard, c.wildcard);
+  }
+}
+
+}  // namespace
