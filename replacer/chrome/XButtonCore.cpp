@@ -178,15 +178,14 @@ void XButtonCore::LoadBitmaps(std::string_view picture, XButtonStyle* style) {
     source.LoadImageFile(picture, 0, nullptr, false, 0);
   } else {
     XSize own = host_ ? host_->ButtonClientSize() : XSize{width_, height_};
-    source.Create(own.cx, own.cy, false);
+    // A picture that cannot be read leaves a see-through source: the faces get their
+    // backgrounds only.
+    source.Create(own.cx, own.cy, !picture.empty());
     if (picture.empty()) {
       caption = host_ ? host_->ButtonText() : std::string();
       if (host_) host_->SetButtonText("");
       style->opacity[1] = 0;
       style->opacity[2] = 0;
-    } else {
-      // A picture that cannot be read: the faces get their backgrounds only.
-      source.FillTransparent();
     }
   }
   Initialise(0);
