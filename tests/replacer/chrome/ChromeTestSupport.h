@@ -125,6 +125,7 @@ enum DemoIds : int {
 inline void BuildDemoLayout(EasySplitCore& s) {
   s.SetCaptionColour(0xAA8264);
   s.SetBarColour(0xBA9A82);
+  s.SetRootOrientation(true);  // the root is a column, panel 1 a row of two columns
   s.AddPanel(kDemoTop, kRootPanelId);
   s.AddPanel(kDemoLeft, kDemoTop);
   s.AddPanel(kDemoRight, kDemoTop);
