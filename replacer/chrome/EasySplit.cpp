@@ -56,6 +56,8 @@ bool EasySplit::Init(wxWindow* parent, const wxRect* rect, unsigned flags, bool 
   controlId_ = ids[0];
   wxRect r = rect ? *rect : wxRect(-5000, -5000, 1000, 1000);
   long style = (flags & kSplitNoTabStop) ? 0 : wxTAB_TRAVERSAL;
+  if (flags & kSplitVertScroll) style |= wxVSCROLL;
+  if (flags & kSplitHorzScroll) style |= wxHSCROLL;
   if (!Create(parent, controlId_, r.GetPosition(), r.GetSize(), style | wxFULL_REPAINT_ON_RESIZE)) return false;
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &EasySplit::OnPaintEvent, this);

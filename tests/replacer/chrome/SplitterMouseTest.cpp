@@ -299,6 +299,27 @@ TEST_F(Items, NegativeSizesArePercentagesOfTheStrip) {
   EXPECT_EQ(r.left, bar->rect.left);
 }
 
+TEST_F(Items, TooltipFollowsTheItemUnderThePointerWithoutRepeats) {
+  ClockScope clock;
+  BarItem t = Template(1);
+  t.tooltip = "Seven";
+  s.AddItem(1, 5, 7, t);
+  Tick();
+  XPoint c = Centre(7);
+  s.OnMouseMove(c.x, c.y);
+  s.OnMouseMove(c.x + 1, c.y);
+  ASSERT_EQ(host.tooltips.size(), 1u);
+  EXPECT_EQ(host.tooltips[0], "Seven");
+  clock.clock.Advance(250);
+  s.OnMouseMove(c.x, c.y);
+  EXPECT_EQ(host.tooltips.size(), 2u);  // the same text again after 200 ms
+  s.OnMouseMove(c.x, 150);
+  ASSERT_EQ(host.tooltips.size(), 3u);
+  EXPECT_EQ(host.tooltips[2], "");
+  s.OnMouseLeave();
+  EXPECT_EQ(host.tooltips.size(), 3u);  // "" within 200 ms: nothing new
+}
+
 // A tab strip whose five tabs of 100 pixels need 120 pixels more than the strip gives them.
 struct Tabs : Split {
   ClockScope clock;
