@@ -278,10 +278,10 @@ void EasySplitCore::StripFrame(DibCanvas* dc, BarItem* item) {
         lines(st.edgeLines, T + st.frameBottom, in.left, in.right);
         FillRect(dc, XRect{L, T + st.frameBottom + n, R, Bm}, st.light);
       } else {
-        int darkEnd = Bm - st.frameTop - n;
-        FillRect(dc, XRect{L, T, R, darkEnd}, st.dark);
-        lines(st.edgeLines, darkEnd + 1, in.left, in.right);
-        FillRect(dc, XRect{L, darkEnd + 1 + n, R, Bm}, st.light);
+        // What does not fit below the strip's bottom is clipped away.
+        FillRect(dc, XRect{L, T, R, Bm - st.frameTop}, st.dark);
+        lines(st.edgeLines, Bm - st.frameTop + 1, in.left, in.right);
+        FillRect(dc, XRect{L, Bm - st.frameTop + 1 + n, R, Bm}, st.light);
       }
       break;
     case 3:

@@ -22,9 +22,8 @@ XButton::XButton(wxWindow* parent, wxWindowID id, const wxString& label, const w
 XButton::~XButton() {
   timer_.Stop();
   if (HasCapture()) wxWindow::ReleaseMouse();
-  // The fillers are siblings: destroyed with the parent unless we go first.
-  for (XButton* f : {leftFiller_, rightFiller_})
-    if (f) f->Destroy();
+  for (XButton* f : {leftFiller_.get(), rightFiller_.get()})
+    if (f && !f->IsBeingDeleted()) f->Destroy();
 }
 
 bool XButton::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size) {
@@ -153,15 +152,15 @@ void XButton::SetTabControlLayout(int overlap, bool fillToEdges, bool disableFir
     wxRect fr = first->GetRect();
     if (fr.x > 0) {
       leftFiller_ = MakeFiller("yyy", wxRect(0, fr.y, fr.x - 1 + 1, fr.height), first->StyleKind());
-      first = leftFiller_;
+      first = leftFiller_.get();
     }
     const int pw = GetParent()->GetClientSize().x + 1;
     wxRect lr = last->GetRect();
     if (last != first && lr.GetRight() < pw) {
       rightFiller_ = MakeFiller("zzz", wxRect(lr.GetRight() + 1, lr.y, pw - lr.GetRight(), lr.height), last->StyleKind());
       rightFiller_->SetSize(lr.x, lr.y, pw - lr.x, lr.height);
-      last = rightFiller_;
-      group[kGroupSize - 1] = rightFiller_;
+      last = rightFiller_.get();
+      group[kGroupSize - 1] = rightFiller_.get();
     }
     disableFirst = disableLast = true;
   }
@@ -177,7 +176,7 @@ void XButton::SetTabControlLayout(int overlap, bool fillToEdges, bool disableFir
   }
   // The walk: the left filler (when made) leads, then the group table in order.
   std::vector<XButton*> walk;
-  if (leftFiller_) walk.push_back(leftFiller_);
+  if (leftFiller_) walk.push_back(leftFiller_.get());
   for (XButtonCore* c : group)
     if (auto* b = dynamic_cast<XButton*>(c)) walk.push_back(b);
   bool havePrevious = false;

@@ -5,6 +5,7 @@
 
 #include <wx/control.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <string>
 
@@ -30,8 +31,8 @@ class XButton : public wxControl, public XButtonCore, private XButtonHost {
   void SetTabControlLayout(int overlap, bool fillToEdges, bool disableFirst, bool disableLast);
   // Lines the parent's controls with these ids (0 entries: a group gap) up from left to right.
   void ArrangeControls(const int* ids, int count, int gap, int groupGap, bool visibleOnly);
-  XButton* LeftFiller() const { return leftFiller_; }
-  XButton* RightFiller() const { return rightFiller_; }
+  XButton* LeftFiller() const { return leftFiller_.get(); }
+  XButton* RightFiller() const { return rightFiller_.get(); }
   wxSize DoGetBestSize() const override { return wxSize(40, 40); }
   bool AcceptsFocus() const override { return true; }
 
@@ -58,8 +59,9 @@ class XButton : public wxControl, public XButtonCore, private XButtonHost {
   XButton* MakeFiller(const char* text, const wxRect& r, int styleKind);
 
   wxTimer timer_;
-  XButton* leftFiller_ = nullptr;
-  XButton* rightFiller_ = nullptr;
+  // The fillers are siblings: the parent may destroy them first.
+  wxWeakRef<XButton> leftFiller_;
+  wxWeakRef<XButton> rightFiller_;
 };
 
 }  // namespace replacer
