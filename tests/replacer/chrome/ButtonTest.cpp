@@ -189,5 +189,25 @@ TEST_F(Button, FacesComposedFromAPicture) {
   EXPECT_EQ(st.opacity[2], 0);
 }
 
+TEST_F(Button, FlatButtonsAreCheckBoxesWithSquaredPicturesAndFacesCanBeCopied) {
+  RecordingButtonHost h;
+  h.size = {100, 20};
+  XButtonCore flat(&h);
+  std::string pic = Bmp("flat.bmp", 40, 20, [](int x, int) { return x < 20 ? RGB(200, 0, 0) : RGB(0, 0, 200); });
+  flat.SetFlatBitmaps(pic, pic, pic, pic, RGB(10, 20, 30), RGB(1, 2, 3));
+  EXPECT_TRUE(flat.IsFlat());
+  EXPECT_TRUE(flat.IsCheckable());
+  EXPECT_FALSE(flat.IsRadio());
+  for (int f = 0; f < 4; ++f) {
+    EXPECT_EQ(flat.Face(f).GetDC()->GetPixel(10, 10), RGB(200, 0, 0)) << f;  // the left square
+    EXPECT_EQ(flat.Face(f).GetDC()->GetPixel(50, 10), RGB(10, 20, 30)) << f;  // the face colour
+  }
+  XButtonCore copy(&h);
+  copy.EnsureInitialised(0);
+  copy.CopyFaces(&flat, true);
+  EXPECT_EQ(copy.Face(0).GetDC()->GetPixel(10, 10), RGB(200, 0, 0));
+  EXPECT_EQ(copy.Face(3).GetDC()->GetPixel(50, 10), RGB(10, 20, 30));
+}
+
 }  // namespace
 }  // namespace replacer::test

@@ -320,6 +320,77 @@ TEST_F(Items, TooltipFollowsTheItemUnderThePointerWithoutRepeats) {
   EXPECT_EQ(host.tooltips.size(), 3u);  // "" within 200 ms: nothing new
 }
 
+TEST_F(Items, StripsSwitchAndWindowsSwapThroughItemActions) {
+  RecordingWindow a, b;
+  s.SetBarWindow(1, 5, &a);
+  BarItem t = Template(2);
+  t.clickAction = ItemAction{kActionFollowState, 1, 5, 0, nullptr};
+  t.pressed = 1;
+  s.AddBar(1, 6, 20, 1, 1, nullptr, nullptr);
+  s.AddItem(1, 6, 7, t);
+  Tick();
+  EXPECT_TRUE(bar->laidOut);
+  EXPECT_TRUE(a.shown);
+  XPoint c = Centre(7);
+  s.OnLButtonDown(c.x, c.y);  // the toggle goes off: strip 5 is switched off
+  EXPECT_FALSE(bar->enabled);
+  Tick();
+  EXPECT_FALSE(bar->laidOut);
+  EXPECT_FALSE(a.shown);
+  s.OnLButtonDown(c.x, c.y);
+  Tick();
+  EXPECT_TRUE(bar->laidOut);
+  EXPECT_TRUE(a.shown);
+  // Kind 3 puts a window into the panel's main bar; the one there before is hidden.
+  BarItem put;
+  put.clickAction = ItemAction{kActionPutWindow, 2, INT_MAX, 0, &b};
+  BarItem* item = s.AddItem(1, 6, 8, put);
+  RecordingWindow old;
+  s.SetPanelWindow(2, &old);
+  Tick();
+  EXPECT_TRUE(old.shown);
+  s.FireItemAction(item, false);
+  Tick();
+  EXPECT_FALSE(old.shown);
+  EXPECT_TRUE(b.shown);
+}
+
+TEST_F(Items, TabPanelWithSideStripsColoursThemFromTheSelectedTab) {
+  BarStyle style = BarStyle::Defaults(s.FaceColour());
+  style.sideStrips = 1;
+  style.tabColoursSides = 1;
+  style.atBottom = 0;
+  PanelBar* tabs = s.AddBar(2, 9, 0, 0, 1, nullptr, &style);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->side, 0);
+  for (int id : {kLeftSideBarId, kRightSideBarId, kBottomSideBarId}) {
+    PanelBar* side = s.FindBar(2, id);
+    ASSERT_NE(side, nullptr) << id;
+    EXPECT_EQ(side->thickness, 4 + 4 + 5);
+    EXPECT_NE(side->FindItem(kStripFillerId), nullptr);
+  }
+  EXPECT_EQ(s.FindBar(2, kTopSideBarId), nullptr);
+  EXPECT_EQ(tabs->FindItem(kBackwardItemId), nullptr);  // side strips: no arrows
+  BarItem t;
+  t.size = 60;
+  t.pressedColour = 0x3366CC;
+  s.AddItem(2, 9, 100, t);
+  s.AddItem(2, 9, 101, t);
+  // Tabs go in front of the filler.
+  EXPECT_EQ(tabs->items.back()->id, kStripFillerId);
+  s.SetPanelSize(1, 100, 0, INT_MAX, 0);  // room for both tabs
+  Tick();
+  const ItemSpot* spot = SpotOf(s, 101);
+  ASSERT_NE(spot, nullptr);
+  s.OnLButtonDown(spot->rect.left + 5, spot->rect.top + 5);
+  EXPECT_EQ(tabs->style.light, 0x3366CCu);
+  EXPECT_EQ(s.FindBar(2, kLeftSideBarId)->style.light, 0x3366CCu);
+  EXPECT_EQ(s.FindBar(2, kBottomSideBarId)->style.light, 0x3366CCu);
+  // A second strip of the same id is refused.
+  EXPECT_EQ(s.AddBar(2, 9, 0, 0, 1, nullptr, &style), nullptr);
+  EXPECT_EQ(s.AddBar(2, 9, 20, 0, 1, nullptr, nullptr), nullptr);
+}
+
 // A tab strip whose five tabs of 100 pixels need 120 pixels more than the strip gives them.
 struct Tabs : Split {
   ClockScope clock;

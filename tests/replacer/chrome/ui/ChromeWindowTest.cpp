@@ -214,5 +214,17 @@ TEST_F(Buttons, TabLayoutNeedsARadioGroup) {
   EXPECT_EQ(r2->GetPosition().x, r1->GetRect().GetRight() - 4 + 1);
 }
 
+TEST_F(Buttons, ArrangeControlsLinesThemUpWithGaps) {
+  plain->SetPosition(wxPoint(50, 40));
+  check->SetPosition(wxPoint(10, 70));
+  r2->Hide();
+  const int ids[] = {101, 102, 0, 103, 104};
+  plain->ArrangeControls(ids, 5, 2, 12, true);
+  EXPECT_EQ(plain->GetPosition(), wxPoint(10, 40));  // from the smallest left edge, keeping y
+  EXPECT_EQ(check->GetPosition(), wxPoint(10 + 60 + 2, 70));
+  EXPECT_EQ(r1->GetPosition().x, 10 + 60 + 2 + 60 + 12);
+  EXPECT_EQ(r2->GetPosition().x, 210);  // hidden: left where it was
+}
+
 }  // namespace
 }  // namespace replacer::test
