@@ -81,7 +81,7 @@ EasySplitCore::EasySplitCore() : face_(ChromeSysColor(kSysBtnFace)) {
   r->mainBar.style = BarStyle::Defaults(face_);
   root = r.get();
   panels.push_back(std::move(r));
-  // The desktop's bold sans serif stands for the design's caption and item font.
+  // Captions and items are written in the desktop's bold sans serif.
   captionFont.face = "Sans";
   captionFont.height = 20;
   captionFont.bold = true;
