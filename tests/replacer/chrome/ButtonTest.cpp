@@ -179,6 +179,13 @@ TEST_F(Button, FacesComposedFromAPicture) {
   plain.topColour = plain.bottomColour = {red, red, red};
   d.LoadBitmaps(plat::JoinPath(folder, "missing.bmp"), &plain);
   EXPECT_EQ(d.Face(0).GetDC()->GetPixel(10, 10), red);
+  std::string bytes;
+  ASSERT_TRUE(plat::ReadFile(pic, bytes));
+  const std::string cut = plat::JoinPath(folder, "cut.bmp");
+  ASSERT_TRUE(plat::WriteFileAtomic(cut, bytes.substr(0, 100)));
+  XButtonCore t(&h);
+  t.LoadBitmaps(cut, &plain);
+  EXPECT_EQ(t.Face(2).GetDC()->GetPixel(10, 10), red);
   // Without a picture the window text becomes the caption and the record loses its pictures.
   h.text = "Go";
   XButtonCore e(&h);

@@ -8,6 +8,7 @@
 
 #include "ChromeTestSupport.h"
 #include "platform/Files.h"
+#include "replacer/chrome/ChromeDraw.h"
 #include "skin/BmpFile.h"
 
 namespace replacer::test {
@@ -123,32 +124,58 @@ TEST_F(Rows, MinimizeGlyphShowsTwoFramesWhileAPanelIsMaximized) {
   EXPECT_EQ(twoTop, oneTop - 1);  // the front frame stands one row higher
 }
 
+// The demonstration window without its window: fourteen toolbar buttons composed from the
+// program's pictures above the panel window.
 TEST(DemoLayout, DrawsAsItsGolden) {
   SetTextPainter(nullptr);
-  constexpr int kW = 640, kH = 400;
+  constexpr int kW = 640, kH = 400, kTop = 48;
+  const std::string saved = PictureFolder();
+  SetPictureFolder(std::string(DI7_SOURCE_DIR) + "/resources/replacer");
+  DibCanvas window;
+  window.Create(kW, kTop + kH, ChromeSysColor(kSysBtnFace));
+  XButtonStyle style;
+  style.background = {"buttons\\bg1.bmp", "buttons\\bg2.bmp", "buttons\\bg3.bmp"};
+  style.topColour = {0xFFFFFF, 0xFFFFEB, 0xFFFFFF};
+  style.bottomColour = {0xFFFFFF, 0xFFFFEB, 0xFFFFFF};
+  style.tint[0] = 20;
+  style.tintColour[0] = 0xFFFFFF;
+  const char* pictures[] = {"new23", "recent", "open222", "save", "new", "remove2", "single",
+                            "go", "paste", "RichPaste", "eye", "exe_on_files_list", "copy", "delete"};
+  for (int i = 0; i < 14; ++i) {
+    RecordingButtonHost host;
+    XButtonCore b(&host);
+    b.EnsureInitialised(0);
+    b.LoadBitmaps(std::string("buttons\\") + pictures[i] + ".bmp", &style);
+    DibCanvas face;
+    face.Create(40, 40, ChromeSysColor(kSysBtnFace));
+    b.Paint(&face);
+    window.BitBlt(4 + 44 * i, 4, 40, 40, face, 0, 0);
+  }
+  SetPictureFolder(saved);
   EasySplitCore s;
   s.SetClientArea(kW, kH);
   BuildDemoLayout(s);
   s.Refresh(true);
   s.Refresh(false);  // a second refresh changes nothing
+  window.BitBlt(0, kTop, kW, kH, s.Surface(), 0, 0);
   const std::string golden = std::string(DI7_TEST_DATA) + "/fixtures/Demo.golden.bmp";
-  XRect all{0, 0, kW - 1, kH - 1};
-  if (std::getenv("DI7_UPDATE_GOLDEN")) ASSERT_TRUE(SaveDibAreaAsBmp(&s.Surface(), &all, golden));
+  XRect all{0, 0, kW - 1, kTop + kH - 1};
+  if (std::getenv("DI7_UPDATE_GOLDEN")) ASSERT_TRUE(SaveDibAreaAsBmp(&window, &all, golden));
   std::string bytes;
   ASSERT_TRUE(plat::ReadFile(golden, bytes)) << golden;
   DibCanvas want;
   ASSERT_TRUE(DecodeBmp(bytes, want));
   ASSERT_EQ(want.Width(), kW);
-  ASSERT_EQ(want.Height(), kH);
+  ASSERT_EQ(want.Height(), kTop + kH);
   int differing = 0;
-  for (int y = 0; y < kH; ++y)
+  for (int y = 0; y < kTop + kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      COLORREF a = s.Surface().GetPixel(x, y), b = want.GetPixel(x, y);
+      COLORREF a = window.GetPixel(x, y), b = want.GetPixel(x, y);
       int d = std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
                         std::abs(GetBValue(a) - GetBValue(b))});
       if (d > 2) ++differing;
     }
-  EXPECT_LE(differing, kW * kH / 1000) << "pixels unlike the golden";
+  EXPECT_LE(differing, kW * (kTop + kH) / 1000) << "pixels unlike the golden";
   // The tab strip overflows: its arrows are laid out.
   EXPECT_NE(SpotOf(s, kForwardItemId, kDemoTabs), nullptr);
   EXPECT_TRUE(s.FindBar(kDemoTabs, kDemoTabBar)->FindItem(kForwardItemId)->laidOut);
