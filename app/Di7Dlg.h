@@ -16,7 +16,9 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
-//                             (declared in Di7DlgServicesUi.h).
+//                             (declared in Di7DlgServicesUi.h);
+//   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
+//                             its note editor, its backups and its save at the end.
 #pragma once
 
 #include <wx/button.h>
@@ -330,6 +332,9 @@ class CDi7Dlg : public XDialog {
   // normalised (Shift held: sorted by kind first).
   void BuildFinalDictionary();
   void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // The translation dictionary builder of a Torah book: the book chosen from a popup of the
+  // five, then its verse page (Di7DlgTargumUi.cpp).
+  void BuildTargumDictionary();
   // An entry "key=value" added to the user's own dictionary, which is then loaded again.
   void AddUserDictionaryEntry(const std::string& entry);
   void OnDicMode0();

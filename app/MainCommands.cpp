@@ -159,7 +159,7 @@ const std::vector<CommandRow>& Rows() {
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
       {29236, K::kOnceWindow, "HtmlImproverDlg"},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
-      {29242, K::kStandIn, "BuildTargumDictionary()"},
+      {29242, K::kBuildTargumDictionary},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
       {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
       {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
@@ -487,6 +487,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kBuildFinalDictionary:
       m_host.BuildFinalDictionary();
+      return true;
+    case K::kBuildTargumDictionary:
+      m_host.BuildTargumDictionary();
       return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be

@@ -142,6 +142,7 @@ enum class CommandKind {
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
   kBuildFinalDictionary,
+  kBuildTargumDictionary,  // the translation dictionary builder of a Torah book
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -261,6 +262,7 @@ class MainCommandHost {
   virtual void ReloadDictionaries() {}
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
+  virtual void BuildTargumDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   // Enter in the search line: the line is searched. Escape: the running search stops.
   virtual void OnFind() = 0;

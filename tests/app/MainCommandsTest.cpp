@@ -114,6 +114,7 @@ class FakeWindow : public MainCommandHost {
   void ReloadDictionaries() override { log.push_back("[reload dictionaries]"); }
   void NormalizeDictionaryFile(const std::string& path) override { log.push_back("[normalise " + path + "]"); }
   void BuildFinalDictionary() override { log.push_back("[build dictionary]"); }
+  void BuildTargumDictionary() override { log.push_back("[targum dictionary]"); }
 
   std::string shownPage;
   bool openSucceeds = true;
@@ -516,6 +517,7 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29121, true, {"AddFloatingBookmark(0,)"}},
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
+      {29242, false, {"[targum dictionary]"}},
       {29222, false, {"ShowPlayer(1)"}},
       {29223, false, {"ShowPlayer(0)"}},
       {29198, false, {"ShowContentsPage(1)"}},
