@@ -1,0 +1,26 @@
+// What the Bible-text tools share: reading a file whole and cutting it into lines (CR LF, LF
+// and a lone CR each end a line; a line may be of any length), writing lines in text mode
+// (each ended with CR LF), and the letters.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bibletools {
+
+// The rest of an open file (the caller keeps and closes it); false on a read error.
+bool ReadRest(std::FILE* file, std::string& out);
+// The lines of a text, without their line ends, or (withEnds) each with its own end ("\r\n",
+// "\n", "\r", or nothing for a last line without one). An empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text, bool withEnds = false);
+// A file's lines without their ends; false when it cannot be read.
+bool ReadFileLines(const std::string& path, std::vector<std::string>& lines);
+// Every LF of a text becomes CR LF, as a text-mode write gives it.
+std::string TextMode(std::string_view text);
+// A Hebrew letter of Windows-1255 (final forms included).
+inline bool IsHebrewLetter(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
+bool StartsWith(std::string_view text, std::string_view prefix);
+
+}  // namespace bibletools
