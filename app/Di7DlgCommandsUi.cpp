@@ -325,9 +325,11 @@ void CDi7Dlg::PlaceBandButtons() {
   const int right = GetClientSize().x - 6;
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
-  if (m_maintenanceButton) m_maintenanceButton->Move(right - 80 - 56 - 96, 4);
-  if (m_historyArrowButton) m_historyArrowButton->Move(right - 80 - 56 - 96 - 30, 4);
   if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
+  // The maintenance button and the history arrow to the left of the band's other buttons (the
+  // side panel's check box stands beside the file-menu button).
+  if (m_maintenanceButton) m_maintenanceButton->Move(right - 340 - 96, 4);
+  if (m_historyArrowButton) m_historyArrowButton->Move(right - 340 - 96 - 40, 4);
 }
 
 void CDi7Dlg::InitCommands() {
@@ -338,7 +340,7 @@ void CDi7Dlg::InitCommands() {
   m_lnkButton = new wxButton(this, kLnkButtonId, "Lnk", wxDefaultPosition, wxSize(50, 28));
   m_lnkButton->Hide();
   m_maintenanceButton = new wxButton(this, kMaintenanceButtonId, "Mainenance", wxDefaultPosition, wxSize(90, 28));
-  m_historyArrowButton = new wxButton(this, kHistoryArrowButtonId, "v", wxDefaultPosition, wxSize(26, 28));
+  m_historyArrowButton = new wxButton(this, kHistoryArrowButtonId, "v", wxDefaultPosition, wxSize(34, 28), wxBU_EXACTFIT);
   m_historyArrowButton->SetName("HistoryListArrow v");
   PlaceBandButtons();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

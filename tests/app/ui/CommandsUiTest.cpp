@@ -447,6 +447,12 @@ TEST_F(CommandsUi, TheMaintenanceMenuAndTheBandButtons) {
   EXPECT_EQ(maintenance->GetPosition().y, file->GetPosition().y);
   EXPECT_LT(maintenance->GetRect().GetRight(), file->GetPosition().x);
   EXPECT_LT(arrow->GetRect().GetRight(), maintenance->GetPosition().x);
+  // Neither covers another control of the band.
+  for (wxWindow* child : dlg->GetChildren()) {
+    if (child == maintenance || child == arrow || !child->IsShown()) continue;
+    EXPECT_FALSE(child->GetRect().Intersects(maintenance->GetRect())) << child->GetLabel();
+    EXPECT_FALSE(child->GetRect().Intersects(arrow->GetRect())) << child->GetLabel();
+  }
 
   // The menu stands at the mouse moved 32 right and 20 down.
   dlg->SetMouseReader([] { return wxPoint(300, 200); });
