@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "authoring/BookRewrite.h"
@@ -21,6 +22,21 @@ constexpr std::string_view kColorSpan = "<span style=\"color";
 const std::string& UnbalancedMark() {
   static const std::string mark = cp1255::W("בסבסבס");
   return mark;
+}
+
+// Removes every "בסבסבס". Its first letter is among the commonest, so the search skips ahead
+// by the mark's length rather than stopping at each of them.
+void RemoveUnbalancedMarks(std::string& text) {
+  static const std::boyer_moore_horspool_searcher searcher(UnbalancedMark().begin(), UnbalancedMark().end());
+  auto it = std::search(text.begin(), text.end(), searcher);
+  if (it == text.end()) return;
+  std::string out(text.begin(), it);
+  while (it != text.end()) {
+    auto next = std::search(it + static_cast<std::ptrdiff_t>(UnbalancedMark().size()), text.end(), searcher);
+    out.append(it + static_cast<std::ptrdiff_t>(UnbalancedMark().size()), next);
+    it = next;
+  }
+  text = std::move(out);
 }
 
 // "r,g,b": each a decimal number (what does not begin with a digit counts as 0).
@@ -60,8 +76,9 @@ void DesignBracketsInLine(std::string& line, const DesignBracketsOptions& option
   if (line.find("&UniqueId") != std::string::npos || StartsWith(line, "//")) return;
 
   std::string work = line;
-  for (std::string_view tag : {"<SMALL>", "</SMALL>", "<small>", "</small>"}) ReplaceEvery(work, tag, "");
-  ReplaceEvery(work, UnbalancedMark(), "");
+  if (work.find('<') != std::string::npos)
+    for (std::string_view tag : {"<SMALL>", "</SMALL>", "<small>", "</small>"}) ReplaceEvery(work, tag, "");
+  RemoveUnbalancedMarks(work);
   if (!line.empty() && std::string_view("!~@#$").find(line[0]) != std::string_view::npos) {
     line = work;
     return;
@@ -72,23 +89,25 @@ void DesignBracketsInLine(std::string& line, const DesignBracketsOptions& option
   // The colour span closes inside the small tags it opened in.
   const std::string open = "<small><small>" + (options.color ? color.openingTag : std::string());
   const std::string close = (options.color ? std::string("</span>") : std::string()) + "</small></small>";
-  auto counts = [&options](char c, const char* kinds) {
-    return std::string_view(kinds).find(c) != std::string_view::npos &&
-           (((c == '(' || c == ')') && options.round) || ((c == '[' || c == ']') && options.square));
-  };
   std::string out;
   out.reserve(work.size() + 64);
   int depth = 0;
-  for (char c : work) {
-    const bool opening = counts(c, "([");
-    const bool closing = counts(c, ")]");
+  std::size_t from = 0;  // the start of the text not yet copied
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    const char c = work[i];
+    const bool opening = (c == '(' && options.round) || (c == '[' && options.square);
+    const bool closing = (c == ')' && options.round) || (c == ']' && options.square);
+    if (!opening && !closing) continue;
+    out.append(work, from, i - from);
     if (opening && ++depth <= level) out += open;
     out += c;
+    from = i + 1;
     if (closing && depth > 0) {
       if (depth <= level) out += close;
       --depth;
     }
   }
+  out.append(work, from, std::string::npos);
   if (depth > 0) {
     if (options.markUnbalanced) out += UnbalancedMark();
     for (int d = depth; d >= 1; --d)
@@ -107,11 +126,13 @@ bool AutoDesignBrackets(ToolHost& host, const std::string& bookPath, const Desig
                                   return false;
                                 }
                                 work.reserve(text.size() + text.size() / 8);
-                                for (std::string& line : bibletools::SplitLines(text)) {
+                                std::string line;
+                                bibletools::ForEachLine(text, [&](std::string_view l) {
+                                  line.assign(l);
                                   DesignBracketsInLine(line, options, color);
                                   work += line;
                                   work += "\r\n";
-                                }
+                                });
                                 return true;
                               });
 }

@@ -25,7 +25,9 @@ std::vector<BoldPiece> SplitBoldPieces(std::string_view text) {
       len = 4;
     }
     if (kind == BoldPiece::kText) {
-      ++i;
+      // On to the next tag's opening bracket.
+      const std::size_t next = text.find('<', i + 1);
+      i = next == std::string_view::npos ? text.size() : next;
       continue;
     }
     flush(i);

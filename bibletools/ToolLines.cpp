@@ -15,11 +15,17 @@ bool ReadRest(std::FILE* file, std::string& out) {
   }
 }
 
+std::size_t LineEndAt(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\n' || text[i] == '\r') return i;
+  return std::string_view::npos;
+}
+
 std::vector<std::string> SplitLines(std::string_view text, bool withEnds) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
+    std::size_t end = LineEndAt(text, start);
     if (end == std::string_view::npos) {
       lines.emplace_back(text.substr(start));
       break;

@@ -15,6 +15,23 @@ bool ReadRest(std::FILE* file, std::string& out);
 // The lines of a text, without their line ends, or (withEnds) each with its own end ("\r\n",
 // "\n", "\r", or nothing for a last line without one). An empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text, bool withEnds = false);
+// The first CR or LF at or after from; npos for none.
+std::size_t LineEndAt(std::string_view text, std::size_t from);
+// Calls fn with each line of a text (without its line end), as SplitLines cuts them.
+template <typename Fn>
+void ForEachLine(std::string_view text, Fn&& fn) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = LineEndAt(text, start);
+    if (end == std::string_view::npos) {
+      fn(text.substr(start));
+      return;
+    }
+    fn(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+}
 // A file's lines without their ends; false when it cannot be read.
 bool ReadFileLines(const std::string& path, std::vector<std::string>& lines);
 // Every LF of a text becomes CR LF, as a text-mode write gives it.
