@@ -24,6 +24,8 @@ const std::string& UnbalancedMark() {
   return mark;
 }
 
+bool HasUnbalancedMark(const std::string& text);
+
 // Removes every "בסבסבס". Its first letter is among the commonest, so the search skips ahead
 // by the mark's length rather than stopping at each of them.
 void RemoveUnbalancedMarks(std::string& text) {
@@ -37,6 +39,11 @@ void RemoveUnbalancedMarks(std::string& text) {
     it = next;
   }
   text = std::move(out);
+}
+
+bool HasUnbalancedMark(const std::string& text) {
+  static const std::boyer_moore_horspool_searcher searcher(UnbalancedMark().begin(), UnbalancedMark().end());
+  return std::search(text.begin(), text.end(), searcher) != text.end();
 }
 
 // "r,g,b": each a decimal number (what does not begin with a digit counts as 0).
@@ -74,6 +81,14 @@ void DesignBracketsInLine(std::string& line, const DesignBracketsOptions& option
     color.lastColorText = options.colorText;
   }
   if (line.find("&UniqueId") != std::string::npos || StartsWith(line, "//")) return;
+  // Most lines hold no tag, no bracket and no mark: they stay as they are.
+  bool plain = true;
+  for (char c : line)
+    if (c == '<' || c == '(' || c == ')' || c == '[' || c == ']') {
+      plain = false;
+      break;
+    }
+  if (plain && !HasUnbalancedMark(line)) return;
 
   std::string work = line;
   if (work.find('<') != std::string::npos)
