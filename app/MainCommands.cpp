@@ -511,6 +511,17 @@ bool MainCommands::RunRow(const CommandRow& row) {
     if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
     return false;
   }
+  // A tool that has taken over its row runs in place of the row's own action or stand-in,
+  // under the row's rules.
+  if (const CommandAction* action = FindCommandAction(row.id)) {
+    const bool ok = (*action)(book);
+    if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
+    if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
+      g_OpenNextPageInNewTab = false;
+      m_host.RefreshActivePage(1);
+    }
+    return ok;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:
@@ -673,9 +684,7 @@ bool MainCommands::RunRow(const CommandRow& row) {
       ShowMaintenanceMenu();
       return true;
     case K::kStandIn: {
-      // A tool that has taken over its row runs in place of the stand-in.
-      const CommandAction* action = FindCommandAction(row.id);
-      bool ok = action ? (*action)(book) : m_host.StandIn(Expand(row.name, book));
+      bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
       if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
         g_OpenNextPageInNewTab = false;

@@ -191,8 +191,8 @@ bool CommandEndsHandling(int id);
 
 // A tool's action for a command id: run with the shown book (null when the active pane shows
 // none); true when the tool reports success (the row's refresh rule and its further call
-// follow it). A row with an action runs it in place of its stand-in; a row without one records
-// its stand-in call as before.
+// follow it). A row with an action runs it in place of its stand-in (or of the window's own
+// action for the id); a row without one records its stand-in call as before.
 using CommandAction = std::function<bool(BookInfo* shownBook)>;
 // Installs the action of an id (an empty action takes it away again).
 void InstallCommandAction(int id, CommandAction action);
