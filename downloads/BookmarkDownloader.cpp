@@ -1,4 +1,4 @@
-#include "app/BookmarkDownloader.h"
+#include "downloads/BookmarkDownloader.h"
 
 #include <chrono>
 
