@@ -211,8 +211,12 @@ void SetUpdateCheckMode(int mode, std::string_view userDataFolder) {
     return;
   }
   StopCheckerThread();
-  // A download that was stopped may have shown its progress last.
-  if (mode < 2) SetUpdateStatusText("");
+  if (mode < 2) {
+    // A download that was stopped has shown its progress and set its retry time: a later
+    // start checks at once.
+    g_UpdateLastCheckTime = 0;
+    SetUpdateStatusText("");
+  }
 }
 
 void ResetUpdateChecker() {

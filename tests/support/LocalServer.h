@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,8 @@ class LocalServer {
 
   explicit LocalServer(Handler handler, bool tls = false, int maxConnections = 256, int lifetimeSeconds = 120)
       : handler_(std::move(handler)), maxConnections_(maxConnections), lifetimeSeconds_(lifetimeSeconds) {
+    // A TLS write to a client that has gone raises SIGPIPE, which would end the test.
+    if (tls) std::signal(SIGPIPE, SIG_IGN);
     if (tls && !MakeTlsContext()) return;
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
