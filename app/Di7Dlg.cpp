@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "downloads/UpdateChecker.h"
 #include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
@@ -161,6 +162,7 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   InitServices();
+  InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
   InitContents();
@@ -546,6 +548,8 @@ void CDi7Dlg::OnCancel() {
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
   StoreWindowPlacement();
+  // The update check ends before the temporary folder that holds its download is emptied.
+  SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())
