@@ -169,6 +169,7 @@ class UpdateCheckerTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetUpdateChecker();
+    closing = true;
     server.reset();
     RemoveTree(user);
   }
@@ -218,6 +219,7 @@ class UpdateCheckerTest : public ::testing::Test {
   std::mutex mutex;
   std::string page, installer;
   std::function<void(const Request&, int)> installerHook;
+  std::atomic<bool> closing{false};  // the server goes: its handlers end
 };
 
 TEST_F(UpdateCheckerTest, AGoodInstallerIsKeptAndOfferedOnce) {
@@ -370,7 +372,7 @@ TEST_F(UpdateCheckerTest, AStopDuringADownloadKeepsNothing) {
   std::atomic<bool> clientGone{false};
   installerHook = [&](const Request&, int fd) {
     if (!LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n")) return;
-    while (!server->Stopping()) {
+    while (!closing) {
       if (!LocalServer::Send(fd, std::string(1000, 'x'))) {
         clientGone = true;
         return;
