@@ -178,6 +178,10 @@ void Downloader::DownloadFile(const std::string& url, const std::string& destina
   TransferOptions options;
   options.connectTimeoutMs = kConnectTimeoutMs;
   options.connectAttempts = kConnectAttempts;
+  options.chunkBytes = kChunkBytes;
+  // The owner checks what arrived and keeps its own copy (the installer is copied with a
+  // flush); a download need not wait for the disk.
+  options.syncToDisk = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     options.receiveTimeoutSeconds = m_timeoutSeconds;

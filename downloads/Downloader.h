@@ -30,6 +30,8 @@ class Downloader {
   static constexpr long kConnectTimeoutMs = 3000;
   static constexpr long kProbeConnectTimeoutMs = 1000;
   static constexpr int kConnectAttempts = 3;
+  // The most that one piece of the body brings.
+  static constexpr long kChunkBytes = 500000;
 
   Downloader() = default;
   ~Downloader();

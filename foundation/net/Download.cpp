@@ -174,6 +174,7 @@ void Prepare(Easy& e, const std::string& url, Transfer& t) {
   curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
   if (o && !o->caFile.empty()) curl_easy_setopt(e.curl, CURLOPT_CAINFO, o->caFile.c_str());
+  if (o && o->chunkBytes > 0) curl_easy_setopt(e.curl, CURLOPT_BUFFERSIZE, o->chunkBytes);
   if (o && o->progress) {
     curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &t);
@@ -263,7 +264,9 @@ bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::stri
   }
   bool closed = CloseOut(t);
   if (ok && !closed) t.writeFailed = true, ok = false;
-  if (ok && !plat::ReplaceFile(t.path, targetPath)) {
+  const bool replaced = ok && (options.syncToDisk ? plat::ReplaceFile(t.path, targetPath) : plat::RenameFile(t.path, targetPath));
+  if (ok && !replaced) {
+    plat::RemoveFile(t.path);
     SetStatus(status, "cannot replace the target file");
     return false;
   }

@@ -26,6 +26,11 @@ struct TransferOptions {
   // A file of certificate authorities to trust in place of the system's (empty: the system's).
   // Certificates are always verified.
   std::string caFile;
+  // The most the transfer hands over at a time (0: the library's default).
+  long chunkBytes = 0;
+  // Whether the body reaches the disk before it takes the target's name (FetchUrlToFile). A
+  // caller that checks the file and keeps a copy of its own may leave it to the system.
+  bool syncToDisk = true;
 };
 
 // Fetches url into targetPath. status becomes "OK", or the reason of the failure (at most 254
