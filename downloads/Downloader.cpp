@@ -1,6 +1,7 @@
 #include "downloads/Downloader.h"
 
 #include <string_view>
+#include <system_error>
 
 #include "foundation/net/Download.h"
 #include "platform/AsciiCase.h"
@@ -45,7 +46,12 @@ bool Downloader::StartDownload(const std::string& url, const std::string& destin
   if (threadState == kStopAsked || threadState == kStopped) return false;
   if (threadState == kNoThread) {
     m_threadState = kCreating;
-    m_threadHandle = std::thread([this] { ThreadProc(); });
+    try {
+      m_threadHandle = std::thread([this] { ThreadProc(); });
+    } catch (const std::system_error&) {
+      m_threadState = kNoThread;  // no thread could be made: nothing is started
+      return false;
+    }
     m_wake.wait(lock, [this] { return m_threadState.load() != kCreating; });
   }
   m_tag = tag;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "downloads/Downloader.h"
@@ -206,7 +207,11 @@ void SetUpdateCheckMode(int mode, std::string_view userDataFolder) {
     if (!g_checkerThread.joinable()) {
       g_UpdateStopRequest = false;
       g_UpdateThreadRunning = true;
-      g_checkerThread = std::thread(UpdateCheckThreadProc);
+      try {
+        g_checkerThread = std::thread(UpdateCheckThreadProc);
+      } catch (const std::system_error&) {
+        g_UpdateThreadRunning = false;  // no thread could be made: the check stays off
+      }
     }
     return;
   }
