@@ -162,7 +162,10 @@ UpdateCheckSettings GetUpdateCheckSettings() {
 
 void SetUpdateStatusText(std::string_view text) {
   std::lock_guard<std::mutex> lock(g_textMutex);
-  g_UpdateStatusText = std::string(text.substr(0, kMaxStatusText));
+  const std::string_view kept = text.substr(0, kMaxStatusText);
+  // Only a new text is news for the title (which other parts of the program set too).
+  if (kept == g_UpdateStatusText) return;
+  g_UpdateStatusText = std::string(kept);
   g_UpdateStatusChanged = true;
 }
 

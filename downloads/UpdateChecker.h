@@ -79,9 +79,10 @@ void ResetUpdateCheckTime();
 // 0 when no kept installer waits; else its update number, once, with its path, what's-new
 // text and SHA-256.
 int TakeNewVersion(std::string& installerPath, std::string& text, std::string* sha256 = nullptr);
-// The status text for the main window's title ("" when idle).
+// The status text for the main window's title ("" when idle), at most 255 characters.
 void SetUpdateStatusText(std::string_view text);
-// The status text, and whether it changed since the last call (which clears the flag).
+// The status text, and whether it became another text since the last call (which clears the
+// flag).
 bool TakeUpdateStatusText(std::string& text);
 
 // ---- The checker's steps ----------------------------------------------------------------------
