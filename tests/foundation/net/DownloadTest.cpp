@@ -267,4 +267,37 @@ TEST_F(DownloadTest, DownloadsOnSeveralThreadsAtOnce) {
   EXPECT_EQ(good, 6);
 }
 
+// The options of a transfer: the progress function sees the body and the announced length and
+// can stop the transfer; an HTTPS server is trusted through the given authorities only.
+TEST_F(DownloadTest, TransferOptions) {
+  const std::string body = Body(200000, 'o');
+  LocalServer server([&](const Request& req, int fd) { LocalServer::Respond(fd, req, "200 OK", "", body); }, true);
+  ASSERT_TRUE(server.Ok());
+  std::string status;
+  EXPECT_FALSE(FetchUrlToFile(server.Url("/f"), target, status));  // the system does not know the test certificate
+  EXPECT_FALSE(UrlExists(server.Url("/f")));
+
+  TransferOptions options;
+  options.caFile = LocalServer::CaFile();
+  std::uint64_t lastDone = 0;
+  std::int64_t lastTotal = 0;
+  options.progress = [&](std::uint64_t done, std::int64_t total) {
+    lastDone = done;
+    lastTotal = total;
+    return true;
+  };
+  EXPECT_TRUE(UrlExists(server.Url("/f"), options));
+  ASSERT_TRUE(FetchUrlToFile(server.Url("/f"), target, status, options)) << status;
+  EXPECT_EQ(Read(target), body);
+  EXPECT_EQ(lastDone, body.size());
+  EXPECT_EQ(lastTotal, static_cast<std::int64_t>(body.size()));
+
+  ASSERT_TRUE(plat::WriteFileAtomic(target, "old copy"));
+  options.progress = [](std::uint64_t done, std::int64_t) { return done < 50000; };
+  EXPECT_FALSE(FetchUrlToFile(server.Url("/f"), target, status, options));
+  EXPECT_EQ(status, "cancelled");
+  EXPECT_EQ(Read(target), "old copy");
+  EXPECT_EQ(Files(), std::vector<std::string>{"target.bin"});
+}
+
 }  // namespace
