@@ -12,14 +12,15 @@ namespace {
 std::mutex g_probeMutex;
 std::string g_probeUrl = Downloader::DefaultProbeUrl();
 
-bool IsWebAddress(const std::string& url) {
-  for (std::string_view scheme : {"http://", "https://"})
-    if (url.size() > scheme.size() && plat::EqualNoCase(std::string_view(url).substr(0, scheme.size()), scheme))
-      return true;
+}  // namespace
+
+bool IsWebAddress(std::string_view url, bool httpsOnly) {
+  for (std::string_view scheme : {"https://", "http://"}) {
+    if (url.size() > scheme.size() && plat::EqualNoCase(url.substr(0, scheme.size()), scheme)) return true;
+    if (httpsOnly) break;
+  }
   return false;
 }
-
-}  // namespace
 
 Downloader::~Downloader() { StopThread(); }
 

@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+
+// Whether the address is one the downloads fetch: http:// or https:// (https:// only with
+// httpsOnly), the scheme in any letter case, and something after it.
+bool IsWebAddress(std::string_view url, bool httpsOnly = false);
 
 class Downloader {
  public:

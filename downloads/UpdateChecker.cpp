@@ -10,7 +10,6 @@
 #include "downloads/Downloader.h"
 #include "downloads/Sha256.h"
 #include "foundation/net/Download.h"
-#include "platform/AsciiCase.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -45,10 +44,7 @@ std::thread g_checkerThread;
 
 plat::Clock& CheckerClock(const UpdateCheckSettings& s) { return s.clock ? *s.clock : plat::GetClock(); }
 
-bool IsHttps(std::string_view url) {
-  constexpr std::string_view scheme = "https://";
-  return url.size() > scheme.size() && plat::EqualNoCase(url.substr(0, scheme.size()), scheme);
-}
+bool IsHttps(std::string_view url) { return IsWebAddress(url, true); }
 
 long ReadNumber(const std::string& text) { return std::atol(text.c_str()); }
 
