@@ -2,6 +2,8 @@
 // after start-up, the status text in the title, and the offer of a downloaded version.
 #include <wx/utils.h>
 
+#include <memory>
+
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
@@ -40,7 +42,9 @@ void CDi7Dlg::InitUpdates() {
 
 void CDi7Dlg::SetAutoUpgrade(int mode) {
   g_AutoUpgrade = mode;
-  wxBusyCursor wait;
+  // Stopping a running check waits for its thread: the wait cursor shows meanwhile.
+  std::unique_ptr<wxBusyCursor> wait;
+  if (g_UpdateThreadRunning.load() && (mode < 2 || mode == kUpdateModeClosing)) wait = std::make_unique<wxBusyCursor>();
   SetUpdateCheckMode(mode, g_UserDataFolder);
 }
 
