@@ -188,8 +188,16 @@ class UpdateCheckerTest : public ::testing::Test {
   }
 
   void Serve(const Request& req, int fd) {
-    if (req.path == "/Downloads2.htm") return LocalServer::Respond(fd, req, "200 OK", "", Page());
-    if (req.path == "/stop") return LocalServer::Respond(fd, req, "200 OK", "", "stop");
+    if (req.path == "/installer.exe") installerServed = true;
+    if (req.path == "/Downloads2.htm") {
+      // The read after the download finds the interrupt address answering.
+      if (stopAfterInstaller && installerServed) stopExists = true;
+      return LocalServer::Respond(fd, req, "200 OK", "", Page());
+    }
+    if (req.path == "/stop") {
+      if (stopExists) return LocalServer::Respond(fd, req, "200 OK", "", "stop");
+      return LocalServer::Respond(fd, req, "404 Not Found", "", "");
+    }
     if (req.path != "/installer.exe") return LocalServer::Respond(fd, req, "404 Not Found", "", "");
     std::function<void(const Request&, int)> hook;
     std::string body;
@@ -220,6 +228,8 @@ class UpdateCheckerTest : public ::testing::Test {
   std::string page, installer;
   std::function<void(const Request&, int)> installerHook;
   std::atomic<bool> closing{false};  // the server goes: its handlers end
+  std::atomic<bool> stopExists{true};  // the interrupt address answers
+  std::atomic<bool> stopAfterInstaller{false}, installerServed{false};
 };
 
 TEST_F(UpdateCheckerTest, AGoodInstallerIsKeptAndOfferedOnce) {
@@ -333,6 +343,32 @@ TEST_F(UpdateCheckerTest, TheInterruptAddress) {
   ASSERT_TRUE(WaitUntil([&] { return Status() == "(Downloading ver 8 - busy2)"; }));
   EXPECT_EQ(server->Count("/installer.exe"), 1);
   EXPECT_FALSE(plat::PathExists(Kept(8)));
+  SetUpdateCheckMode(1, user);
+
+  // An address that begins to answer while the installer comes: tested at once and then every
+  // INTERRUPT_CHK_DELAY seconds during the download, and once more after it.
+  stopExists = false;
+  installerServed = false;
+  stopAfterInstaller = true;
+  SetUpdateCheckMode(2, user);
+  ASSERT_TRUE(WaitUntil([&] { return Status() == "(Downloading ver 8 - busy4)"; }));
+  SetUpdateCheckMode(1, user);
+  stopAfterInstaller = false;
+  stopExists = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    installerHook = [this](const Request&, int fd) {
+      stopExists = true;
+      if (!LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n")) return;
+      while (!closing && LocalServer::Send(fd, std::string(1000, 'x')))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+  }
+  SetPage(8, "<!--INTERRUPT_URL=" + server->Url("/stop") + "--><!--INTERRUPT_CHK_DELAY=1-->");
+  SetUpdateCheckMode(2, user);
+  ASSERT_TRUE(WaitUntil([&] { return Status() == "(Downloading ver 8 - busy5)"; }));
+  EXPECT_FALSE(plat::PathExists(Kept(8)));
+  EXPECT_EQ(TempEntries(), 0u);
 }
 
 // The download breaks off half way; before the retry the file and its hash change. The retry
