@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "downloads/Downloader.h"
 #include "library/LibrarySettings.h"
 #include "personal/BookmarkFile.h"
 #include "platform/Files.h"
@@ -40,6 +41,10 @@ std::string RgbStyleText(COLORREF c) {
   return buf;
 }
 
+std::string g_UpdatePageUrl;
+std::string g_InternetProbeUrl;
+std::string g_UpdateCaFile;
+
 void LoadProgramSettings(ConfigFile& cfg) {
   g_LinkColor = cfg.GetColor(kGeneral, "LinkColor", "0,0,0");
   int steps = cfg.GetInt(kGeneral, "MaxHistorySteps", "100");
@@ -59,6 +64,15 @@ void LoadProgramSettings(ConfigFile& cfg) {
     g_ColorPalette[i] = static_cast<COLORREF>(cfg.GetInt("Pallete", key, "16777215"));
   }
   g_SetFavoritPropertiesWhenAdded = cfg.GetInt(kGeneral, "SetFavoritPropertiesWhenAdded", "0") != 0;
+  const auto text = [&cfg](const char* key, const char* defaultText) {
+    const char* value = cfg.GetString(kGeneral, key, defaultText);
+    return std::string(value ? value : defaultText);
+  };
+  g_UpdatePageUrl = text("UpdatePageUrl", "");
+  g_InternetProbeUrl = text("InternetProbeUrl", Downloader::DefaultProbeUrl());
+  g_UpdateCaFile = text("UpdateCaFile", "");
+  if (!g_UpdateCaFile.empty() && !plat::IsAbsolutePath(g_UpdateCaFile))
+    g_UpdateCaFile = plat::JoinPath(g_ProgramFolder, g_UpdateCaFile);
   LoadLibrarySettings(cfg);
 }
 

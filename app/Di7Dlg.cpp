@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "downloads/UpdateChecker.h"
 #include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
@@ -162,6 +163,7 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   InitServices();
+  InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
   InitContents();
@@ -549,6 +551,8 @@ void CDi7Dlg::OnCancel() {
   StoreWindowPlacement();
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();
+  // The update check ends before the temporary folder that holds its download is emptied.
+  SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())

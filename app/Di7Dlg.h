@@ -18,7 +18,9 @@
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
-//                             its note editor, its backups and its save at the end.
+//                             its note editor, its backups and its save at the end;
+//   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
+//                             the offer of a downloaded version.
 #pragma once
 
 #include <wx/button.h>
@@ -79,6 +81,12 @@ class CDi7Dlg : public XDialog {
   void OnInitDialog();
   // Shutdown: saves, empties the temporary folder, sets g_AppClosing and closes the window.
   void OnCancel();
+
+  // ---- The update check
+  // The AutoUpgrade setting changed (or is passed after start-up): switches the check.
+  void SetAutoUpgrade(int mode);
+  // On every tick of the poll timer: offers a downloaded version once (nested calls return).
+  void OfferDownloadedVersionInstall();
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
@@ -691,6 +699,10 @@ class CDi7Dlg : public XDialog {
   // again with the state.
   void InitServices();
   std::unique_ptr<ServicesState, ServicesStateDeleter> m_services;
+
+  // The update check (Di7DlgUpdatesUi.cpp): its settings and its two duties of the poll.
+  void InitUpdates();
+  bool m_inVersionOffer = false;
 
   // The search panel.
   struct SearchPanel;

@@ -114,6 +114,8 @@ inline constexpr int kUninstall = 29255;
 inline constexpr int kContentsPage = 29198;
 inline constexpr int kStatisticsPage = 29199;
 inline constexpr int kDownloadsManager = 29200;
+inline constexpr int kCheckForUpdateNow = 29201;
+inline constexpr int kOpenNewVersionsFolder = 29203;
 inline constexpr int kRebuildTree = 29202;
 inline constexpr int kClearSearchHistory = 29204;
 inline constexpr int kBookEditor = 29205;
@@ -160,6 +162,8 @@ enum class CommandKind {
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kCheckForUpdateNow,      // the update check checks at its next turn
+  kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
   kMaintenanceMenu, // the maintenance menu at the mouse
@@ -220,6 +224,7 @@ struct FileMenuModes {
   bool developer = false;
   bool coEditor = false;
   bool noFileAccess = false;  // the restricted edition: the exit command only
+  bool updateCheckOn = false; // AutoUpgrade is 2 or 3: "check now" is offered
 };
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
 

@@ -417,6 +417,15 @@ bool MakeFolder(std::string_view path) {
   return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
 }
 
+std::string MakePrivateFolder(std::string_view parent, std::string_view prefix) {
+  std::string pattern = ToSystemPath(JoinPath(parent, std::string(prefix) + "XXXXXX"));
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
+  if (!::mkdtemp(buf.data())) return {};
+  return FromSystemPath(buf.data());
+}
+
 bool MakeFolders(std::string_view path) {
   std::string norm = NormalizeSeparators(path);
   while (norm.size() > 1 && norm.back() == '/') norm.pop_back();

@@ -3,7 +3,7 @@
 // the recycle bin, sorting and the downloads with the real downloader.
 #include <gtest/gtest.h>
 
-#include "app/BookmarkDownloader.h"
+#include "downloads/BookmarkDownloader.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "foundation/messages/UserMessage.h"
