@@ -74,7 +74,11 @@ std::string DownloadStubText(const DownloadsSubRecord& sub) {
   const DownloadsBookRecord* book = sub.Book;
   const std::string name = (book ? book->BookName : std::string()) + " - " + sub.SubName;
   std::string text = HeaderLine(sub.BookId, false, "", 0, "", name, book ? book->ExtraHeaderInfo : "") + "\r\n";
-  text += "$ " + name + "\r\n";
+  // The stub's lines are shown as the program's own text: the names from the table stay text.
+  std::string title = name;
+  dltext::ReplaceAll(title, "<", "&lt;");
+  dltext::ReplaceAll(title, ">", "&gt;");
+  text += "$ " + title + "\r\n";
   text += cp1255::W(
       "<br><br><br><center><span style='font-size:20px;'>ספר זה אינו מסופק ביחד עם המאגר <BR><BR>אך ניתן להורידו "
       "או לייבאו <BR><BR>באמצעות מנהל ההורדות של המאגר<BR><BR>לשם כך לחץ על השורה הכתומה "

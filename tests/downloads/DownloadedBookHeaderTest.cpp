@@ -158,6 +158,19 @@ TEST_F(Stubs, WhatOpensWithoutAStub) {
   EXPECT_FALSE(plat::FileExists(Stub(14)));
 }
 
+TEST_F(Stubs, NamesFromTheTableStayText) {
+  // The stub is shown as the program's own page, unfiltered: a name cannot bring markup into it.
+  ResetDownloadsTable();
+  fx.WriteTable({"[Book]", "BookName=<a href='#bm:1!'>n</a>", "[Sub]", "SubName=x&y=z", "BookId=21", "FileName=n.txt",
+                 "TempUrl=https://h/", "TempHtml=n.html"});
+  std::FILE* f = Open(fx.Book("n.txt"), nullptr);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const std::string text = ReadBytes(Stub(21));
+  EXPECT_NE(text.find("&BookName=<a href<EQ>'#bm:1!'>n</a> - x<AMP>y<EQ>z&Downloaded=1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n$ &lt;a href='#bm:1!'&gt;n&lt;/a&gt; - x&y=z\r\n"), std::string::npos);
+}
+
 TEST_F(Stubs, ReadersOnSeveralThreadsLoadTheTableOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> opened{0};
