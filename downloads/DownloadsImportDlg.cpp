@@ -8,6 +8,7 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "foundation/draw/DrawUtilsUi.h"
@@ -66,7 +67,8 @@ DownloadsImportDlg::DownloadsImportDlg(wxWindow* parent, DownloadsFolders folder
   // The "unknown" place of the resource is a container: the list takes its place and id.
   hideExistingBox_ = wxDynamicCast(FindWindow(kHideExistingId), wxCheckBox);
   autoBackupBox_ = wxDynamicCast(FindWindow(kAutoBackupId), wxCheckBox);
-  SetLayoutDirection(wxLayout_RightToLeft);
+  // The layout stands as the resource draws it (the Hebrew start on the right); the texts run
+  // right to left.
   for (wxWindow* child : GetChildren())
     if (child != m_list) child->SetLayoutDirection(wxLayout_RightToLeft);
   SetDropTarget(new BundleDropTarget(this));
@@ -91,10 +93,13 @@ void DownloadsImportDlg::Initialise() {
   m_list->SetBackgroundColour(*wxWHITE);
   m_list->SetColumnCount(4);
   const char* titles[4] = {"שם הספר", "דפים", "נבדקו", "זמן עדכון"};
-  const int widths[4] = {250, 60, 60, 120};
+  // Pixel widths that fill the list: the name 250, the figures 60 each, the time 120 (in
+  // dialog units) share its width in that proportion.
+  const int units[4] = {250, 60, 60, 120};
+  const int width = std::max(200, m_list->GetClientSize().x - 4);
   for (int c = 0; c < 4; ++c) {
     m_list->SetText(c, -1, cp1255::W(titles[c]));
-    m_list->SetColumnWidth(c, widths[c] * 17 / 10);
+    m_list->SetColumnWidth(c, width * units[c] / 490);
   }
   if (hideExistingBox_) hideExistingBox_->SetValue(m_hideExisting);
   if (autoBackupBox_) autoBackupBox_->SetValue(m_autoBackup);
