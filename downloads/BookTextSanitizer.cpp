@@ -10,7 +10,6 @@ namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool IsNameChar(char c) { return !IsSpace(c) && c != '>' && c != '/' && c != '=' && c != '"' && c != '\''; }
 
 std::string LowerText(std::string_view s) {
   std::string out(s);
@@ -85,11 +84,14 @@ struct Attribute {
   std::string_view value;
 };
 
-// Reads the tag that begins at text[lt] == '<' with a letter (or '/' and a letter) after it.
-// Fills the name (lower case), the attributes and the position just after '>'; false when the
-// tag has no end.
+// Reads the tag that begins at text[lt] == '<' with a letter (or '/' and a letter) after it,
+// the way the browser's tokenizer reads it: the name runs to a blank, '/' or '>'; an attribute
+// name takes its first character whatever it is and runs to a blank, '/', '>' or '='; a value
+// is quoted only when a quote is the first character after '=' and its blanks. Fills the name
+// (lower case), the attributes and the position just after '>'; false when the tag has no end.
 bool ReadTag(std::string_view text, std::size_t lt, std::string& name, bool& closing,
              std::vector<Attribute>& attributes, std::size_t& after) {
+  auto endOfName = [](char c) { return IsSpace(c) || c == '/' || c == '>'; };
   std::size_t i = lt + 1;
   closing = false;
   if (i < text.size() && text[i] == '/') {
@@ -97,7 +99,7 @@ bool ReadTag(std::string_view text, std::size_t lt, std::string& name, bool& clo
     ++i;
   }
   std::size_t nameStart = i;
-  while (i < text.size() && IsNameChar(text[i])) ++i;
+  while (i < text.size() && !endOfName(text[i])) ++i;
   name = LowerText(text.substr(nameStart, i - nameStart));
   attributes.clear();
   for (;;) {
@@ -110,9 +112,8 @@ bool ReadTag(std::string_view text, std::size_t lt, std::string& name, bool& clo
     }
     Attribute a;
     a.start = blanks;
-    std::size_t ns = i;
-    while (i < text.size() && IsNameChar(text[i])) ++i;
-    if (i == ns) ++i;  // a stray quote or '=': passed over as part of the tag
+    std::size_t ns = i++;
+    while (i < text.size() && !endOfName(text[i]) && text[i] != '=') ++i;
     a.name = LowerText(text.substr(ns, i - ns));
     std::size_t j = i;
     while (j < text.size() && IsSpace(text[j])) ++j;
@@ -151,7 +152,7 @@ std::size_t AfterClosingTag(std::string_view text, std::size_t pos, std::string_
     std::size_t n = i + 2;
     if (text.size() - n < name.size() || LowerText(text.substr(n, name.size())) != name) continue;
     std::size_t k = n + name.size();
-    if (k < text.size() && IsNameChar(text[k])) continue;
+    if (k < text.size() && !IsSpace(text[k]) && text[k] != '/' && text[k] != '>') continue;
     std::size_t gt = text.find('>', k);
     return gt == std::string_view::npos ? text.size() : gt + 1;
   }
@@ -160,7 +161,10 @@ std::size_t AfterClosingTag(std::string_view text, std::size_t pos, std::string_
 
 }  // namespace
 
-std::string SanitizeOutsideBookText(std::string_view text) {
+namespace {
+
+// One pass over the text.
+std::string SanitizePass(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;  // text before this position is in out
@@ -194,13 +198,24 @@ std::string SanitizeOutsideBookText(std::string_view text) {
       out.append(text, copied, pos - copied);
       out += "&lt;";
       copied = pos + 1;
-    } else if (text.compare(pos, 4, "<!--") == 0) {
-      // Comments (the book's link escapes among them) are not run by the browser: as they are.
-      std::size_t close = text.find("-->", pos + 4);
-      next = close == std::string_view::npos ? text.size() : close + 3;
     }
     pos = next < text.size() ? text.find('<', next) : std::string_view::npos;
   }
   out.append(text, std::min(copied, text.size()), std::string_view::npos);
   return out;
+}
+
+}  // namespace
+
+std::string SanitizeOutsideBookText(std::string_view text) {
+  // What is taken out may join the text around it into a new tag ("<<iframe>script>"): passes
+  // are repeated until one changes nothing. Each pass that changes the text leaves fewer '<' in
+  // it, or as many and fewer bytes, so the passes end.
+  std::string out = SanitizePass(text);
+  if (out == text) return out;
+  for (;;) {
+    std::string next = SanitizePass(out);
+    if (next == out) return out;
+    out = std::move(next);
+  }
 }

@@ -298,7 +298,15 @@ TEST(Sanitizer, WhatIsTakenOutAndWhatStays) {
       {"<a href='#cmd!'>c</a><a href='#cmd! '>d</a><a href=\"#x&#33;\">e</a><a href='#x'>f</a>", "<a>c</a><a>d</a><a>e</a><a href='#x'>f</a>"},
       {"<img src='pic!'><a name=x!>n</a>", "<img src='pic!'><a name=x!>n</a>"},
       {"<a href=http://x/a?b=c>ok</a>", "<a href=http://x/a?b=c>ok</a>"},
-      {"<!--ex <script>inside a comment stays-->t", "<!--ex <script>inside a comment stays-->t"},
+      // Comments are looked into too: text inside one can be outside it for the browser.
+      {"<!--ex <b onclick=x>t</b>-->", "<!--ex <b>t</b>-->"},
+      {"<textarea><!--</textarea><script>a()</script>-->", "<textarea><!--</textarea>-->"},
+      // What is taken out cannot join its neighbours into a new tag.
+      {"<<iframe>script>alert(1)<</b>/script>", ""},
+      {"<a on<b>click=x>", "<a>click=x>"},
+      // Names as the browser reads them: a quote in a tag name opens no value.
+      {"<b'= != \"> \" onclick=alert(1)>t", "<b'= != \"> \">t"},
+      {"<a =\"x onclick=alert(1) y\">", "<a =\"x y\">"},
       {"t <a onclick=x", "t &lt;a onclick=x"},
       {"<scripts>kept</scripts><linked>", "<scripts>kept</scripts><linked>"},
       {"<svg><a xlink:href='javascript:x'>s</a></svg>", "<svg><a>s</a></svg>"},
