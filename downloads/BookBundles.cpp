@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "downloads/BookTextSanitizer.h"
 #include "downloads/DownloadedBookHeader.h"
@@ -131,33 +132,51 @@ void MarkCheckedSubs(DownloadsManagerDbase& table, const std::vector<DownloadsBu
   }
 }
 
-bool ImportEntry(const DownloadsBundleEntry& entry, std::string_view bundlePath, const DownloadsManagerDbase& table,
-                 const DownloadsMessageSink& sink) {
-  if (bundlePath.empty()) return false;
-  const DownloadsSubRecord* sub = FindSubByUniqueId(table, entry.UniqueId);
-  if (!sub || entry.Offset < 0 || entry.Length < 0) return false;
-  const std::string book = sub->GetBookFilePath();
+namespace {
+
+// Writes the entry's book, sanitised, as "<book>.recover.txt" beside the sub record's book file.
+// False, leaving no copy, when there is no record or the bundle or the copy fails.
+bool WriteImportCopy(const DownloadsBundleEntry& entry, std::string_view bundlePath, const DownloadsSubRecord& sub,
+                     std::string& book, std::string& copy) {
+  if (entry.Offset < 0 || entry.Length < 0) return false;
+  book = sub.GetBookFilePath();
   std::FILE* in = plat::OpenFile(bundlePath, "rb");
   if (!in) return false;
   std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
-  bool ok = ::fseeko(in, entry.Offset, SEEK_SET) == 0 &&
-            std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  bool ok = ::fseeko(in, entry.Offset, SEEK_SET) == 0 && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
   std::fclose(in);
   if (!ok) return false;
   const std::string text = SanitizeOutsideBookText(bytes);
-  const std::string copy = book + ".recover.txt";
+  copy = book + ".recover.txt";
   plat::MakeFolders(plat::FolderOf(book));
   std::FILE* out = plat::OpenFile(copy, "wb");
   if (!out) return false;
   ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if (std::fclose(out) != 0) ok = false;
-  // The copy replaces the book in one step: a failure keeps the old book.
-  if (!ok || !plat::ReplaceFile(copy, book)) {
-    plat::RemoveFile(copy);
-    Tell(sink, cp1255::W("כשלון בכתיבת קובץ") + "\n" + book);
-    return false;
-  }
-  return true;
+  if (!ok) plat::RemoveFile(copy);
+  return ok;
+}
+
+// The copy replaces the book in one step: a failure keeps the old book and removes the copy.
+// flushed: the copy is on disk already (one flush for many), so a plain rename does.
+bool PutCopyInPlace(const std::string& copy, const std::string& book, const DownloadsMessageSink& sink,
+                    bool flushed = false) {
+  if (flushed ? plat::RenameFile(copy, book) : plat::ReplaceFile(copy, book)) return true;
+  plat::RemoveFile(copy);
+  Tell(sink, cp1255::W("כשלון בכתיבת קובץ") + "\n" + book);
+  return false;
+}
+
+}  // namespace
+
+bool ImportEntry(const DownloadsBundleEntry& entry, std::string_view bundlePath, const DownloadsManagerDbase& table,
+                 const DownloadsMessageSink& sink) {
+  if (bundlePath.empty()) return false;
+  const DownloadsSubRecord* sub = FindSubByUniqueId(table, entry.UniqueId);
+  if (!sub) return false;
+  std::string book, copy;
+  if (!WriteImportCopy(entry, bundlePath, *sub, book, copy)) return false;
+  return PutCopyInPlace(copy, book, sink);
 }
 
 std::string BeforeImportBackupPath(std::string_view backupsFolder, std::time_t now) {
@@ -175,8 +194,30 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
     plat::MakeFolders(folder);
     if (!table.WriteBundle(BeforeImportBackupPath(folder, now), true, false)) return false;
   }
-  for (int index : markedEntries)
-    if (index >= 0 && index < static_cast<int>(entries.size())) ImportEntry(entries[index], bundlePath, table, sink);
+  // The books are imported in order. Their copies are written first and flushed to disk in one
+  // go, then each is renamed over its book; a book named twice takes the later entry, as one
+  // import after the other would leave it.
+  struct Pending {
+    std::string book, copy;
+  };
+  std::vector<const DownloadsSubRecord*> subs;
+  std::map<std::string, std::size_t> lastOf;
+  for (std::size_t k = 0; k < markedEntries.size(); ++k) {
+    const int index = markedEntries[k];
+    const DownloadsSubRecord* sub = index >= 0 && index < static_cast<int>(entries.size()) && !bundlePath.empty()
+                                        ? FindSubByUniqueId(table, entries[index].UniqueId)
+                                        : nullptr;
+    subs.push_back(sub);
+    if (sub) lastOf[sub->GetBookFilePath()] = k;
+  }
+  std::vector<Pending> pending;
+  for (std::size_t k = 0; k < markedEntries.size(); ++k) {
+    if (!subs[k] || lastOf[subs[k]->GetBookFilePath()] != k) continue;
+    Pending p;
+    if (WriteImportCopy(entries[markedEntries[k]], bundlePath, *subs[k], p.book, p.copy)) pending.push_back(std::move(p));
+  }
+  const bool flushed = !pending.empty() && plat::FlushFileSystem(plat::FolderOf(pending.front().book));
+  for (const Pending& p : pending) PutCopyInPlace(p.copy, p.book, sink, flushed);
   // Emptied first: loading adds to what the table holds.
   table.Clear();
   table.LoadFromFolders();

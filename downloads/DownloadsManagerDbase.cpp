@@ -596,7 +596,9 @@ bool DownloadsManagerDbase::WriteBundle(std::string_view path, bool showErrors, 
     std::fclose(in);
   }
   if (std::fclose(out) != 0) ok = false;
-  if (ok && !plat::ReplaceFile(tmp, path)) ok = false;
+  // A bundle is a new file of its own (an export or a backup): renamed into place without a
+  // flush of its own, which would cost as much again as writing it.
+  if (ok && !plat::RenameFile(tmp, path)) ok = false;
   if (!ok) {
     plat::RemoveFile(tmp);
     if (showErrors) Report(cp1255::W("כשלון בכתיבת קובץ"));
