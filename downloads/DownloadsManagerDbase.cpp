@@ -536,23 +536,36 @@ const DownloadsSubRecord* FindDownloadSubByFile(std::string_view bookPath, const
   std::size_t sep = bookPath.find_last_of("/\\");
   if (sep == std::string_view::npos) return nullptr;
   std::string_view name = bookPath.substr(sep + 1);
-  // Readers of books on several threads may ask at once: one of them loads the table.
-  std::lock_guard<std::mutex> lock(g_tableMutex);
-  if (!g_DownloadsTableLoaded) {
-    g_DownloadsTable.Clear();
-    g_DownloadsTable.SetFolders(folders);
-    g_DownloadsTable.SetMessageSink(sink);
-    bool ok = g_DownloadsTable.LoadFromFolders();
-    g_DownloadsTable.SetMessageSink({});
-    if (!ok) return nullptr;
-    g_DownloadsTableLoaded = true;
-    ++g_tableLoads;
+  const DownloadsSubRecord* found = nullptr;
+  std::vector<std::string> messages;
+  {
+    // Readers of books on several threads may ask at once: one of them loads the table. Its
+    // messages are told once the lock is released, since a message box runs events that may
+    // open a book again.
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    if (!g_DownloadsTableLoaded) {
+      g_DownloadsTable.Clear();
+      g_DownloadsTable.SetFolders(folders);
+      g_DownloadsTable.SetMessageSink([&messages](const std::string& text) { messages.push_back(text); });
+      const bool ok = g_DownloadsTable.LoadFromFolders();
+      g_DownloadsTable.SetMessageSink({});
+      if (ok) {
+        g_DownloadsTableLoaded = true;
+        ++g_tableLoads;
+      }
+    }
+    if (g_DownloadsTableLoaded) {
+      for (int i = 0; i < g_DownloadsTable.GetSubCount() && !found; ++i)
+        if (g_DownloadsTable.GetSub(i)->FileName == name) found = g_DownloadsTable.GetSub(i);
+    }
   }
-  for (int i = 0; i < g_DownloadsTable.GetSubCount(); ++i) {
-    const DownloadsSubRecord* sub = g_DownloadsTable.GetSub(i);
-    if (sub->FileName == name) return sub;
+  for (const std::string& text : messages) {
+    if (sink)
+      sink(text);
+    else
+      ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
   }
-  return nullptr;
+  return found;
 }
 
 int DownloadsTableLoadCount() {

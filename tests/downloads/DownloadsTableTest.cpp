@@ -324,4 +324,19 @@ TEST_F(DownloadsTableTest, TheProgramsTableLoadsOnceAndOnlyWhenItCan) {
   ResetDownloadsTable();
 }
 
+TEST_F(DownloadsTableTest, TheLoadsMessageComesAfterTheLoad) {
+  // A message box runs events, which may open another book: the table is loaded by then.
+  ResetDownloadsTable();
+  fx.WriteTable(Table({"[Book]", "Folder=../x", "[Sub]", "FileName=bad.txt", "TempUrl=https://h/", "TempHtml=b.html",
+                       "[Book]", "BookName=good", "Folder=Books"}, kGoodSub));
+  std::vector<const DownloadsSubRecord*> seen;
+  const DownloadsSubRecord* sub = FindDownloadSubByFile("/a/good.txt", fx.folders, [&](const std::string&) {
+    seen.push_back(FindDownloadSubByFile("/b/good.txt", fx.folders));
+  });
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(seen, std::vector<const DownloadsSubRecord*>{sub});
+  EXPECT_EQ(DownloadsTableLoadCount(), 1);
+  ResetDownloadsTable();
+}
+
 }  // namespace
