@@ -172,7 +172,13 @@ void DownloadsImportDlg::OnMarkNew() {
 
 void DownloadsImportDlg::OnMarkGroup() {
   MarkGroupMenu menu = BuildMarkGroupMenu(m_table);
-  const int chosen = PickFromPopupMenu(menu.items, this);
+  // A TAB in a menu text introduces its accelerator here, which would hide the choice's second
+  // half: it is shown as blanks.
+  std::vector<std::string> shown = menu.items;
+  for (std::string& item : shown)
+    for (std::size_t tab = item.find('\t'); tab != std::string::npos; tab = item.find('\t', tab))
+      item.replace(tab, 1, "    ");
+  const int chosen = PickFromPopupMenu(shown, this);
   if (chosen < 0 || chosen >= static_cast<int>(menu.choices.size())) return;
   for (int entry : EntriesOfGroup(m_table, m_entries, menu.choices[chosen]))
     if (m_entryToRow[entry] >= 0) m_list->SetCheck(m_entryToRow[entry], true);
