@@ -28,6 +28,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "library/BookLibrary.h"
+#include "library/BookLineReader.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
 #include "personal/ContentsPage.h"
@@ -103,6 +104,7 @@ CDi7Dlg::~CDi7Dlg() {
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
+  if (m_bookOpenerInstalled) SetBookFileOpener({});
   if (g_MainDlg == this) g_MainDlg = nullptr;
   m_search.reset();
   SetActivePaneProvider({});
@@ -143,6 +145,9 @@ void CDi7Dlg::OnInitDialog() {
   ShowSkinObject("maint", g_DebugMode || g_CoEditorMode);
   // 4. The user-data folder and every folder of start-up.
   SetUpFolders(g_AppPaths, m_problems);
+  // A book file that is missing but downloadable opens as its download stub.
+  SetBookFileOpener(&CDi7Dlg::OpenBookFileOrStub);
+  m_bookOpenerInstalled = true;
   // 5-6. The settings files and the settings.
   LoadSettingsFiles(m_problems);
   if (XDialogObject* name = FindObject("Dialog.simaniya_name", true)) {
@@ -548,6 +553,8 @@ void CDi7Dlg::OnCancel() {
   KillDialogTimer(kSkinTimerId);
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
+  if (m_bookOpenerInstalled) SetBookFileOpener({});
+  m_bookOpenerInstalled = false;
   StoreWindowPlacement();
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();

@@ -28,6 +28,8 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -557,8 +559,11 @@ class CDi7Dlg : public XDialog {
   bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
   // "Apply": the search state and the user settings saved, the active page built again.
   void OnApply();
-  // Files dropped on the window: a downloads package (".lmd") goes to the downloads import.
+  // Files dropped on the window: a downloads package (".lmd") opens the downloads import over it.
   void OnDropFiles(const std::vector<std::string>& paths);
+  // Opens a book file for reading, or the download stub of a downloadable book that is not
+  // installed (the opener of GlobalOpenBookFile while the window lives; any thread may call it).
+  static std::FILE* OpenBookFileOrStub(std::string_view path, const char* mode, std::string* openedPath);
   // The "Lnk" button of link editing.
   void ShowLnkButton(bool show);
   bool IsLnkButtonShown() const;
@@ -685,6 +690,7 @@ class CDi7Dlg : public XDialog {
   bool m_startupComplete = false;
   bool m_inPoll = false;
   bool m_closing = false;
+  bool m_bookOpenerInstalled = false;  // this window installed the book-file opener
   std::int64_t m_pollTicks = 0;
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;

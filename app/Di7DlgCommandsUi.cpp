@@ -2,12 +2,14 @@
 // of keys and commands, and what each runs, are there).
 #include "app/Di7DlgCommandsUi.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <utility>
@@ -18,7 +20,10 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "downloads/DownloadedBookHeader.h"
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "library/BookConfigCopier.h"
@@ -461,9 +466,24 @@ void CDi7Dlg::OnApply() {
 }
 
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
-  if (!m_nav) return;
-  for (const std::string& path : paths)
-    if (IsDownloadsPackage(path)) m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+  for (const std::string& path : paths) {
+    if (!IsDownloadsPackage(path)) continue;
+    DownloadsImportDlg dlg(this);
+    dlg.m_bundlePath = path;
+    dlg.ShowModal();
+  }
+}
+
+std::FILE* CDi7Dlg::OpenBookFileOrStub(std::string_view path, const char* mode, std::string* openedPath) {
+  // The table may be loaded by a worker that reads books: its messages go to the window's thread.
+  DownloadsMessageSink sink = [](const std::string& text) {
+    if (wxIsMainThread()) {
+      ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+    } else if (wxTheApp) {
+      wxTheApp->CallAfter([text] { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError); });
+    }
+  };
+  return ::OpenBookFileOrStub(path, mode, openedPath, DownloadsFoldersFromGlobals(), sink);
 }
 
 void CDi7Dlg::ShowLnkButton(bool show) {

@@ -404,6 +404,19 @@ bool LinkOrCopyFile(std::string_view from, std::string_view to) {
   return CopyFile(from, to, true);
 }
 
+bool FlushFileSystem(std::string_view path) {
+#ifdef __linux__
+  const int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  ::sync();
+  return true;
+#endif
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
   return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }

@@ -79,6 +79,9 @@ bool WriteFileAtomic(std::string_view path, std::string_view data);
 std::string TempSiblingPath(std::string_view path);
 // Renames tmp over target atomically (same folder), after flushing tmp.
 bool ReplaceFile(std::string_view tmp, std::string_view target);
+// Writes to disk every written file of the file system that holds path: one flush for many
+// files that are then renamed into place (ReplaceFile then finds nothing left to write).
+bool FlushFileSystem(std::string_view path);
 
 // ---- Failed writes on purpose (for tests) ---------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
@@ -416,9 +417,22 @@ TEST_F(CommandsUi, DroppedPackagesAndApply) {
   // The event owns its array of names.
   auto* files = new wxString[2]{plat::ToWx(temp_.Sub("a.txt")), plat::ToWx(temp_.Sub("חבילה.LMD"))};
   wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+  // The downloads import opens modally over the bundle only: a timer notes it and closes it.
+  std::vector<std::string> imports;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* import = dynamic_cast<DownloadsImportDlg*>(w); import && import->IsModal()) {
+        imports.push_back(import->m_bundlePath.empty() ? "?" : import->m_bundlePath);
+        import->EndModal(wxID_CANCEL);
+        return;
+      }
+  });
+  timer.Start(50);
   dlg->GetEventHandler()->ProcessEvent(drop);
-  EXPECT_TRUE(Called("DownloadsImportDlg(" + temp_.Sub("חבילה.LMD") + ")"));
-  EXPECT_FALSE(Called("DownloadsImportDlg(" + temp_.Sub("a.txt") + ")"));
+  timer.Stop();
+  EXPECT_EQ(imports, std::vector<std::string>{temp_.Sub("חבילה.LMD")});
+  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
 
   Open(1001);
   const std::string settings = plat::JoinPath(userData_, "UserConfig.txt");
