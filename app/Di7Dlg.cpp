@@ -28,6 +28,7 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "media/PlayerDlg.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -98,6 +99,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyPlayerPane();
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
@@ -176,6 +178,8 @@ void CDi7Dlg::OnInitDialog() {
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
+  // The player's pane, hidden until the user shows it.
+  InitPlayerPane();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);
@@ -468,6 +472,8 @@ void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
 
 void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {
   event.Skip();
+  // A presentation that follows the player is laid out again by the player's timer.
+  if (m_startupComplete) NoteMainWindowResize(false, "");
   LayoutPanes(true);
 }
 
@@ -546,6 +552,8 @@ void CDi7Dlg::OnCancel() {
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
   StoreWindowPlacement();
+  // Where the lesson stood, for the next run.
+  if (m_player) m_player->SaveMediaPosition(false);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())

@@ -191,6 +191,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
+  void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
@@ -401,8 +402,12 @@ void CDi7Dlg::OnApply() {
 
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
   if (!m_nav) return;
-  for (const std::string& path : paths)
-    if (IsDownloadsPackage(path)) m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+  for (const std::string& path : paths) {
+    if (IsDownloadsPackage(path))
+      m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+    else
+      OpenMediaFileOrShortcut(path);
+  }
 }
 
 void CDi7Dlg::ShowLnkButton(bool show) {
