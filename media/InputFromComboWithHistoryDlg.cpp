@@ -26,7 +26,6 @@ InputFromComboWithHistoryDlg::InputFromComboWithHistoryDlg(wxWindow* parent, con
     for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) shown.insert(at, "\r");
   auto* text = new wxTextCtrl(this, kPromptId, plat::ToWx(shown), wxDefaultPosition, wxSize(460, 90),
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_RIGHT);
-  text->SetMaxLength(9999);
   combo_ = new wxComboBox(this, kComboId, wxString(), wxDefaultPosition, wxSize(460, -1));
   history_.Load(historyFile_);
   for (int i = 0; i < history_.GetCount(); ++i) combo_->Append(plat::ToWx(history_.GetItem(i)->text));

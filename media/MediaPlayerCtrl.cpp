@@ -60,6 +60,7 @@ MediaPlayerCtrl::~MediaPlayerCtrl() {
 
 void MediaPlayerCtrl::SetURL(const std::string& url) {
   url_ = url;
+  ++loads_;
   opening_ = ready_ = failed_ = playWanted_ = false;
   stopped_ = true;
   pending_ = -1.0;

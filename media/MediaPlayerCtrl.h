@@ -33,6 +33,8 @@ class MediaPlayerCtrl : public wxPanel {
   // A file path or an http/https address (Windows-1255); empty empties the control.
   void SetURL(const std::string& url);
   const std::string& URL() const { return url_; }
+  // How many sources were handed to the backend so far.
+  int Loads() const { return loads_; }
   int GetPlayState() const;
   void Play();
   void Pause();
@@ -73,5 +75,6 @@ class MediaPlayerCtrl : public wxPanel {
   bool stopped_ = true;       // stopped (or never started) since the media opened
   double pending_ = -1.0;     // a position waiting to be applied
   double volume_ = 1.0;
-  int seekTries_ = 0;         // seeks asked for the pending position
+  int seekTries_ = 0;
+  int loads_ = 0;         // seeks asked for the pending position
 };

@@ -52,7 +52,11 @@ void AddPresentationEventChecked(int code, bool needEditMode, bool needPanel) {
 
 }  // namespace
 
-PlayerButtonsDlg::PlayerButtonsDlg(PlayerDlg* owner, wxWindow* parent) : XDialogPanel(kIdd, parent), owner_(owner) {}
+PlayerButtonsDlg::PlayerButtonsDlg(PlayerDlg* owner, wxWindow* parent) : XDialogPanel(kIdd, parent), owner_(owner) {
+  warnSyncLost = [](const std::string& title, const std::string& text, int showAgain) {
+    return ShowSpecialWarningMessage(title, text, showAgain, 0);
+  };
+}
 
 bool PlayerButtonsDlg::CreateStrip(wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!Create(pos, size)) return false;
@@ -175,11 +179,11 @@ void PlayerButtonsDlg::StopSync(const std::string& reason) {
   sync = 0;
   PutChecks();
   if (reason.empty() || !g_EnableWarningPresentationSyncLost) return;
-  const int shown = ShowSpecialWarningMessage(
+  const int shown = warnSyncLost(
       cp1255::W("הפסקת התאמת תוכן המצגת"),
       cp1255::W("התאמת התוכן לנגן הופסקה בגלל הפעולה שבצעת\r\n\r\nניתן לחזור ולהפעילה על ידי לחיצה על כפתור  - התאם "
                 "תוכן לנגינה"),
-      g_EnableWarningPresentationSyncLost, 0);
+      g_EnableWarningPresentationSyncLost);
   if (shown != g_EnableWarningPresentationSyncLost) {
     g_EnableWarningPresentationSyncLost = shown;
     RefreshSettingsAndSave();

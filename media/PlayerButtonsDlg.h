@@ -3,6 +3,7 @@
 // presentation editor).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "skin/XDialog.h"
@@ -40,6 +41,10 @@ class PlayerButtonsDlg : public XDialogPanel {
 
   // A button or check box of the strip, as a click on it.
   void OnItem(int id);
+
+  // The warning that following stopped, with its show-again choice: the choice as the user
+  // left it (tests put their own answer here).
+  std::function<int(const std::string& title, const std::string& text, int showAgain)> warnSyncLost;
 
   // What the strip shows (for the player and its tests).
   std::string TimeText();
