@@ -33,7 +33,7 @@ constexpr StripButton kTransport[] = {
 constexpr int kRowTop = 4;
 constexpr int kRowHeight = 24;
 constexpr int kTextTop = 32;
-constexpr int kSyncTop = 58;
+constexpr int kSyncTop = 62;
 constexpr int kBandTop = 88;
 
 void Message(const char* utf8) { ShowUserMessage(cp1255::W(utf8), {}, kMsgOk | kMsgRightToLeft); }
