@@ -10,6 +10,7 @@
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
+#include "library/BookTable.h"
 #include "personal/BookmarkFile.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/foundation/browser/ui/LoopbackHttpServer.h"
@@ -170,6 +171,17 @@ TEST_F(PlayerPaneUi, MediaBookmarksAndThePlayerSetting) {
   g_MediaPlayerEnabled = 1;
   dlg->ApplyPlayerSettings(false);
   EXPECT_TRUE(dlg->FindWindow(CDi7Dlg::kShowPlayerId)->IsShown());
+}
+
+TEST_F(PlayerPaneUi, TheHelpTopicOpensTheHelpBookAtItsAnchor) {
+  WriteBytes(plat::JoinPath(lib_.program, "Books/05_HORADOT/help.htm"),
+             "<html><body><p>top</p><a name=\"MediaPlayer\"></a><p>player help</p></body></html>");
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ASSERT_NE(g_HelpBook, nullptr);
+  dlg->ShowHelpTopic("MediaPlayer");
+  ASSERT_TRUE(WaitFor([&] { return mainwin::PageText(CurrentView(pane)).find("player help") != std::string::npos; }, 8000));
+  EXPECT_NE(CurrentView(pane)->GetLastURL().find("#MediaPlayer"), std::string::npos) << CurrentView(pane)->GetLastURL();
 }
 
 }  // namespace
