@@ -15,6 +15,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
@@ -554,6 +555,8 @@ void CDi7Dlg::OnCancel() {
   StoreWindowPlacement();
   // Where the lesson stood, for the next run.
   if (m_player) m_player->SaveMediaPosition(false);
+  // The translation dictionary's open image, before the temporary folder is emptied.
+  TargumDictionary().SaveTargumDictionary();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())

@@ -39,6 +39,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void StartLetterSkipReport(const int (&values)[5], int pane) override;
   // "show_help=": the help book at the anchor.
   void ShowHelpTopic(const std::string& topic) override;
+  // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
+  void TargumDictionaryCommand(const std::string& rest) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
   void StandIn(std::string line) { Record(std::move(line)); }
 
