@@ -196,13 +196,13 @@ TEST_F(Player, SeekStepsWithCtrl) {
 
 TEST_F(Player, TheStripSplitsItsStatusText) {
   PlayerButtonsDlg* strip = player->Buttons();
+  // Without media the timer shows the waiting text.
+  ASSERT_TRUE(WaitFor([&] { return strip->NameText() == W("ממתין לקובץ"); }, 3000));
+  EXPECT_EQ(strip->TimeText(), "");
   strip->SetStatusText("0:01:15  /l/b.wav");
   EXPECT_EQ(strip->TimeText(), "0:01:15");
   EXPECT_EQ(strip->NameText(), "b.wav");
   EXPECT_EQ(strip->NameTooltip(), "/l/b.wav");
-  // Without media the timer shows the waiting text.
-  ASSERT_TRUE(WaitFor([&] { return strip->NameText() == W("ממתין לקובץ"); }, 3000));
-  EXPECT_EQ(strip->TimeText(), "");
 }
 
 TEST_F(Player, PresentationButtonsCheckTheirModes) {
