@@ -108,7 +108,7 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
       {"GlobalMediaPlayerEnableButton", "1"}, {"GlobalMediaPlayerHeightMode", "0"},
       {"GlobalMediaPlayerMyBooksAction", "1"}, {"MediaPlayerPresentaionEditor", "0"}, {"MediaPlayerAutoStartStop", "0"},
-      {"MediaPlayerAutoSaveLocation", "1"},
+      {"MediaPlayerAutoSaveLocation", "1"}, {"EnableWarningPresentationSyncLost", "1"},
       // Plug-ins, updates, the window.
       {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
   };
@@ -157,6 +157,7 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_MediaPlayerPresentaionEditor = cfg.GetInt(kGeneral, "MediaPlayerPresentaionEditor", "0") != 0 ? 1 : 0;
   g_MediaPlayerAutoStartStop = cfg.GetInt(kGeneral, "MediaPlayerAutoStartStop", "0") != 0 ? 1 : 0;
   g_MediaPlayerAutoSaveLocation = cfg.GetInt(kGeneral, "MediaPlayerAutoSaveLocation", "1") != 0 ? 1 : 0;
+  g_EnableWarningPresentationSyncLost = cfg.GetInt(kGeneral, "EnableWarningPresentationSyncLost", "1") != 0 ? 1 : 0;
   g_CreateContentsOnNewPages = cfg.GetInt(kGeneral, "CreateContentsOnNewPages2", "1") != 0;
   g_CurrentPlugInPath = cfg.GetString(kGeneral, "CurrentExtentionFile", "");
   g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
@@ -198,6 +199,7 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "MediaPlayerPresentaionEditor", g_MediaPlayerPresentaionEditor);
   cfg.SetInt(kGeneral, "MediaPlayerAutoStartStop", g_MediaPlayerAutoStartStop);
   cfg.SetInt(kGeneral, "MediaPlayerAutoSaveLocation", g_MediaPlayerAutoSaveLocation);
+  cfg.SetInt(kGeneral, "EnableWarningPresentationSyncLost", g_EnableWarningPresentationSyncLost);
   cfg.SetInt(kGeneral, "CreateContentsOnNewPages2", g_CreateContentsOnNewPages ? 1 : 0);
   cfg.SetString(kGeneral, "CurrentExtentionFile", g_CurrentPlugInPath);
   cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);

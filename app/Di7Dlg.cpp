@@ -31,6 +31,7 @@
 #include "library/BookLineReader.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "media/PlayerDlg.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -101,6 +102,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyPlayerPane();
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
@@ -184,6 +186,8 @@ void CDi7Dlg::OnInitDialog() {
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
+  // The player's pane, hidden until the user shows it.
+  InitPlayerPane();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);
@@ -476,6 +480,8 @@ void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
 
 void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {
   event.Skip();
+  // A presentation that follows the player is laid out again by the player's timer.
+  if (m_startupComplete) NoteMainWindowResize(false, "");
   LayoutPanes(true);
 }
 
@@ -556,6 +562,8 @@ void CDi7Dlg::OnCancel() {
   if (m_bookOpenerInstalled) SetBookFileOpener({});
   m_bookOpenerInstalled = false;
   StoreWindowPlacement();
+  // Where the lesson stood, for the next run.
+  if (m_player) m_player->SaveMediaPosition(false);
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();
   // The update check ends before the temporary folder that holds its download is emptied.

@@ -14,6 +14,8 @@
 //   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
 //   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
 //                             hides it, the floating tree panel, the player check box;
+//   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
+//                             hiding it, media opened from elsewhere, the player's services;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
@@ -200,6 +202,41 @@ class CDi7Dlg : public XDialog {
   void SetShowPlayerChecked(bool checked);
   // The player window; null until the player is made.
   class PlayerDlg* Player() const { return m_player; }
+
+  // ---- The player pane (Di7DlgPlayerUi.cpp)
+  static constexpr int kPlayerItemId = 1500;
+  // Shows or hides the pane: the player is made the first time it is shown, and the room
+  // objects of the skin ("base2", "PlayerBackground", "!MyPlayer") grow by the pane's height.
+  void ShowPlayer(bool show);
+  // Check box 1423: the pane follows it (the right panel comes back first when it is hidden).
+  void OnShowPlayer();
+  // The layout the player's media needs; the pane is laid out again when it changed.
+  void SetPlayerLayoutMode(bool video, bool presentation);
+  // A media bookmark's key played (the pane shown first); true in every case.
+  bool PlayMediaSegment(const std::string& key);
+  void ApplyPlayerSettings(bool relayout);
+  // Media found elsewhere (a Ctrl+clicked link, a book file) opened in the player when the
+  // settings allow; true when the player took it.
+  bool AutoOpenMedia(const std::string& path);
+  // A file dropped on the window: a media file or a shortcut to one becomes a media bookmark.
+  void OpenMediaFileOrShortcut(const std::string& path);
+  // The help book at the anchor in the active pane.
+  void ShowHelpTopic(const std::string& anchor);
+  void OpenUrlInPane(const std::string& url, const std::string& title);
+  bool CreateLessonBookmarkFile(const std::string& name);
+  // What the panes show changed: content synchronisation of the presentation stops.
+  void StopPresentationSync(const std::string& reason);
+  // The window was resized (stop: synchronisation stops too).
+  void NoteMainWindowResize(bool stop, const std::string& unused);
+  // The favourites tree is visible and the right panel is not hidden.
+  bool IsBookmarksPanelShown() const;
+  // The Location value of a room object as the skin holds it now, and the pane's height.
+  std::string PlayerRoomLocation(const char* name);
+  int PlayerRoomHeight();
+  // How often a player window was made (once at most).
+  int PlayerCreations() const;
+  // Whether Ctrl is held now (tests put their own here).
+  std::function<bool()> ctrlKeyHeld;
 
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
@@ -657,6 +694,18 @@ class CDi7Dlg : public XDialog {
   bool MoveBookmark(bool up);
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void StandIn(const std::string& line);
+
+  // The player pane.
+  struct PlayerPane;
+  struct PlayerPaneDeleter {
+    void operator()(PlayerPane* pane) const;
+  };
+  void InitPlayerPane();
+  void DestroyPlayerPane();
+  void PollMedia();
+  // Places the player window in the right column at y with the width given; the height used.
+  int PlacePlayerWindow(int x, int y, int width);
+  std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
 
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;

@@ -216,6 +216,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
+  void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
@@ -467,7 +468,10 @@ void CDi7Dlg::OnApply() {
 
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    if (!IsDownloadsPackage(path)) continue;
+    if (!IsDownloadsPackage(path)) {
+      OpenMediaFileOrShortcut(path);
+      continue;
+    }
     DownloadsImportDlg dlg(this);
     dlg.m_bundlePath = path;
     dlg.ShowModal();

@@ -113,8 +113,8 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
-      {29222, K::kStandIn, "ShowPlayer(1)"},
-      {29223, K::kStandIn, "ShowPlayer(0)"},
+      {29222, K::kShowPlayer, "1"},
+      {29223, K::kShowPlayer, "0"},
       {29229, K::kStandIn, "SiteExportDlg()"},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
       {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
@@ -677,6 +677,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
+      return true;
+    case K::kShowPlayer:
+      m_host.ShowPlayer(std::string_view(row.name) == "1");
       return true;
     case K::kExit:
       m_host.CloseProgram();

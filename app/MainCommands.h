@@ -165,6 +165,7 @@ enum class CommandKind {
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+  kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
   kMaintenanceMenu, // the maintenance menu at the mouse
 };
@@ -268,6 +269,8 @@ class MainCommandHost {
   virtual void SelectShownBookInTree() = 0;
   virtual void RebuildBookTree() = 0;
   virtual void ToggleSplitScreen() = 0;
+  // The player pane shown or hidden.
+  virtual void ShowPlayer(bool /*show*/) {}
   virtual void CloseProgram() = 0;
   // Shows a page in the active pane's current tab.
   virtual void ShowPage(const std::string& path, const std::string& title) = 0;

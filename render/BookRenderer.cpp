@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/browser/MediaFileKind.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/pages/HtmlReport.h"
@@ -964,6 +965,12 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   if (record->kind == BookFileKind::kShellLink || record->kind == BookFileKind::kInternetShortcut) {
     std::string target, shownName;
     if (GlobalResolveLinkFile(path, target, shownName)) {
+      // A recording goes to the player when it takes it; otherwise the shortcut is followed.
+      if (!g_ExportingBookHtml && g_Host && GetMediaFileKind(target.c_str()) != 0 &&
+          g_Host->OpenMediaInPlayer(target)) {
+        shownPath = target;
+        return true;
+      }
       if (record->kind == BookFileKind::kInternetShortcut) {
         // Only web addresses are followed: a shortcut file must not open local files or run
         // script in the page view.

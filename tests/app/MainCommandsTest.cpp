@@ -70,6 +70,7 @@ class FakeWindow : public MainCommandHost {
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
+  void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
   void ShowPage(const std::string& path, const std::string& title) override {
     log.push_back("[show " + title + "]");
@@ -521,8 +522,8 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
       {29242, false, {"[targum dictionary]"}},
-      {29222, false, {"ShowPlayer(1)"}},
-      {29223, false, {"ShowPlayer(0)"}},
+      {29222, false, {"[show player]"}},
+      {29223, false, {"[hide player]"}},
       {29198, false, {"ShowContentsPage(1)"}},
       {29204, false, {"ClearSearchHistory()"}},
       {29202, false, {"[rebuild tree]"}},
