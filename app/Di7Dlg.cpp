@@ -167,6 +167,13 @@ void CDi7Dlg::OnInitDialog() {
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
+  // The search history into the search line's list, the search line's last state over the
+  // tree, and the book-list wizard, hidden until its button shows it.
+  InitSearchHistory();
+  LoadSearchHistory();
+  RestoreSearchState();
+  UpdateSearchModeButton();
+  CreateSelectWizard();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page; the mode of the text selected in the book.
   InitDictionaryPane();
@@ -545,6 +552,7 @@ void CDi7Dlg::OnCancel() {
   KillDialogTimer(kSkinTimerId);
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
+  SaveSearchState();
   StoreWindowPlacement();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();

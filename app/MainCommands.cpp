@@ -124,7 +124,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kClearSearchHistory, K::kClearSearchHistory},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kStandIn, "ShowMaintenanceMenu()"},
@@ -568,6 +568,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
+    case K::kClearSearchHistory:
+      m_host.ClearSearchHistory();
+      return true;
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
@@ -618,13 +621,13 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
-      m_host.StandIn("FocusSearchLine()");
+      m_host.FocusSearchLine();
       return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
         m_host.SetSearchLineText(text);
-        m_host.StandIn("OnMark()");
+        m_host.MarkSearchLine();
       }
       return true;
     }

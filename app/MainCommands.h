@@ -158,6 +158,7 @@ enum class CommandKind {
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kClearSearchHistory,  // asks, then empties the search history
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
 };
@@ -245,6 +246,11 @@ class MainCommandHost {
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;
+  // Ctrl+F: the focus into the search line. Ctrl+M after the text went in: its words marked in
+  // the rebuilt page. The file menu's "מחק היסטורית חיפוש".
+  virtual void FocusSearchLine() {}
+  virtual void MarkSearchLine() {}
+  virtual void ClearSearchHistory() {}
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
