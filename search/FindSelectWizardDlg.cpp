@@ -7,9 +7,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/draw/DrawUtilsUi.h"
 #include "foundation/lists/MyList.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "search/SearchHistory.h"
 #include "search/WizChangeNameDlg.h"
@@ -111,7 +113,11 @@ void FindSelectWizardDlg::FillList() {
 void FindSelectWizardDlg::SaveBookLists(bool programLists) {
   StoreBookListTable(g_UserConfig, g_ProgramConfig);
   ConfigFile& file = programLists ? g_ProgramConfig : g_UserConfig;
-  const std::string path = file.GetPath();
+  std::string path = file.GetPath();
+  // A file that did not exist when it was loaded has no path yet: it is made at its place. One
+  // that exists but could not be read is not written over.
+  const std::string& place = programLists ? g_AppPaths.programConfigPath : g_UserConfigPath;
+  if (path.empty() && !place.empty() && !plat::FileExists(place)) path = place;
   if (!path.empty()) file.Save(path, true, false, false);
 }
 
