@@ -453,9 +453,7 @@ void CDi7Dlg::OnClearEdit() {
 
 void CDi7Dlg::OnSelectBookWizard() {
   if (!SelectWizard()) CreateSelectWizard();
-  FindSelectWizardDlg* wizard = SelectWizard();
-  wizard->Show();
-  wizard->Raise();
+  SelectWizard()->ShowWizard();
 }
 
 void CDi7Dlg::SelectBooksForWizard(int command, BookListEntry* entry) {

@@ -1,6 +1,8 @@
 #include "search/FindSelectWizardDlg.h"
 
 #include <wx/button.h>
+
+#include <algorithm>
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
@@ -22,7 +24,7 @@
 namespace {
 
 constexpr int kClientWidth = 452;
-constexpr int kClientHeight = 356;
+constexpr int kClientHeight = 390;
 
 }  // namespace
 
@@ -42,11 +44,12 @@ bool LoadFindSelectWizardResources() {
 }
 
 FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost& host)
-    : XDialog(kIdd, parent), m_host(host) {
+    : XDialogPanel(kIdd, parent), m_host(host) {
   if (LoadFindSelectWizardResources()) CreateFromResource("IDD_FIND_SELECT_WIZARD");
-  if (!GetHandle())
-    Create(wxString::FromUTF8("אשף הגדרת רשימת הספרים לחיפוש"), wxDefaultPosition, wxSize(kClientWidth, kClientHeight));
+  if (!GetHandle()) Create(wxDefaultPosition, wxSize(kClientWidth, kClientHeight), wxBORDER_SIMPLE | wxTAB_TRAVERSAL);
+  Hide();
   SetClientSize(kClientWidth, kClientHeight);
+  SetLabel(wxString::FromUTF8(kCaptionUtf8));
   InstallKeyboardCtrlReader();
   // The resource's list is made again as the program's report list, in the same place.
   if (wxWindow* placeholder = FindWindow(kListId)) {
@@ -54,10 +57,14 @@ FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost&
     placeholder->Destroy();
     m_list = new MyList(this, kListId, rect.GetPosition(), rect.GetSize(), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
   } else {
-    m_list = new MyList(this, kListId, wxPoint(238, 14), wxSize(200, 328), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    m_list = new MyList(this, kListId, wxPoint(238, 46), wxSize(200, 328), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
   }
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
-  Bind(wxEVT_INIT_DIALOG, &FindSelectWizardDlg::OnInit, this);
+  // The title, white and bold on the skin's band.
+  if (wxWindow* title = FindWindow("title")) {
+    title->SetForegroundColour(*wxWHITE);
+    title->SetFont(title->GetFont().Bold());
+  }
   for (int command : {kBookListCheckAll, kBookListCheckNone, kBookListAdd, kBookListRemove, kBookListSet})
     Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { ApplyList(command); }, command);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveCurrent(); }, kSaveCurrentId);
@@ -66,7 +73,6 @@ FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost&
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRenameList(); }, kRenameListId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
   m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
     event.Skip();
     OnListClick();
@@ -80,8 +86,6 @@ FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost&
 
 FindSelectWizardDlg::~FindSelectWizardDlg() { KillDialogTimer(kButtonsTimerId); }
 
-void FindSelectWizardDlg::OnInit(wxInitDialogEvent&) { OnInitDialog(); }
-
 void FindSelectWizardDlg::OnInitDialog() {
   if (m_initialised) return;
   m_initialised = true;
@@ -94,6 +98,16 @@ void FindSelectWizardDlg::OnInitDialog() {
   m_list->RebuildColumns();
   LoadBookLists();
   SetDialogTimer(kButtonsTimerId, kButtonsTimerMs);
+}
+
+void FindSelectWizardDlg::ShowWizard() {
+  if (wxWindow* owner = GetParent()) {
+    const wxSize room = owner->GetClientSize(), size = GetSize();
+    Move(std::max(0, (room.x - size.x) / 2), std::max(0, (room.y - size.y) / 2));
+  }
+  Show();
+  Raise();
+  m_list->SetFocus();
 }
 
 void FindSelectWizardDlg::LoadBookLists() {
@@ -159,7 +173,7 @@ void FindSelectWizardDlg::OnTimer(unsigned id) {
     return;
   }
   if (id == kButtonsTimerId) UpdateListButtons();
-  XDialog::OnTimer(id);
+  XDialogPanel::OnTimer(id);
 }
 
 void FindSelectWizardDlg::OnSaveCurrent() {

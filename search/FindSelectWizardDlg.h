@@ -1,7 +1,9 @@
 // The book-list wizard (dialog 164): named search scopes kept in the table of
 // search/BookListTable.h and applied to the book tree. A modeless window that the main window
-// makes hidden at start-up and shows from its button; OK hides it again. The window for a
-// list's new name (dialog 165) is WizChangeNameDlg.
+// makes hidden at start-up and shows from its button; OK hides it again. It floats over the
+// main window as a child of it rather than as a window of its own: the main window runs
+// modally, and a modal window lets no other top-level window of the program take input. The
+// window for a list's new name (dialog 165) is WizChangeNameDlg.
 #pragma once
 
 #include <functional>
@@ -23,7 +25,7 @@ class FindSelectWizardHost {
   virtual std::string EncodeBookSelection() = 0;
 };
 
-class FindSelectWizardDlg : public XDialog {
+class FindSelectWizardDlg : public XDialogPanel {
  public:
   static constexpr unsigned kIdd = 164;
   static constexpr int kListId = 1002;
@@ -34,11 +36,15 @@ class FindSelectWizardDlg : public XDialog {
   static constexpr unsigned kButtonsTimerId = 0;
   static constexpr int kButtonsTimerMs = 100;
   static constexpr int kColumnWidth = 176;
+  // The caption in its title strip (UTF-8).
+  static constexpr const char* kCaptionUtf8 = "אשף הגדרת רשימת הספרים לחיפוש";
 
   FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost& host);
   ~FindSelectWizardDlg() override;
   // The skin, the list's font and column, the table from the two files, the buttons' timer.
   void OnInitDialog();
+  // Shown over the middle of the main window, in front of its panes.
+  void ShowWizard();
 
   // The table from UserConfig.txt and Config.txt, into the list.
   void LoadBookLists();
@@ -70,7 +76,6 @@ class FindSelectWizardDlg : public XDialog {
   void OnTimer(unsigned id) override;
 
  private:
-  void OnInit(wxInitDialogEvent& event);
   void SaveKind(int kind);
 
   FindSelectWizardHost& m_host;
