@@ -15,6 +15,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/MainServices.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
@@ -172,7 +173,12 @@ void CDi7Dlg::OnInitDialog() {
   InitSearchHistory();
   LoadSearchHistory();
   RestoreSearchState();
-  UpdateSearchModeButton();
+  {
+    // Start-up is no activity of the user's, though the mode button's update counts as one.
+    const bool activity = g_UserActivitySeen;
+    UpdateSearchModeButton();
+    g_UserActivitySeen = activity;
+  }
   CreateSelectWizard();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page; the mode of the text selected in the book.
