@@ -15,6 +15,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
@@ -560,6 +561,8 @@ void CDi7Dlg::OnCancel() {
   StopCurrentSearchTaskAndWait();
   SaveSearchState();
   StoreWindowPlacement();
+  // The translation dictionary's open image, before the temporary folder is emptied.
+  TargumDictionary().SaveTargumDictionary();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())
