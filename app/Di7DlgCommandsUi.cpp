@@ -244,6 +244,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
+  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
+  void MarkSearchLine() override { m_dlg.OnMark(); }
+  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -461,7 +464,7 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  if (m_nav) m_nav->targets.StandIn("SaveSearchState()");
+  SaveSearchState();
   SaveUserConfig();
   RefreshActivePage(1);
 }

@@ -130,7 +130,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kClearSearchHistory, K::kClearSearchHistory},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
@@ -708,6 +708,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
+    case K::kClearSearchHistory:
+      m_host.ClearSearchHistory();
+      return true;
     case K::kMaintenanceMenu:
       ShowMaintenanceMenu();
       return true;
@@ -775,13 +778,13 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
-      KeyStandIn(d, "FocusSearchLine()");
+      m_host.FocusSearchLine();
       return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
         m_host.SetSearchLineText(text);
-        KeyStandIn(d, "OnMark()");
+        m_host.MarkSearchLine();
       }
       return true;
     }

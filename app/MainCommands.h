@@ -164,6 +164,7 @@ enum class CommandKind {
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
+  kClearSearchHistory,  // asks, then empties the search history
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -285,6 +286,11 @@ class MainCommandHost {
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;
+  // Ctrl+F: the focus into the search line. Ctrl+M after the text went in: its words marked in
+  // the rebuilt page. The file menu's "מחק היסטורית חיפוש".
+  virtual void FocusSearchLine() {}
+  virtual void MarkSearchLine() {}
+  virtual void ClearSearchHistory() {}
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;

@@ -46,6 +46,7 @@ class FakeWindow : public MainCommandHost {
   std::string selection;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
+  // Runs when a command reaches the window (a stand-in, or the clearing of the search history).
   std::function<void()> onStandIn;
 
   int ActivePane() override { return pane; }
@@ -84,6 +85,12 @@ class FakeWindow : public MainCommandHost {
   void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
   std::string SelectedText() override { return selection; }
   void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
+  void FocusSearchLine() override { log.push_back("FocusSearchLine()"); }
+  void MarkSearchLine() override { log.push_back("OnMark()"); }
+  void ClearSearchHistory() override {
+    log.push_back("ClearSearchHistory()");
+    if (onStandIn) onStandIn();
+  }
   bool CtrlHeld() override { return ctrl; }
   bool ShellOpen(const std::string& path) override {
     log.push_back("[open " + path + "]");
