@@ -18,6 +18,7 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "calendar/DailyLearningFiles.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
@@ -110,8 +111,9 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
       menu.AppendSeparator();
       continue;
     }
-    wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
+    wxMenuItem* item = e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
+    if (e.checked) item->Check(true);
   }
   plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
@@ -190,6 +192,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
+  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
@@ -374,6 +377,7 @@ void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   TabPage* page = pane->GetPage(tab);
   state.hasBook = page && page->pageSource.book;
   state.hasPage = page && !page->pageFile.empty();
+  state.dailyLearning = state.hasBook && IsDailyLearningBook(page->pageSource.book->uniqueId);
   state.tabCount = pane->GetItemCount();
   if (StableInfo* history = pane->GetHistory(tab)) {
     state.canGoBack = history->history.Current() > 0;

@@ -158,6 +158,7 @@ enum class CommandKind {
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kDailySettings,   // the daily-learning schedule of the shown book
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
 };
@@ -191,6 +192,7 @@ struct MenuEntry {
   int id = 0;                // 0 for a separator
   std::string text;          // Windows-1255
   bool enabled = true;
+  bool checked = false;      // shown with a check mark
   bool IsSeparator() const { return id == 0; }
 };
 
@@ -207,6 +209,7 @@ struct TabMenuState {
   bool canGoForward = false;
   int tabCount = 1;       // tabs of the pane
   bool hasPage = false;   // the tab shows a page file
+  bool dailyLearning = false;  // the tab's book is in daily learning
 };
 std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
@@ -271,6 +274,8 @@ class MainCommandHost {
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;
+  // The daily-learning schedule dialog of the shown book.
+  virtual void OpenDailyLearningSettings() = 0;
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;
