@@ -318,7 +318,10 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
       TruncateWithEllipsis(heading, kMaxDailyHeadingChars);
       heading.erase(std::remove_if(heading.begin(), heading.end(), [](char c) { return c == '"' || c == '\''; }),
                     heading.end());
+      // The first character is the renderer's no-break space before the heading's text; a
+      // blank left after it (a heading such as "{ב}") is not part of the text either.
       lastHeading = heading.empty() ? std::string() : heading.substr(1);
+      lastHeading.erase(0, std::min(lastHeading.find_first_not_of(' '), lastHeading.size()));
       lastKey = target.empty() ? std::string() : target.substr(1);
       if (unit != 1) {
         out += "\r\n\r\n#";
