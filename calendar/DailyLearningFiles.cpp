@@ -1,6 +1,7 @@
 #include "calendar/DailyLearningFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,54 @@ void AppendWithCrLf(std::string& out, std::string_view text) {
     }
   }
   out.append(text.substr(at));
+}
+
+// "<u>" becomes the coloured underline; with noRules "<hr>" and "<HR>" are left out.
+void CopyWithUnderlines(std::string& out, std::string_view text, std::string_view underline, bool noRules) {
+  out.reserve(text.size() + 64);
+  std::size_t at = 0;
+  for (std::size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+    const std::string_view rest = text.substr(p);
+    if (rest.substr(0, 3) == "<u>") {
+      out.append(text.substr(at, p - at));
+      out.append(underline);
+      at = p + 3;
+      p += 2;
+    } else if (noRules && (rest.substr(0, 4) == "<hr>" || rest.substr(0, 4) == "<HR>")) {
+      out.append(text.substr(at, p - at));
+      at = p + 4;
+      p += 3;
+    }
+  }
+  out.append(text.substr(at));
+}
+
+// Appends a section with CR LF line ends; with joinBreaks "<BR><BR><BR>" and "<br><br><br>"
+// become "<BR><BR>", with spreadParagraphs every "<P>" becomes "<BR><BR><BR>&nbsp;". Returns the
+// letters that the written text has beyond the section's ("nbsp" of each spread paragraph).
+int AppendSectionBody(std::string& out, std::string_view text, bool joinBreaks, bool spreadParagraphs) {
+  int extra = 0;
+  std::size_t at = 0;
+  auto flush = [&](std::size_t upTo) { AppendWithCrLf(out, text.substr(at, upTo - at)); };
+  if (joinBreaks || spreadParagraphs) {
+    for (std::size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+      const std::string_view rest = text.substr(p);
+      if (joinBreaks && (rest.substr(0, 12) == "<BR><BR><BR>" || rest.substr(0, 12) == "<br><br><br>")) {
+        flush(p);
+        out += "<BR><BR>";
+        at = p + 12;
+        p += 11;
+      } else if (spreadParagraphs && rest.substr(0, 3) == "<P>") {
+        flush(p);
+        out += "<BR><BR><BR>&nbsp;";
+        extra += 4;
+        at = p + 3;
+        p += 2;
+      }
+    }
+  }
+  flush(text.size());
+  return extra;
 }
 
 const std::string& ParagraphWord() {
@@ -158,18 +207,46 @@ std::string TakeFirstLink(char* pos, std::string& target, bool underline) {
   return text;
 }
 
-int CountTextLetters(std::string_view html) {
-  if (html.find("object") != std::string_view::npos || html.find("OBJECT") != std::string_view::npos) return 999;
+namespace {
+
+// The count, stopping once it reaches limit (an embedded object counts 999).
+int CountTextLettersUpTo(std::string_view html, int limit) {
+  // Each byte's kind: 1 a letter or digit of the C locale or a Hebrew letter, 2 '<', 3 '>',
+  // 4 'o' or 'O' (perhaps "object"), 0 anything else.
+  static const auto kKind = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+      t[c] = ((c < 0x80 && std::isalnum(c)) || IsHebrew(static_cast<unsigned char>(c))) ? 1 : 0;
+    t['<'] = 2;
+    t['>'] = 3;
+    t['o'] = t['O'] = 4;
+    return t;
+  }();
   int count = 0;
   bool inTag = false;
-  for (char ch : html) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '<') inTag = true;
-    else if (c == '>') inTag = false;
-    else if (!inTag && ((c < 0x80 && std::isalnum(c)) || IsHebrew(c))) ++count;
+  const char* p = html.data();
+  const char* const end = p + html.size();
+  for (; p < end; ++p) {
+    switch (kKind[static_cast<unsigned char>(*p)]) {
+      case 0: break;
+      case 1:
+        if (!inTag && ++count >= limit) return count;
+        break;
+      case 2: inTag = true; break;
+      case 3: inTag = false; break;
+      default:
+        // A section holding an embedded object counts as long.
+        if (end - p >= 6 && (std::memcmp(p, "object", 6) == 0 || std::memcmp(p, "OBJECT", 6) == 0)) return 999;
+        if (!inTag && ++count >= limit) return count;
+        break;
+    }
   }
   return count;
 }
+
+}  // namespace
+
+int CountTextLetters(std::string_view html) { return CountTextLettersUpTo(html, 1 << 30); }
 
 void TruncateWithEllipsis(std::string& text, std::size_t max) {
   if (text.size() <= max || max < 3) return;
@@ -297,6 +374,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   std::string lastHeading;
   std::string lastKey;
   char* const textEnd = buf + n;
+  std::string section;
   char* pos = FindNextHeadingMarker(scan, nullptr, true);
   while (pos && pos < textEnd && *pos) {
     std::string target;
@@ -306,7 +384,8 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     ReplaceAll(title, "-", " - ");
     ReplaceAll(title, "  ", " ");
     ReplaceAll(title, "  ", " ");
-    ReplaceAll(title, cp1255::W("פרק - "), cp1255::W("פרק "));
+    static const std::string kChapterDash = cp1255::W("פרק - "), kChapter = cp1255::W("פרק ");
+    ReplaceAll(title, kChapterDash, kChapter);
 
     if (letters >= kPortionLetterThreshold || first) {
       letters = 0;
@@ -335,23 +414,40 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     char* next = FindNextHeadingMarker(pos, nullptr, true);
     // The section ends where the next marker's "<!--" begins.
     char* cut = next ? next - 9 : textEnd;
-    std::string section(pos, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cut - pos)));
-    ReplaceAll(section, "<u>", underline);
-    if (!keepLayout) {
-      ReplaceAll(section, "<hr>", "");
-      ReplaceAll(section, "<HR>", "");
-      ReplaceAll(section, "<BR><BR><BR>", "<BR><BR>");
-      ReplaceAll(section, "<br><br><br>", "<BR><BR>");
+    const std::string_view raw(pos, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cut - pos)));
+    int extraLetters = 0;
+    if (unit == 1) {
+      std::string work(raw);
+      ReplaceAll(work, "<u>", underline);
+      if (!keepLayout) {
+        ReplaceAll(work, "<hr>", "");
+        ReplaceAll(work, "<HR>", "");
+        ReplaceAll(work, "<BR><BR><BR>", "<BR><BR>");
+        ReplaceAll(work, "<br><br><br>", "<BR><BR>");
+      }
+      section = SplitIntoParagraphs(work, lastHeading, lastKey);
+      if (keepLayout) ReplaceAll(section, "<P>", "<BR><BR><BR>&nbsp;");
+      if (sizePercent != 100) out += spanOpen;
+      out += "\r\n";
+      AppendWithCrLf(out, section);
+    } else {
+      // The section's tags in two passes straight into the file's text: the underlines
+      // coloured and the rules taken out, then the runs of three breaks made two (with the
+      // line ends written CR LF).
+      section.clear();
+      CopyWithUnderlines(section, raw, underline, !keepLayout);
+      if (sizePercent != 100) out += spanOpen;
+      out += "\r\n";
+      extraLetters = AppendSectionBody(out, section, !keepLayout, keepLayout);
     }
-    if (unit == 1) section = SplitIntoParagraphs(section, lastHeading, lastKey);
-    if (sizePercent != 100) out += spanOpen;
-    if (keepLayout) ReplaceAll(section, "<P>", "<BR><BR><BR>&nbsp;");
-    out += "\r\n";
-    AppendWithCrLf(out, section);
     out += "\r\n";
     if (sizePercent != 100) out += "</span>";
 
-    letters += CountTextLetters(section) - CountTextLetters(title);
+    // Only whether the next section gets a heading of its own matters: the count stops once
+    // the threshold is reached.
+    const int titleLetters = CountTextLetters(title);
+    const int needed = kPortionLetterThreshold - letters + titleLetters - extraLetters;
+    letters += (needed > 0 ? CountTextLettersUpTo(section, needed) : 0) + extraLetters - titleLetters;
     pos = next;
     first = false;
   }
