@@ -18,6 +18,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/SystemTexts.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
 #include "skin/XDialogCore.h"
@@ -70,6 +71,8 @@ void InstallWxMessageBox() {
 
 bool CDi7App::OnInit() {
   wxInitAllImageHandlers();
+  // The toolkit's own dialogs (the colour chooser) in Hebrew, as the rest of the program.
+  plat::UseHebrewSystemTexts();
   // WebKitGTK shows blank views on some graphics stacks unless its DMA-BUF renderer is off.
   if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   std::vector<std::string> args;

@@ -97,7 +97,14 @@ void XDialogCore::ReadObjectPlacement(XDialogObject* P, XDialogDrawContext* C) {
       s->MarkLooksUnread();
       pl->read = true;
     }
-    if (!s->ObjSection.empty()) BaseLook(s);
+    // The base keys are read with the son's own parameters on the stack, as its drawing will
+    // see them: a gallery type's <Text> decides whether the son has text at all.
+    if (!s->ObjSection.empty()) {
+      const int height = ParameterStackHeight();
+      if (!pl->parameterSet.empty()) PushParameterSet(pl->parameterSet);
+      BaseLook(s);
+      PopParameterSets(height);
+    }
   }
   auto displayedOf = [&](XDialogObject* s, int page) {
     if (layoutOnly) return true;

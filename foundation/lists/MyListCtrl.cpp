@@ -730,10 +730,19 @@ void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
         break;
       }
     }
-    // The drop-down list opens from a combo box laid over the cell.
-    const int h = m_optionList->GetBestSize().y;
-    m_optionList->SetSize(r.x + indent, r.y + r.height - h, width, h);
+    // The drop-down list opens from a combo box laid over the cell, widened (toward the left,
+    // within the list) when the cell is too narrow for the longest option.
+    // The toolkit knows the width it needs only once the box is shown with its items.
+    auto place = [&] {
+      m_optionList->InvalidateBestSize();
+      const wxSize best = m_optionList->GetBestSize();
+      const int listWidth = std::max(width, best.x);
+      const int x = std::max(0, r.x + indent + width - listWidth);
+      m_optionList->SetSize(x, r.y + r.height - best.y, listWidth, best.y);
+    };
+    place();
     m_optionList->Show();
+    place();
     m_optionList->SetFocus();
     CallAfter([this] {
       if (EditingCell() != nullptr && EditingCell()->editorKind == kGridEditOptionList && m_optionList->IsShown())
@@ -813,6 +822,7 @@ int MyColor::ShowModal() {
   data.SetColour(ToColour(m_initialColor));
   for (int i = 0; i < kPaletteSize; ++i) data.SetCustomColour(i, ToColour(shared[i]));
   if (GetHandle() == nullptr && !Create(nullptr, &data)) return wxID_CANCEL;
+  SetTitle(wxString::FromUTF8("בחירת צבע"));
   GetColourData() = data;
   const int result = wxColourDialog::ShowModal();
   const wxColourData& out = GetColourData();

@@ -238,6 +238,22 @@ TEST_F(Draw, TextLinesShadowAndRelativeHeight) {
   EXPECT_EQ(painter.calls[0].height, 15);  // half of 30
 }
 
+// A gallery type whose text is a parameter of the son: the son's parameters are on the stack
+// when its base keys are read, so the type's colour and right alignment apply to the given text.
+TEST_F(Draw, ParameterTextGetsTheTypesTextKeys) {
+  TestDialog withParam;
+  withParam.Open(folder_,
+                 "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=10,10,109,59\nParam1Name=Text\n"
+                 "Param1Value=Hi\n[Obj]\nText=<Text>:\nFontHeight=12\nTextColor=0,255,0\nTextXAlign=2\n"
+                 "TextXPercent=100\nTextX=-5\n",
+                 200, 100);
+  ASSERT_TRUE(withParam.Paint());
+  ASSERT_EQ(painter.calls.size(), 1u);
+  EXPECT_EQ(painter.calls[0].text, "Hi");
+  EXPECT_EQ(painter.calls[0].color, RGB(0, 255, 0));
+  EXPECT_EQ(painter.calls[0].x, 10 + 100 - 5);  // anchored at the right end, less TextX
+}
+
 TEST_F(Draw, TextInsideTheCachedPictureIsNotDrawnAgain) {
   plat::MakeFolders(folder_);
   DibCanvas pic;

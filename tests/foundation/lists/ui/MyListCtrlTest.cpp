@@ -24,6 +24,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
+#include "platform/WxText.h"
 
 namespace {
 
@@ -365,6 +366,22 @@ TEST_F(MyListCtrlUi, ChoosingFromTheDropDownChangesTheBoundOption) {
   EXPECT_EQ(G().GetCellValue(1, kOption), 0);
   ASSERT_TRUE(WaitFor([&] { return !combo->IsShown() && G().EditingCell() == nullptr; }));
   EXPECT_EQ(G().FindCell(1, kOption)->active, 0);
+}
+
+TEST_F(MyListCtrlUi, TheDropDownIsWideEnoughForItsLongestOption) {
+  if (delegated) return;
+  const std::string longOption = cp1255::W("אפשרות ארוכה מאוד שאינה נכנסת בתא הצר");
+  G().SetCellOptions(1, kOption, longOption.c_str(), 3);
+  const wxRect cell = G().CellRect(1, kOption);
+  Click(MarkPoint(1, kOption));
+  wxComboBox* combo = G().OptionListEditor();
+  ASSERT_TRUE(WaitFor([&] { return combo->IsShown(); }));
+  // The whole text of the longest option, and room for the box's button beside it.
+  EXPECT_GE(combo->GetSize().x, combo->GetTextExtent(plat::ToWx(longOption)).x + 24);
+  EXPECT_GT(combo->GetSize().x, cell.width);
+  EXPECT_GE(combo->GetPosition().x, 0);
+  sim.Char(WXK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return G().EditingCell() == nullptr; }));
 }
 
 TEST_F(MyListCtrlUi, MarksToggleAndOtherClicksSelect) {
