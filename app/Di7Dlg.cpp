@@ -15,6 +15,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
@@ -546,6 +547,8 @@ void CDi7Dlg::OnCancel() {
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
   StoreWindowPlacement();
+  // The translation dictionary's open image, before the temporary folder is emptied.
+  TargumDictionary().SaveTargumDictionary();
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())

@@ -16,7 +16,9 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
-//                             (declared in Di7DlgServicesUi.h).
+//                             (declared in Di7DlgServicesUi.h);
+//   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
+//                             its note editor, its backups and its save at the end.
 #pragma once
 
 #include <wx/button.h>
@@ -33,6 +35,7 @@
 
 #include "app/AppStartup.h"
 #include "app/CommandLine.h"
+#include "foundation/tabs/TabHistory.h"
 #include "personal/UserComments.h"
 #include "search/SearchParams.h"
 #include "skin/XDialog.h"
@@ -330,6 +333,9 @@ class CDi7Dlg : public XDialog {
   // normalised (Shift held: sorted by kind first).
   void BuildFinalDictionary();
   void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // The translation dictionary builder of a Torah book: the book chosen from a popup of the
+  // five, then its verse page (Di7DlgTargumUi.cpp).
+  void BuildTargumDictionary();
   // An entry "key=value" added to the user's own dictionary, which is then loaded again.
   void AddUserDictionaryEntry(const std::string& entry);
   void OnDicMode0();
@@ -537,6 +543,8 @@ class CDi7Dlg : public XDialog {
   void PlaceBandButtons();
   static constexpr int kFileMenuButtonId = 1174;
   static constexpr int kLnkButtonId = 1009;
+  static constexpr int kMaintenanceButtonId = 1145;
+  static constexpr int kHistoryArrowButtonId = 1422;
   static constexpr int kSearchLineId = 1090;
   // The keys the main window owns; true when the key was used (the user-books editor passes
   // the keys it does not use here too).
@@ -549,6 +557,18 @@ class CDi7Dlg : public XDialog {
   // The file-menu button: the maintenance menu in developer or co-editor mode without Ctrl,
   // otherwise the file menu.
   void OnFileMenuButton();
+  // The maintenance menu of the present modes at the mouse moved 32 right and 20 down; nothing
+  // when the mouse's position cannot be read. The choice runs once the menu has closed.
+  void ShowMaintenanceMenu();
+  // The "Mainenance" button; the history arrow: the active tab's history list.
+  void OnMaintenanceButton();
+  void OnHistoryListArrow();
+  // Where the menu being tracked stands (screen; wxDefaultPosition: at the mouse), and the
+  // reader of the mouse's position the maintenance menu uses (tests put their own here).
+  wxPoint MenuPoint() const;
+  void SetMouseReader(std::function<wxPoint()> reader);
+  // How the history arrow offers the tab's history (empty: the popup at the mouse).
+  TabHistory::MenuPicker historyPicker;
   // The context menu of a tab (the tab-strip's right click) at a screen point
   // (wxDefaultPosition: the mouse): the tab becomes the active pane's current tab, and the
   // chosen command runs on it.
@@ -632,6 +652,8 @@ class CDi7Dlg : public XDialog {
   wxButton* m_fileMenuButton = nullptr;
   class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
+  wxButton* m_maintenanceButton = nullptr;
+  wxButton* m_historyArrowButton = nullptr;
 
   CommandLineWords m_words;
   int m_splashPid = 0;

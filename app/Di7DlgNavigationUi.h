@@ -38,6 +38,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   // result link (Di7DlgBookMenuUi.cpp).
   void ShowBookContextMenu(const std::string& reference, int pane) override;
   void StartLetterSkipReport(const int (&values)[5], int pane) override;
+  // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
+  void TargumDictionaryCommand(const std::string& rest) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
   void StandIn(std::string line) { Record(std::move(line)); }
 

@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
@@ -69,6 +70,8 @@ void CDi7Dlg::InitServices() {
     PollDuties& d = m_nav->hub.Duties();
     d.updateTitle = [this] { UpdateMainWindowTitle(nullptr); };
     d.alarmActive = [] { return !g_AlarmText.empty(); };
+    d.editingModes = [] { return g_DebugMode || g_CoEditorMode; };
+    d.targumBackup = [] { TargumDictionary().BackupTargumDictionary(); };
     d.focusHandOver = [this] {
       // The search line's list, when it is made, keeps the focus while it is dropped down.
       if (wxWindow* target = g_FocusAfterTimer) {

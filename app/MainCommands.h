@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,7 @@ enum class CommandKind {
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
   kBuildFinalDictionary,
+  kBuildTargumDictionary,  // the translation dictionary builder of a Torah book
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -161,6 +163,7 @@ enum class CommandKind {
   kDailySettings,   // the daily-learning schedule of the shown book
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
+  kMaintenanceMenu, // the maintenance menu at the mouse
 };
 
 // When the page is refreshed after a stand-in tool.
@@ -186,6 +189,25 @@ const std::vector<CommandRow>& MainCommandRows();
 // handling (always so for ids outside the range).
 bool CommandEndsHandling(int id);
 
+// ---- Tools that take over their rows --------------------------------------------------------
+
+// A tool's action for a command id: run with the shown book (null when the active pane shows
+// none); true when the tool reports success (the row's refresh rule and its further call
+// follow it). A row with an action runs it in place of its stand-in (or of the window's own
+// action for the id); a row without one records its stand-in call as before.
+using CommandAction = std::function<bool(BookInfo* shownBook)>;
+// Installs the action of an id (an empty action takes it away again).
+void InstallCommandAction(int id, CommandAction action);
+// The action installed for an id; null for none.
+const CommandAction* FindCommandAction(int id);
+
+// A tool's action for a key of the table: run with what the key decided; in place of the
+// key's stand-in call. The key table's other rules (modes, refresh after the online edit)
+// stay the dispatcher's.
+using KeyActionHandler = std::function<void(const KeyDecision& decision)>;
+void InstallKeyAction(KeyAction action, KeyActionHandler handler);
+const KeyActionHandler* FindKeyAction(KeyAction action);
+
 // ---- Menus ---------------------------------------------------------------------------------
 
 struct MenuEntry {
@@ -202,6 +224,11 @@ struct FileMenuModes {
   bool noFileAccess = false;  // the restricted edition: the exit command only
 };
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
+
+// The maintenance menu of the editing modes: five entries in every mode, then the developer's
+// block (developer mode, whether or not co-editor mode is on too) or the co-editor's block
+// (co-editor mode alone).
+std::vector<MenuEntry> BuildMaintenanceMenu(bool developer, bool coEditor);
 
 struct TabMenuState {
   bool hasBook = false;   // the tab shows a book
@@ -244,6 +271,11 @@ class MainCommandHost {
   virtual void ShowPage(const std::string& path, const std::string& title) = 0;
   // Shows a popup menu at the mouse and waits for the choice: the chosen id, 0 for none.
   virtual int TrackMenu(const std::vector<MenuEntry>& menu) = 0;
+  // The same with the menu at the mouse moved by (dx, dy); 0 without a menu when the mouse's
+  // position cannot be read.
+  virtual int TrackMenuNearMouse(const std::vector<MenuEntry>& menu, int /*dx*/, int /*dy*/) {
+    return TrackMenu(menu);
+  }
   virtual void ShowLnkButton(bool show) = 0;
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
@@ -264,6 +296,7 @@ class MainCommandHost {
   virtual void ReloadDictionaries() {}
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
+  virtual void BuildTargumDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   // Enter in the search line: the line is searched. Escape: the running search stops.
   virtual void OnFind() = 0;
@@ -295,6 +328,9 @@ class MainCommands {
   // otherwise the file menu of the present modes; the chosen command is then run.
   void OnFileMenuButton();
   void ShowFileMenu();
+  // The maintenance menu of the present modes, below and right of the mouse; the chosen
+  // command is then run.
+  void ShowMaintenanceMenu();
   // A tab's menu (the tab is the active pane's current one by now); the choice is run.
   void ShowTabMenu(const TabMenuState& state);
   // The floating bookmark of F8 and of the menus' entry: on the active page's selection, not
@@ -307,6 +343,7 @@ class MainCommands {
 
  private:
   bool RunRow(const CommandRow& row);
+  void KeyStandIn(const KeyDecision& decision, const std::string& line);
   void ShowOnceWindow(const std::string& name);
   std::string Expand(const char* call, const BookInfo* book);
 
