@@ -114,6 +114,8 @@ inline constexpr int kUninstall = 29255;
 inline constexpr int kContentsPage = 29198;
 inline constexpr int kStatisticsPage = 29199;
 inline constexpr int kDownloadsManager = 29200;
+inline constexpr int kCheckForUpdateNow = 29201;
+inline constexpr int kOpenNewVersionsFolder = 29203;
 inline constexpr int kRebuildTree = 29202;
 inline constexpr int kClearSearchHistory = 29204;
 inline constexpr int kBookEditor = 29205;
@@ -160,7 +162,11 @@ enum class CommandKind {
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kCheckForUpdateNow,      // the update check checks at its next turn
+  kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
+  kClearSearchHistory,  // asks, then empties the search history
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+  kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
   kMaintenanceMenu, // the maintenance menu at the mouse
 };
@@ -220,6 +226,7 @@ struct FileMenuModes {
   bool developer = false;
   bool coEditor = false;
   bool noFileAccess = false;  // the restricted edition: the exit command only
+  bool updateCheckOn = false; // AutoUpgrade is 2 or 3: "check now" is offered
 };
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
 
@@ -263,6 +270,8 @@ class MainCommandHost {
   virtual void SelectShownBookInTree() = 0;
   virtual void RebuildBookTree() = 0;
   virtual void ToggleSplitScreen() = 0;
+  // The player pane shown or hidden.
+  virtual void ShowPlayer(bool /*show*/) {}
   virtual void CloseProgram() = 0;
   // Shows a page in the active pane's current tab.
   virtual void ShowPage(const std::string& path, const std::string& title) = 0;
@@ -277,6 +286,11 @@ class MainCommandHost {
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;
+  // Ctrl+F: the focus into the search line. Ctrl+M after the text went in: its words marked in
+  // the rebuilt page. The file menu's "מחק היסטורית חיפוש".
+  virtual void FocusSearchLine() {}
+  virtual void MarkSearchLine() {}
+  virtual void ClearSearchHistory() {}
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
