@@ -125,7 +125,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
       {maincmd::kRebuildTree, K::kRebuildTree},
       {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
-      {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
+      {maincmd::kBookEditor, K::kBookEditor},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kStandIn, "ShowMaintenanceMenu()"},
       {maincmd::kExit, K::kExit},
@@ -535,6 +535,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kBookEditor:
+      m_host.OpenBookEditor(true, 0);
+      return true;
     case K::kContentsPage:
       m_host.ShowContentsPage();
       return true;
@@ -647,7 +650,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.StandIn("BuildStudyStatisticsPage(" + pane + ")");
       return true;
     case KeyAction::kOpenBookEditor:
-      m_host.StandIn("OpenBookEditor(0,0)");
+      m_host.OpenBookEditor(false, 0);
       return true;
     case KeyAction::kOnlineReplace:
       m_host.StandIn("OnlineReplaceSelection(" + std::to_string(d.arg) + ")");

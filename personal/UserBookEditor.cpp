@@ -3,7 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include <ctime>
+
+#include "library/BookRecord.h"
+#include "library/BookTable.h"
+#include "library/UserBookRegistry.h"
 #include "platform/CodePage.h"
+
+bool RecoverInterruptedUserBookSaves() {
+  bool moved = false;
+  const int count = GetUserBookCount();
+  for (int i = 0; i < count; ++i) {
+    std::string name;
+    int id = 0;
+    if (!GetUserBook(i, name, id) || name.empty()) continue;
+    BookInfo* book = GlobalFindBookByUniqueId(id);
+    if (!book || !book->owner) continue;
+    const std::string path = book->owner->path;
+    if (path.find(".txt") == std::string::npos || book->owner->isHtmlBook || book->treeItem == kNoTreeItem) continue;
+    if (path.find(" (##).txt") == std::string::npos) continue;
+    bool interrupted = false;
+    if (RecoverLeftOverSave(path, static_cast<unsigned>(std::time(nullptr)), &interrupted)) moved = true;
+    if (interrupted) g_EditorSaveInterrupted = true;
+  }
+  return moved;
+}
 
 void UserBookEditor::Load(int bookId, const std::string& path, std::string_view bytes, int& selected) {
   content_ = ParseUserBook(bytes);

@@ -11,6 +11,12 @@
 #include "foundation/config/ConfigFile.h"
 #include "personal/UserBookFile.h"
 
+// The recovery of saves that were cut short: every registered user book that exists, is a
+// ".txt" book (not HTML), has a tree item and whose path holds " (##).txt" is a left-over save
+// (RecoverLeftOverSave); g_EditorSaveInterrupted is set when one was moved aside. True when a
+// file moved (the caller then reads the user's books again).
+bool RecoverInterruptedUserBookSaves();
+
 class UserBookEditor {
  public:
   static constexpr int kMaxSections = 5000;  // adding a title beyond it is refused

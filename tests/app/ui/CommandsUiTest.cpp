@@ -143,7 +143,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
       {'f', wxMOD_CONTROL, "FocusSearchLine()"},
-      {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
   for (const auto& k : keys) {
     std::size_t before = Calls();
