@@ -195,8 +195,8 @@ bool RichEditHtml::ApplyFormat(bool toggle, int command, bool query, int value, 
   if (command == kRichDefault) {
     wxTextAttr attr;
     ToAttr(DefaultFormat(), kRichAll, attr);
+    // A multi-line control has no text limit here.
     control_->SetDefaultStyle(attr);
-    control_->SetMaxLength(0);
     long from = 0, to = 0;
     control_->GetSelection(&from, &to);
     if (from != to) doc_->SetFormat(from, to - from, kRichAll, DefaultFormat());
