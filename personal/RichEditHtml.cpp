@@ -82,6 +82,10 @@ class RichEditHtml::ControlDocument : public RichDocument {
   void SetFormat(long pos, long len, unsigned mask, const RichFormat& format) override {
     EnsureFormats();
     const long end = std::min<long>(pos + len, static_cast<long>(formats_.size()));
+    if (batch_) {
+      for (long i = std::max(0L, pos); i < end; ++i) Merge(formats_[static_cast<std::size_t>(i)], mask, format);
+      return;
+    }
     // Each run of one format gets its whole format, the masked attributes changed: the
     // control then never mixes the new attributes with its default ones.
     long p = pos;
@@ -103,10 +107,66 @@ class RichEditHtml::ControlDocument : public RichDocument {
     ToAttr(DefaultFormat(), kRichAll, attr);
     control_->SetDefaultStyle(attr);
     control_->SetStyle(0, control_->GetLastPosition(), attr);
+    // Every character has the default format now: known without asking the control.
     Invalidate();
+    EnsureText();
+    formats_.assign(text_.size(), DefaultFormat());
+    formatsValid_ = true;
     typing_ = DefaultFormat();
     typingPos_ = -1;
   }
+  void BeginBatch() override {
+    EnsureFormats();
+    batch_ = true;
+  }
+  // The gathered formats go to the control one run at a time.
+  void EndBatch() override {
+    batch_ = false;
+    control_->Freeze();
+    const long n = static_cast<long>(formats_.size());
+    for (long p = 0; p < n;) {
+      long q = p + 1;
+      while (q < n && formats_[static_cast<std::size_t>(q)].SameRun(formats_[static_cast<std::size_t>(p)])) ++q;
+      if (!formats_[static_cast<std::size_t>(p)].SameRun(DefaultFormat())) {
+        wxTextAttr attr;
+        ToAttr(formats_[static_cast<std::size_t>(p)], kRichAll, attr);
+        control_->SetStyle(p, q, attr);
+      }
+      p = q;
+    }
+    control_->Thaw();
+  }
+  // The control's text changed: the kept text and formats follow. Only the characters that
+  // came in are read from the control (the ones typed through Type are known already).
+  void TextChanged() {
+    if (!textValid_ || !formatsValid_) {
+      Invalidate();
+      return;
+    }
+    std::string now = plat::FromWx(control_->GetValue());
+    std::size_t prefix = 0;
+    const std::size_t oldSize = text_.size(), newSize = now.size();
+    while (prefix < oldSize && prefix < newSize && text_[prefix] == now[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < oldSize - prefix && suffix < newSize - prefix &&
+           text_[oldSize - 1 - suffix] == now[newSize - 1 - suffix])
+      ++suffix;
+    const std::size_t removed = oldSize - prefix - suffix, added = newSize - prefix - suffix;
+    formats_.erase(formats_.begin() + static_cast<long>(prefix), formats_.begin() + static_cast<long>(prefix + removed));
+    std::vector<RichFormat> in(added);
+    for (std::size_t i = 0; i < added; ++i) {
+      if (pendingValid_ && prefix + i >= static_cast<std::size_t>(pendingAt_) &&
+          prefix + i < static_cast<std::size_t>(pendingAt_ + pendingLen_)) {
+        in[i] = pending_;
+        continue;
+      }
+      wxTextAttr attr;
+      in[i] = control_->GetStyle(static_cast<long>(prefix + i), attr) ? FromAttr(attr) : DefaultFormat();
+    }
+    formats_.insert(formats_.begin() + static_cast<long>(prefix), in.begin(), in.end());
+    text_ = std::move(now);
+  }
+
   void GetSelection(long& from, long& to) override { control_->GetSelection(&from, &to); }
   void SetSelection(long from, long to) override { control_->SetSelection(from, to); }
   RichFormat TypingFormat() override {
@@ -137,10 +197,18 @@ class RichEditHtml::ControlDocument : public RichDocument {
     ToAttr(f, kRichAll, attr);
     control_->SetDefaultStyle(attr);
     const long at = control_->GetInsertionPoint();
+    // The characters written here have the typing format: the change handler need not ask.
+    pending_ = f;
+    pendingAt_ = at;
+    pendingLen_ = static_cast<long>(text.length());
+    pendingValid_ = true;
     control_->WriteText(text);
     const long end = control_->GetInsertionPoint();
     control_->SetStyle(at, end, attr);
-    Invalidate();
+    pendingValid_ = false;
+    // A character typed over the same character shows as no change of the text.
+    if (formatsValid_ && end <= static_cast<long>(formats_.size()))
+      for (long i = at; i < end; ++i) formats_[static_cast<std::size_t>(i)] = f;
     typing_ = f;
     typingPos_ = end;
   }
@@ -169,6 +237,10 @@ class RichEditHtml::ControlDocument : public RichDocument {
   bool formatsValid_ = false;
   RichFormat typing_;
   long typingPos_ = -1;
+  bool batch_ = false;
+  RichFormat pending_;
+  long pendingAt_ = 0, pendingLen_ = 0;
+  bool pendingValid_ = false;
 };
 
 RichEditHtml::RichEditHtml() = default;
@@ -180,7 +252,7 @@ void RichEditHtml::Attach(wxTextCtrl* control, wxWindow* owner) {
   doc_.reset(control ? new ControlDocument(control) : nullptr);
   if (!control) return;
   control->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-    if (doc_) doc_->Invalidate();
+    if (doc_) doc_->TextChanged();
     event.Skip();
   });
   ApplyFormat(false, kRichDefault, false, 0, false, nullptr);

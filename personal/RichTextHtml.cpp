@@ -254,6 +254,7 @@ std::string HtmlToPlainText(std::string_view html) {
 
 void LoadHtml(RichDocument& doc, std::string_view html) {
   doc.SetText(HtmlToPlainText(html));
+  doc.BeginBatch();
   struct Value {
     int value;
     long start = 0;
@@ -296,6 +297,7 @@ void LoadHtml(RichDocument& doc, std::string_view html) {
       change(color, value, pos, kRichColor);
     }
   }
+  doc.EndBatch();
 }
 
 RichFormat SelectionFormat(RichDocument& doc, unsigned* consistent) {

@@ -73,6 +73,9 @@ class RichDocument {
   // The format that typing at an empty selection gives; setting it changes what typing gives.
   virtual RichFormat TypingFormat() = 0;
   virtual void SetTypingFormat(unsigned mask, const RichFormat& format) = 0;
+  // Between these, format changes may be gathered and applied together at the end.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // The formatting commands.
