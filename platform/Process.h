@@ -75,6 +75,9 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide = false
 // could not be started.
 bool OpenDocument(std::string_view path);
 
+// Whether the program's own downloaded installers (Windows installers) can run on this system.
+bool CanRunInstallers();
+
 // Called with true when RunProcess begins and false when it returns, on the caller's thread.
 using ProcessBusyHook = std::function<void(bool busy)>;
 void SetProcessBusyHook(ProcessBusyHook hook);

@@ -51,13 +51,21 @@ wxSize GetPictureSize(std::string_view path) {
   return image.GetSize();
 }
 
-wxMenu* BuildPickMenu(std::span<const std::string> items) {
+wxMenu* BuildPickMenu(std::span<const std::string> items) { return BuildPickMenu(items, true, {}); }
+
+wxMenu* BuildPickMenu(std::span<const std::string> items, bool rightToLeft, std::span<const int> checked) {
   auto* menu = new wxMenu;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].empty()) menu->AppendSeparator();
-    else menu->Append(static_cast<int>(i) + 1, plat::ToWx(items[i]));
+    const int index = static_cast<int>(i);
+    if (items[i].empty()) {
+      menu->AppendSeparator();
+    } else if (std::find(checked.begin(), checked.end(), index) != checked.end()) {
+      menu->AppendCheckItem(index + 1, plat::ToWx(items[i]))->Check(true);
+    } else {
+      menu->Append(index + 1, plat::ToWx(items[i]));
+    }
   }
-  plat::SetMenuRightToLeft(*menu);
+  if (rightToLeft) plat::SetMenuRightToLeft(*menu);
   return menu;
 }
 

@@ -34,6 +34,9 @@ wxSize GetPictureSize(std::string_view path);
 // The menu PickFromPopupMenu shows: one entry per item, an empty item a separator; the
 // command of item i is i + 1.
 wxMenu* BuildPickMenu(std::span<const std::string> items);
+// The same menu laid out right to left or left to right, with a check mark on the entries whose
+// item index is in checked.
+wxMenu* BuildPickMenu(std::span<const std::string> items, bool rightToLeft, std::span<const int> checked);
 // The index of an item from its menu command; -1 for none.
 int PickedIndexFromCommand(int command);
 // Shows the items as a popup menu at the mouse position, 8 pixels lower, owned by owner (the

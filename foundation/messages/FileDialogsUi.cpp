@@ -8,8 +8,45 @@
 
 namespace {
 
+// A pattern that matches names whatever the case of their Latin letters, as on Windows (files
+// copied from there are often "X.REP"): each letter becomes a bracket of both cases, and inside
+// a bracket the other case is added.
+std::string CaseFoldedPattern(const std::string& pattern) {
+  std::string out;
+  bool inBracket = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!inBracket && c == '[' && pattern.find(']', i + 2) != std::string::npos) {
+      inBracket = true;
+      out += c;
+      // A "]" right after the opening bracket (or after "!") belongs to the set.
+      if (i + 1 < pattern.size() && pattern[i + 1] == '!') out += pattern[++i];
+      if (i + 1 < pattern.size() && pattern[i + 1] == ']') out += pattern[++i];
+    } else if (inBracket && c == ']') {
+      inBracket = false;
+      out += c;
+    } else if (letter) {
+      const char lower = static_cast<char>(c | 0x20), upper = static_cast<char>(c & ~0x20);
+      if (inBracket) {
+        out += lower;
+        out += upper;
+      } else {
+        out += '[';
+        out += lower;
+        out += upper;
+        out += ']';
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // "<pattern> files|<pattern>||" to wx's "<description>|<pattern>". On this system "*.*" would
-// show only names with a dot, so it becomes "*" (every file, as on Windows).
+// show only names with a dot, so it becomes "*" (every file, as on Windows); letters match in
+// either case.
 wxString WxWildcard(const std::string& filter) {
   std::string f = filter;
   while (!f.empty() && f.back() == '|') f.pop_back();
@@ -18,6 +55,7 @@ wxString WxWildcard(const std::string& filter) {
   std::string description = f.substr(0, bar);
   std::string pattern = f.substr(bar + 1);
   if (pattern == "*.*") pattern = "*";
+  pattern = CaseFoldedPattern(pattern);
   return plat::ToWx(description) + "|" + plat::ToWx(pattern);
 }
 
@@ -33,6 +71,10 @@ std::optional<std::string> RunWxFileDialog(const FileDialogRequest& request) {
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   wxFileDialog dialog(parent, plat::ToWx(request.title), plat::ToWx(request.initialFolder),
                       plat::ToWx(request.defaultName), WxWildcard(request.filter), style);
+  // The dialog adds the filter's extension to a default name without one; the name is
+  // offered as it was given.
+  if (!request.defaultName.empty() && request.defaultName.find('.') == std::string::npos)
+    dialog.SetFilename(plat::ToWx(request.defaultName));
   wxFileDialog* outer = g_shown;
   g_shown = &dialog;
   int answer = dialog.ShowModal();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "replacer/engine/TextHelpers.h"
+
 namespace replacer {
 
 namespace {
@@ -218,6 +220,67 @@ const char* ScopeKindLabel(int kind) {
 
 const char* ConditionKindLabel(int kind) {
   return kind >= 0 && kind < kConditionKindCount ? kConditionLabels[kind] : "";
+}
+
+namespace {
+
+// A condition text of this length or longer is not shown in the details.
+constexpr std::size_t kDetailsConditionLimit = 200;
+
+std::string OrEmptyMark(const std::string& text) { return text.empty() ? "<EMPTY>" : text; }
+
+}  // namespace
+
+void ScriptAction::GetDetailsText(std::string& out) const {
+  const std::string begin = OrEmptyMark(beginText), end = OrEmptyMark(endText);
+  std::string scope;
+  switch (scopeKind) {
+    case kScopeEntireDocument: scope = "Entire document"; break;
+    case kScopeLineByLine: scope = "Inside Lines"; break;
+    case kScopeBetween: scope = "Between texts '" + begin + "'...'" + end + "'"; break;
+    case kScopeLinesBetween: scope = "Between lines contains '" + begin + "'...'" + end + "'"; break;
+    case kScopeWordByWord: scope = "Inside lines " + begin + "-" + end; break;
+    default: break;
+  }
+  scope = ReplaceAllText(scope, "'", "\"");
+  if (scopeInvert) {
+    scope = ReplaceAllText(scope, "Inside", "Outside");
+    scope = ReplaceAllText(scope, "Between", "Not between");
+  }
+
+  std::string extras;
+  if (!sizeMin.empty() && !sizeMax.empty()) extras += " (size " + sizeMin + "..." + sizeMax + ")";
+  else if (!sizeMin.empty()) extras += " (from size " + sizeMin + ")";
+  else if (!sizeMax.empty()) extras += " (until size " + sizeMax + ")";
+  if (excludeBegin && excludeEnd) extras += " (Exclude begin and end)";
+  else if (excludeBegin) extras += " (Exclude begin)";
+  else if (excludeEnd) extras += " (Exclude end)";
+  if (ensureRepeat) extras += " (Ensure)";
+  if (conditionKind != kConditionAlways) {
+    static const char* const kNames[kConditionKindCount] = {"Allways", "If contains", "If starts with",
+                                                            "if ends with"};
+    static const char* const kInverted[kConditionKindCount] = {"Never", "If not contains", "If not starts with",
+                                                               "If not ends with"};
+    const char* name = "";
+    if (conditionKind >= 0 && conditionKind < kConditionKindCount)
+      name = conditionInvert ? kInverted[conditionKind] : kNames[conditionKind];
+    if (conditionText.size() < kDetailsConditionLimit) {
+      std::string shown = conditionText;
+      MakeBlanksVisible(shown);
+      shown = ReplaceAllText(shown, "|", " | ");
+      extras += std::string(" (") + name + " \"" + shown + "\")";
+    } else {
+      extras += std::string(" (When ") + name + " \"<very big text>\")";
+    }
+  }
+  extras = ReplaceAllText(extras, ") (", ", ");
+  out = scope + "   " + extras;
+}
+
+std::string ScriptAction::GetDetailsText() const {
+  std::string out;
+  GetDetailsText(out);
+  return out;
 }
 
 }  // namespace replacer

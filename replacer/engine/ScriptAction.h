@@ -108,6 +108,10 @@ struct ScriptAction {
   // code's five low bits choose the entry.
   void GetOperationName(std::string& out) const;
   std::string GetOperationName() const;
+  // The one-line description of the action in the list's "Details" column: the scope with its
+  // texts, then the size range, exclusions, repeat flag and condition in one parenthesis.
+  void GetDetailsText(std::string& out) const;
+  std::string GetDetailsText() const;
   void GetOldText(std::string& out) const { out = oldText; }
   void GetNewText(std::string& out) const { out = newText; }
 };

@@ -152,4 +152,10 @@ std::string LineMessage(const char* format, int lineNumber) {
   return buf;
 }
 
+void MakeBlanksVisible(std::string& text) {
+  for (char& c : text)
+    if (c == ' ') c = '\x95';
+  text = ReplaceAllText(text, "-", "\x96 ");
+}
+
 }  // namespace replacer

@@ -42,6 +42,10 @@ std::string LineMessage(const char* format, int lineNumber);
 // Every occurrence of what (left to right, not overlapping) replaced by with.
 std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with);
 
+// Shows the blanks of a text in a list cell: every blank becomes the byte 0x95 (a bullet), then
+// every "-" becomes the byte 0x96 (a dash) followed by a blank.
+void MakeBlanksVisible(std::string& text);
+
 // The wildcard codes that action texts can name ("$A".."$h").
 constexpr unsigned char kFirstWildcardCode = 0x0E;
 constexpr unsigned char kLastWildcardCode = 0x1D;
