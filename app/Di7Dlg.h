@@ -531,6 +531,36 @@ class CDi7Dlg : public XDialog {
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
 
+  // ---- Daily learning (Di7DlgDailyUi.cpp)
+  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
+  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
+  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
+  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
+  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
+  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
+  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
+  bool CheckDailyAdvance();
+  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
+  // when none is open.
+  bool ActivateDailyLearningPage(bool refresh);
+  std::string PassDailyLink(const std::string& text) const { return text; }
+  // A "daily_" command of a page in the pane; 0 when nothing was done.
+  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
+  int MoveDailyBook(const std::string& command);
+  void MoveAllDailyBooks(bool back);
+  void OrganizeDailyBooks();
+  void RestoreRemovedDailyBook();
+  void UpdateRemovedBooks(bool removed, int bookId);
+  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
+  void OnDailyAdvance(bool on);
+  void OnOldMixedDisplay(bool on);
+  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
+  void OpenDailyLearningSettings();
+  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
+  // (tests put their own here); they return the dialog's end code.
+  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
+  std::function<int(class SelectionListDlg&)> runDailySelectionList;
+
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;
   static constexpr int kSaveMarkButtonId = 1077;    // hidden "B.M Save"
@@ -714,6 +744,10 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
+  void InitDailyLearning();
+  void DestroyDailyLearning();
+  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
+  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;

@@ -110,7 +110,7 @@ const std::vector<CommandRow>& Rows() {
       {29111, K::kReloadDictionaries},
       {29112, K::kOpenDictionary},
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
-      {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
+      {maincmd::kDailySettings, K::kDailySettings, "", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
       {29222, K::kShowPlayer, "1"},
@@ -455,7 +455,7 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
-      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
+      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook, s.dailyLearning},
       {maincmd::kFloatingBookmark, W("צור סימניה צפה - שאינה קשורה לכותרת"), s.hasBook},
   };
 }
@@ -702,6 +702,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
+      return true;
+    case K::kDailySettings:
+      m_host.OpenDailyLearningSettings();
       return true;
     case K::kEditorTool: {
       const bool ok = m_host.RunEditorTool(row.id, book);
