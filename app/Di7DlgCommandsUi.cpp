@@ -216,6 +216,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.m_tree->EnsureVisible(item);
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }

@@ -121,6 +121,7 @@ void CDi7Dlg::InitNavigation() {
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
   d.pollSearch = [this] { PollSearchTask(); };
+  d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);
     KillDialogTimer(kPollTimerId);

@@ -131,7 +131,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
       {maincmd::kClearSearchHistory, K::kClearSearchHistory},
-      {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
+      {maincmd::kBookEditor, K::kBookEditor},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
       {maincmd::kExit, K::kExit},
@@ -661,6 +661,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kBookEditor:
+      m_host.OpenBookEditor(true, 0);
+      return true;
     case K::kCheckForUpdateNow:
       ResetUpdateCheckTime();
       return true;
@@ -810,7 +813,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");
       return true;
     case KeyAction::kOpenBookEditor:
-      KeyStandIn(d, "OpenBookEditor(0,0)");
+      m_host.OpenBookEditor(false, 0);
       return true;
     case KeyAction::kOnlineReplace:
       KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");

@@ -153,6 +153,7 @@ enum class CommandKind {
   kRegularFileMenu,
   kUninstall,
   kRebuildTree,
+  kBookEditor,      // the user-books editor's tab, kept when it is open
   kSplitScreen,
   kExit,
   kCloseOtherTabs,
@@ -272,6 +273,9 @@ class MainCommandHost {
   virtual void ShowTabHistory() = 0;
   virtual void SelectShownBookInTree() = 0;
   virtual void RebuildBookTree() = 0;
+  // The user-books editor: its tab opened, or (without keepIfOpen) closed when it is open;
+  // bookId (not 0) is opened in it first.
+  virtual void OpenBookEditor(bool /*keepIfOpen*/, int /*bookId*/) {}
   virtual void ToggleSplitScreen() = 0;
   // The player pane shown or hidden.
   virtual void ShowPlayer(bool /*show*/) {}

@@ -69,6 +69,9 @@ class FakeWindow : public MainCommandHost {
   void ShowTabHistory() override { log.push_back("[history]"); }
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
+  void OpenBookEditor(bool keepIfOpen, int bookId) override {
+    log.push_back("[book editor " + std::to_string(keepIfOpen) + "," + std::to_string(bookId) + "]");
+  }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
@@ -290,7 +293,7 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
       {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},
       {{KeyAction::kDayInfoStudy, 6}, {"OpenDayInfoStudy(6,0)"}},
       {{KeyAction::kStatisticsPage}, {"BuildStudyStatisticsPage(1)"}},
-      {{KeyAction::kOpenBookEditor}, {"OpenBookEditor(0,0)"}},
+      {{KeyAction::kOpenBookEditor}, {"[book editor 0,0]"}},
       {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
       {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
       {{KeyAction::kMaintenanceMenu}, {"[menu]"}},
