@@ -47,6 +47,8 @@ class DownloadsUi : public MainWindowTest<> {
 };
 
 TEST_F(DownloadsUi, MissingBookShowsItsStubAndTheStubsLinkIsACommand) {
+  WriteBytes(plat::JoinPath(lib_.program, "Books/05_HORADOT/help.htm"),
+             "<html><body><p>top</p><a name=\"horadot\"></a><p>downloads help</p></body></html>");
   CDi7Dlg* dlg = Start();
   ASSERT_TRUE(plat::RemoveFile(lib_.Book("02_משנה/ברכות.txt")));
   ClickBook(1002);
@@ -64,7 +66,12 @@ TEST_F(DownloadsUi, MissingBookShowsItsStubAndTheStubsLinkIsACommand) {
     std::system(("import -window root " + std::string(dir) + "/stub.png").c_str());
   }
   ClickLink(view, "#show_help=horadot!", "להצגת הסבר מפורט");
-  EXPECT_TRUE(WaitFor([&] { return Called("ShowHelpTopic(horadot)"); }, 5000));
+  // The link opens the help book at its topic.
+  EXPECT_TRUE(WaitFor([&] {
+    CHHCtrl* v = CurrentView(pane);
+    return v && v->IsLoadDone(100000) && PageText(v).find("downloads help") != std::string::npos;
+  }, 15000));
+  EXPECT_NE(CurrentView(pane)->GetLastURL().find("#horadot"), std::string::npos) << CurrentView(pane)->GetLastURL();
 }
 
 TEST_F(DownloadsUi, DroppedBundleOpensTheImportOverIt) {

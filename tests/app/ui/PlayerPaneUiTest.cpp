@@ -1,9 +1,11 @@
 // The player's pane in the main window: its room in the skin and in the right column, media
 // links taken with Ctrl, dropped files, media bookmarks and the player settings.
 #include <wx/checkbox.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/ViewServices.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
@@ -141,14 +143,26 @@ TEST_F(PlayerPaneUi, DroppedFilesBecomeMediaBookmarks) {
   WriteBytes(shortcut, "[InternetShortcut]\r\nURL=http://h/a.mp3\r\n");
   WriteBytes(plat::JoinPath(folder, "notes.txt"), "x");
   const int before = g_Bookmarks.GetInt("General", "Size", "0");
+  // The bundle opens the import dialog, modally: a timer sees it and closes it.
+  std::string importing;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* import = dynamic_cast<DownloadsImportDlg*>(w); import && import->IsModal()) {
+        timer.Stop();
+        importing = import->m_bundlePath;
+        import->EndModal(wxID_CANCEL);
+        return;
+      }
+  });
+  timer.Start(50);
   dlg->OnDropFiles({plat::JoinPath(folder, "talk.mp3"), shortcut, plat::JoinPath(folder, "notes.txt"),
                     plat::JoinPath(folder, "pack.lmd")});
+  timer.Stop();
   ASSERT_EQ(g_Bookmarks.GetInt("General", "Size", "0"), before + 2);
   EXPECT_STREQ(g_Bookmarks.GetString("Bookmark" + std::to_string(before), "name"), "talk.mp3");
   EXPECT_STREQ(g_Bookmarks.GetString("Bookmark" + std::to_string(before + 1), "book"), "http://h/a.mp3");
-  bool imported = false;
-  for (const std::string& call : dlg->PageCommandCalls()) imported |= call.find("DownloadsImportDlg(") == 0;
-  EXPECT_TRUE(imported);
+  EXPECT_EQ(importing, plat::JoinPath(folder, "pack.lmd"));
 }
 
 TEST_F(PlayerPaneUi, MediaBookmarksAndThePlayerSetting) {
