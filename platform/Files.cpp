@@ -417,6 +417,15 @@ bool MakeFolder(std::string_view path) {
   return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
 }
 
+bool MakePrivateFolder(std::string_view path) {
+  std::string sys = ToSystemPath(path);
+  if (::mkdir(sys.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (::lstat(sys.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && ::chmod(sys.c_str(), 0700) != 0) return false;
+  return true;
+}
+
 bool MakeFolders(std::string_view path) {
   std::string norm = NormalizeSeparators(path);
   while (norm.size() > 1 && norm.back() == '/') norm.pop_back();

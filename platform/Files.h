@@ -140,6 +140,9 @@ bool RenameFile(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);
 bool MakeFolder(std::string_view path);   // one level; true when it exists afterwards
 bool MakeFolders(std::string_view path);  // every missing level
+// A folder only its owner may read, write or enter (made so when missing, and its rights
+// narrowed so when it exists and belongs to the user); false when it cannot be made so.
+bool MakePrivateFolder(std::string_view path);
 bool RemoveFolder(std::string_view path); // an empty folder
 bool SetReadOnly(std::string_view path, bool readOnly);
 bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs);
