@@ -1,38 +1,44 @@
 #include "platform/PageScripts.h"
 
-// WebKitGTK's view keeps its switches in a settings object (its "settings" property); the
-// properties are set through GObject, which the toolkit brings, so no engine header is needed.
-extern "C" {
-void g_object_get(void* object, const char* first_property_name, ...);
-void g_object_set(void* object, const char* first_property_name, ...);
-void g_object_unref(void* object);
-void* g_object_class_find_property(void* oclass, const char* property_name);
-}
+#include <dlfcn.h>
 
+#include <initializer_list>
+
+// WebKitGTK's view keeps its switches in a settings object. The engine's library is loaded by
+// the program's web-view module, so its functions are looked up in the loaded library rather
+// than linked (no engine header or library is needed here).
 namespace plat {
 
 namespace {
-// The class structure of a GObject instance (its first member points to it).
-void* ClassOf(void* instance) { return *static_cast<void**>(instance); }
+
+void* EngineFunction(const char* name) {
+  if (void* f = ::dlsym(RTLD_DEFAULT, name)) return f;
+  for (const char* lib : {"libwebkit2gtk-4.1.so.0", "libwebkit2gtk-4.0.so.37", "libwebkitgtk-6.0.so.4"}) {
+    if (void* handle = ::dlopen(lib, RTLD_NOW | RTLD_NOLOAD)) {
+      void* f = ::dlsym(handle, name);
+      ::dlclose(handle);
+      if (f) return f;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool DisablePageScripts(void* nativeView) {
-#if defined(__WXGTK__) || defined(__linux__)
   if (!nativeView) return false;
-  if (!g_object_class_find_property(ClassOf(nativeView), "settings")) return false;
-  void* settings = nullptr;
-  g_object_get(nativeView, "settings", &settings, static_cast<void*>(nullptr));
+  using GetSettings = void* (*)(void*);
+  using SetFlag = void (*)(void*, int);
+  auto getSettings = reinterpret_cast<GetSettings>(EngineFunction("webkit_web_view_get_settings"));
+  auto setMarkup = reinterpret_cast<SetFlag>(EngineFunction("webkit_settings_set_enable_javascript_markup"));
+  auto setWindows =
+      reinterpret_cast<SetFlag>(EngineFunction("webkit_settings_set_javascript_can_open_windows_automatically"));
+  if (!getSettings || !setMarkup) return false;
+  void* settings = getSettings(nativeView);  // owned by the view
   if (!settings) return false;
-  bool ok = g_object_class_find_property(ClassOf(settings), "enable-javascript-markup") != nullptr;
-  if (ok)
-    g_object_set(settings, "enable-javascript-markup", 0, "javascript-can-open-windows-automatically", 0,
-                 static_cast<void*>(nullptr));
-  g_object_unref(settings);
-  return ok;
-#else
-  (void)nativeView;
-  return false;
-#endif
+  setMarkup(settings, 0);
+  if (setWindows) setWindows(settings, 0);
+  return true;
 }
 
 }  // namespace plat

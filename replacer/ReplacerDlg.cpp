@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -97,6 +98,22 @@ void SetSatelliteOpener(Satellite which, std::function<void(wxWindow*)> open) {
   SatelliteOpeners()[which] = std::move(open);
 }
 
+class ReplacerDlg::KeyUpFilter : public wxEventFilter {
+ public:
+  explicit KeyUpFilter(ReplacerDlg* owner) : owner_(owner) { wxEvtHandler::AddFilter(this); }
+  ~KeyUpFilter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_KEY_UP) {
+      const int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+      if (key == 'S' || key == 's' || key == WXK_CONTROL) owner_->OnSaveKeyReleased();
+    }
+    return Event_Skip;
+  }
+
+ private:
+  ReplacerDlg* owner_;
+};
+
 // ---- Start-up ------------------------------------------------------------------------------
 
 ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* commands)
@@ -151,6 +168,9 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
   Bind(wxEVT_BUTTON, &ReplacerDlg::OnButton, this);
   Bind(wxEVT_CHECKBOX, &ReplacerDlg::OnButton, this);
   Bind(wxEVT_CHAR_HOOK, &ReplacerDlg::OnCharHook, this);
+  // The second text window is the main window's too: Ctrl+S saves there as well.
+  second_->Bind(wxEVT_CHAR_HOOK, &ReplacerDlg::OnCharHook, this);
+  keyUpFilter_ = new KeyUpFilter(this);
   Bind(wxEVT_PAINT, &ReplacerDlg::OnPaint, this);
   Bind(wxEVT_CLOSE_WINDOW, &ReplacerDlg::OnClose, this);
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunTimerStep(0); });
@@ -168,6 +188,7 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
 
 ReplacerDlg::~ReplacerDlg() {
   timer_.Stop();
+  delete keyUpFilter_;
   session_.SetView(nullptr);
   session_.SetKeyState({});
   if (g_ReplacerDlg == this) g_ReplacerDlg = nullptr;
@@ -356,7 +377,9 @@ void ReplacerDlg::ShowRowInPanel(int newRow, int oldRow) {
 }
 
 void ReplacerDlg::OnListItemChecked(wxListEvent& e, bool checked) {
-  if (!g_SuppressCheckNotify) SetRowChecked(static_cast<int>(e.GetIndex()), checked);
+  // The window's own setting of a box is no click: nothing follows from it.
+  if (g_SuppressCheckNotify) return;
+  SetRowChecked(static_cast<int>(e.GetIndex()), checked);
   RunTimerStep(9999);
 }
 
@@ -625,7 +648,7 @@ void ReplacerDlg::RunTimerStep(int event) {
 
 void ReplacerDlg::OnCharHook(wxKeyEvent& e) {
   const int key = e.GetKeyCode();
-  // Escape never closes the window nor reaches a control.
+  // Escape never closes a window nor reaches a control.
   if (key == WXK_ESCAPE) return;
   if ((key == 'S' || key == 's' || key == 19) && e.GetModifiers() == wxMOD_CONTROL) {
     // One save a press: the key's repeats while it is held are not presses.
@@ -719,6 +742,13 @@ void ReplacerDlg::OnOptions() {
 }
 
 void ReplacerDlg::OnButton(wxCommandEvent& e) {
+  // The settings panel's controls have ids of their own that may equal these; only the
+  // window's own toolbar and check boxes are handled here.
+  auto* from = dynamic_cast<wxWindow*>(e.GetEventObject());
+  if (!from || from->GetParent() != this) {
+    e.Skip();
+    return;
+  }
   switch (e.GetId()) {
     case kIdNewScript: OnNewScript(); break;
     case kIdRecent: OnRecent(); break;

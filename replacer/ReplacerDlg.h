@@ -148,6 +148,7 @@ class ReplacerDlg : public wxDialog, public SessionView, public CommandHost, pub
   void CreateLayout();
   void OnButton(wxCommandEvent& e);
   void OnCharHook(wxKeyEvent& e);
+  void OnSaveKeyReleased() { saveKeyDown_ = false; }
   void OnPaint(wxPaintEvent& e);
   void OnClose(wxCloseEvent& e);
   void OnListItemChecked(wxListEvent& e, bool checked);
@@ -174,6 +175,9 @@ class ReplacerDlg : public wxDialog, public SessionView, public CommandHost, pub
   wxTimer timer_;
   std::string ocrPath_;
   bool htmlMade_ = false;
+  // Key releases anywhere in the program end a Ctrl+S press.
+  class KeyUpFilter;
+  KeyUpFilter* keyUpFilter_ = nullptr;
   bool saveKeyDown_ = false;
   bool saveRunning_ = false;
   bool sliceRunning_ = false;
