@@ -117,7 +117,7 @@ class ReplacerDlg::KeyUpFilter : public wxEventFilter {
 // ---- Start-up ------------------------------------------------------------------------------
 
 ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* commands)
-    : wxDialog(nullptr, 102, "Replacer", wxDefaultPosition, wxSize(1120, 720),
+    : wxDialog(nullptr, 102, "Replacer", wxDefaultPosition, wxSize(1200, 740),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX),
       session_(session),
       commands_(commands),

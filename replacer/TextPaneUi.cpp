@@ -10,12 +10,14 @@
 namespace replacer {
 
 TextPane::TextPane(wxWindow* parent) {
-  // Right-aligned text; Enter adds a line (a multi-line edit takes it, so no window closes).
-  const long base = wxTE_MULTILINE | wxTE_RIGHT | wxTE_NOHIDESEL;
+  // Right-aligned, right-to-left text (the edit's right-to-left layout puts a line's start at
+  // its right edge); Enter adds a line (a multi-line edit takes it, so no window closes).
+  const long base = wxTE_MULTILINE | wxTE_NOHIDESEL;
   edits_[0] = new wxTextCtrl(parent, 1041, wxString(), wxDefaultPosition, wxDefaultSize,
                              base | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
   edits_[1] = new wxTextCtrl(parent, 1042, wxString(), wxDefaultPosition, wxDefaultSize, base | wxVSCROLL);
   for (wxTextCtrl* e : edits_) {
+    e->SetLayoutDirection(wxLayout_RightToLeft);
     e->SetForegroundColour(*wxBLACK);
     e->SetBackgroundColour(*wxWHITE);
     e->Bind(wxEVT_TEXT, &TextPane::OnText, this);

@@ -6,6 +6,7 @@
 #include <wx/uiaction.h>
 
 #include "WindowTestSupport.h"
+#include "foundation/messages/FileDialogs.h"
 #include "foundation/lists/MyList.h"
 #include "platform/WxText.h"
 #include "replacer/Big2EditDlg.h"
@@ -265,6 +266,40 @@ TEST_F(ReplacerDlgTest, CtrlSSavesOncePerPress) {
   // The proposed name of an untitled script.
   std::string name = ReplacerDlg::ProposedScriptName(0x1A2B3C4D);
   EXPECT_EQ(name, "_Replace_1A2B3C4D.rep");
+}
+
+TEST_F(ReplacerDlgTest, AnUntitledScriptIsSavedThroughThePrompt) {
+  std::vector<FileDialogRequest> asked;
+  std::string chosen = PathOf("user/Scripts/mine.rep");
+  FileDialogRunner saved = SetFileDialogRunner([&](const FileDialogRequest& r) -> std::optional<std::string> {
+    asked.push_back(r);
+    return chosen;
+  });
+  Open();
+  session_->InsertNewAction(false);
+  dlg_->SaveScriptShortcut();
+  SetFileDialogRunner(saved);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].open);
+  EXPECT_EQ(asked[0].title, "Enter script file name to save");
+  EXPECT_EQ(asked[0].initialFolder, g_ScriptsFolder);
+  const std::string name = plat::FileNameOf(asked[0].defaultName);
+  EXPECT_EQ(plat::FolderOf(asked[0].defaultName), g_ScriptsFolder);
+  ASSERT_EQ(name.size(), std::string("_Replace_12345678.rep").size()) << name;
+  EXPECT_EQ(name.rfind("_Replace_", 0), 0u);
+  EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 9), 17u) << name;
+  EXPECT_EQ(name.substr(17), ".rep");
+  EXPECT_EQ(Read(chosen), ScriptAction().FormatActionLine() + "\r\n");
+  EXPECT_EQ(g_CurrentScriptName, "mine.rep");
+  EXPECT_FALSE(g_ScriptModified);
+  EXPECT_EQ(g_RecentFiles[0], chosen);
+
+  // An empty list runs at once: the output is the input, the window stays enabled.
+  session_->NewScript();
+  session_->SetInputText("as it was");
+  dlg_->OnExecList();
+  EXPECT_TRUE(dlg_->IsEnabled());
+  EXPECT_EQ(dlg_->OutputPane()->GetText(), "as it was");
 }
 
 TEST_F(ReplacerDlgTest, TheOcrHandOffRunsEachNewText) {
