@@ -41,8 +41,6 @@ int ShowReplacerMessage(std::string_view text, std::string_view title, unsigned 
 
 }  // namespace
 
-void InstallReplacerMessageBoxes() { SetUserMessageHandler(ShowReplacerMessage); }
-
 ReplacerAppWindow::~ReplacerAppWindow() {
   if (tried_ == 1) wxEntryCleanup();
 }

@@ -1,6 +1,7 @@
 // Replacer's application object and its window for RunReplacer: wx is started the first time a
-// window is asked for (CanShow), the main window runs until it closes, and while it exists the
-// program's messages are shown in message boxes (without a window they go to standard error).
+// window is asked for (CanShow), the main window runs until it closes, and while it runs the
+// program's messages are shown in message boxes of Replacer's own (left to right; OK, OK and
+// Cancel, Yes and No, Yes, No and Cancel); without a window they go to standard error.
 #pragma once
 
 #include <wx/app.h>
@@ -28,9 +29,5 @@ class ReplacerAppWindow : public ReplacerWindow {
   char** argv_;
   int tried_ = 0;  // 0 not yet, 1 started, -1 failed
 };
-
-// Installs the message boxes of Replacer (left to right; OK, OK/Cancel, Yes/No, Yes/No/Cancel)
-// as the program's message handler; returns the previous one.
-void InstallReplacerMessageBoxes();
 
 }  // namespace replacer

@@ -157,7 +157,6 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
   output_->SetWrap(false);
   CreateToolbar();
 
-  for (TextPane* p : {&input_->Pane(), &output_->Pane(), &second_->Pane()}) p->onEdited = [] {};
   list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnListItemChecked(e, true); });
   list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent& e) { OnListItemChecked(e, false); });
   list_->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
@@ -844,14 +843,18 @@ void ReplacerDlg::OnClose(wxCloseEvent& e) {
 // ---- Forwarders ----------------------------------------------------------------------------
 
 namespace {
-std::string g_noText;
+// The output text as MainGetOutputText last gave it.
+std::string g_outputCopy;
 }  // namespace
 
 std::string& MainGetOutputText() {
-  if (!g_ReplacerDlg) return g_noText;
+  if (!g_ReplacerDlg) {
+    g_outputCopy.clear();
+    return g_outputCopy;
+  }
   g_ReplacerDlg->SyncPanes();
-  g_noText = g_ReplacerDlg->Session().GetOutputText();
-  return g_noText;
+  g_outputCopy = g_ReplacerDlg->Session().GetOutputText();
+  return g_outputCopy;
 }
 void MainSetInputText(std::string_view text) {
   if (g_ReplacerDlg) g_ReplacerDlg->Session().SetInputText(std::string(text));

@@ -54,6 +54,7 @@ TEST_F(ReplacerDlgTest, TheListShowsTheRowsLeftToRightWithGridLinesAndCheckBoxes
   EXPECT_TRUE(list->HasCheckBoxes());
   EXPECT_TRUE(list->HasFlag(wxLC_HRULES) && list->HasFlag(wxLC_VRULES));
   EXPECT_EQ(list->GetLayoutDirection(), wxLayout_LeftToRight);
+  EXPECT_FALSE(list->Header().IsAttached());  // the header in the system's colours
   EXPECT_EQ(g_CurrentRow, -1);
   EXPECT_FALSE(dlg_->Panel()->IsPanelEnabled());
 }
