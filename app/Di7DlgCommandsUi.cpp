@@ -2,12 +2,14 @@
 // of keys and commands, and what each runs, are there).
 #include "app/Di7DlgCommandsUi.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <utility>
@@ -18,7 +20,10 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "downloads/DownloadedBookHeader.h"
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "library/BookConfigCopier.h"
@@ -142,6 +147,26 @@ class WindowToolHost : public ToolHost {
   MainCommandHost& m_commands;
 };
 
+// The tools installed at start-up work through this host: it has no window of its own, and
+// opens files with the installed shell opener, as the window's commands do.
+class ProgramToolHost : public ToolHost {
+ public:
+  int Message(std::string_view text, std::string_view caption, unsigned flags) override {
+    return ShowUserMessage(text, caption, flags);
+  }
+  bool CtrlHeld() override { return IsCtrlHeldNow(); }
+  bool ShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
+  bool AltHeld() override { return wxGetKeyState(WXK_ALT); }
+  bool EscapeHeld() override { return wxGetKeyState(WXK_ESCAPE); }
+  bool CapsLockOn() override { return wxGetKeyState(WXK_CAPITAL); }
+  bool OpenWithDesktop(const std::string& path) override { return MainShellOpen(path); }
+};
+
+ToolHost& MainToolHost() {
+  static ProgramToolHost host;
+  return host;
+}
+
 class CDi7Dlg::CommandHost : public MainCommandHost {
  public:
   explicit CommandHost(CDi7Dlg& dlg) : m_dlg(dlg), commands(*this) {}
@@ -191,6 +216,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
+  void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
@@ -199,6 +225,15 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   int TrackMenu(const std::vector<MenuEntry>& menu) override {
     if (Tracker()) return Tracker()(menu);
     return TrackPopupMenu(&m_dlg, menu, menuAt);
+  }
+  int TrackMenuNearMouse(const std::vector<MenuEntry>& menu, int dx, int dy) override {
+    const wxPoint mouse = mousePosition ? mousePosition() : wxGetMousePosition();
+    if (mouse == wxDefaultPosition) return 0;
+    const wxPoint saved = menuAt;
+    menuAt = mouse + wxPoint(dx, dy);
+    const int chosen = TrackMenu(menu);
+    menuAt = saved;
+    return chosen;
   }
   void ShowLnkButton(bool show) override { m_dlg.ShowLnkButton(show); }
   std::string SelectedText() override {
@@ -209,6 +244,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
+  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
+  void MarkSearchLine() override { m_dlg.OnMark(); }
+  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -224,6 +262,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
+  void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void OnFind() override { m_dlg.OnFind(); }
   void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
@@ -235,6 +274,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
 
   // Where the next menu comes up (screen; the default: at the mouse).
   wxPoint menuAt = wxDefaultPosition;
+  // Where the mouse is (screen; wxDefaultPosition when it cannot be read); empty: wx's.
+  std::function<wxPoint()> mousePosition;
 
   KeyContext Context() {
     KeyContext c;
@@ -295,6 +336,10 @@ void CDi7Dlg::PlaceBandButtons() {
   m_fileMenuButton->Move(right - 80, 4);
   m_lnkButton->Move(right - 80 - 56, 4);
   if (m_openContentsButton) m_openContentsButton->Move(right - 340, 4);
+  // The maintenance button and the history arrow to the left of the band's other buttons (the
+  // side panel's check box stands beside the file-menu button).
+  if (m_maintenanceButton) m_maintenanceButton->Move(right - 340 - 96, 4);
+  if (m_historyArrowButton) m_historyArrowButton->Move(right - 340 - 96 - 40, 4);
 }
 
 void CDi7Dlg::InitCommands() {
@@ -304,6 +349,9 @@ void CDi7Dlg::InitCommands() {
   m_fileMenuButton = new wxButton(this, kFileMenuButtonId, wxString::FromUTF8("קובץ"), wxDefaultPosition, wxSize(80, 28));
   m_lnkButton = new wxButton(this, kLnkButtonId, "Lnk", wxDefaultPosition, wxSize(50, 28));
   m_lnkButton->Hide();
+  m_maintenanceButton = new wxButton(this, kMaintenanceButtonId, "Mainenance", wxDefaultPosition, wxSize(90, 28));
+  m_historyArrowButton = new wxButton(this, kHistoryArrowButtonId, "v", wxDefaultPosition, wxSize(34, 28), wxBU_EXACTFIT);
+  m_historyArrowButton->SetName("HistoryListArrow v");
   PlaceBandButtons();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
@@ -311,8 +359,14 @@ void CDi7Dlg::InitCommands() {
   });
   m_fileMenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFileMenuButton(); });
   m_lnkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (m_nav) m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+    // The link block edit, once it is part of the program, owns the button as it owns F2.
+    if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kMarkLinkBlock))
+      (*handler)({KeyAction::kMarkLinkBlock, 0});
+    else if (m_nav)
+      m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
   });
+  m_maintenanceButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMaintenanceButton(); });
+  m_historyArrowButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHistoryListArrow(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);
 
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -365,6 +419,22 @@ void CDi7Dlg::OnFileMenuButton() {
   if (m_commands && m_startupComplete) m_commands->commands.OnFileMenuButton();
 }
 
+void CDi7Dlg::ShowMaintenanceMenu() {
+  if (m_commands && m_startupComplete) m_commands->commands.ShowMaintenanceMenu();
+}
+
+void CDi7Dlg::OnMaintenanceButton() { ShowMaintenanceMenu(); }
+
+void CDi7Dlg::OnHistoryListArrow() {
+  if (MyCTabCtrl* pane = GetActivePane()) pane->GoToHistoryEntry(historyPicker);
+}
+
+wxPoint CDi7Dlg::MenuPoint() const { return m_commands ? m_commands->menuAt : wxDefaultPosition; }
+
+void CDi7Dlg::SetMouseReader(std::function<wxPoint()> reader) {
+  if (m_commands) m_commands->mousePosition = std::move(reader);
+}
+
 void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   if (!m_commands || !m_startupComplete || PaneIndex(pane) < 0) return;
   if (tab < 0 || tab >= pane->GetItemCount()) return;
@@ -394,15 +464,33 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  if (m_nav) m_nav->targets.StandIn("SaveSearchState()");
+  SaveSearchState();
   SaveUserConfig();
   RefreshActivePage(1);
 }
 
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
-  if (!m_nav) return;
-  for (const std::string& path : paths)
-    if (IsDownloadsPackage(path)) m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+  for (const std::string& path : paths) {
+    if (!IsDownloadsPackage(path)) {
+      OpenMediaFileOrShortcut(path);
+      continue;
+    }
+    DownloadsImportDlg dlg(this);
+    dlg.m_bundlePath = path;
+    dlg.ShowModal();
+  }
+}
+
+std::FILE* CDi7Dlg::OpenBookFileOrStub(std::string_view path, const char* mode, std::string* openedPath) {
+  // The table may be loaded by a worker that reads books: its messages go to the window's thread.
+  DownloadsMessageSink sink = [](const std::string& text) {
+    if (wxIsMainThread()) {
+      ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+    } else if (wxTheApp) {
+      wxTheApp->CallAfter([text] { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError); });
+    }
+  };
+  return ::OpenBookFileOrStub(path, mode, openedPath, DownloadsFoldersFromGlobals(), sink);
 }
 
 void CDi7Dlg::ShowLnkButton(bool show) {

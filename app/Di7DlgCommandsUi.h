@@ -12,6 +12,7 @@
 #include <wx/gdicmn.h>
 
 class BookConfigCopier;
+class ToolHost;
 class wxWindow;
 
 using MainMenuTracker = std::function<int(const std::vector<MenuEntry>& menu)>;
@@ -27,6 +28,10 @@ bool MainShellOpen(const std::string& path);
 // Tests install one that looks at the window and presses its OK. Returns the previous one.
 using BookConfigCopierRunner = std::function<int(BookConfigCopier& copier)>;
 BookConfigCopierRunner SetBookConfigCopierRunner(BookConfigCopierRunner runner);
+
+// The editors' tools' host of the program: messages through the message helper, the keys as
+// the keyboard has them now, files opened with the installed shell opener.
+ToolHost& MainToolHost();
 
 // The tracker installed now (empty: none).
 const MainMenuTracker& InstalledMainMenuTracker();

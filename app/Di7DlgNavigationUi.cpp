@@ -16,6 +16,7 @@
 #include "library/BookInfo.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
+#include "media/PlayerState.h"
 #include "render/ParagraphComments.h"
 #include "render/BookRenderer.h"
 #include "skin/dialogs/SelectionLists.h"
@@ -103,6 +104,10 @@ int Di7Navigation::RunSelectionListDialog(const std::string& title, const std::v
 }
 
 void Di7Navigation::SetBusyCursor(bool busy) { SetBusyCursorUi(busy); }
+
+bool Di7Navigation::OpenMediaInPlayer(const std::string& path) { return dlg.AutoOpenMedia(path); }
+
+void MainPageCommandTargets::ShowHelpTopic(const std::string& topic) { m_dlg.ShowHelpTopic(topic); }
 
 // ---- Set-up and the poll timer -------------------------------------------------------------
 
@@ -249,6 +254,8 @@ void CDi7Dlg::SetActivePane(MyCTabCtrl* pane, int tab) {
 void CDi7Dlg::OnSelectTags(int flag) { SetActivePane(flag ? m_lower : m_upper); }
 
 void CDi7Dlg::OnSplitOld() {
+  g_PresentationLayoutChanged = true;
+  StopPresentationSync(cp1255::W("פיצול מסך"));
   g_SplitScreen = !g_SplitScreen;
   if (!g_SplitScreen && m_activePane == 1) SetActivePane(m_upper);
   LayoutPanes(true);
@@ -265,6 +272,7 @@ void CDi7Dlg::ShowSecondPane() {
 void CDi7Dlg::OnRemoveTag() {
   MyCTabCtrl* pane = GetActivePane();
   if (!pane || pane->GetItemCount() == 0) return;
+  StopPresentationSync(cp1255::W("סגירת לשונית"));
   pane->CloseTab(-1);
   EnsureNewPageTab();
   pane->LayoutPages();

@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
@@ -69,17 +70,23 @@ void CDi7Dlg::InitServices() {
     PollDuties& d = m_nav->hub.Duties();
     d.updateTitle = [this] { UpdateMainWindowTitle(nullptr); };
     d.alarmActive = [] { return !g_AlarmText.empty(); };
+    d.editingModes = [] { return g_DebugMode || g_CoEditorMode; };
+    d.targumBackup = [] { TargumDictionary().BackupTargumDictionary(); };
     d.focusHandOver = [this] {
-      // The search line's list, when it is made, keeps the focus while it is dropped down.
-      if (wxWindow* target = g_FocusAfterTimer) {
-        g_FocusAfterTimer = nullptr;
+      // The search line's list keeps the focus while it is dropped down.
+      if (wxWindow* target = g_FocusAfterTimer; target && !IsSearchLineDroppedDown()) {
         // The window may have gone since it was named: only a live one takes the focus.
         if (IsLiveWindow(target)) {
           m_tree->SetFocus();
+          NoteFocusHandOver(target);
           target->SetFocus();
         }
+        g_FocusAfterTimer = nullptr;
       }
-      if (g_SearchCaretToEndPending) g_SearchCaretToEndPending = false;
+      if (g_SearchCaretToEndPending) {
+        g_SearchCaretToEndPending = false;
+        PutSearchCaretAtEnd();
+      }
     };
   }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/AppSettings.h"
+#include "downloads/UpdateChecker.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/messages/FileDialogs.h"
@@ -19,6 +20,9 @@
 
 
 namespace {
+
+// The update check runs with AutoUpgrade 2 (offers the downloaded version) and 3 (keeps it).
+bool UpdateCheckOn() { return g_AutoUpgrade == 2 || g_AutoUpgrade == 3; }
 
 // ---- The key table -------------------------------------------------------------------------
 
@@ -109,8 +113,8 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
-      {29222, K::kStandIn, "ShowPlayer(1)"},
-      {29223, K::kStandIn, "ShowPlayer(0)"},
+      {29222, K::kShowPlayer, "1"},
+      {29223, K::kShowPlayer, "0"},
       {29229, K::kStandIn, "SiteExportDlg()"},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
       {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
@@ -123,11 +127,13 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kContentsPage, K::kContentsPage},
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
+      {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
+      {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kClearSearchHistory, K::kClearSearchHistory},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
-      {maincmd::kMaintenanceMenu, K::kStandIn, "ShowMaintenanceMenu()"},
+      {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
       {maincmd::kExit, K::kExit},
       // The tab menu.
       {maincmd::kCloseOtherTabs, K::kCloseOtherTabs},
@@ -138,11 +144,11 @@ const std::vector<CommandRow>& Rows() {
       // The editors' tools.
       {29100, K::kStandIn, "ShowSetDictionaryDlg()"},
       {29102, K::kStandIn, "OnToraOrReport()"},
-      {29107, K::kStandIn, "MergeCorrectionsFile()"},
+      {29107, K::kStandIn, "MergeCorrectionsFile()", false, R::kOnSuccess},
       {29108, K::kStandIn, "MarkHeadingSequenceBreaks()"},
-      {29109, K::kStandIn, "AutoDesignBrackets()"},
+      {29109, K::kStandIn, "AutoDesignBrackets()", false, R::kOnSuccess},
       {29113, K::kStandIn, "BuildAbbreviationsList()"},
-      {29115, K::kStandIn, "RemoveLongBold()"},
+      {29115, K::kStandIn, "RemoveLongBold()", false, R::kOnSuccess},
       {29117, K::kStandIn, "ForEachMarkedBook(u)"},
       {29120, K::kStandIn, "GlobalReplacerDlg()", false, R::kNever, "ForEachMarkedBook(x)"},
       {29122, K::kStandIn, "CleanHeadingLines()"},
@@ -159,7 +165,7 @@ const std::vector<CommandRow>& Rows() {
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
       {29236, K::kOnceWindow, "HtmlImproverDlg"},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
-      {29242, K::kStandIn, "BuildTargumDictionary()"},
+      {29242, K::kBuildTargumDictionary},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
       {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
       {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
@@ -305,7 +311,108 @@ const std::vector<CommandRow>& MainCommandRows() { return Rows(); }
 
 bool CommandEndsHandling(int id) { return IsMainCommandId(id) && EndsHere(id); }
 
+// ---- Tools that take over their rows --------------------------------------------------------
+
+namespace {
+
+std::vector<std::pair<int, CommandAction>>& CommandActions() {
+  static std::vector<std::pair<int, CommandAction>> actions;
+  return actions;
+}
+
+std::vector<std::pair<KeyAction, KeyActionHandler>>& KeyActions() {
+  static std::vector<std::pair<KeyAction, KeyActionHandler>> actions;
+  return actions;
+}
+
+template <typename Key, typename Fn>
+void Install(std::vector<std::pair<Key, Fn>>& table, Key key, Fn fn) {
+  auto it = std::find_if(table.begin(), table.end(), [key](const auto& e) { return e.first == key; });
+  if (it != table.end()) table.erase(it);
+  if (fn) table.emplace_back(key, std::move(fn));
+}
+
+template <typename Key, typename Fn>
+const Fn* Find(const std::vector<std::pair<Key, Fn>>& table, Key key) {
+  for (const auto& e : table)
+    if (e.first == key) return &e.second;
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallCommandAction(int id, CommandAction action) { Install(CommandActions(), id, std::move(action)); }
+const CommandAction* FindCommandAction(int id) { return Find(CommandActions(), id); }
+void InstallKeyAction(KeyAction action, KeyActionHandler handler) { Install(KeyActions(), action, std::move(handler)); }
+const KeyActionHandler* FindKeyAction(KeyAction action) { return Find(KeyActions(), action); }
+
 // ---- Menus ---------------------------------------------------------------------------------
+
+std::vector<MenuEntry> BuildMaintenanceMenu(bool developer, bool coEditor) {
+  using cp1255::W;
+  std::vector<MenuEntry> menu = {
+      {maincmd::kRegularFileMenu, W("התפריט הרגיל - או לחץ ביחד עם CTRL")},
+      {0, {}},
+      {maincmd::kLinkEditMode, W("ערוך קישורים \\ בטל")},
+      {maincmd::kRefresh, W("רענן ספר")},
+      {maincmd::kExportBook, W("יצא ספר (בפורמט בסיסי)")},
+  };
+  auto add = [&menu](std::initializer_list<std::pair<int, const char*>> rows) {
+    for (const auto& [id, text] : rows) menu.push_back({id, id ? W(text) : std::string()});
+  };
+  if (developer) {
+    add({
+        {maincmd::kBookProperties, "הגדרות ספר"},
+        {maincmd::kOpenBookFile, "פתח קובץ ספר"},
+        {29109, "עיצוב סוגריים אוטומטי"},
+        {0, ""},
+        {29111, "טען מילון מחדש"},
+        {29112, "ערוך מילון"},
+        {29241, "בנה מילון משולב מכל המילונים"},
+        {29113, "בנה ראשי תיבות מכל המאגר"},
+        {0, ""},
+        {maincmd::kSysInfo, "SysInfo"},
+        {maincmd::kHiddenBooksInfo, "SysBooksHiddenInfo"},
+        {29115, "Remove Long Bold"},
+        {29123, "בדוק סדר פסוקים ! דווח לפי כותרות ~"},
+        {0, ""},
+        {maincmd::kBookConfigCopier, "Book config copier"},
+        {29120, "Text replacer"},
+        {29224, "תקן ניקוד וטעמים לפי התנך"},
+        {29230, "הוסף {{מראי מקומות}} לפסוקים {בסוגריים כאלה}"},
+        {29231, "שלב {הערות} משובצות בטקסט, עם {הערות} מקובץ משני {{בסוף כל פיסקה}}}"},
+        {29237, "העתק ליעד ניקוד - מקובץ משני זהה מנוקד - מחק מהמקור עד המקום שהצליח - התעלם מכותרות ומילים לא מנוקדות"},
+        {maincmd::kOpenInput, "פתח קובץ קלט משני"},
+        {maincmd::kOpenInput2, "פתח קובץ קלט משני 2"},
+        {29233, "מחק תוכן היקף SCOPE מסויים"},
+        {29250, "הוסף נומרטורים להערות"},
+        {29242, "בנה מילון מתרגום דורניק"},
+        {29251, "הוספת קידומת כותרות מרמה יותר גבוהה - פתח חלון"},
+        {29229, "בנה אתר לומרית אונליין"},
+        {29253, "צור רשימת קבצים מספרים מסומנים"},
+    });
+  } else if (coEditor) {
+    add({
+        {maincmd::kOpenBookFile, "פתח קובץ ספר"},
+        {maincmd::kSysInfo, "SysInfo"},
+        {29230, "הוסף {{מראי מקומות}} לפסוקים {בסוגריים כאלה}"},
+        {0, ""},
+        {29111, "טען מילון מחדש"},
+        {29112, "ערוך מילון"},
+        {29241, "בנה מילון משולב מכל המילונים"},
+        {0, ""},
+        {29247, "הוסף סימון פרשות פתוחות סתומות"},
+        {29248, "הסר סימון פרשות פתוחות סתומות"},
+        {29249, "עדכן חוק לישראל מהתנ''ך"},
+        {0, ""},
+        {29242, "בנה מילון מתרגום דורניק"},
+        {29229, "בנה אתר לומרית אונליין"},
+        {29250, "הוסף נומרטורים להערות"},
+        {29253, "צור רשימת קבצים מספרים מסומנים"},
+    });
+  }
+  return menu;
+}
 
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes) {
   using cp1255::W;
@@ -316,12 +423,15 @@ std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes) {
         {maincmd::kStatisticsPage, W("מעקב לימוד")},
         {0, {}},
         {maincmd::kDownloadsManager, W("מנהל ההורדות")},
+        {maincmd::kOpenNewVersionsFolder, W("פתח את תקיית הורדת הגירסאות האוטומטית")},
         {maincmd::kRebuildTree, W("רענן את עץ הספרים")},
         {maincmd::kClearSearchHistory, W("מחק היסטורית חיפוש")},
         {maincmd::kBookEditor, W("עורך הספרים שלי")},
         {0, {}},
         {maincmd::kSplitScreen, W("הצג \\ הסתר את החלון השני")},
     };
+    if (modes.updateCheckOn)
+      menu.insert(menu.begin() + 4, {maincmd::kCheckForUpdateNow, W("בדוק כעת אם יש גירסה חדשה")});
     if (modes.developer || modes.coEditor) {
       menu.push_back({0, {}});
       menu.push_back({maincmd::kMaintenanceMenu, W("תפריט תחזוקה")});
@@ -410,6 +520,17 @@ bool MainCommands::RunRow(const CommandRow& row) {
     if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
     return false;
   }
+  // A tool that has taken over its row runs in place of the row's own action or stand-in,
+  // under the row's rules.
+  if (const CommandAction* action = FindCommandAction(row.id)) {
+    const bool ok = (*action)(book);
+    if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
+    if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
+      g_OpenNextPageInNewTab = false;
+      m_host.RefreshActivePage(1);
+    }
+    return ok;
+  }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
     case K::kNone:
@@ -488,6 +609,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kBuildFinalDictionary:
       m_host.BuildFinalDictionary();
       return true;
+    case K::kBuildTargumDictionary:
+      m_host.BuildTargumDictionary();
+      return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be
       // read at start-up is never saved over with nothing.
@@ -521,7 +645,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       const bool developer = g_DebugMode, coEditor = g_CoEditorMode, noFiles = g_NoFileAccess;
       g_DebugModeAtStart = developer;
       g_DebugMode = g_CoEditorMode = g_NoFileAccess = false;
-      int chosen = m_host.TrackMenu(BuildFileMenu({}));
+      FileMenuModes regular;
+      regular.updateCheckOn = UpdateCheckOn();
+      int chosen = m_host.TrackMenu(BuildFileMenu(regular));
       g_DebugMode = developer;
       g_CoEditorMode = coEditor;
       g_NoFileAccess = noFiles;
@@ -535,11 +661,25 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kCheckForUpdateNow:
+      ResetUpdateCheckTime();
+      return true;
+    case K::kOpenNewVersionsFolder: {
+      // The update check names the folder when it starts; before that it is found the same way.
+      std::string folder = g_NewVersionsFolder;
+      if (folder.empty()) folder = plat::JoinPath(g_UserDataFolder, "Downloads/NewVersions");
+      plat::MakeFolders(folder);
+      m_host.ShellOpen(folder);
+      return true;
+    }
     case K::kContentsPage:
       m_host.ShowContentsPage();
       return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
+      return true;
+    case K::kShowPlayer:
+      m_host.ShowPlayer(std::string_view(row.name) == "1");
       return true;
     case K::kExit:
       m_host.CloseProgram();
@@ -568,6 +708,12 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
+    case K::kClearSearchHistory:
+      m_host.ClearSearchHistory();
+      return true;
+    case K::kMaintenanceMenu:
+      ShowMaintenanceMenu();
+      return true;
     case K::kStandIn: {
       bool ok = m_host.StandIn(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
@@ -583,20 +729,34 @@ bool MainCommands::RunRow(const CommandRow& row) {
 
 void MainCommands::OnFileMenuButton() {
   if ((g_DebugMode || g_CoEditorMode) && !m_host.CtrlHeld()) {
-    m_host.StandIn("ShowMaintenanceMenu()");
+    ShowMaintenanceMenu();
     return;
   }
   ShowFileMenu();
 }
 
+void MainCommands::ShowMaintenanceMenu() {
+  // Read anew at every opening: a mode switched since takes effect now.
+  const int chosen = m_host.TrackMenuNearMouse(BuildMaintenanceMenu(g_DebugMode, g_CoEditorMode), 32, 20);
+  if (chosen) Run(chosen);
+}
+
 void MainCommands::ShowFileMenu() {
-  int chosen = m_host.TrackMenu(BuildFileMenu({g_DebugMode, g_CoEditorMode, g_NoFileAccess}));
+  int chosen = m_host.TrackMenu(BuildFileMenu({g_DebugMode, g_CoEditorMode, g_NoFileAccess, UpdateCheckOn()}));
   if (chosen) Run(chosen);
 }
 
 void MainCommands::ShowTabMenu(const TabMenuState& state) {
   int chosen = m_host.TrackMenu(BuildTabMenu(state));
   if (chosen) Run(chosen);
+}
+
+void MainCommands::KeyStandIn(const KeyDecision& decision, const std::string& line) {
+  // A tool that owns the key runs in place of its stand-in.
+  if (const KeyActionHandler* handler = FindKeyAction(decision.action))
+    (*handler)(decision);
+  else
+    m_host.StandIn(line);
 }
 
 bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
@@ -618,13 +778,13 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
-      m_host.StandIn("FocusSearchLine()");
+      m_host.FocusSearchLine();
       return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
         m_host.SetSearchLineText(text);
-        m_host.StandIn("OnMark()");
+        m_host.MarkSearchLine();
       }
       return true;
     }
@@ -641,26 +801,26 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.ShowContentsPage();
       return true;
     case KeyAction::kDayInfoStudy:
-      m_host.StandIn("OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");
+      KeyStandIn(d, "OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");
       return true;
     case KeyAction::kStatisticsPage:
-      m_host.StandIn("BuildStudyStatisticsPage(" + pane + ")");
+      KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");
       return true;
     case KeyAction::kOpenBookEditor:
-      m_host.StandIn("OpenBookEditor(0,0)");
+      KeyStandIn(d, "OpenBookEditor(0,0)");
       return true;
     case KeyAction::kOnlineReplace:
-      m_host.StandIn("OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
+      KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
       if (context.refreshAfterOnlineEdit) {
         g_OpenNextPageInNewTab = false;
         m_host.RefreshActivePage(1);
       }
       return true;
     case KeyAction::kMarkLinkBlock:
-      m_host.StandIn("MarkSelectionAsLinkBlock()");
+      KeyStandIn(d, "MarkSelectionAsLinkBlock()");
       return true;
     case KeyAction::kMaintenanceMenu:
-      m_host.StandIn("ShowMaintenanceMenu()");
+      ShowMaintenanceMenu();
       return true;
   }
   return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,8 @@ inline constexpr int kUninstall = 29255;
 inline constexpr int kContentsPage = 29198;
 inline constexpr int kStatisticsPage = 29199;
 inline constexpr int kDownloadsManager = 29200;
+inline constexpr int kCheckForUpdateNow = 29201;
+inline constexpr int kOpenNewVersionsFolder = 29203;
 inline constexpr int kRebuildTree = 29202;
 inline constexpr int kClearSearchHistory = 29204;
 inline constexpr int kBookEditor = 29205;
@@ -142,6 +145,7 @@ enum class CommandKind {
   kOpenDictionary,  // "Dictionaries/dictionary1.txt" with the shell (Ctrl: normalised first)
   kReloadDictionaries,
   kBuildFinalDictionary,
+  kBuildTargumDictionary,  // the translation dictionary builder of a Torah book
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -158,8 +162,13 @@ enum class CommandKind {
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kCheckForUpdateNow,      // the update check checks at its next turn
+  kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
+  kClearSearchHistory,  // asks, then empties the search history
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+  kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
+  kMaintenanceMenu, // the maintenance menu at the mouse
 };
 
 // When the page is refreshed after a stand-in tool.
@@ -185,6 +194,25 @@ const std::vector<CommandRow>& MainCommandRows();
 // handling (always so for ids outside the range).
 bool CommandEndsHandling(int id);
 
+// ---- Tools that take over their rows --------------------------------------------------------
+
+// A tool's action for a command id: run with the shown book (null when the active pane shows
+// none); true when the tool reports success (the row's refresh rule and its further call
+// follow it). A row with an action runs it in place of its stand-in (or of the window's own
+// action for the id); a row without one records its stand-in call as before.
+using CommandAction = std::function<bool(BookInfo* shownBook)>;
+// Installs the action of an id (an empty action takes it away again).
+void InstallCommandAction(int id, CommandAction action);
+// The action installed for an id; null for none.
+const CommandAction* FindCommandAction(int id);
+
+// A tool's action for a key of the table: run with what the key decided; in place of the
+// key's stand-in call. The key table's other rules (modes, refresh after the online edit)
+// stay the dispatcher's.
+using KeyActionHandler = std::function<void(const KeyDecision& decision)>;
+void InstallKeyAction(KeyAction action, KeyActionHandler handler);
+const KeyActionHandler* FindKeyAction(KeyAction action);
+
 // ---- Menus ---------------------------------------------------------------------------------
 
 struct MenuEntry {
@@ -198,8 +226,14 @@ struct FileMenuModes {
   bool developer = false;
   bool coEditor = false;
   bool noFileAccess = false;  // the restricted edition: the exit command only
+  bool updateCheckOn = false; // AutoUpgrade is 2 or 3: "check now" is offered
 };
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
+
+// The maintenance menu of the editing modes: five entries in every mode, then the developer's
+// block (developer mode, whether or not co-editor mode is on too) or the co-editor's block
+// (co-editor mode alone).
+std::vector<MenuEntry> BuildMaintenanceMenu(bool developer, bool coEditor);
 
 struct TabMenuState {
   bool hasBook = false;   // the tab shows a book
@@ -236,15 +270,27 @@ class MainCommandHost {
   virtual void SelectShownBookInTree() = 0;
   virtual void RebuildBookTree() = 0;
   virtual void ToggleSplitScreen() = 0;
+  // The player pane shown or hidden.
+  virtual void ShowPlayer(bool /*show*/) {}
   virtual void CloseProgram() = 0;
   // Shows a page in the active pane's current tab.
   virtual void ShowPage(const std::string& path, const std::string& title) = 0;
   // Shows a popup menu at the mouse and waits for the choice: the chosen id, 0 for none.
   virtual int TrackMenu(const std::vector<MenuEntry>& menu) = 0;
+  // The same with the menu at the mouse moved by (dx, dy); 0 without a menu when the mouse's
+  // position cannot be read.
+  virtual int TrackMenuNearMouse(const std::vector<MenuEntry>& menu, int /*dx*/, int /*dy*/) {
+    return TrackMenu(menu);
+  }
   virtual void ShowLnkButton(bool show) = 0;
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;
+  // Ctrl+F: the focus into the search line. Ctrl+M after the text went in: its words marked in
+  // the rebuilt page. The file menu's "מחק היסטורית חיפוש".
+  virtual void FocusSearchLine() {}
+  virtual void MarkSearchLine() {}
+  virtual void ClearSearchHistory() {}
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
@@ -261,6 +307,7 @@ class MainCommandHost {
   virtual void ReloadDictionaries() {}
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
+  virtual void BuildTargumDictionary() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   // Enter in the search line: the line is searched. Escape: the running search stops.
   virtual void OnFind() = 0;
@@ -290,6 +337,9 @@ class MainCommands {
   // otherwise the file menu of the present modes; the chosen command is then run.
   void OnFileMenuButton();
   void ShowFileMenu();
+  // The maintenance menu of the present modes, below and right of the mouse; the chosen
+  // command is then run.
+  void ShowMaintenanceMenu();
   // A tab's menu (the tab is the active pane's current one by now); the choice is run.
   void ShowTabMenu(const TabMenuState& state);
   // The floating bookmark of F8 and of the menus' entry: on the active page's selection, not
@@ -302,6 +352,7 @@ class MainCommands {
 
  private:
   bool RunRow(const CommandRow& row);
+  void KeyStandIn(const KeyDecision& decision, const std::string& line);
   void ShowOnceWindow(const std::string& name);
   std::string Expand(const char* call, const BookInfo* book);
 

@@ -385,11 +385,27 @@ void RecordingPageCommandTargets::ShowHelpTopic(const std::string& topic) { Reco
 void RecordingPageCommandTargets::TargumDictionaryCommand(const std::string& rest) {
   Record("TargumDictionaryCommand(" + rest + ")");
 }
+namespace {
+EditLineCommandHandler& EditLineHandler() {
+  static EditLineCommandHandler handler;
+  return handler;
+}
+LnkEditCommandHandler& LnkEditHandler() {
+  static LnkEditCommandHandler handler;
+  return handler;
+}
+}  // namespace
+
+void InstallEditLineCommandHandler(EditLineCommandHandler handler) { EditLineHandler() = std::move(handler); }
+void InstallLnkEditCommandHandler(LnkEditCommandHandler handler) { LnkEditHandler() = std::move(handler); }
+
 bool RecordingPageCommandTargets::HandleEditLineCommand(const std::string& command, int pane) {
+  if (EditLineHandler()) return EditLineHandler()(command, pane);
   Record("HandleEditLineCommand(" + command + "," + Num(pane) + ")");
   return false;
 }
 void RecordingPageCommandTargets::OnLnkEditCommand(int line, const std::string& command, int pane) {
+  if (LnkEditHandler()) return LnkEditHandler()(line, command, pane);
   Record("OnLnkEditCommand(" + Num(line) + "," + command + "," + Num(pane) + ")");
 }
 void RecordingPageCommandTargets::OpenDownloadManager() { Record("OpenDownloadManager()"); }

@@ -141,6 +141,14 @@ class PageCommandTargets {
   virtual void ReopenCurrentTab(int pane) = 0;
 };
 
+// The page commands that an editors' tool owns: the line editor's commands of a book page and
+// the link-editing commands of a line. A tool installs its handler (an empty one takes it away)
+// and the recording targets below hand those commands to it in place of recording them.
+using EditLineCommandHandler = std::function<bool(const std::string& command, int pane)>;
+using LnkEditCommandHandler = std::function<void(int line, const std::string& command, int pane)>;
+void InstallEditLineCommandHandler(EditLineCommandHandler handler);
+void InstallLnkEditCommandHandler(LnkEditCommandHandler handler);
+
 // Every target recorded as a line "Name(arguments)" in `calls`, and nothing done: the
 // stand-ins for owners that later parts of the program replace.
 class RecordingPageCommandTargets : public PageCommandTargets {

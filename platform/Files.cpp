@@ -404,6 +404,19 @@ bool LinkOrCopyFile(std::string_view from, std::string_view to) {
   return CopyFile(from, to, true);
 }
 
+bool FlushFileSystem(std::string_view path) {
+#ifdef __linux__
+  const int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  ::sync();
+  return true;
+#endif
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
   return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }
@@ -417,13 +430,22 @@ bool MakeFolder(std::string_view path) {
   return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
 }
 
-bool MakePrivateFolder(std::string_view path) {
+bool MakeUserOnlyFolder(std::string_view path) {
   std::string sys = ToSystemPath(path);
   if (::mkdir(sys.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat st;
   if (::lstat(sys.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
   if ((st.st_mode & 0777) != 0700 && ::chmod(sys.c_str(), 0700) != 0) return false;
   return true;
+}
+
+std::string MakePrivateFolder(std::string_view parent, std::string_view prefix) {
+  std::string pattern = ToSystemPath(JoinPath(parent, std::string(prefix) + "XXXXXX"));
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
+  if (!::mkdtemp(buf.data())) return {};
+  return FromSystemPath(buf.data());
 }
 
 bool MakeFolders(std::string_view path) {

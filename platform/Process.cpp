@@ -204,6 +204,14 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int wa
   return result;
 }
 
+bool CanRunInstallers() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool OpenDocument(std::string_view path) {
   if (path.empty()) return false;
   std::string p = NormalizeSeparators(path);

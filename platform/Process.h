@@ -79,6 +79,9 @@ bool ReplaceProcess(const std::vector<std::string>& args);
 // could not be started.
 bool OpenDocument(std::string_view path);
 
+// Whether the program's own downloaded installers (Windows installers) can run on this system.
+bool CanRunInstallers();
+
 // Called with true when RunProcess begins and false when it returns, on the caller's thread.
 using ProcessBusyHook = std::function<void(bool busy)>;
 void SetProcessBusyHook(ProcessBusyHook hook);

@@ -13,7 +13,7 @@ std::string DefaultOcrHandOffPath() {
   std::string runtime = plat::PathFromEnvironment("XDG_RUNTIME_DIR");
   if (runtime.empty() || !plat::FolderExists(runtime)) {
     runtime = plat::JoinPath(g_ReplacerUserFolder, "runtime");
-    plat::MakePrivateFolder(runtime);
+    plat::MakeUserOnlyFolder(runtime);
   }
   return plat::JoinPath(runtime, kOcrHandOffFileName);
 }

@@ -1,6 +1,18 @@
-// The di7 program: the application object runs everything.
+// The di7 program: the application object runs everything. The editors' tools that live above
+// the main window's folder take over their command rows before the window starts.
 #include <wx/app.h>
 
 #include "app/Di7App.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/MainCommands.h"
+#include "bibletools/BibleToolCommands.h"
 
-wxIMPLEMENT_APP(CDi7App);
+class Di7ProgramApp : public CDi7App {
+ public:
+  bool OnInit() override {
+    InstallBibleTools(InstallCommandAction, MainToolHost());
+    return CDi7App::OnInit();
+  }
+};
+
+wxIMPLEMENT_APP(Di7ProgramApp);

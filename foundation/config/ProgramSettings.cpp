@@ -31,6 +31,7 @@ int g_GlobalMediaPlayerMyBooksAction = 1;
 int g_MediaPlayerPresentaionEditor = 0;
 int g_MediaPlayerAutoStartStop = 0;
 int g_MediaPlayerAutoSaveLocation = 1;
+int g_EnableWarningPresentationSyncLost = 1;
 
 OnlineEditKeySettings g_OnlineEditKeySettings;
 bool g_PresentationEditMode = false;

@@ -45,6 +45,7 @@ extern int g_GlobalMediaPlayerMyBooksAction;  // GlobalMediaPlayerMyBooksAction 
 extern int g_MediaPlayerPresentaionEditor;    // MediaPlayerPresentaionEditor (0)
 extern int g_MediaPlayerAutoStartStop;        // MediaPlayerAutoStartStop (0)
 extern int g_MediaPlayerAutoSaveLocation;     // MediaPlayerAutoSaveLocation (1)
+extern int g_EnableWarningPresentationSyncLost;  // EnableWarningPresentationSyncLost (1): warn when following stops
 
 // The limits of the contents page's settings.
 

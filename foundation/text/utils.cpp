@@ -136,6 +136,30 @@ std::string StripNiqqud(std::string_view text) {
   return out;
 }
 
+std::string StripHtmlTags(std::string_view text) {
+  bool seen = false, inside = false;
+  std::vector<bool> marked(text.size(), false);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') {
+      seen = inside = true;
+      marked[i] = true;
+    } else if (c == '>') {
+      seen = true;
+      inside = false;
+      marked[i] = true;
+    } else if (inside) {
+      marked[i] = true;
+    }
+  }
+  if (!seen) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!marked[i] && text[i] != '\x01') out += text[i];
+  return out;
+}
+
 std::string FormatTimeStamp(std::time_t time) {
   std::tm t = plat::LocalTime(time);
   char buf[64];

@@ -44,6 +44,10 @@ int ParseIntegers(std::string_view text, int* values, int maximum);
 void ReplaceAllRepeatedly(std::string& text, std::string_view search, std::string_view replacement);
 // A copy without vowel points and cantillation marks (0xC0 to 0xD3) and without '+' and '\'.
 std::string StripNiqqud(std::string_view text);
+// A text without everything from '<' to '>': a lone '>' goes too, an unclosed '<' takes the
+// rest of the text with it, and the byte 1 (a marker of the callers) goes with any tag. A text
+// with neither '<' nor '>' comes back unchanged.
+std::string StripHtmlTags(std::string_view text);
 // Local time as "dd/mm/yy", a tab and "hh:mm:ss" with the hour padded by a blank to two places.
 std::string FormatTimeStamp(std::time_t time);
 // Formats like printf and discards the text: trace calls of the program have no visible effect.

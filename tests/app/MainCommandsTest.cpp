@@ -13,6 +13,7 @@
 #include "app/MainCommands.h"
 #include "authoring/ToolHost.h"
 #include "app/PageCommandDispatcher.h"
+#include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
 #include "library/BookLibrary.h"
@@ -45,6 +46,7 @@ class FakeWindow : public MainCommandHost {
   std::string selection;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
+  // Runs when a command reaches the window (a stand-in, or the clearing of the search history).
   std::function<void()> onStandIn;
 
   int ActivePane() override { return pane; }
@@ -69,6 +71,7 @@ class FakeWindow : public MainCommandHost {
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
+  void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
   void ShowPage(const std::string& path, const std::string& title) override {
     log.push_back("[show " + title + "]");
@@ -82,6 +85,12 @@ class FakeWindow : public MainCommandHost {
   void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
   std::string SelectedText() override { return selection; }
   void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
+  void FocusSearchLine() override { log.push_back("FocusSearchLine()"); }
+  void MarkSearchLine() override { log.push_back("OnMark()"); }
+  void ClearSearchHistory() override {
+    log.push_back("ClearSearchHistory()");
+    if (onStandIn) onStandIn();
+  }
   bool CtrlHeld() override { return ctrl; }
   bool ShellOpen(const std::string& path) override {
     log.push_back("[open " + path + "]");
@@ -114,6 +123,7 @@ class FakeWindow : public MainCommandHost {
   void ReloadDictionaries() override { log.push_back("[reload dictionaries]"); }
   void NormalizeDictionaryFile(const std::string& path) override { log.push_back("[normalise " + path + "]"); }
   void BuildFinalDictionary() override { log.push_back("[build dictionary]"); }
+  void BuildTargumDictionary() override { log.push_back("[targum dictionary]"); }
 
   std::string shownPage;
   bool openSucceeds = true;
@@ -282,7 +292,7 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
       {{KeyAction::kOpenBookEditor}, {"OpenBookEditor(0,0)"}},
       {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
       {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
-      {{KeyAction::kMaintenanceMenu}, {"ShowMaintenanceMenu()"}},
+      {{KeyAction::kMaintenanceMenu}, {"[menu]"}},
       {{KeyAction::kGoBack}, {"[back]"}},
       {{KeyAction::kGoForward}, {"[forward]"}},
   };
@@ -374,7 +384,9 @@ TEST(CommandTable, RowsAreInTheRangeAndUnique) {
     }
   }
   // The ids of the menus that the window offers all have rows.
-  for (const std::vector<MenuEntry>& menu : {BuildFileMenu({true, false, false}), BuildTabMenu({})})
+  for (const std::vector<MenuEntry>& menu :
+       {BuildFileMenu({true, false, false}), BuildTabMenu({}), BuildMaintenanceMenu(true, false),
+        BuildMaintenanceMenu(true, true), BuildMaintenanceMenu(false, true), BuildMaintenanceMenu(false, false)})
     for (const MenuEntry& e : menu)
       if (!e.IsSeparator()) {
         EXPECT_NE(FindMainCommand(e.id), nullptr) << e.id;
@@ -516,8 +528,9 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29121, true, {"AddFloatingBookmark(0,)"}},
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
-      {29222, false, {"ShowPlayer(1)"}},
-      {29223, false, {"ShowPlayer(0)"}},
+      {29242, false, {"[targum dictionary]"}},
+      {29222, false, {"[show player]"}},
+      {29223, false, {"[hide player]"}},
       {29198, false, {"ShowContentsPage(1)"}},
       {29204, false, {"ClearSearchHistory()"}},
       {29202, false, {"[rebuild tree]"}},
@@ -790,7 +803,8 @@ TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {
     window_.log.clear();
     window_.ctrl = false;
     commands_.OnFileMenuButton();
-    EXPECT_EQ(window_.log, std::vector<std::string>{"ShowMaintenanceMenu()"});
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
+    EXPECT_EQ(Ids(window_.menus.back()), Ids(BuildMaintenanceMenu(developer, !developer)));
     window_.log.clear();
     window_.ctrl = true;
     commands_.OnFileMenuButton();
@@ -821,6 +835,45 @@ TEST_F(CommandsTest, TheRegularFileMenuIsBuiltWithoutTheModesAndRunsItsChoiceWit
   EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
 }
 
+// The file menu's two entries of the update check: "check now" only while the check runs,
+// the folder of the downloaded versions always (the offer's text tells the user to find it).
+TEST_F(CommandsTest, TheUpdateCommands) {
+  const std::vector<int> off = Ids(BuildFileMenu({}));
+  FileMenuModes on;
+  on.updateCheckOn = true;
+  const std::vector<MenuEntry> menu = BuildFileMenu(on);
+  auto at = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+  EXPECT_EQ(at(off, maincmd::kOpenNewVersionsFolder), at(off, maincmd::kDownloadsManager) + 1);
+  EXPECT_FALSE(Has(BuildFileMenu({}), maincmd::kCheckForUpdateNow));
+  EXPECT_EQ(at(Ids(menu), maincmd::kCheckForUpdateNow), at(Ids(menu), maincmd::kDownloadsManager) + 1);
+  for (const MenuEntry& e : menu)
+    if (e.id == maincmd::kOpenNewVersionsFolder) EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית"));
+  EXPECT_FALSE(Has(BuildFileMenu({false, false, true, true}), maincmd::kCheckForUpdateNow));
+
+  for (int mode : {0, 1, 2, 3}) {
+    g_AutoUpgrade = mode;
+    window_.menus.clear();
+    commands_.ShowFileMenu();
+    ASSERT_EQ(window_.menus.size(), 1u);
+    EXPECT_EQ(Has(window_.menus[0], maincmd::kCheckForUpdateNow), mode >= 2) << mode;
+  }
+  g_AutoUpgrade = 1;
+
+  ResetUpdateChecker();
+  window_.log.clear();
+  // Before the check has started the folder is found (and made) all the same.
+  commands_.Run(maincmd::kOpenNewVersionsFolder);
+  const std::string folder = g_UserDataFolder + "/Downloads/NewVersions";
+  EXPECT_TRUE(plat::FolderExists(folder));
+  SetUpdateCheckMode(999, g_UserDataFolder);
+  g_UpdateLastCheckTime = 12345;
+  commands_.Run(maincmd::kCheckForUpdateNow);
+  EXPECT_EQ(g_UpdateLastCheckTime.load(), 0);
+  commands_.Run(maincmd::kOpenNewVersionsFolder);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[open " + folder + "]", "[open " + folder + "]"}));
+  ResetUpdateChecker();
+}
+
 TEST_F(CommandsTest, TheTabMenuRunsItsChoice) {
   window_.book = &record_.info;
   window_.track = [](const std::vector<MenuEntry>&) { return maincmd::kSelectInTree; };
@@ -830,6 +883,217 @@ TEST_F(CommandsTest, TheTabMenuRunsItsChoice) {
   window_.track = [](const std::vector<MenuEntry>&) { return 0; };  // closed without a choice
   commands_.ShowTabMenu({true});
   EXPECT_EQ(window_.log, std::vector<std::string>{"[menu]"});
+}
+
+// The maintenance menu's rows, as the editors see them (UTF-8 here; 0 is a separator).
+struct MenuRow {
+  int id;
+  const char* text;
+};
+const MenuRow kAlwaysRows[] = {
+    {29235, "התפריט הרגיל - או לחץ ביחד עם CTRL"}, {0, ""}, {29101, "ערוך קישורים \\ בטל"},
+    {29105, "רענן ספר"}, {29106, "יצא ספר (בפורמט בסיסי)"},
+};
+const MenuRow kDeveloperRows[] = {
+    {29103, "הגדרות ספר"},
+    {29104, "פתח קובץ ספר"},
+    {29109, "עיצוב סוגריים אוטומטי"},
+    {0, ""},
+    {29111, "טען מילון מחדש"},
+    {29112, "ערוך מילון"},
+    {29241, "בנה מילון משולב מכל המילונים"},
+    {29113, "בנה ראשי תיבות מכל המאגר"},
+    {0, ""},
+    {29110, "SysInfo"},
+    {29246, "SysBooksHiddenInfo"},
+    {29115, "Remove Long Bold"},
+    {29123, "בדוק סדר פסוקים ! דווח לפי כותרות ~"},
+    {0, ""},
+    {29118, "Book config copier"},
+    {29120, "Text replacer"},
+    {29224, "תקן ניקוד וטעמים לפי התנך"},
+    {29230, "הוסף {{מראי מקומות}} לפסוקים {בסוגריים כאלה}"},
+    {29231, "שלב {הערות} משובצות בטקסט, עם {הערות} מקובץ משני {{בסוף כל פיסקה}}}"},
+    {29237, "העתק ליעד ניקוד - מקובץ משני זהה מנוקד - מחק מהמקור עד המקום שהצליח - התעלם מכותרות ומילים לא מנוקדות"},
+    {29232, "פתח קובץ קלט משני"},
+    {29240, "פתח קובץ קלט משני 2"},
+    {29233, "מחק תוכן היקף SCOPE מסויים"},
+    {29250, "הוסף נומרטורים להערות"},
+    {29242, "בנה מילון מתרגום דורניק"},
+    {29251, "הוספת קידומת כותרות מרמה יותר גבוהה - פתח חלון"},
+    {29229, "בנה אתר לומרית אונליין"},
+    {29253, "צור רשימת קבצים מספרים מסומנים"},
+};
+const MenuRow kCoEditorRows[] = {
+    {29104, "פתח קובץ ספר"},
+    {29110, "SysInfo"},
+    {29230, "הוסף {{מראי מקומות}} לפסוקים {בסוגריים כאלה}"},
+    {0, ""},
+    {29111, "טען מילון מחדש"},
+    {29112, "ערוך מילון"},
+    {29241, "בנה מילון משולב מכל המילונים"},
+    {0, ""},
+    {29247, "הוסף סימון פרשות פתוחות סתומות"},
+    {29248, "הסר סימון פרשות פתוחות סתומות"},
+    {29249, "עדכן חוק לישראל מהתנ''ך"},
+    {0, ""},
+    {29242, "בנה מילון מתרגום דורניק"},
+    {29229, "בנה אתר לומרית אונליין"},
+    {29250, "הוסף נומרטורים להערות"},
+    {29253, "צור רשימת קבצים מספרים מסומנים"},
+};
+
+TEST(Menus, TheMaintenanceMenuByMode) {
+  auto rows = [](std::initializer_list<std::pair<const MenuRow*, std::size_t>> blocks) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& [first, count] : blocks)
+      for (std::size_t i = 0; i < count; ++i) out.push_back({first[i].id, first[i].id ? H(first[i].text) : ""});
+    return out;
+  };
+  const auto always = std::make_pair(kAlwaysRows, std::size(kAlwaysRows));
+  const auto developerRows = rows({always, {kDeveloperRows, std::size(kDeveloperRows)}});
+  const auto coEditorRows = rows({always, {kCoEditorRows, std::size(kCoEditorRows)}});
+  const struct {
+    bool developer, coEditor;
+    const std::vector<std::pair<int, std::string>>& expected;
+    std::size_t count;
+  } cases[] = {
+      {true, false, developerRows, 33},
+      {true, true, developerRows, 33},
+      {false, true, coEditorRows, 21},
+      {false, false, rows({always}), 5},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, std::string>> got;
+    for (const MenuEntry& e : BuildMaintenanceMenu(c.developer, c.coEditor)) {
+      got.push_back({e.id, e.text});
+      EXPECT_TRUE(e.enabled);
+    }
+    EXPECT_EQ(got.size(), c.count) << c.developer << c.coEditor;
+    EXPECT_EQ(got, c.expected) << c.developer << c.coEditor;
+  }
+  // The co-editor's own three never come with developer mode; the book settings only with it.
+  for (int id : {29247, 29248, 29249}) EXPECT_FALSE(Has(BuildMaintenanceMenu(true, true), id)) << id;
+  EXPECT_FALSE(Has(BuildMaintenanceMenu(false, true), maincmd::kBookProperties));
+}
+
+TEST_F(CommandsTest, TheMaintenanceMenuComesFromEveryCallerAndRunsItsChoice) {
+  g_DebugMode = true;
+  window_.track = [](const std::vector<MenuEntry>&) { return 29246; };  // a tool not built yet
+  const std::function<void()> callers[] = {
+      [&] { commands_.RunKey({KeyAction::kMaintenanceMenu}, {}); },
+      [&] { commands_.OnFileMenuButton(); },
+      [&] { commands_.Run(maincmd::kMaintenanceMenu); },
+      [&] { commands_.ShowMaintenanceMenu(); },
+  };
+  for (const auto& call : callers) {
+    window_.log.clear();
+    window_.menus.clear();
+    call();
+    ASSERT_EQ(window_.menus.size(), 1u);
+    EXPECT_EQ(Ids(window_.menus[0]), Ids(BuildMaintenanceMenu(true, false)));
+    EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "[show SysBooksHiddenInfo]"}));
+  }
+  // Its first entry opens the regular file menu, with the modes back on afterwards.
+  int round = 0;
+  window_.track = [&](const std::vector<MenuEntry>&) { return ++round == 1 ? maincmd::kRegularFileMenu : 0; };
+  window_.menus.clear();
+  commands_.ShowMaintenanceMenu();
+  ASSERT_EQ(window_.menus.size(), 2u);
+  EXPECT_EQ(Ids(window_.menus[1]), Ids(BuildFileMenu({})));
+  EXPECT_TRUE(g_DebugMode);
+  // A closed menu runs nothing.
+  window_.track = [](const std::vector<MenuEntry>&) { return 0; };
+  window_.log.clear();
+  commands_.ShowMaintenanceMenu();
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[menu]"});
+}
+
+// A tool takes over its row: the action runs in place of the stand-in, under the row's rules.
+TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
+  std::vector<BookInfo*> seen;
+  bool answer = false;
+  auto action = [&](BookInfo* book) {
+    seen.push_back(book);
+    window_.log.push_back("[action]");
+    return answer;
+  };
+  const struct {
+    int id;
+    bool withBook;
+    std::vector<std::string> failed, succeeded;
+  } cases[] = {
+      // Needs no book: runs without one too.
+      {29108, false, {"[action]"}, {"[action]"}},
+      // Refreshes when the tool reports success.
+      {29109, false, {"[action]"}, {"[action]", "[refresh 1]"}},
+      // Needs the shown book: nothing without one.
+      {29233, false, {}, {}},
+      {29233, true, {"[action]"}, {"[action]", "[refresh 1]"}},
+      // Its further call follows a success.
+      {29120, false, {"[action]"}, {"[action]", "ForEachMarkedBook(x)"}},
+      // A window made once: the tool's own window in its place.
+      {29236, false, {"[action]"}, {"[action]"}},
+  };
+  for (const auto& c : cases) {
+    InstallCommandAction(c.id, action);
+    window_.book = c.withBook ? &record_.info : nullptr;
+    for (bool success : {false, true}) {
+      answer = success;
+      seen.clear();
+      window_.log.clear();
+      commands_.Run(c.id);
+      EXPECT_EQ(window_.log, success ? c.succeeded : c.failed) << c.id << " success " << success;
+      if (!seen.empty()) EXPECT_EQ(seen[0], window_.book) << c.id;
+    }
+    // Taken away again: the stand-in is back.
+    InstallCommandAction(c.id, {});
+    EXPECT_EQ(FindCommandAction(c.id), nullptr);
+    window_.log.clear();
+    window_.book = &record_.info;
+    commands_.Run(c.id);
+    ASSERT_FALSE(window_.log.empty()) << c.id;
+    std::string call = FindMainCommand(c.id)->name;
+    if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
+    if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
+    EXPECT_EQ(window_.log[0], call) << c.id;
+  }
+}
+
+TEST_F(CommandsTest, AnInstalledKeyActionRunsInPlaceOfTheKeysStandIn) {
+  std::vector<int> args;
+  InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision& d) { args.push_back(d.arg); });
+  KeyContext refresh;
+  refresh.refreshAfterOnlineEdit = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 2}, refresh);
+  EXPECT_EQ(args, std::vector<int>{2});
+  // The key's other rule stays: the refresh of the line editor's setting.
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[refresh 1]"});
+  InstallKeyAction(KeyAction::kOnlineReplace, {});
+  window_.log.clear();
+  commands_.RunKey({KeyAction::kOnlineReplace, 2}, {});
+  EXPECT_EQ(window_.log, std::vector<std::string>{"OnlineReplaceSelection(2)"});
+}
+
+TEST(PageCommands, AnInstalledHandlerTakesTheToolsPageCommands) {
+  RecordingPageCommandTargets targets;
+  std::vector<std::string> got;
+  InstallEditLineCommandHandler([&](const std::string& command, int pane) {
+    got.push_back(command + "/" + std::to_string(pane));
+    return true;
+  });
+  InstallLnkEditCommandHandler([&](int line, const std::string& command, int pane) {
+    got.push_back(std::to_string(line) + "/" + command + "/" + std::to_string(pane));
+  });
+  EXPECT_TRUE(targets.HandleEditLineCommand("x", 1));
+  targets.OnLnkEditCommand(7, "y", 0);
+  EXPECT_EQ(got, (std::vector<std::string>{"x/1", "7/y/0"}));
+  EXPECT_TRUE(targets.calls.empty());
+  InstallEditLineCommandHandler({});
+  InstallLnkEditCommandHandler({});
+  EXPECT_FALSE(targets.HandleEditLineCommand("x", 1));
+  targets.OnLnkEditCommand(7, "y", 0);
+  EXPECT_EQ(targets.calls, (std::vector<std::string>{"HandleEditLineCommand(x,1)", "OnLnkEditCommand(7,y,0)"}));
 }
 
 TEST(Drops, DownloadsPackagesByTheirExtension) {

@@ -1,5 +1,6 @@
 // The web-view module (di7_webview): the one place that links the web-view library of wx and
 // through it the browser engine. The program loads it at run time (see WebViewModuleUi.h).
+#include <webkit2/webkit2.h>
 #include <wx/webview.h>
 
 #include "foundation/browser/WebViewModuleUi.h"
@@ -10,8 +11,14 @@ bool IsBackendAvailable() { return wxWebView::IsBackendAvailable(wxWebViewBacken
 
 wxWebView* Create(wxWindow* parent) {
   // No start page: like a fresh browser, the view has no document until the first navigation.
-  return wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault,
-                        wxBORDER_NONE);
+  wxWebView* view = wxWebView::New(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                   wxWebViewBackendDefault, wxBORDER_NONE);
+  // The program's pages are Windows-1255; a page that declares no charset is read as such.
+  if (view) {
+    if (auto* native = static_cast<WebKitWebView*>(view->GetNativeBackend()))
+      webkit_settings_set_default_charset(webkit_web_view_get_settings(native), "windows-1255");
+  }
+  return view;
 }
 
 }  // namespace

@@ -22,7 +22,11 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabRules.h"
@@ -142,7 +146,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'h', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
-      {'f', wxMOD_CONTROL, "FocusSearchLine()"},
       {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
   for (const auto& k : keys) {
@@ -165,9 +168,17 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   Press('d', wxMOD_CONTROL);
   Press('e', wxMOD_CONTROL);
   EXPECT_EQ(Calls(), before);
+  // Ctrl+D: the maintenance menu in developer mode, not in co-editor mode alone.
+  g_CoEditorMode = true;
+  std::size_t menus = menus_.size();
+  Press('d', wxMOD_CONTROL);
+  Pump(200);
+  EXPECT_EQ(menus_.size(), menus);
+  g_CoEditorMode = false;
   g_DebugMode = true;
   Press('d', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return Called("ShowMaintenanceMenu()"); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return menus_.size() > menus; }, 3000));
+  if (menus_.size() > menus) EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size());
   Press('e', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return Called("OnlineReplaceSelection(0)"); }, 3000));
   // F2 only while the link-editing button is on show.
@@ -196,7 +207,8 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
          "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
   FocusTree();
   Press('m', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return Called("OnMark()"); }, 3000));
+  // Marked: the state is saved by the page's rebuild.
+  EXPECT_TRUE(WaitFor([&] { return g_UserSearchesConfig.GetString("CurrentState", "Text", "") == H("בראשית ברא"); }, 3000));
   EXPECT_EQ(plat::FromWx(line->GetValue()), H("בראשית ברא"));
 
   // In the search line, Enter searches and Ctrl+Z is the line's own.
@@ -211,7 +223,7 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   EXPECT_EQ(Calls(), before);
   Press(WXK_RETURN);
   // The line is searched: the search is added to the history.
-  EXPECT_TRUE(WaitFor([&] { return Called("AddSearchHistoryEntry()"); }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return g_UserSearchesConfig.GetInt("General", "Size", "0") == 1; }, 15000));
   // Outside it Enter is nobody's.
   FocusTree();
   before = Calls();
@@ -366,17 +378,24 @@ TEST_F(CommandsUi, TheFileMenuButtonAndTheTabMenu) {
   ASSERT_TRUE(button && button->IsShown());
   // A real click on the button; the choice of the menu runs.
   choice_ = maincmd::kClearSearchHistory;
+  std::string asked;
+  UserMessageHandler old = SetUserMessageHandler([&](std::string_view, std::string_view title, unsigned) {
+    asked = title;
+    return static_cast<int>(kIdNo);
+  });
   wxUIActionSimulator sim;
   sim.MouseMove(button->ClientToScreen(wxPoint(20, 10)));
   Pump(60);
   sim.MouseClick();
-  ASSERT_TRUE(WaitFor([&] { return Called("ClearSearchHistory()"); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return asked == H("מחיקת היסטורית חיפוש"); }, 3000));
+  SetUserMessageHandler(old);
   ASSERT_EQ(menus_.size(), 1u);
   // In developer mode the button opens the maintenance menu.
   g_DebugMode = true;
+  choice_ = 0;
   dlg->OnFileMenuButton();
-  EXPECT_TRUE(Called("ShowMaintenanceMenu()"));
-  EXPECT_EQ(menus_.size(), 1u);
+  ASSERT_EQ(menus_.size(), 2u);
+  EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size());
   g_DebugMode = false;
 
   // A tab's menu: the tab becomes current in its pane, and closing it closes that one.
@@ -407,20 +426,121 @@ TEST_F(CommandsUi, DroppedPackagesAndApply) {
   // The event owns its array of names.
   auto* files = new wxString[2]{plat::ToWx(temp_.Sub("a.txt")), plat::ToWx(temp_.Sub("חבילה.LMD"))};
   wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+  // The downloads import opens modally over the bundle only: a timer notes it and closes it.
+  std::vector<std::string> imports;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* import = dynamic_cast<DownloadsImportDlg*>(w); import && import->IsModal()) {
+        imports.push_back(import->m_bundlePath.empty() ? "?" : import->m_bundlePath);
+        import->EndModal(wxID_CANCEL);
+        return;
+      }
+  });
+  timer.Start(50);
   dlg->GetEventHandler()->ProcessEvent(drop);
-  EXPECT_TRUE(Called("DownloadsImportDlg(" + temp_.Sub("חבילה.LMD") + ")"));
-  EXPECT_FALSE(Called("DownloadsImportDlg(" + temp_.Sub("a.txt") + ")"));
+  timer.Stop();
+  EXPECT_EQ(imports, std::vector<std::string>{temp_.Sub("חבילה.LMD")});
+  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
 
   Open(1001);
   const std::string settings = plat::JoinPath(userData_, "UserConfig.txt");
   plat::RemoveFile(settings);
   CHHCtrl* view = CurrentView(dlg->GetActivePane());
   view->StartLoadWait();
+  plat::RemoveFile(g_UserSearchesPath);
   dlg->OnApply();
-  EXPECT_TRUE(Called("SaveSearchState()"));
+  EXPECT_TRUE(plat::FileExists(g_UserSearchesPath));
   EXPECT_TRUE(plat::FileExists(settings));
   EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
+}
+
+// The maintenance menu's callers, where it stands, and the history arrow.
+TEST_F(CommandsUi, TheMaintenanceMenuAndTheBandButtons) {
+  CDi7Dlg* dlg = Start();
+  Open(1001);
+  g_CoEditorMode = true;
+  // Beside the file-menu button, shown.
+  wxWindow* maintenance = dlg->FindWindow(CDi7Dlg::kMaintenanceButtonId);
+  wxWindow* arrow = dlg->FindWindow(CDi7Dlg::kHistoryArrowButtonId);
+  wxWindow* file = dlg->FindWindow(CDi7Dlg::kFileMenuButtonId);
+  ASSERT_TRUE(maintenance && arrow && file);
+  EXPECT_TRUE(maintenance->IsShown() && arrow->IsShown());
+  EXPECT_EQ(maintenance->GetLabel(), "Mainenance");
+  EXPECT_EQ(maintenance->GetPosition().y, file->GetPosition().y);
+  EXPECT_LT(maintenance->GetRect().GetRight(), file->GetPosition().x);
+  EXPECT_LT(arrow->GetRect().GetRight(), maintenance->GetPosition().x);
+  // Neither covers another control of the band.
+  for (wxWindow* child : dlg->GetChildren()) {
+    if (child == maintenance || child == arrow || !child->IsShown()) continue;
+    EXPECT_FALSE(child->GetRect().Intersects(maintenance->GetRect())) << child->GetLabel();
+    EXPECT_FALSE(child->GetRect().Intersects(arrow->GetRect())) << child->GetLabel();
+  }
+
+  // The menu stands at the mouse moved 32 right and 20 down.
+  dlg->SetMouseReader([] { return wxPoint(300, 200); });
+  std::vector<wxPoint> points;
+  SetMainMenuTracker([&](const std::vector<MenuEntry>& menu) {
+    menus_.push_back(menu);
+    points.push_back(dlg->MenuPoint());
+    return 0;
+  });
+  const std::function<void()> callers[] = {
+      [&] { Send(maincmd::kMaintenanceMenu); },
+      [&] {
+        wxCommandEvent click(wxEVT_BUTTON, CDi7Dlg::kMaintenanceButtonId);
+        click.SetEventObject(maintenance);
+        maintenance->GetEventHandler()->ProcessEvent(click);
+      },
+      [&] { dlg->OnFileMenuButton(); },
+  };
+  for (const auto& call : callers) {
+    menus_.clear();
+    points.clear();
+    call();
+    ASSERT_EQ(menus_.size(), 1u);
+    EXPECT_EQ(menus_[0].size(), BuildMaintenanceMenu(false, true).size());
+    EXPECT_EQ(points[0], wxPoint(332, 220));
+  }
+  EXPECT_EQ(dlg->MenuPoint(), wxDefaultPosition);
+  // Without the mouse's position nothing comes up.
+  dlg->SetMouseReader([] { return wxDefaultPosition; });
+  menus_.clear();
+  dlg->ShowMaintenanceMenu();
+  EXPECT_TRUE(menus_.empty());
+  dlg->SetMouseReader({});
+
+  // The first entry opens the regular file menu, and the modes are on again afterwards.
+  int round = 0;
+  SetMainMenuTracker([&](const std::vector<MenuEntry>& menu) {
+    menus_.push_back(menu);
+    return ++round == 1 ? maincmd::kRegularFileMenu : 0;
+  });
+  g_DebugMode = true;
+  menus_.clear();
+  dlg->ShowMaintenanceMenu();
+  ASSERT_EQ(menus_.size(), 2u);
+  EXPECT_EQ(menus_[0].size(), BuildMaintenanceMenu(true, true).size());
+  EXPECT_EQ(menus_[1].size(), BuildFileMenu({}).size());
+  EXPECT_TRUE(g_DebugMode && g_CoEditorMode);
+
+  // The history arrow offers the active tab's history: back to the first book.
+  g_OpenNextPageInNewTab = false;
+  Open(1002);
+  std::size_t offered = 0;
+  dlg->historyPicker = [&](const std::vector<HistoryMenuItem>& items, int) {
+    offered = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].kind == HistoryMenuItem::kBack && items[i].title == H("בראשית")) return static_cast<int>(i);
+    return -1;
+  };
+  wxCommandEvent click(wxEVT_BUTTON, CDi7Dlg::kHistoryArrowButtonId);
+  click.SetEventObject(arrow);
+  arrow->GetEventHandler()->ProcessEvent(click);
+  EXPECT_GE(offered, 2u);
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(nullptr) && dlg->GetPaneBook(nullptr)->uniqueId == 1001; }, 15000));
+  dlg->historyPicker = {};
 }
 
 // The real popup menus: shown, photographed when asked, closed with Escape.

@@ -1,0 +1,60 @@
+#include "bibletools/ToolLines.h"
+
+#include "platform/Files.h"
+
+namespace bibletools {
+
+bool ReadRest(std::FILE* file, std::string& out) {
+  out.clear();
+  if (!file) return false;
+  char buf[1 << 16];
+  for (;;) {
+    const std::size_t n = std::fread(buf, 1, sizeof buf, file);
+    out.append(buf, n);
+    if (n < sizeof buf) return !std::ferror(file);
+  }
+}
+
+std::size_t LineEndAt(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\n' || text[i] == '\r') return i;
+  return std::string_view::npos;
+}
+
+std::vector<std::string> SplitLines(std::string_view text, bool withEnds) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = LineEndAt(text, start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    std::size_t next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    lines.emplace_back(text.substr(start, (withEnds ? next : end) - start));
+    start = next;
+  }
+  return lines;
+}
+
+bool ReadFileLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string text;
+  if (!plat::ReadFile(path, text)) return false;
+  lines = SplitLines(text);
+  return true;
+}
+
+std::string TextMode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace bibletools
