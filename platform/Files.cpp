@@ -430,6 +430,15 @@ bool MakeFolder(std::string_view path) {
   return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
 }
 
+bool MakeUserOnlyFolder(std::string_view path) {
+  std::string sys = ToSystemPath(path);
+  if (::mkdir(sys.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (::lstat(sys.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && ::chmod(sys.c_str(), 0700) != 0) return false;
+  return true;
+}
+
 std::string MakePrivateFolder(std::string_view parent, std::string_view prefix) {
   std::string pattern = ToSystemPath(JoinPath(parent, std::string(prefix) + "XXXXXX"));
   std::vector<char> buf(pattern.begin(), pattern.end());

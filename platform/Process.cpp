@@ -131,6 +131,16 @@ bool ChildProcess::Kill() {
 
 // ---- Starting -----------------------------------------------------------------------------------
 
+bool ReplaceProcess(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  std::vector<std::string> sys(args);
+  std::vector<char*> argv;
+  for (auto& a : sys) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  return false;
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int waitMs, int stdHandle,
                          std::string_view folder) {
   (void)hide;

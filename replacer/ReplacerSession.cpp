@@ -19,6 +19,7 @@ bool g_QuietMode = false;
 std::array<std::string, kMaxRecentFiles> g_RecentFiles;
 int g_RecentFileCount = 0;
 ConfigFile g_ReplacerConfig;
+std::string g_ActionClipboard;
 
 namespace {
 
@@ -159,6 +160,115 @@ void ReplacerSession::SetRowChecked(int row, bool checked) {
   ScriptAction a = RowAction(row);
   a.enabled = checked ? 1 : 0;
   SetRow(row, a);
+}
+
+// ---- Editing commands ------------------------------------------------------------------
+
+namespace {
+bool IsRowOf(const ReplacerSession& s, int row) { return row >= 0 && row < s.RowCount(); }
+}  // namespace
+
+void ReplacerSession::MarkModified() {
+  if (g_ScriptModified) return;
+  g_ScriptModified = true;
+  UpdateCaption();
+}
+
+int ReplacerSession::InsertNewAction(bool beforeCurrent) {
+  int at = RowCount();
+  if (IsRowOf(*this, g_CurrentRow)) at = beforeCurrent ? g_CurrentRow : g_CurrentRow + 1;
+  ActionRow row;
+  ScriptAction().FormatActionLine(row.line);
+  row.checked = true;
+  rows_.insert(rows_.begin() + at, std::move(row));
+  g_CurrentRow = at;
+  Notify(&SessionView::RowsChanged);
+  MarkModified();
+  return at;
+}
+
+int ReplacerSession::DuplicateAction() {
+  if (!IsRowOf(*this, g_CurrentRow)) return -1;
+  ScriptAction a = RowAction(g_CurrentRow);
+  int at = g_CurrentRow + 1;
+  rows_.insert(rows_.begin() + at, ActionRow());
+  SetRow(at, a);
+  g_CurrentRow = at;
+  MarkModified();
+  return at;
+}
+
+int ReplacerSession::DeleteAction() {
+  if (!IsRowOf(*this, g_CurrentRow)) return -1;
+  int row = g_CurrentRow;
+  rows_.erase(rows_.begin() + row);
+  if (rows_.empty())
+    g_CurrentRow = -1;
+  else if (row >= RowCount())
+    g_CurrentRow = RowCount() - 1;
+  else
+    g_CurrentRow = row;
+  Notify(&SessionView::RowsChanged);
+  MarkModified();
+  return g_CurrentRow;
+}
+
+bool ReplacerSession::CopyAction() {
+  if (!IsRowOf(*this, g_CurrentRow)) {
+    Message("ERROR: line not selected for copy!");
+    return false;
+  }
+  g_ActionClipboard = Row(g_CurrentRow).line;
+  return true;
+}
+
+bool ReplacerSession::PasteAction() {
+  if (!IsRowOf(*this, g_CurrentRow)) {
+    Message("ERROR: line not selected for paste!");
+    return false;
+  }
+  ScriptAction a;
+  a.ParseActionLine(g_ActionClipboard);  // a line that is no action leaves the default action
+  SetRow(g_CurrentRow, a);
+  MarkModified();
+  return true;
+}
+
+int ReplacerSession::MoveRowUp(int count, int row) {
+  if (!IsRowOf(*this, row)) return row;
+  bool moved = false;
+  while (count > 0 && row > 0) {
+    ScriptAction here = RowAction(row), above = RowAction(row - 1);
+    SetRow(row - 1, here);
+    SetRow(row, above);
+    --row;
+    --count;
+    moved = true;
+  }
+  if (moved) {
+    g_CurrentRow = row;
+    MarkModified();
+  }
+  return row;
+}
+
+int ReplacerSession::MoveRowDown(int row) {
+  if (!IsRowOf(*this, row) || row + 1 >= RowCount()) return row;
+  ScriptAction here = RowAction(row), below = RowAction(row + 1);
+  SetRow(row + 1, here);
+  SetRow(row, below);
+  g_CurrentRow = row + 1;
+  MarkModified();
+  return row + 1;
+}
+
+void ReplacerSession::NewScript() {
+  rows_.clear();
+  g_CurrentScriptName = kUntitledScriptName;
+  g_ScriptModified = false;
+  g_CurrentRow = -1;
+  Notify(&SessionView::RowsChanged);
+  UpdateCaption();
 }
 
 // ---- Texts ---------------------------------------------------------------------------------

@@ -41,6 +41,8 @@ extern std::array<std::string, kMaxRecentFiles> g_RecentFiles;
 extern int g_RecentFileCount;
 // UserConfig.cfg with the recent scripts.
 extern ConfigFile g_ReplacerConfig;
+// The internal clipboard of one action line (the system clipboard is not used for actions).
+extern std::string g_ActionClipboard;
 
 // One row of the action list.
 struct ActionRow {
@@ -101,6 +103,34 @@ class ReplacerSession {
   void DeleteAllRows();
   // The check box changed: the row's line gets the new enabled flag. The modified flag stays.
   void SetRowChecked(int row, bool checked);
+
+  // ---- Editing commands -----------------------------------------------------------------
+  // Each command that changes the list makes its resulting row current (g_CurrentRow) and
+  // marks the script modified; the window then shows that row.
+  // A new row with the default action right after the current row (before it with
+  // beforeCurrent), or last without a current row; its index.
+  int InsertNewAction(bool beforeCurrent);
+  // A copy of the current row's action right after it; its index, -1 without a current row.
+  int DuplicateAction();
+  // Deletes the current row; the row current afterwards: none when it was the only row, the
+  // row before when it was the last, else the row that took its place. -1 without a current
+  // row (nothing changes).
+  int DeleteAction();
+  // The current row's line into g_ActionClipboard; without a current row "ERROR: line not
+  // selected for copy!" and false.
+  bool CopyAction();
+  // The clipboard's action (the default action for an empty or malformed line) into the
+  // current row; without a current row "ERROR: line not selected for paste!" and false.
+  bool PasteAction();
+  // Exchanges the row's action with the one above, count times while there is a row above
+  // (an empty row becomes the default action as it moves); the row's new index.
+  int MoveRowUp(int count, int row);
+  // Exchanges the row's action with the one below; the row's new index.
+  int MoveRowDown(int row);
+  // A new untitled script: no rows, no current row, not modified.
+  void NewScript();
+  // The first change of the script sets the modified flag and refreshes the caption.
+  void MarkModified();
 
   // ---- Texts ----------------------------------------------------------------------------
   const std::string& GetInputText() const { return input_; }

@@ -35,6 +35,20 @@ bool MyList::Init(bool withCheckBoxes) {
   return true;
 }
 
+bool MyList::Init(bool withCheckBoxes, bool rightToLeft) {
+  // A style change empties a list of this toolkit: made with the style, it is left alone.
+  long style = (GetWindowStyleFlag() & ~wxLC_MASK_TYPE) | wxLC_REPORT | wxLC_HRULES | wxLC_VRULES;
+  if (style != GetWindowStyleFlag()) SetWindowStyleFlag(style);
+  if (withCheckBoxes) EnableCheckBoxes(true);
+  const wxLayoutDirection dir = rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+  SetLayoutDirection(dir);
+  if (wxWindow* header = ListHeaderWindow(this)) header->SetLayoutDirection(dir);
+  if (wxWindow* main = ListMainWindow(this)) main->SetLayoutDirection(dir);
+  m_initialised = true;
+  Refresh();
+  return true;
+}
+
 void MyList::SubclassHeader() { m_header.Attach(this); }
 
 int MyList::AddItem() {

@@ -24,6 +24,9 @@ class MyList : public wxListCtrl {
 
   // Prepares the list once: coloured header, check boxes when asked, right-to-left layout.
   bool Init(bool withCheckBoxes = false);
+  // Replacer's lists: grid lines and full-row selection always, check boxes when asked, the
+  // header in the system's colours; right to left only with rightToLeft.
+  bool Init(bool withCheckBoxes, bool rightToLeft);
   bool IsInitialised() const { return m_initialised; }
 
   // Appends an empty row and returns its index (initialising the list when needed); -1 while
