@@ -19,6 +19,7 @@
 //                             (declared in Di7DlgServicesUi.h);
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end.
+//   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export.
 #pragma once
 
 #include <wx/button.h>
@@ -336,6 +337,10 @@ class CDi7Dlg : public XDialog {
   // The translation dictionary builder of a Torah book: the book chosen from a popup of the
   // five, then its verse page (Di7DlgTargumUi.cpp).
   void BuildTargumDictionary();
+  // The site creator over the window (command 29229); every page through ExportBookHtml.
+  void RunSiteCreator();
+  // Renders the book into targetFile without showing it (navigation is refused meanwhile).
+  bool ExportBookHtml(int uniqueId, const char* targetFile);
   // An entry "key=value" added to the user's own dictionary, which is then loaded again.
   void AddUserDictionaryEntry(const std::string& entry);
   void OnDicMode0();

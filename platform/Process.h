@@ -74,6 +74,10 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide = false
 // Opens a document (a page, a folder) with the user's default program. False when the opener
 // could not be started.
 bool OpenDocument(std::string_view path);
+// Replaces the program that OpenDocument starts (tests record the paths instead); an empty
+// function restores the desktop's opener. Returns the previous one.
+using DocumentOpener = std::function<bool(std::string_view path)>;
+DocumentOpener SetDocumentOpener(DocumentOpener opener);
 
 // Called with true when RunProcess begins and false when it returns, on the caller's thread.
 using ProcessBusyHook = std::function<void(bool busy)>;
