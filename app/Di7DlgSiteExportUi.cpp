@@ -22,7 +22,8 @@ bool CDi7Dlg::ExportBookHtml(int uniqueId, const char* targetFile) {
   } exporting;
   std::string shown;
   if (!::RenderBook(shown, book, nullptr, PaneIndex(GetActivePane()), -1, 1) || shown.empty()) return false;
-  return plat::CopyFile(shown, targetFile, true);
+  // The page file is the export's own: it is moved into place rather than copied.
+  return plat::RenameFile(shown, targetFile) || plat::CopyFile(shown, targetFile, true);
 }
 
 bool GlobalExportBookHtml(int uniqueId, const char* targetFile) {

@@ -43,9 +43,10 @@ void ModifySaveManager::fclose(std::FILE* file, bool discard) {
   const bool written = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!discard && written && !XDialogCore::FilesAreIdentical(tempPath_, destination_)) {
-    // The new page goes beside the old one first, so that the rename stays on one file system.
+    // Renamed into place; across file systems the new page goes beside the old one first.
     const std::string sibling = plat::TempSiblingPath(destination_);
-    if (!plat::CopyFile(tempPath_, sibling, true) || !plat::ReplaceFile(sibling, destination_)) {
+    if (!plat::RenameFile(tempPath_, destination_) &&
+        (!plat::CopyFile(tempPath_, sibling, true) || !plat::ReplaceFile(sibling, destination_))) {
       plat::RemoveFile(sibling);
       Error("ERROR: ModifySaveManager::fclose - fail to copy '" + tempPath_ + " => '" + destination_ + "' !");
     }

@@ -93,6 +93,21 @@ class RenderingScope {
   std::vector<std::pair<BookRecord*, std::string>> paths_;
 };
 
+// Writes a file of the site (or a work file) beside its place and renames it over the old one:
+// a reader of the site never sees half a page. The pages are made again by every build, so
+// they are not flushed to the disk one by one.
+bool WriteReplacing(const std::string& path, std::string_view data) {
+  const std::string tmp = plat::TempSiblingPath(path);
+  std::FILE* f = plat::OpenFile(tmp, "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if (std::fclose(f) != 0 || !written || !plat::RenameFile(tmp, path)) {
+    plat::RemoveFile(tmp);
+    return false;
+  }
+  return true;
+}
+
 std::string Quoted(const std::string& text) { return "\"" + JsText(text) + "\""; }
 
 // The crumbs of an index file: its folders from the top one down to itself, "root" left out.
@@ -571,7 +586,7 @@ bool SiteCreator::FinalFilterAndReplacer(const std::string& pagePath) {
     ReplaceAll(text, "<P>", "<p></p>");
   }
   // Written beside the page and renamed over it: a failed write leaves the page as it was.
-  if (!plat::WriteFileAtomic(pagePath, text)) {
+  if (!WriteReplacing(pagePath, text)) {
     Tell("ERROR: FinalFilterAndReplacer fail to open output file!");
     return false;
   }
@@ -625,7 +640,7 @@ bool CopyPartOfFile(const std::string& inPath, const std::string& outPath, std::
       return true;
     });
   }
-  if (!plat::WriteFileAtomic(outPath, out)) {
+  if (!WriteReplacing(outPath, out)) {
     Tell("ERROR: CopyPartOfFile fail to create output file " + outPath);
     return false;
   }
@@ -667,5 +682,6 @@ bool RenderBookForExport(int uniqueId, const char* targetFile) {
   std::string shown;
   const bool rendered = RenderBook(shown, book, nullptr, -1, -1, 1);
   g_ExportingBookHtml = before;
-  return rendered && !shown.empty() && plat::CopyFile(shown, targetFile, true);
+  // The page file is the export's own: it is moved into place rather than copied.
+  return rendered && !shown.empty() && (plat::RenameFile(shown, targetFile) || plat::CopyFile(shown, targetFile, true));
 }

@@ -273,6 +273,7 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   const std::string root = browser.Run("document.body.innerText");
   for (const char* edition : {"תנ''ך", "תנ''ך מנוקד", "תנ''ך בטעמים"})
     EXPECT_NE(root.find(edition), std::string::npos) << edition << "\n" << root;
+  Shot("site_index_page");
   std::string href = browser.Run("document.querySelector('.site-index a').getAttribute('href')");
   ASSERT_TRUE(browser.Open(Out(href))) << href;
   href = LinkHref(browser, "תורה");
