@@ -224,6 +224,22 @@ TEST_F(SiteExportTest, BooksLeftOutAndListedOnce) {
   EXPECT_EQ(index.EntryCount(), 3);
 }
 
+TEST_F(SiteExportTest, TheIndexKeepsItsLimitsWithTheirMessages) {
+  Answering answers;
+  SiteIndex files("/p/books/");
+  for (int i = 0; i < SiteIndex::kMaxIndexFiles; ++i)
+    ASSERT_NE(files.AddEntry("root\\f" + std::to_string(i), "x", "x.html", nullptr), nullptr) << i;
+  EXPECT_EQ(files.AddEntry("root\\one-more", "x", "x.html", nullptr), nullptr);
+  EXPECT_TRUE(answers.Saw("ERROR: too many index files!"));
+  EXPECT_EQ(static_cast<int>(files.Files().size()), SiteIndex::kMaxIndexFiles);
+
+  SiteIndex entries("/p/books/");
+  for (int i = 0; i < SiteIndex::kMaxEntries; ++i) ASSERT_NE(entries.AllocEntry(), nullptr) << i;
+  EXPECT_EQ(entries.AllocEntry(), nullptr);
+  EXPECT_EQ(entries.AddEntry("root", "y", "y.html", nullptr), nullptr);
+  EXPECT_TRUE(answers.Saw("ERROR: fail to allocate IndexEntry!"));
+}
+
 // ---- Index pages --------------------------------------------------------------------------
 
 TEST_F(SiteExportTest, IndexPagesOfASmallLibrary) {

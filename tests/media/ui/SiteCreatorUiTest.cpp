@@ -235,6 +235,10 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   for (int id = 721; id <= 798; ++id) EXPECT_TRUE(plat::FileExists(Out("f_00" + std::to_string(id) + ".html"))) << id;
   for (int id = 1683; id <= 1721; ++id) EXPECT_TRUE(plat::FileExists(Out("f_0" + std::to_string(id) + ".html"))) << id;
   for (int id : {3, 4, 5}) EXPECT_FALSE(plat::FileExists(Out("f_0000" + std::to_string(id) + ".html"))) << id;
+  // The cantillated edition's pages tell where its font is.
+  for (int id = 1683; id <= 1721; ++id)
+    EXPECT_NE(ReadBytes(Out("f_0" + std::to_string(id) + ".html")).find("<a href='SILEOTSR.ttf'>"), std::string::npos) << id;
+  EXPECT_EQ(ReadBytes(Out("f_00721.html")).find("SILEOTSR.ttf"), std::string::npos);
   int indexPages = 0;
   for (const std::string& p : pages) indexPages += p.rfind("d_root__", 0) == 0;
   EXPECT_GE(indexPages, 12);  // three editions and their three sections each
