@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "downloads/Downloader.h"
 #include "library/LibrarySettings.h"
 #include "personal/BookmarkFile.h"
 #include "platform/Files.h"
@@ -40,6 +41,10 @@ std::string RgbStyleText(COLORREF c) {
   return buf;
 }
 
+std::string g_UpdatePageUrl;
+std::string g_InternetProbeUrl;
+std::string g_UpdateCaFile;
+
 void LoadProgramSettings(ConfigFile& cfg) {
   g_LinkColor = cfg.GetColor(kGeneral, "LinkColor", "0,0,0");
   int steps = cfg.GetInt(kGeneral, "MaxHistorySteps", "100");
@@ -59,6 +64,15 @@ void LoadProgramSettings(ConfigFile& cfg) {
     g_ColorPalette[i] = static_cast<COLORREF>(cfg.GetInt("Pallete", key, "16777215"));
   }
   g_SetFavoritPropertiesWhenAdded = cfg.GetInt(kGeneral, "SetFavoritPropertiesWhenAdded", "0") != 0;
+  const auto text = [&cfg](const char* key, const char* defaultText) {
+    const char* value = cfg.GetString(kGeneral, key, defaultText);
+    return std::string(value ? value : defaultText);
+  };
+  g_UpdatePageUrl = text("UpdatePageUrl", "");
+  g_InternetProbeUrl = text("InternetProbeUrl", Downloader::DefaultProbeUrl());
+  g_UpdateCaFile = text("UpdateCaFile", "");
+  if (!g_UpdateCaFile.empty() && !plat::IsAbsolutePath(g_UpdateCaFile))
+    g_UpdateCaFile = plat::JoinPath(g_ProgramFolder, g_UpdateCaFile);
   LoadLibrarySettings(cfg);
 }
 
@@ -94,7 +108,7 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
       {"GlobalMediaPlayerEnableButton", "1"}, {"GlobalMediaPlayerHeightMode", "0"},
       {"GlobalMediaPlayerMyBooksAction", "1"}, {"MediaPlayerPresentaionEditor", "0"}, {"MediaPlayerAutoStartStop", "0"},
-      {"MediaPlayerAutoSaveLocation", "1"},
+      {"MediaPlayerAutoSaveLocation", "1"}, {"EnableWarningPresentationSyncLost", "1"},
       // Plug-ins, updates, the window.
       {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
   };
@@ -137,12 +151,17 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_PrivateContentsSize = Clamped(cfg.GetInt(kGeneral, "PrivateContentsSize", "1"), kMinPrivateContentsSize,
                                   kMaxPrivateContentsSize);
   g_EnableWarningLuachShana = cfg.GetInt(kGeneral, "EnableWarningLuachShana", "1") != 0;
+  g_DailyAdvance = cfg.GetInt(kGeneral, "DailyAdvance", "1") != 0;
+  g_UseOldMixedDisplay = cfg.GetInt(kGeneral, "UseOldMixedDisplay", "0") != 0;
+  g_ExtraZoomNikud = cfg.GetInt(kGeneral, "ExtraZoomNikud", "125");
+  if (const char* prefix = cfg.GetString(kGeneral, "GlobalHearaPrefix", "")) g_GlobalHearaPrefix = prefix;
   g_MediaPlayerEnabled = cfg.GetInt(kGeneral, "GlobalMediaPlayerEnableButton", "1") != 0 ? 1 : 0;
   g_GlobalMediaPlayerHeightMode = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerHeightMode", "0"), 0, 2);
   g_GlobalMediaPlayerMyBooksAction = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", "1"), 0, 2);
   g_MediaPlayerPresentaionEditor = cfg.GetInt(kGeneral, "MediaPlayerPresentaionEditor", "0") != 0 ? 1 : 0;
   g_MediaPlayerAutoStartStop = cfg.GetInt(kGeneral, "MediaPlayerAutoStartStop", "0") != 0 ? 1 : 0;
   g_MediaPlayerAutoSaveLocation = cfg.GetInt(kGeneral, "MediaPlayerAutoSaveLocation", "1") != 0 ? 1 : 0;
+  g_EnableWarningPresentationSyncLost = cfg.GetInt(kGeneral, "EnableWarningPresentationSyncLost", "1") != 0 ? 1 : 0;
   g_CreateContentsOnNewPages = cfg.GetInt(kGeneral, "CreateContentsOnNewPages2", "1") != 0;
   g_CurrentPlugInPath = cfg.GetString(kGeneral, "CurrentExtentionFile", "");
   g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
@@ -178,12 +197,17 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "PrimaryContents", g_PrimaryContents ? 1 : 0);
   cfg.SetInt(kGeneral, "PrivateContentsSize", g_PrivateContentsSize);
   cfg.SetInt(kGeneral, "EnableWarningLuachShana", g_EnableWarningLuachShana ? 1 : 0);
+  cfg.SetInt(kGeneral, "DailyAdvance", g_DailyAdvance ? 1 : 0);
+  cfg.SetInt(kGeneral, "UseOldMixedDisplay", g_UseOldMixedDisplay ? 1 : 0);
+  cfg.SetInt(kGeneral, "ExtraZoomNikud", g_ExtraZoomNikud);
+  cfg.SetString(kGeneral, "GlobalHearaPrefix", g_GlobalHearaPrefix);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerEnableButton", g_MediaPlayerEnabled);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerHeightMode", g_GlobalMediaPlayerHeightMode);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", g_GlobalMediaPlayerMyBooksAction);
   cfg.SetInt(kGeneral, "MediaPlayerPresentaionEditor", g_MediaPlayerPresentaionEditor);
   cfg.SetInt(kGeneral, "MediaPlayerAutoStartStop", g_MediaPlayerAutoStartStop);
   cfg.SetInt(kGeneral, "MediaPlayerAutoSaveLocation", g_MediaPlayerAutoSaveLocation);
+  cfg.SetInt(kGeneral, "EnableWarningPresentationSyncLost", g_EnableWarningPresentationSyncLost);
   cfg.SetInt(kGeneral, "CreateContentsOnNewPages2", g_CreateContentsOnNewPages ? 1 : 0);
   cfg.SetString(kGeneral, "CurrentExtentionFile", g_CurrentPlugInPath);
   cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);

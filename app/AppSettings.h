@@ -15,6 +15,15 @@
 // Reads the program settings of Config.txt into their globals (the library's settings too).
 void LoadProgramSettings(ConfigFile& config);
 
+// The update check's program-wide settings, [General] of Config.txt: the address of the
+// product's update page ("UpdatePageUrl", https only; empty: no updates), the address whose
+// answer tells a failed download from a missing network ("InternetProbeUrl"), and a file of
+// certificate authorities that the update check trusts in place of the system's
+// ("UpdateCaFile", a path in the program folder or an absolute one; empty: the system's).
+extern std::string g_UpdatePageUrl;
+extern std::string g_InternetProbeUrl;
+extern std::string g_UpdateCaFile;
+
 // One user setting of [General] with its default.
 struct UserSettingDefault {
   const char* key;

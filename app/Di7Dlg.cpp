@@ -1,4 +1,5 @@
 #include "app/Di7Dlg.h"
+#include "downloads/UpdateChecker.h"
 #include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
@@ -16,6 +17,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/Di7DlgTargumUi.h"
+#include "app/MainServices.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
@@ -27,8 +29,10 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "library/BookLibrary.h"
+#include "library/BookLineReader.h"
 #include "library/BookTable.h"
 #include "render/RenderGlobals.h"
+#include "media/PlayerDlg.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -99,9 +103,11 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  DestroyPlayerPane();
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
+  if (m_bookOpenerInstalled) SetBookFileOpener({});
   if (g_MainDlg == this) g_MainDlg = nullptr;
   m_search.reset();
   SetActivePaneProvider({});
@@ -142,6 +148,9 @@ void CDi7Dlg::OnInitDialog() {
   ShowSkinObject("maint", g_DebugMode || g_CoEditorMode);
   // 4. The user-data folder and every folder of start-up.
   SetUpFolders(g_AppPaths, m_problems);
+  // A book file that is missing but downloadable opens as its download stub.
+  SetBookFileOpener(&CDi7Dlg::OpenBookFileOrStub);
+  m_bookOpenerInstalled = true;
   // 5-6. The settings files and the settings.
   LoadSettingsFiles(m_problems);
   if (XDialogObject* name = FindObject("Dialog.simaniya_name", true)) {
@@ -162,12 +171,25 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   InitServices();
+  InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
   InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
+  // The search history into the search line's list, the search line's last state over the
+  // tree, and the book-list wizard, hidden until its button shows it.
+  InitSearchHistory();
+  LoadSearchHistory();
+  RestoreSearchState();
+  {
+    // Start-up is no activity of the user's, though the mode button's update counts as one.
+    const bool activity = g_UserActivitySeen;
+    UpdateSearchModeButton();
+    g_UserActivitySeen = activity;
+  }
+  CreateSelectWizard();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page; the mode of the text selected in the book.
   InitDictionaryPane();
@@ -177,6 +199,8 @@ void CDi7Dlg::OnInitDialog() {
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
+  // The player's pane, hidden until the user shows it.
+  InitPlayerPane();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);
@@ -469,6 +493,8 @@ void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
 
 void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {
   event.Skip();
+  // A presentation that follows the player is laid out again by the player's timer.
+  if (m_startupComplete) NoteMainWindowResize(false, "");
   LayoutPanes(true);
 }
 
@@ -546,9 +572,16 @@ void CDi7Dlg::OnCancel() {
   KillDialogTimer(kSkinTimerId);
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
+  SaveSearchState();
+  if (m_bookOpenerInstalled) SetBookFileOpener({});
+  m_bookOpenerInstalled = false;
   StoreWindowPlacement();
+  // Where the lesson stood, for the next run.
+  if (m_player) m_player->SaveMediaPosition(false);
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();
+  // The update check ends before the temporary folder that holds its download is emptied.
+  SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
   if (IsModal())

@@ -14,11 +14,18 @@
 //   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
 //   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
 //                             hides it, the floating tree panel, the player check box;
+//   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
+//                             hiding it, media opened from elsewhere, the player's services;
+//   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
+//                             state, the mode button, Next, Prev, Mark, ClearEdit, the focus
+//                             hand-over, the book-list wizard's work on the tree;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
-//                             its note editor, its backups and its save at the end.
+//                             its note editor, its backups and its save at the end;
+//   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
+//                             the offer of a downloaded version;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export.
 #pragma once
 
@@ -27,6 +34,8 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +89,12 @@ class CDi7Dlg : public XDialog {
   void OnInitDialog();
   // Shutdown: saves, empties the temporary folder, sets g_AppClosing and closes the window.
   void OnCancel();
+
+  // ---- The update check
+  // The AutoUpgrade setting changed (or is passed after start-up): switches the check.
+  void SetAutoUpgrade(int mode);
+  // On every tick of the poll timer: offers a downloaded version once (nested calls return).
+  void OfferDownloadedVersionInstall();
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
@@ -192,6 +207,41 @@ class CDi7Dlg : public XDialog {
   // The player window; null until the player is made.
   class PlayerDlg* Player() const { return m_player; }
 
+  // ---- The player pane (Di7DlgPlayerUi.cpp)
+  static constexpr int kPlayerItemId = 1500;
+  // Shows or hides the pane: the player is made the first time it is shown, and the room
+  // objects of the skin ("base2", "PlayerBackground", "!MyPlayer") grow by the pane's height.
+  void ShowPlayer(bool show);
+  // Check box 1423: the pane follows it (the right panel comes back first when it is hidden).
+  void OnShowPlayer();
+  // The layout the player's media needs; the pane is laid out again when it changed.
+  void SetPlayerLayoutMode(bool video, bool presentation);
+  // A media bookmark's key played (the pane shown first); true in every case.
+  bool PlayMediaSegment(const std::string& key);
+  void ApplyPlayerSettings(bool relayout);
+  // Media found elsewhere (a Ctrl+clicked link, a book file) opened in the player when the
+  // settings allow; true when the player took it.
+  bool AutoOpenMedia(const std::string& path);
+  // A file dropped on the window: a media file or a shortcut to one becomes a media bookmark.
+  void OpenMediaFileOrShortcut(const std::string& path);
+  // The help book at the anchor in the active pane.
+  void ShowHelpTopic(const std::string& anchor);
+  void OpenUrlInPane(const std::string& url, const std::string& title);
+  bool CreateLessonBookmarkFile(const std::string& name);
+  // What the panes show changed: content synchronisation of the presentation stops.
+  void StopPresentationSync(const std::string& reason);
+  // The window was resized (stop: synchronisation stops too).
+  void NoteMainWindowResize(bool stop, const std::string& unused);
+  // The favourites tree is visible and the right panel is not hidden.
+  bool IsBookmarksPanelShown() const;
+  // The Location value of a room object as the skin holds it now, and the pane's height.
+  std::string PlayerRoomLocation(const char* name);
+  int PlayerRoomHeight();
+  // How often a player window was made (once at most).
+  int PlayerCreations() const;
+  // Whether Ctrl is held now (tests put their own here).
+  std::function<bool()> ctrlKeyHeld;
+
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
   const StartupProblems& Problems() const { return m_problems; }
@@ -255,7 +305,6 @@ class CDi7Dlg : public XDialog {
   void RunHiddenCommand(HiddenCommand command);
   // The control to focus at the next tick of the main timer.
   void RememberFocusControl(int id);
-  void AddSearchHistoryEntry();
   // The search line's text as typed (Windows-1255).
   std::string SearchLineText() const;
   void ExpandKtivHaser(const std::string& word);
@@ -281,6 +330,49 @@ class CDi7Dlg : public XDialog {
   void SetTextConvertTool(BookFileConverter* tool) { m_textConvert = tool; }
   // A click on the check box of a tree item toggles it: true when the point was one.
   bool ToggleTreeCheckAt(wxPoint treePoint);
+
+  // ---- The search line, its history and saved state (Di7DlgSearchLineUi.cpp)
+  // UserSearches.txt (g_UserSearchesConfig) holds the ring of recent searches and the line's
+  // last state (search/SearchHistory.h); the line's list shows the ring newest first.
+  bool InitSearchHistory();
+  void LoadSearchHistory();
+  // The current search stored as the newest entry, and the file saved (each search launch).
+  void AddSearchHistoryEntry();
+  bool ReadSearchHistoryEntry(int listIndex, std::string& text, std::string& selection, bool& ktivHaser,
+                              bool& wholeWord, int& mode);
+  // The entry at that list index applied: its scope, with setText its text, its options, mode.
+  void SelectSearchHistoryEntry(int listIndex, bool setText);
+  void SaveSearchState();
+  void RestoreSearchState();
+  // The file menu's "מחק היסטורית חיפוש": asks, and on Yes empties the history.
+  void ClearSearchHistory();
+  // The ring rewritten for a new capacity (the settings list).
+  void SetSearchHistorySize(int capacity);
+  // The line's events.
+  void OnSearchLineEditChange();
+  void OnSearchTextEditChange();
+  void OnSearchLineSelChange();
+  void OnSearchLineSetFocus();
+  void OnSearchLineDropDown();
+  void OnSearchLineCloseUp();
+  // Whether the line's list is dropped down now.
+  bool IsSearchLineDroppedDown() const;
+  // The focus into the search line (through the dialog, so that the line's own handling runs).
+  void FocusSearchLine();
+  // The mode button: the menu of the modes, only when the left button is down on it (a
+  // keyboard activation does nothing). leftDown and cursor (screen) as read at that moment.
+  void OnSearchModeButton();
+  void OnSearchModeButton(bool leftDown, wxPoint cursor);
+  // The occurrence of the line's words after (Next) or before (Prev) the active page's
+  // selection; the line's words marked in the rebuilt page; the line emptied.
+  void OnNext();
+  void OnPrev();
+  void OnMark();
+  void OnClearEdit();
+  // The book-list wizard (search/FindSelectWizardDlg.h) shown, and its commands on the tree.
+  void OnSelectBookWizard();
+  void SelectBooksForWizard(int command, struct BookListEntry* entry);
+  class FindSelectWizardDlg* SelectWizard() const;
 
   // ---- Main-window services (Di7DlgServicesUi.cpp)
   // The first occurrence of text within the first maxBytes of the file, read into the shared
@@ -421,6 +513,36 @@ class CDi7Dlg : public XDialog {
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
 
+  // ---- Daily learning (Di7DlgDailyUi.cpp)
+  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
+  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
+  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
+  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
+  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
+  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
+  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
+  bool CheckDailyAdvance();
+  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
+  // when none is open.
+  bool ActivateDailyLearningPage(bool refresh);
+  std::string PassDailyLink(const std::string& text) const { return text; }
+  // A "daily_" command of a page in the pane; 0 when nothing was done.
+  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
+  int MoveDailyBook(const std::string& command);
+  void MoveAllDailyBooks(bool back);
+  void OrganizeDailyBooks();
+  void RestoreRemovedDailyBook();
+  void UpdateRemovedBooks(bool removed, int bookId);
+  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
+  void OnDailyAdvance(bool on);
+  void OnOldMixedDisplay(bool on);
+  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
+  void OpenDailyLearningSettings();
+  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
+  // (tests put their own here); they return the dialog's end code.
+  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
+  std::function<int(class SelectionListDlg&)> runDailySelectionList;
+
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;
   static constexpr int kSaveMarkButtonId = 1077;    // hidden "B.M Save"
@@ -554,8 +676,11 @@ class CDi7Dlg : public XDialog {
   bool OpenUserTextFile(std::string& path, bool noOpen, const char* name = nullptr);
   // "Apply": the search state and the user settings saved, the active page built again.
   void OnApply();
-  // Files dropped on the window: a downloads package (".lmd") goes to the downloads import.
+  // Files dropped on the window: a downloads package (".lmd") opens the downloads import over it.
   void OnDropFiles(const std::vector<std::string>& paths);
+  // Opens a book file for reading, or the download stub of a downloadable book that is not
+  // installed (the opener of GlobalOpenBookFile while the window lives; any thread may call it).
+  static std::FILE* OpenBookFileOrStub(std::string_view path, const char* mode, std::string* openedPath);
   // The "Lnk" button of link editing.
   void ShowLnkButton(bool show);
   bool IsLnkButtonShown() const;
@@ -601,6 +726,10 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
+  void InitDailyLearning();
+  void DestroyDailyLearning();
+  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
+  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
@@ -650,6 +779,18 @@ class CDi7Dlg : public XDialog {
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void StandIn(const std::string& line);
 
+  // The player pane.
+  struct PlayerPane;
+  struct PlayerPaneDeleter {
+    void operator()(PlayerPane* pane) const;
+  };
+  void InitPlayerPane();
+  void DestroyPlayerPane();
+  void PollMedia();
+  // Places the player window in the right column at y with the width given; the height used.
+  int PlacePlayerWindow(int x, int y, int width);
+  std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
+
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;
   struct SidePanels;
@@ -682,6 +823,7 @@ class CDi7Dlg : public XDialog {
   bool m_startupComplete = false;
   bool m_inPoll = false;
   bool m_closing = false;
+  bool m_bookOpenerInstalled = false;  // this window installed the book-file opener
   std::int64_t m_pollTicks = 0;
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
@@ -697,6 +839,10 @@ class CDi7Dlg : public XDialog {
   void InitServices();
   std::unique_ptr<ServicesState, ServicesStateDeleter> m_services;
 
+  // The update check (Di7DlgUpdatesUi.cpp): its settings and its two duties of the poll.
+  void InitUpdates();
+  bool m_inVersionOffer = false;
+
   // The search panel.
   struct SearchPanel;
   struct SearchPanelDeleter {
@@ -708,6 +854,20 @@ class CDi7Dlg : public XDialog {
   // "ALL" and "NONE" at the top of the tree's column; returns where the tree begins.
   int PlaceScopeButtons(int x, int top, int width);
   std::unique_ptr<SearchPanel, SearchPanelDeleter> m_search;
+  // The search line's events bound (with the panel), and its state.
+  void BindSearchLine();
+  void CreateSelectWizard();
+  // The caret of the search line at the end of its text (the poll's hand-over).
+  void PutSearchCaretAtEnd();
+  // The poll's hand-over is about to focus the target: the search line's focus event that
+  // follows is the hand-over's own.
+  void NoteFocusHandOver(wxWindow* target);
+  void FindInPage(bool backwards);
+  struct SearchLineState;
+  struct SearchLineStateDeleter {
+    void operator()(SearchLineState* state) const;
+  };
+  std::unique_ptr<SearchLineState, SearchLineStateDeleter> m_searchLine;
   SearchInputs m_searchInputs;
   BookFileConverter* m_textConvert = nullptr;
   int m_contentTop = 40;  // where the panes and the tree's column begin

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/BookmarkDownloader.h"
+#include "downloads/BookmarkDownloader.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"

@@ -172,9 +172,7 @@ bool CDi7Dlg::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab
   const int id = KeyBookId(key);
   if (IsMediaId(id)) {
     ShowRightPanel();
-    // The player is not part of the program yet: it plays no segment.
-    StandIn("PlayMediaSegment(" + key + ")");
-    return false;
+    return PlayMediaSegment(key);
   }
   const std::string place = key.substr(heading ? 9 : 8);
   BookInfo* book = GlobalFindBookByUniqueId(id);
@@ -241,9 +239,8 @@ void CDi7Dlg::FillFavoritesTree() {
   m_favorites->FillFromFile(g_Bookmarks);
   CollectPendingDownloads();
   // With the player's presentation editor on, a new bookmark file stops the synchronisation
-  // of the contents with the player whenever it runs (the player is not part of the program
-  // yet, so it never runs).
-  if (g_MediaPlayerPresentaionEditor && Player()) StandIn(W("StopPresentationSync(שינוי דפית סמניות)"));
+  // of the contents with the player.
+  if (g_MediaPlayerPresentaionEditor && Player()) StopPresentationSync(W("שינוי דפית סמניות"));
 }
 
 wxTreeItemId CDi7Dlg::InsertBookmarkItem(int index, bool findExisting, bool select) {

@@ -2,12 +2,14 @@
 // of keys and commands, and what each runs, are there).
 #include "app/Di7DlgCommandsUi.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include <utility>
@@ -18,7 +20,11 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "calendar/DailyLearningFiles.h"
+#include "downloads/DownloadedBookHeader.h"
+#include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "library/BookConfigCopier.h"
@@ -110,8 +116,9 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
       menu.AppendSeparator();
       continue;
     }
-    wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
+    wxMenuItem* item = e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
+    if (e.checked) item->Check(true);
   }
   plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
@@ -210,7 +217,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
+  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
+  void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
@@ -238,6 +247,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
+  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
+  void MarkSearchLine() override { m_dlg.OnMark(); }
+  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -436,6 +448,7 @@ void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   TabPage* page = pane->GetPage(tab);
   state.hasBook = page && page->pageSource.book;
   state.hasPage = page && !page->pageFile.empty();
+  state.dailyLearning = state.hasBook && IsDailyLearningBook(page->pageSource.book->uniqueId);
   state.tabCount = pane->GetItemCount();
   if (StableInfo* history = pane->GetHistory(tab)) {
     state.canGoBack = history->history.Current() > 0;
@@ -456,15 +469,33 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  if (m_nav) m_nav->targets.StandIn("SaveSearchState()");
+  SaveSearchState();
   SaveUserConfig();
   RefreshActivePage(1);
 }
 
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
-  if (!m_nav) return;
-  for (const std::string& path : paths)
-    if (IsDownloadsPackage(path)) m_nav->targets.StandIn("DownloadsImportDlg(" + path + ")");
+  for (const std::string& path : paths) {
+    if (!IsDownloadsPackage(path)) {
+      OpenMediaFileOrShortcut(path);
+      continue;
+    }
+    DownloadsImportDlg dlg(this);
+    dlg.m_bundlePath = path;
+    dlg.ShowModal();
+  }
+}
+
+std::FILE* CDi7Dlg::OpenBookFileOrStub(std::string_view path, const char* mode, std::string* openedPath) {
+  // The table may be loaded by a worker that reads books: its messages go to the window's thread.
+  DownloadsMessageSink sink = [](const std::string& text) {
+    if (wxIsMainThread()) {
+      ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+    } else if (wxTheApp) {
+      wxTheApp->CallAfter([text] { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError); });
+    }
+  };
+  return ::OpenBookFileOrStub(path, mode, openedPath, DownloadsFoldersFromGlobals(), sink);
 }
 
 void CDi7Dlg::ShowLnkButton(bool show) {

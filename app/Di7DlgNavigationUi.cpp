@@ -16,6 +16,7 @@
 #include "library/BookInfo.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
+#include "media/PlayerState.h"
 #include "render/ParagraphComments.h"
 #include "render/BookRenderer.h"
 #include "skin/dialogs/SelectionLists.h"
@@ -54,13 +55,18 @@ void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, i
   ::OnContentsPageCommand(command, pane);
 }
 
-bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* /*book*/, const std::string& /*anchor*/, int pane,
+bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane,
                                      int tab, int /*flag*/) {
-  if (kind != SpecialPage::kLibraryContents) return false;
+  if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;
-  dlg.BuildLibraryContentsPage(false, strip, tab);
+  if (kind == SpecialPage::kDailyLearning) dlg.BuildDailyLearningPage(book, anchor, strip, tab);
+  else dlg.BuildLibraryContentsPage(false, strip, tab);
   return true;
+}
+
+void MainPageCommandTargets::OnDailyLearningCommand(const std::string& command, int pane) {
+  m_dlg.OnDailyLearningCommand(command, m_dlg.GetPane(pane));
 }
 
 void MainPageCommandTargets::GoToBookmark(const std::string& key, int pane, bool newTab) {
@@ -103,6 +109,10 @@ int Di7Navigation::RunSelectionListDialog(const std::string& title, const std::v
 }
 
 void Di7Navigation::SetBusyCursor(bool busy) { SetBusyCursorUi(busy); }
+
+bool Di7Navigation::OpenMediaInPlayer(const std::string& path) { return dlg.AutoOpenMedia(path); }
+
+void MainPageCommandTargets::ShowHelpTopic(const std::string& topic) { m_dlg.ShowHelpTopic(topic); }
 
 // ---- Set-up and the poll timer -------------------------------------------------------------
 
@@ -182,10 +192,12 @@ void CDi7Dlg::InitNavigation() {
   }
   // The keys, commands and menus (Di7DlgCommandsUi.cpp).
   InitCommands();
+  InitDailyLearning();
 }
 
 void CDi7Dlg::DestroyNavigation() {
   SetCommentSource(nullptr);
+  DestroyDailyLearning();
   DestroyCommands();
   delete m_nav;
   m_nav = nullptr;
@@ -249,6 +261,8 @@ void CDi7Dlg::SetActivePane(MyCTabCtrl* pane, int tab) {
 void CDi7Dlg::OnSelectTags(int flag) { SetActivePane(flag ? m_lower : m_upper); }
 
 void CDi7Dlg::OnSplitOld() {
+  g_PresentationLayoutChanged = true;
+  StopPresentationSync(cp1255::W("פיצול מסך"));
   g_SplitScreen = !g_SplitScreen;
   if (!g_SplitScreen && m_activePane == 1) SetActivePane(m_upper);
   LayoutPanes(true);
@@ -265,6 +279,7 @@ void CDi7Dlg::ShowSecondPane() {
 void CDi7Dlg::OnRemoveTag() {
   MyCTabCtrl* pane = GetActivePane();
   if (!pane || pane->GetItemCount() == 0) return;
+  StopPresentationSync(cp1255::W("סגירת לשונית"));
   pane->CloseTab(-1);
   EnsureNewPageTab();
   pane->LayoutPages();

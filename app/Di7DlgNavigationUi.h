@@ -16,10 +16,11 @@ class MyCTabCtrl;
 struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
-// the bookmarks, the pane's book, the reopening of a tab and the comment editor; every other owner is a recording
-// stand-in until its part of the program replaces it (the player's and the link editor's calls
-// from the bookmarks too: PlayMediaSegment, PlayPresentationBookmark, StopPresentationSync,
-// PresentationEditorDlg, PresentationGlobalDefsDlg and TakeBookmarkLink, which takes none).
+// the bookmarks, the pane's book, the reopening of a tab, the comment editor and the help
+// topics; every other owner is a recording stand-in until its part of the program replaces it
+// (the presentations' and the link editor's calls from the bookmarks too:
+// PlayPresentationBookmark, PresentationEditorDlg, PresentationGlobalDefsDlg and
+// TakeBookmarkLink, which takes none).
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
@@ -28,6 +29,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void GoToBookmark(const std::string& key, int pane, bool newTab) override;
   // A "dbindex_" command of the contents pages.
   void OnContentsPageCommand(const std::string& command, int pane) override;
+  // Every command holding "daily_": daily learning's pages and the book pages' daily icon.
+  void OnDailyLearningCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
@@ -36,6 +39,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   // result link (Di7DlgBookMenuUi.cpp).
   void ShowBookContextMenu(const std::string& reference, int pane) override;
   void StartLetterSkipReport(const int (&values)[5], int pane) override;
+  // "show_help=": the help book at the anchor.
+  void ShowHelpTopic(const std::string& topic) override;
   // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
   void TargumDictionaryCommand(const std::string& rest) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
@@ -57,7 +62,10 @@ class Di7Navigation : public RenderHost {
   int RunSelectionListDialog(const std::string& title, const std::vector<std::string>& names,
                              std::vector<bool>& checked) override;
   void SetBusyCursor(bool busy) override;
-  // The library contents page (the other special pages have no builder yet).
+  // A shortcut book that points to a recording: the player's when it takes it.
+  bool OpenMediaInPlayer(const std::string& path) override;
+  // The library contents page and the daily-learning page (the other special pages have no
+  // builder yet).
   bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
                         int flag) override;
 

@@ -78,9 +78,7 @@ void CDi7Dlg::CreateSidePanels() {
   p.rightPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
   p.showPlayerBox = new wxCheckBox(p.rightPanel, kShowPlayerId, wxString::FromUTF8("הצג נגן"));
   p.showPlayerBox->SetLayoutDirection(wxLayout_RightToLeft);
-  p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
-    if (m_nav) m_nav->targets.StandIn(std::string("ShowPlayer(") + (event.IsChecked() ? "1" : "0") + ")");
-  });
+  p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowPlayer(); });
   p.rightPanel->GetSizer()->Add(p.showPlayerBox, 0, wxALIGN_RIGHT | wxALL, 4);
   // The favourites stand first in the panel, with their buttons under them.
   CreateFavoritesPanel();
@@ -106,12 +104,8 @@ void CDi7Dlg::CreateSettingsList() {
   });
 
   SettingsListHooks hooks;
-  hooks.setSearchHistorySize = [this](int capacity) {
-    if (m_nav) m_nav->targets.StandIn("SetSearchHistorySize(" + std::to_string(capacity) + ")");
-  };
-  hooks.applyPlayerSettings = [this](bool relayout) {
-    if (m_nav) m_nav->targets.StandIn(std::string("ApplyPlayerSettings(") + (relayout ? "1" : "0") + ")");
-  };
+  hooks.setSearchHistorySize = [this](int capacity) { SetSearchHistorySize(capacity); };
+  hooks.applyPlayerSettings = [this](bool relayout) { ApplyPlayerSettings(relayout); };
   hooks.refreshActivePage = [this] {
     if (m_startupComplete) RefreshActivePage(1);
   };
@@ -173,6 +167,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     m_tree->Hide();
     PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
+    PlacePlayerWindow(0, top, 0);
     LayoutDictionary(0, top, 0, bottom, false);
     return client.x;
   }
@@ -183,13 +178,18 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   // bottom; the pane's block keeps its share at the bottom.
   const int dictHeight = m_dict ? std::max(kDictBlockMin, height * kDictSharePercent / 100) : 0;
   const int upper = std::max(100, height - dictHeight - (m_dict ? margin : 0));
-  const int treeHeight = m_panels ? upper * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : upper;
+  // The player's room (0 while it is hidden) lies between the tree and the right panel; they
+  // share what it leaves.
+  const int room = PlayerRoomHeight();
+  const int rest = std::max(100, upper - room);
+  const int treeHeight = m_panels ? rest * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : rest;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
   const int treeTop = PlaceScopeButtons(x, top, width);
   m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
+  PlacePlayerWindow(x, top + treeHeight + margin, width);
   if (m_panels) {
-    m_panels->rightPanel->SetSize(x, top + treeHeight + margin, width, std::max(40, upper - treeHeight - margin));
+    m_panels->rightPanel->SetSize(x, top + treeHeight + margin + room, width, std::max(40, rest - treeHeight - margin));
     m_panels->rightPanel->Show();
   }
   LayoutDictionary(x, top + upper + margin, width, bottom, true);

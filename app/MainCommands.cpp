@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/AppSettings.h"
+#include "downloads/UpdateChecker.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/messages/FileDialogs.h"
@@ -19,6 +20,9 @@
 
 
 namespace {
+
+// The update check runs with AutoUpgrade 2 (offers the downloaded version) and 3 (keeps it).
+bool UpdateCheckOn() { return g_AutoUpgrade == 2 || g_AutoUpgrade == 3; }
 
 // ---- The key table -------------------------------------------------------------------------
 
@@ -106,11 +110,11 @@ const std::vector<CommandRow>& Rows() {
       {29111, K::kReloadDictionaries},
       {29112, K::kOpenDictionary},
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
-      {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
+      {maincmd::kDailySettings, K::kDailySettings, "", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
-      {29222, K::kStandIn, "ShowPlayer(1)"},
-      {29223, K::kStandIn, "ShowPlayer(0)"},
+      {29222, K::kShowPlayer, "1"},
+      {29223, K::kShowPlayer, "0"},
       {29229, K::kSiteCreator},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
       {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
@@ -123,8 +127,10 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kContentsPage, K::kContentsPage},
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
       {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
+      {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
+      {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kClearSearchHistory, K::kClearSearchHistory},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
@@ -417,12 +423,15 @@ std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes) {
         {maincmd::kStatisticsPage, W("מעקב לימוד")},
         {0, {}},
         {maincmd::kDownloadsManager, W("מנהל ההורדות")},
+        {maincmd::kOpenNewVersionsFolder, W("פתח את תקיית הורדת הגירסאות האוטומטית")},
         {maincmd::kRebuildTree, W("רענן את עץ הספרים")},
         {maincmd::kClearSearchHistory, W("מחק היסטורית חיפוש")},
         {maincmd::kBookEditor, W("עורך הספרים שלי")},
         {0, {}},
         {maincmd::kSplitScreen, W("הצג \\ הסתר את החלון השני")},
     };
+    if (modes.updateCheckOn)
+      menu.insert(menu.begin() + 4, {maincmd::kCheckForUpdateNow, W("בדוק כעת אם יש גירסה חדשה")});
     if (modes.developer || modes.coEditor) {
       menu.push_back({0, {}});
       menu.push_back({maincmd::kMaintenanceMenu, W("תפריט תחזוקה")});
@@ -446,7 +455,7 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
-      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
+      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook, s.dailyLearning},
       {maincmd::kFloatingBookmark, W("צור סימניה צפה - שאינה קשורה לכותרת"), s.hasBook},
   };
 }
@@ -639,7 +648,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       const bool developer = g_DebugMode, coEditor = g_CoEditorMode, noFiles = g_NoFileAccess;
       g_DebugModeAtStart = developer;
       g_DebugMode = g_CoEditorMode = g_NoFileAccess = false;
-      int chosen = m_host.TrackMenu(BuildFileMenu({}));
+      FileMenuModes regular;
+      regular.updateCheckOn = UpdateCheckOn();
+      int chosen = m_host.TrackMenu(BuildFileMenu(regular));
       g_DebugMode = developer;
       g_CoEditorMode = coEditor;
       g_NoFileAccess = noFiles;
@@ -653,11 +664,25 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kCheckForUpdateNow:
+      ResetUpdateCheckTime();
+      return true;
+    case K::kOpenNewVersionsFolder: {
+      // The update check names the folder when it starts; before that it is found the same way.
+      std::string folder = g_NewVersionsFolder;
+      if (folder.empty()) folder = plat::JoinPath(g_UserDataFolder, "Downloads/NewVersions");
+      plat::MakeFolders(folder);
+      m_host.ShellOpen(folder);
+      return true;
+    }
     case K::kContentsPage:
       m_host.ShowContentsPage();
       return true;
     case K::kSplitScreen:
       m_host.ToggleSplitScreen();
+      return true;
+    case K::kShowPlayer:
+      m_host.ShowPlayer(std::string_view(row.name) == "1");
       return true;
     case K::kExit:
       m_host.CloseProgram();
@@ -678,6 +703,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
+    case K::kDailySettings:
+      m_host.OpenDailyLearningSettings();
+      return true;
     case K::kEditorTool: {
       const bool ok = m_host.RunEditorTool(row.id, book);
       if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
@@ -686,6 +714,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
+    case K::kClearSearchHistory:
+      m_host.ClearSearchHistory();
+      return true;
     case K::kMaintenanceMenu:
       ShowMaintenanceMenu();
       return true;
@@ -717,7 +748,7 @@ void MainCommands::ShowMaintenanceMenu() {
 }
 
 void MainCommands::ShowFileMenu() {
-  int chosen = m_host.TrackMenu(BuildFileMenu({g_DebugMode, g_CoEditorMode, g_NoFileAccess}));
+  int chosen = m_host.TrackMenu(BuildFileMenu({g_DebugMode, g_CoEditorMode, g_NoFileAccess, UpdateCheckOn()}));
   if (chosen) Run(chosen);
 }
 
@@ -753,13 +784,13 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
-      KeyStandIn(d, "FocusSearchLine()");
+      m_host.FocusSearchLine();
       return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
         m_host.SetSearchLineText(text);
-        KeyStandIn(d, "OnMark()");
+        m_host.MarkSearchLine();
       }
       return true;
     }

@@ -13,7 +13,6 @@ std::string g_BookmarksPath;
 std::string g_BookmarksFileTitle = cp1255::W("סימניות כלליות");
 std::string g_GeneralBookmarksPath;
 std::string g_BookmarksRecyclePath;
-std::string g_DownloadsFolder;
 bool g_SetFavoritPropertiesWhenAdded = false;
 std::string g_SavedSelectionMark;
 

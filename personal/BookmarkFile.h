@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "foundation/config/ConfigFile.h"
+#include "foundation/config/ProgramPaths.h"
 
 // ---- The files (start-up sets the paths and loads the general file)
 extern ConfigFile g_Bookmarks;            // the current bookmark file in memory
@@ -19,7 +20,7 @@ extern std::string g_BookmarksPath;       // its full path; the general file at 
 extern std::string g_BookmarksFileTitle;  // its title; "סימניות כלליות" for the general file
 extern std::string g_GeneralBookmarksPath;  // "Bookmarks.txt" in the user-data folder
 extern std::string g_BookmarksRecyclePath;  // "BookmarksRecycle.txt" in the user-data folder
-extern std::string g_DownloadsFolder;       // "Downloads" in the user-data folder
+// g_DownloadsFolder ("Downloads" in the user-data folder) is declared in foundation/config/ProgramPaths.h.
 
 // SetFavoritPropertiesWhenAdded of Config.txt ("0"): a new bookmark's properties open at once.
 extern bool g_SetFavoritPropertiesWhenAdded;

@@ -6,7 +6,7 @@
 #include "calendar/DailyLearningLists.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
-#include "media/MediaFileKind.h"
+#include "foundation/browser/MediaFileKind.h"
 #include "media/PresentationEvent.h"
 #include "personal/BookmarkFile.h"
 #include "personal/ContentsElements.h"

@@ -404,6 +404,19 @@ bool LinkOrCopyFile(std::string_view from, std::string_view to) {
   return CopyFile(from, to, true);
 }
 
+bool FlushFileSystem(std::string_view path) {
+#ifdef __linux__
+  const int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  ::sync();
+  return true;
+#endif
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
   return ::rename(ToSystemPath(from).c_str(), ToSystemPath(to).c_str()) == 0;
 }
@@ -415,6 +428,15 @@ bool MakeFolder(std::string_view path) {
   if (::mkdir(sys.c_str(), 0755) == 0) return true;
   struct stat st;
   return errno == EEXIST && SysStat(sys, st) && S_ISDIR(st.st_mode);
+}
+
+std::string MakePrivateFolder(std::string_view parent, std::string_view prefix) {
+  std::string pattern = ToSystemPath(JoinPath(parent, std::string(prefix) + "XXXXXX"));
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
+  if (!::mkdtemp(buf.data())) return {};
+  return FromSystemPath(buf.data());
 }
 
 bool MakeFolders(std::string_view path) {

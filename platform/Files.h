@@ -79,6 +79,9 @@ bool WriteFileAtomic(std::string_view path, std::string_view data);
 std::string TempSiblingPath(std::string_view path);
 // Renames tmp over target atomically (same folder), after flushing tmp.
 bool ReplaceFile(std::string_view tmp, std::string_view target);
+// Writes to disk every written file of the file system that holds path: one flush for many
+// files that are then renamed into place (ReplaceFile then finds nothing left to write).
+bool FlushFileSystem(std::string_view path);
 
 // ---- Failed writes on purpose (for tests) ---------------------------------------------------
 
@@ -141,6 +144,10 @@ bool RemoveFile(std::string_view path);
 bool MakeFolder(std::string_view path);   // one level; true when it exists afterwards
 bool MakeFolders(std::string_view path);  // every missing level
 bool RemoveFolder(std::string_view path); // an empty folder
+// Makes a new folder with a name of its own under parent ("<parent>/<prefix>XXXXXX"), that only
+// this user may enter (mode 0700), so that no other process can plant or swap a file in it.
+// Returns its path, or "" when it cannot be made.
+std::string MakePrivateFolder(std::string_view parent, std::string_view prefix);
 bool SetReadOnly(std::string_view path, bool readOnly);
 bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs);
 

@@ -207,6 +207,14 @@ DocumentOpener SetDocumentOpener(DocumentOpener opener) {
   return previous;
 }
 
+bool CanRunInstallers() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool OpenDocument(std::string_view path) {
   if (path.empty()) return false;
   if (Opener()) return Opener()(path);

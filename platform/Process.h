@@ -79,6 +79,9 @@ bool OpenDocument(std::string_view path);
 using DocumentOpener = std::function<bool(std::string_view path)>;
 DocumentOpener SetDocumentOpener(DocumentOpener opener);
 
+// Whether the program's own downloaded installers (Windows installers) can run on this system.
+bool CanRunInstallers();
+
 // Called with true when RunProcess begins and false when it returns, on the caller's thread.
 using ProcessBusyHook = std::function<void(bool busy)>;
 void SetProcessBusyHook(ProcessBusyHook hook);

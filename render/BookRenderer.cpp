@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "foundation/browser/MediaFileKind.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/pages/HtmlReport.h"
@@ -273,6 +274,9 @@ enum class TextSource {
 struct LineFormat {
   int vowelMode = 0;
   bool quiz = false;
+  // The text is one the program wrote itself in its temporary folder in place of a missing book
+  // (the download stub, whose link is a program command): its lines are not filtered.
+  bool ownText = false;
   std::vector<std::string> marked;
   std::string pics = ProgramPicsFolder();
   // A site page keeps the book's relative picture paths: the export copies the pictures
@@ -286,7 +290,7 @@ struct LineFormat {
   void AppendTo(Out& out, std::string_view line, TextSource source = TextSource::kBookLine) const {
     constexpr bool kString = std::is_same_v<Out, std::string>;
     std::string_view s = line;
-    if (source != TextSource::kRendered) {
+    if (source != TextSource::kRendered && !(ownText && source == TextSource::kBookLine)) {
       ActiveContentFilter& filter = source == TextSource::kBookLine ? lineFilter_ : nameFilter_;
       if (source == TextSource::kBookName) filter.Reset();
       if (filter.MayChange(s)) {
@@ -975,6 +979,12 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   if (record->kind == BookFileKind::kShellLink || record->kind == BookFileKind::kInternetShortcut) {
     std::string target, shownName;
     if (GlobalResolveLinkFile(path, target, shownName)) {
+      // A recording goes to the player when it takes it; otherwise the shortcut is followed.
+      if (!g_ExportingBookHtml && g_Host && GetMediaFileKind(target.c_str()) != 0 &&
+          g_Host->OpenMediaInPlayer(target)) {
+        shownPath = target;
+        return true;
+      }
       if (record->kind == BookFileKind::kInternetShortcut) {
         // Only web addresses are followed: a shortcut file must not open local files or run
         // script in the page view.
@@ -1056,6 +1066,8 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   LineFormat format;
   format.vowelMode = VowelModeOf(options);
   format.quiz = IsQuizBook(book);
+  format.ownText = opened != path && !g_TempFolder.empty() &&
+                   plat::FolderOf(plat::NormalizeSeparators(opened)) == plat::NormalizeSeparators(g_TempFolder);
   for (int i = 0; i < std::min(g_MarkedWordCount, kMaxMarkedWords); ++i)
     if (!g_MarkedWordOffsets[i].empty()) format.marked.push_back(g_MarkedWordOffsets[i]);
 

@@ -52,6 +52,8 @@ class RenderHost {
     return 1;
   }
   virtual void SetBusyCursor(bool /*busy*/) {}
+  // A media file or address that a shortcut book points to: true when the player took it.
+  virtual bool OpenMediaInPlayer(const std::string& /*path*/) { return false; }
 };
 
 // The installed host, null when headless.

@@ -1,7 +1,7 @@
 #include "foundation/browser/ViewServices.h"
 
+#include "foundation/browser/MediaFileKind.h"
 #include "foundation/messages/UserMessage.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -9,28 +9,9 @@ MediaLinkHooks g_mediaHooks;
 std::string g_interceptedMedia;
 AutoHideMessageHandler g_noticeHandler;
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 }  // namespace
 
-bool IsMediaLinkName(std::string_view url) {
-  std::size_t dot = url.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  std::string ext = LowerAscii(url.substr(dot + 1));
-  static const std::string kLocalCopy = "  " + cp1255::W("{מקומי}");
-  std::size_t marker = ext.find(kLocalCopy);
-  if (marker != std::string::npos) ext.resize(marker);
-  static const char* const kExtensions[] = {"mpg",  "wmv",  "mp3", "wma", "wav", "mpg+", "wmv+", "mp3+", "wma+",
-                                            "wav+", "ppg",  "pmv", "pp3", "pma", "pav",  "mp4",  "flv"};
-  for (const char* e : kExtensions)
-    if (ext == e) return true;
-  return false;
-}
+bool IsMediaLinkName(std::string_view url) { return GetMediaFileKind(std::string(url).c_str()) != 0; }
 
 void SetMediaLinkHooks(MediaLinkHooks hooks) { g_mediaHooks = std::move(hooks); }
 

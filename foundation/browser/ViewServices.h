@@ -11,9 +11,7 @@
 
 // ---- Media links
 
-// Whether a link names a media file by its extension (compared without letter case; a
-// "  {מקומי}" marker after the extension is ignored): mpg, wmv, mp3, wma, wav, mp4, flv and
-// the presentation packages mpg+, wmv+, mp3+, wma+, wav+, ppg, pmv, pp3, pma, pav.
+// Whether a link names a media file by its extension: GetMediaFileKind gives it a kind.
 bool IsMediaLinkName(std::string_view url);
 
 // What InterceptMediaLink asks of the program: whether Ctrl is held now and whether the

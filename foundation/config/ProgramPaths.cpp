@@ -3,6 +3,7 @@
 std::string g_UserDataFolder;
 std::string g_CommentPicsFolder;
 std::string g_MyBooksFolder;
+std::string g_DownloadsFolder;
 std::string g_MareFolder;
 std::string g_MareGraphsFolder;
 std::string g_DailyLearningConfigPath;

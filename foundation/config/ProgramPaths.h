@@ -13,6 +13,7 @@ extern std::string g_CommentPicsFolder;
 
 // The other folders and files of start-up.
 extern std::string g_MyBooksFolder;
+extern std::string g_DownloadsFolder;  // "Downloads" in the user-data folder
 extern std::string g_MareFolder;
 extern std::string g_MareGraphsFolder;
 extern std::string g_DailyLearningConfigPath;

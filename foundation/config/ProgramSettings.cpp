@@ -25,12 +25,17 @@ bool g_NumbersOnSearchResults = false;
 bool g_NewFindInterface = false;
 bool g_DictionaryEnableNikudExample = false;
 bool g_EnableWarningLuachShana = true;
+bool g_DailyAdvance = true;
+bool g_UseOldMixedDisplay = false;
+int g_ExtraZoomNikud = 125;
+std::string g_GlobalHearaPrefix;
 int g_MediaPlayerEnabled = 1;
 int g_GlobalMediaPlayerHeightMode = 0;
 int g_GlobalMediaPlayerMyBooksAction = 1;
 int g_MediaPlayerPresentaionEditor = 0;
 int g_MediaPlayerAutoStartStop = 0;
 int g_MediaPlayerAutoSaveLocation = 1;
+int g_EnableWarningPresentationSyncLost = 1;
 
 OnlineEditKeySettings g_OnlineEditKeySettings;
 bool g_PresentationEditMode = false;

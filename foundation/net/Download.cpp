@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -58,6 +59,9 @@ struct Transfer {
   std::uint64_t written = 0;
   std::size_t stopAfter = 0;   // stop after this many body bytes (0: never)
   bool discard = false;        // count the body without keeping it
+  const TransferOptions* options = nullptr;
+  bool cancelled = false;      // the caller's progress function stopped it
+  std::int64_t contentLength = -1;  // the last answer's Content-Length
 
   // From the last answer's headers (an answer after a redirect starts afresh).
   long code = 0;
@@ -78,6 +82,11 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t n, void* user) {
     t.lastModified.clear();
     t.haveRange = false;
     t.rangeTotal = -1;
+    t.contentLength = -1;
+  } else if (HeaderIs(line, "Content-Length", value)) {
+    char* end = nullptr;
+    long long n = std::strtoll(value.c_str(), &end, 10);
+    if (end != value.c_str() && n >= 0) t.contentLength = n;
   } else if (HeaderIs(line, "ETag", value)) {
     t.etag = value;
   } else if (HeaderIs(line, "Last-Modified", value)) {
@@ -94,6 +103,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t n, void* user) {
     }
   }
   return size * n;
+}
+
+// Asks the caller's progress function whether to go on.
+bool Proceed(Transfer& t) {
+  if (t.cancelled) return false;
+  if (!t.options || !t.options->progress) return true;
+  const bool answered = t.code >= 200 && t.code <= 299;
+  if (!t.options->progress(answered ? t.written : 0, answered ? t.contentLength : -1)) t.cancelled = true;
+  return !t.cancelled;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {
@@ -122,7 +140,14 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {
   }
   t.written += bytes;
   if (t.stopAfter && t.written >= t.stopAfter) return 0;
+  if (!Proceed(t)) return 0;
   return bytes;
+}
+
+// The transfer's own progress calls, which also come while no data arrives.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  Transfer& t = *static_cast<Transfer*>(user);
+  return Proceed(t) ? 0 : 1;
 }
 
 struct Easy {
@@ -143,10 +168,18 @@ void Prepare(Easy& e, const std::string& url, Transfer& t) {
   curl_easy_setopt(e.curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e.curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e.curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  // A server that stops sending for a minute has broken the transfer.
+  const TransferOptions* o = t.options;
+  curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS, o && o->connectTimeoutMs > 0 ? o->connectTimeoutMs : kConnectTimeoutMs);
+  // A server that stops sending for a minute (or the caller's time) has broken the transfer.
   curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
+  if (o && !o->caFile.empty()) curl_easy_setopt(e.curl, CURLOPT_CAINFO, o->caFile.c_str());
+  if (o && o->chunkBytes > 0) curl_easy_setopt(e.curl, CURLOPT_BUFFERSIZE, o->chunkBytes);
+  if (o && o->progress) {
+    curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(e.curl, CURLOPT_NOPROGRESS, 0L);
+  }
   curl_easy_setopt(e.curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e.curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(e.curl, CURLOPT_USERAGENT, "di7");
@@ -167,15 +200,17 @@ bool IsConnectFailure(CURLcode rc, const Transfer& t) {
 // Runs the request, trying the connection again when it cannot be made.
 CURLcode Perform(Easy& e, Transfer& t, int attempts) {
   CURLcode rc = CURLE_FAILED_INIT;
+  if (t.options && t.options->connectAttempts > 0) attempts = t.options->connectAttempts;
   for (int i = 0; i < attempts; ++i) {
     e.error[0] = 0;
     rc = curl_easy_perform(e.curl);
-    if (!IsConnectFailure(rc, t)) break;
+    if (!IsConnectFailure(rc, t) || t.cancelled) break;
   }
   return rc;
 }
 
 std::string FailureText(CURLcode rc, const Easy& e, const Transfer& t) {
+  if (t.cancelled) return "cancelled";
   if (t.writeFailed) return "cannot write the downloaded file";
   if (t.badRange) return "the server answered a range that was not asked for";
   long code = 0;
@@ -206,12 +241,18 @@ std::string DownloadPartPath(std::string_view targetPath) { return std::string(t
 std::string DownloadInfoPath(std::string_view targetPath) { return std::string(targetPath) + ".part.info"; }
 
 bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::string& status) {
+  return FetchUrlToFile(url, targetPath, status, TransferOptions());
+}
+
+bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::string& status,
+                    const TransferOptions& options) {
   status = "OK";
   if (!EnsureCurl()) return SetStatus(status, "the Internet library cannot start"), false;
   Easy e;
   if (!e.curl) return SetStatus(status, "the Internet library cannot start"), false;
   Transfer t;
   t.path = plat::TempSiblingPath(targetPath);
+  t.options = &options;
   Prepare(e, std::string(url), t);
   curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
   CURLcode rc = Perform(e, t, kFetchAttempts);
@@ -223,7 +264,9 @@ bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::stri
   }
   bool closed = CloseOut(t);
   if (ok && !closed) t.writeFailed = true, ok = false;
-  if (ok && !plat::ReplaceFile(t.path, targetPath)) {
+  const bool replaced = ok && (options.syncToDisk ? plat::ReplaceFile(t.path, targetPath) : plat::RenameFile(t.path, targetPath));
+  if (ok && !replaced) {
+    plat::RemoveFile(t.path);
     SetStatus(status, "cannot replace the target file");
     return false;
   }
@@ -321,7 +364,9 @@ bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::s
   return true;
 }
 
-bool UrlExists(std::string_view url) {
+bool UrlExists(std::string_view url) { return UrlExists(url, TransferOptions()); }
+
+bool UrlExists(std::string_view url, const TransferOptions& options) {
   if (!EnsureCurl()) return false;
   // An ordinary request (some servers refuse HEAD), given up at the first byte of the body.
   Easy e;
@@ -329,6 +374,7 @@ bool UrlExists(std::string_view url) {
   Transfer t;
   t.discard = true;
   t.stopAfter = 1;
+  t.options = &options;
   Prepare(e, std::string(url), t);
   curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
   Perform(e, t, kFetchAttempts);

@@ -13,6 +13,7 @@
 #include "app/MainCommands.h"
 #include "authoring/ToolHost.h"
 #include "app/PageCommandDispatcher.h"
+#include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
 #include "library/BookLibrary.h"
@@ -45,6 +46,7 @@ class FakeWindow : public MainCommandHost {
   std::string selection;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
+  // Runs when a command reaches the window (a stand-in, or the clearing of the search history).
   std::function<void()> onStandIn;
 
   int ActivePane() override { return pane; }
@@ -68,7 +70,9 @@ class FakeWindow : public MainCommandHost {
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
+  void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
+  void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
   void ShowPage(const std::string& path, const std::string& title) override {
     log.push_back("[show " + title + "]");
@@ -82,6 +86,12 @@ class FakeWindow : public MainCommandHost {
   void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
   std::string SelectedText() override { return selection; }
   void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
+  void FocusSearchLine() override { log.push_back("FocusSearchLine()"); }
+  void MarkSearchLine() override { log.push_back("OnMark()"); }
+  void ClearSearchHistory() override {
+    log.push_back("ClearSearchHistory()");
+    if (onStandIn) onStandIn();
+  }
   bool CtrlHeld() override { return ctrl; }
   bool ShellOpen(const std::string& path) override {
     log.push_back("[open " + path + "]");
@@ -515,13 +525,13 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29105, true, {"[redraw]", "[refresh 1]"}},
       {29114, true, {"[select in tree]"}},
       {29104, true, {"[open " + record_.path + "]"}},
-      {29116, true, {"OpenDailyLearningSettings(1001)"}},
+      {29116, true, {"[daily settings]"}},
       {29121, true, {"AddFloatingBookmark(0,)"}},
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
       {29242, false, {"[targum dictionary]"}},
-      {29222, false, {"ShowPlayer(1)"}},
-      {29223, false, {"ShowPlayer(0)"}},
+      {29222, false, {"[show player]"}},
+      {29223, false, {"[hide player]"}},
       {29198, false, {"ShowContentsPage(1)"}},
       {29204, false, {"ClearSearchHistory()"}},
       {29202, false, {"[rebuild tree]"}},
@@ -780,6 +790,18 @@ TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
   EXPECT_TRUE(enabled(full, maincmd::kTabBack));
   EXPECT_FALSE(enabled(full, maincmd::kTabForward));
   EXPECT_TRUE(enabled(full, maincmd::kRefreshTab));
+  // The daily-learning entry is checked for a book in daily learning only.
+  auto checked = [](const std::vector<MenuEntry>& menu, int id) {
+    for (const MenuEntry& e : menu)
+      if (e.id == id) return e.checked;
+    return false;
+  };
+  EXPECT_FALSE(checked(full, maincmd::kDailySettings));
+  TabMenuState daily{true, false, false, 1, true};
+  daily.dailyLearning = true;
+  EXPECT_TRUE(checked(BuildTabMenu(daily), maincmd::kDailySettings));
+  for (const MenuEntry& e : BuildTabMenu(daily))
+    if (e.id != maincmd::kDailySettings) EXPECT_FALSE(e.checked) << e.id;
 }
 
 TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {
@@ -824,6 +846,45 @@ TEST_F(CommandsTest, TheRegularFileMenuIsBuiltWithoutTheModesAndRunsItsChoiceWit
   // The whole regular menu, not the exit command alone, and no way back into maintenance.
   EXPECT_EQ(Ids(window_.menus[0]), Ids(BuildFileMenu({})));
   EXPECT_EQ(window_.log, (std::vector<std::string>{"[menu]", "ClearSearchHistory()"}));
+}
+
+// The file menu's two entries of the update check: "check now" only while the check runs,
+// the folder of the downloaded versions always (the offer's text tells the user to find it).
+TEST_F(CommandsTest, TheUpdateCommands) {
+  const std::vector<int> off = Ids(BuildFileMenu({}));
+  FileMenuModes on;
+  on.updateCheckOn = true;
+  const std::vector<MenuEntry> menu = BuildFileMenu(on);
+  auto at = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+  EXPECT_EQ(at(off, maincmd::kOpenNewVersionsFolder), at(off, maincmd::kDownloadsManager) + 1);
+  EXPECT_FALSE(Has(BuildFileMenu({}), maincmd::kCheckForUpdateNow));
+  EXPECT_EQ(at(Ids(menu), maincmd::kCheckForUpdateNow), at(Ids(menu), maincmd::kDownloadsManager) + 1);
+  for (const MenuEntry& e : menu)
+    if (e.id == maincmd::kOpenNewVersionsFolder) EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית"));
+  EXPECT_FALSE(Has(BuildFileMenu({false, false, true, true}), maincmd::kCheckForUpdateNow));
+
+  for (int mode : {0, 1, 2, 3}) {
+    g_AutoUpgrade = mode;
+    window_.menus.clear();
+    commands_.ShowFileMenu();
+    ASSERT_EQ(window_.menus.size(), 1u);
+    EXPECT_EQ(Has(window_.menus[0], maincmd::kCheckForUpdateNow), mode >= 2) << mode;
+  }
+  g_AutoUpgrade = 1;
+
+  ResetUpdateChecker();
+  window_.log.clear();
+  // Before the check has started the folder is found (and made) all the same.
+  commands_.Run(maincmd::kOpenNewVersionsFolder);
+  const std::string folder = g_UserDataFolder + "/Downloads/NewVersions";
+  EXPECT_TRUE(plat::FolderExists(folder));
+  SetUpdateCheckMode(999, g_UserDataFolder);
+  g_UpdateLastCheckTime = 12345;
+  commands_.Run(maincmd::kCheckForUpdateNow);
+  EXPECT_EQ(g_UpdateLastCheckTime.load(), 0);
+  commands_.Run(maincmd::kOpenNewVersionsFolder);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[open " + folder + "]", "[open " + folder + "]"}));
+  ResetUpdateChecker();
 }
 
 TEST_F(CommandsTest, TheTabMenuRunsItsChoice) {

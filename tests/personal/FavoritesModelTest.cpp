@@ -4,7 +4,7 @@
 
 #include "calendar/DailyLearningLists.h"
 #include "library/BookLibrary.h"
-#include "media/MediaFileKind.h"
+#include "foundation/browser/MediaFileKind.h"
 #include "media/PresentationEvent.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesModel.h"

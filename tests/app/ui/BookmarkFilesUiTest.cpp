@@ -3,7 +3,7 @@
 // the recycle bin, sorting and the downloads with the real downloader.
 #include <gtest/gtest.h>
 
-#include "app/BookmarkDownloader.h"
+#include "downloads/BookmarkDownloader.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "foundation/messages/UserMessage.h"
@@ -12,6 +12,9 @@
 #include "personal/BookmarkFileList.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
+#include "media/MediaPlayerCtrl.h"
+#include "media/PlayerDlg.h"
+#include "media/PlayerState.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/foundation/browser/ui/LoopbackHttpServer.h"
 
@@ -318,7 +321,7 @@ TEST_F(BookmarkFilesUi, DownloadsWithTheRealDownloader) {
   ASSERT_GT(server.Port(), 0);
   const std::string address = "http://127.0.0.1:" + std::to_string(server.Port()) + "/a/f.mp3";
   WriteBytes(General(), "[General]\r\nSize=2\r\n[Bookmark0]\r\nname=r\r\nbook=" + address +
-                            "\r\nbookmark=9999991-" + address + "&u&e\r\nUniqueText=" + address +
+                            "\r\nbookmark=9999991&" + address + "&2.00\r\nUniqueText=" + address +
                             "\r\nRememberMyLocation=0\r\n"
                             "[Bookmark1]\r\nname=p\r\nbook=http://a/b" + H("  {להורדה}") +
                             "\r\nbookmark=9999991-x\r\nUniqueText=file:///etc/passwd\r\n");
@@ -332,12 +335,11 @@ TEST_F(BookmarkFilesUi, DownloadsWithTheRealDownloader) {
   const std::string local = g_DownloadsFolder + "/127.0.0.1/" + std::to_string(server.Port()) + "/a/f.mp3";
   EXPECT_EQ(ReadBytes(local), "lesson-bytes");
   EXPECT_EQ(Tree()->GetItemImage(Items()[0]) / 2 % 5, 3);
-  // Opening it plays the local copy.
+  // Opening it plays the local copy, at the bookmark's second.
   dlg->OpenBookmark(0, dlg->GetActivePane(), false);
-  bool played = false;
-  for (const std::string& call : dlg->PageCommandCalls())
-    if (call.find("PlayMediaSegment(9999991-" + local) == 0) played = true;
-  EXPECT_TRUE(played);
+  EXPECT_EQ(g_MediaSource, local);
+  ASSERT_NE(dlg->Player(), nullptr);
+  EXPECT_EQ(dlg->Player()->Control()->URL(), local);
   dlg->downloadPort = nullptr;
 }
 

@@ -127,7 +127,8 @@ TEST_F(BookmarksUi, NoFloatingBookmarksOnTheDailyPages) {
   RenderBook(shown, daily, nullptr, 0, -1);
   MyCTabCtrl* pane = dlg->GetPane(0);
   ASSERT_TRUE(WaitFor([&] { return ShowsBook(pane, 3); }));
-  ASSERT_TRUE(WaitFor([&] { return CurrentView(pane)->FindTextInPage(H("הדף"), false, false); }, 8000));
+  // The daily-learning page stands in the tab.
+  ASSERT_TRUE(WaitFor([&] { return CurrentView(pane)->FindTextInPage(H("הלימוד היומי"), false, false); }, 8000));
   dlg->HandleKey(mainkeys::kF8, kModNone);
   EXPECT_EQ(messages_, std::vector<std::string>{W("לא ניתן להוסיף סימניות על דף הלימוד היומי ולא על המידע היומי")});
   EXPECT_EQ(g_Bookmarks.GetInt("General", "Size"), 0);
@@ -151,9 +152,13 @@ TEST_F(BookmarksUi, KeysAndLinksLeadToTheirPlaces) {
   messages_.clear();
   EXPECT_FALSE(dlg->GoToBookmark("0424242-#x", pane, false));
   EXPECT_EQ(messages_, std::vector<std::string>{W("הספר המבוקש לא נמצא - אתכם הסליחה")});
-  EXPECT_FALSE(dlg->GoToBookmark("9999991-lesson.mp3&1&2", pane, false));
-  EXPECT_TRUE(Called("PlayMediaSegment(9999991-lesson.mp3&1&2)"));
-  EXPECT_EQ(messages_.size(), 1u);  // the media key never asked the book table
+  // A media key goes to the player, which shows its pane first; this one names no recording.
+  EXPECT_TRUE(dlg->GoToBookmark("9999991-lesson.mp3&1&2", pane, false));
+  EXPECT_TRUE(dlg->IsShowPlayerChecked());
+  EXPECT_NE(dlg->Player(), nullptr);
+  EXPECT_FALSE(Called("PlayMediaSegment("));
+  // The media key never asked the book table.
+  EXPECT_EQ(messages_, (std::vector<std::string>{W("הספר המבוקש לא נמצא - אתכם הסליחה"), W("קטע המולטימדיה לא נמצא")}));
 }
 
 TEST_F(BookmarksUi, ASelectionBookmarkInTheBookShownJumpsWithoutANewNavigation) {

@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/media/ui/MediaTestSupport.h"
 
 namespace {
 
@@ -382,6 +383,51 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);
   EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
+  const std::string program = temp_.Sub("library");
+  ASSERT_TRUE(plat::MakeFolders(program));
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_EQ(std::system(("cp -r '" + samples + "/Books' '" + samples + "/pics' '" + samples + "/Config.txt' '" +
+                         samples + "/BooksConfig.txt' '" + samples + "/BooksList.txt' '" + program + "/'")
+                            .c_str()),
+            0);
+  const std::string user = plat::JoinPath(program, kUserDataFolderName);
+  // The open dialog starts in the lesson's folder, the folder the user chose last.
+  const std::string lessonFolder = plat::JoinPath(temp_.Path(), "lessons");
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n"
+                                                     "CurrentPath=" + lessonFolder + "\r\n");
+  wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
+  // The automatic audio sink is GStreamer's fake one: no sound device is needed.
+  wxSetEnv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+  const std::string lesson = plat::JoinPath(lessonFolder, "lesson.wav");
+  WriteBytes(lesson, mediatest::ToneWav(4));
+  const std::string recent = plat::JoinPath(user, "MediaPlayerRecentllyUsed.txt");
+  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+
+  auto run = Run({"direct"});
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(plat::JoinPath(user, "Temp/StartPage1.htm")); }, 30000));
+  plat::SleepMs(1500);
+  xdo("mousemove 1162 478 click 1");  // the show-player box of the right panel
+  plat::SleepMs(2000);
+  xdo("mousemove 988 339 click 1");   // "L": the open dialog
+  plat::SleepMs(2000);
+  // The file's name typed into the dialog's location field.
+  xdo("key ctrl+l");
+  plat::SleepMs(500);
+  xdo("type --delay 120 'lesson.wav'");
+  plat::SleepMs(500);
+  xdo("key Return");
+  // Playing changes the play state, which writes the recent list with the lesson in front.
+  const bool played =
+      WaitUntil([&] { return ReadBytes(recent).find("," + lesson + "\r\n") != std::string::npos; }, 10000);
+  plat::SleepMs(1500);
+  if (const char* shot = std::getenv("DI7_PLAYER_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  ASSERT_TRUE(played) << ReadBytes(recent);
+  EXPECT_EQ(ReadBytes(recent).find(lesson), 7u);
+  EXPECT_TRUE(run->IsRunning());
+  wxUnsetEnv("GST_PLUGIN_FEATURE_RANK");
 }
 
 TEST(MaintenanceDlg, ItsCopiesNameTheMaintenanceProcess) {

@@ -120,7 +120,7 @@ TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
   sim.Char(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return g_HistorySize == 150; }, 3000)) << g_HistorySize;
   EXPECT_EQ(list->GetText(SettingsList::kValueColumn, row), "150");
-  EXPECT_TRUE(Called(dlg, "SetSearchHistorySize(150)"));
+  EXPECT_EQ(g_UserSearchesConfig.GetInt("General", "MaxHistorySize"), 150);
   EXPECT_EQ(Saved("HistorySize"), "150");
 
   // A setting changed elsewhere shows once the list is brought up to date.
@@ -183,7 +183,7 @@ TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBac
   EXPECT_TRUE(dlg->BookTree()->IsShown());
 }
 
-TEST_F(PanelsUi, TheShowPlayerBoxAsksForThePlayerOnlyWhenTheUserTicksIt) {
+TEST_F(PanelsUi, TheShowPlayerBoxShowsThePlayerOnlyWhenTheUserTicksIt) {
   CDi7Dlg* dlg = Start();
   wxCheckBox* box = dynamic_cast<wxCheckBox*>(dlg->FindWindow(CDi7Dlg::kShowPlayerId));
   ASSERT_NE(box, nullptr);
@@ -192,15 +192,18 @@ TEST_F(PanelsUi, TheShowPlayerBoxAsksForThePlayerOnlyWhenTheUserTicksIt) {
   EXPECT_EQ(dlg->Player(), nullptr);
   ClickCentre(box);
   ASSERT_TRUE(WaitFor([&] { return dlg->IsShowPlayerChecked(); }, 3000));
-  EXPECT_TRUE(Called(dlg, "ShowPlayer(1)"));
+  ASSERT_NE(dlg->Player(), nullptr);
+  wxWindow* player = reinterpret_cast<wxWindow*>(dlg->FindWindow(CDi7Dlg::kPlayerItemId));
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->IsShown());
   ClickCentre(box);
   ASSERT_TRUE(WaitFor([&] { return !dlg->IsShowPlayerChecked(); }, 3000));
-  EXPECT_TRUE(Called(dlg, "ShowPlayer(0)"));
+  EXPECT_FALSE(player->IsShown());
+  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("ShowPlayer("), std::string::npos);
   // Set from code (as the player does), the box only shows the state.
-  const std::size_t calls = dlg->PageCommandCalls().size();
   dlg->SetShowPlayerChecked(true);
   EXPECT_TRUE(dlg->IsShowPlayerChecked());
-  EXPECT_EQ(dlg->PageCommandCalls().size(), calls);
+  EXPECT_FALSE(player->IsShown());
 }
 
 TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {

@@ -16,121 +16,9 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "tests/support/LocalServer.h"
 
 namespace {
-
-struct Request {
-  std::string method, path;
-  std::string range, ifRange;  // header values, empty when absent
-};
-
-// A tiny HTTP server on 127.0.0.1 for one test: one thread per connection, at most 64
-// connections, and it stops by itself after 30 seconds at the latest.
-class LocalServer {
- public:
-  using Handler = std::function<void(const Request&, int fd)>;
-
-  explicit LocalServer(Handler handler) : handler_(std::move(handler)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 16) != 0) {
-      ::close(listen_);
-      listen_ = -1;
-      return;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { AcceptLoop(); });
-  }
-  ~LocalServer() {
-    stop_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    for (auto& t : workers_) t.join();
-    if (listen_ >= 0) ::close(listen_);
-  }
-  bool Ok() const { return port_ != 0; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  std::vector<Request> Requests() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
-  }
-
-  static void Send(int fd, const std::string& bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      at += static_cast<std::size_t>(n);
-    }
-  }
-  static void Respond(int fd, const Request& req, const std::string& status, const std::string& headers,
-                      const std::string& body) {
-    std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-                       "\r\nConnection: close\r\n" + headers + "\r\n";
-    Send(fd, req.method == "HEAD" ? head : head + body);
-  }
-
- private:
-  void AcceptLoop() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int connections = 0;
-    while (!stop_ && std::chrono::steady_clock::now() < deadline && connections < 64) {
-      pollfd p{listen_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int fd = ::accept(listen_, nullptr, nullptr);
-      if (fd < 0) continue;
-      ++connections;
-      workers_.emplace_back([this, fd] { Serve(fd); });
-    }
-  }
-  void Serve(int fd) {
-    std::string in;
-    char buf[4096];
-    while (in.find("\r\n\r\n") == std::string::npos && in.size() < 65536) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 2000) <= 0) break;
-      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      in.append(buf, static_cast<std::size_t>(n));
-    }
-    Request req;
-    std::size_t sp1 = in.find(' '), sp2 = in.find(' ', sp1 + 1);
-    if (sp1 != std::string::npos && sp2 != std::string::npos) {
-      req.method = in.substr(0, sp1);
-      req.path = in.substr(sp1 + 1, sp2 - sp1 - 1);
-    }
-    auto header = [&](const std::string& name) {
-      std::size_t p = in.find("\r\n" + name + ": ");
-      if (p == std::string::npos) return std::string();
-      p += name.size() + 4;
-      return in.substr(p, in.find("\r\n", p) - p);
-    };
-    req.range = header("Range");
-    req.ifRange = header("If-Range");
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      requests_.push_back(req);
-    }
-    handler_(req, fd);
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
-  }
-
-  Handler handler_;
-  int listen_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread acceptor_;
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::vector<Request> requests_;
-};
 
 std::string Body(std::size_t n, char seed) {
   std::string s(n, '\0');
@@ -377,6 +265,39 @@ TEST_F(DownloadTest, DownloadsOnSeveralThreadsAtOnce) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(good, 6);
+}
+
+// The options of a transfer: the progress function sees the body and the announced length and
+// can stop the transfer; an HTTPS server is trusted through the given authorities only.
+TEST_F(DownloadTest, TransferOptions) {
+  const std::string body = Body(200000, 'o');
+  LocalServer server([&](const Request& req, int fd) { LocalServer::Respond(fd, req, "200 OK", "", body); }, true);
+  ASSERT_TRUE(server.Ok());
+  std::string status;
+  EXPECT_FALSE(FetchUrlToFile(server.Url("/f"), target, status));  // the system does not know the test certificate
+  EXPECT_FALSE(UrlExists(server.Url("/f")));
+
+  TransferOptions options;
+  options.caFile = LocalServer::CaFile();
+  std::uint64_t lastDone = 0;
+  std::int64_t lastTotal = 0;
+  options.progress = [&](std::uint64_t done, std::int64_t total) {
+    lastDone = done;
+    lastTotal = total;
+    return true;
+  };
+  EXPECT_TRUE(UrlExists(server.Url("/f"), options));
+  ASSERT_TRUE(FetchUrlToFile(server.Url("/f"), target, status, options)) << status;
+  EXPECT_EQ(Read(target), body);
+  EXPECT_EQ(lastDone, body.size());
+  EXPECT_EQ(lastTotal, static_cast<std::int64_t>(body.size()));
+
+  ASSERT_TRUE(plat::WriteFileAtomic(target, "old copy"));
+  options.progress = [](std::uint64_t done, std::int64_t) { return done < 50000; };
+  EXPECT_FALSE(FetchUrlToFile(server.Url("/f"), target, status, options));
+  EXPECT_EQ(status, "cancelled");
+  EXPECT_EQ(Read(target), "old copy");
+  EXPECT_EQ(Files(), std::vector<std::string>{"target.bin"});
 }
 
 }  // namespace

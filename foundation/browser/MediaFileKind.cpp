@@ -1,6 +1,5 @@
-#include "media/MediaFileKind.h"
+#include "foundation/browser/MediaFileKind.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -20,15 +19,12 @@ constexpr MediaKind kMediaKinds[] = {
     {"mp4", 2, false},  {"flv", 2, false},
 };
 
-// Names longer than this are beyond what the player handles.
-constexpr std::size_t kMaxNameBytes = 511;
-
 }  // namespace
 
 int GetMediaFileKind(const char* name, bool* isPackage) {
   if (isPackage) *isPackage = false;
   if (!name) return 0;
-  std::string copy(name, strnlen(name, kMaxNameBytes));
+  std::string copy(name);
   const std::size_t dot = copy.rfind('.');
   if (dot == std::string::npos) return 0;
   std::string extension = copy.substr(dot + 1);

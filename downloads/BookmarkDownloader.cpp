@@ -1,23 +1,12 @@
-#include "app/BookmarkDownloader.h"
+#include "downloads/BookmarkDownloader.h"
 
 #include <chrono>
 
+#include "downloads/Downloader.h"
 #include "foundation/net/Download.h"
-#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 BookmarkDownloader g_BookmarkDownloader;
-
-namespace {
-
-bool IsWebAddress(const std::string& address) {
-  for (std::string_view scheme : {"http://", "https://"})
-    if (address.size() > scheme.size() && plat::EqualNoCase(std::string_view(address).substr(0, scheme.size()), scheme))
-      return true;
-  return false;
-}
-
-}  // namespace
 
 BookmarkDownloader::~BookmarkDownloader() { Stop(); }
 
