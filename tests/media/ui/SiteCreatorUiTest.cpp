@@ -217,6 +217,12 @@ std::string LinkHref(SiteBrowser& b, const std::string& textUtf8) {
                "if(a[i].innerText.indexOf('" + textUtf8 + "')>=0)return a[i].getAttribute('href');return '';})()");
 }
 
+// The href of the link whose whole text is the text.
+std::string ExactLinkHref(SiteBrowser& b, const std::string& textUtf8) {
+  return b.Run("(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++)"
+               "if(a[i].innerText.trim()==\"" + textUtf8 + "\")return a[i].getAttribute('href');return '';})()");
+}
+
 TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) {
   SiteCreator creator(RenderBookForExport);
   creator.Init();
@@ -231,10 +237,10 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   for (const plat::FolderEntry& e : plat::ListFolder(Out()))
     if (!e.isFolder && e.name.size() > 5 && e.name.compare(e.name.size() - 5, 5, ".html") == 0) pages.push_back(e.name);
   std::sort(pages.begin(), pages.end());
-  // Book pages of the three editions, none for the hidden special books.
+  // Book pages of the three editions, none for the books hidden from the index.
   for (int id = 721; id <= 798; ++id) EXPECT_TRUE(plat::FileExists(Out("f_00" + std::to_string(id) + ".html"))) << id;
   for (int id = 1683; id <= 1721; ++id) EXPECT_TRUE(plat::FileExists(Out("f_0" + std::to_string(id) + ".html"))) << id;
-  for (int id : {3, 4, 5}) EXPECT_FALSE(plat::FileExists(Out("f_0000" + std::to_string(id) + ".html"))) << id;
+  for (int id : {4, 5}) EXPECT_FALSE(plat::FileExists(Out("f_0000" + std::to_string(id) + ".html"))) << id;
   // The cantillated edition's pages tell where its font is.
   for (int id = 1683; id <= 1721; ++id)
     EXPECT_NE(ReadBytes(Out("f_0" + std::to_string(id) + ".html")).find("<a href='SILEOTSR.ttf'>"), std::string::npos) << id;
@@ -278,7 +284,8 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   for (const char* edition : {"תנ''ך", "תנ''ך מנוקד", "תנ''ך בטעמים"})
     EXPECT_NE(root.find(edition), std::string::npos) << edition << "\n" << root;
   Shot("site_index_page");
-  std::string href = browser.Run("document.querySelector('.site-index a').getAttribute('href')");
+  std::string href = ExactLinkHref(browser, "תנ''ך");
+  ASSERT_FALSE(href.empty());
   ASSERT_TRUE(browser.Open(Out(href))) << href;
   href = LinkHref(browser, "תורה");
   ASSERT_FALSE(href.empty());
