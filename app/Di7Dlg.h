@@ -27,7 +27,8 @@
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
-//                             the offer of a downloaded version.
+//                             the offer of a downloaded version;
+//   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export.
 #pragma once
 
 #include <wx/button.h>
@@ -451,6 +452,10 @@ class CDi7Dlg : public XDialog {
   // The translation dictionary builder of a Torah book: the book chosen from a popup of the
   // five, then its verse page (Di7DlgTargumUi.cpp).
   void BuildTargumDictionary();
+  // The site creator over the window (command 29229); every page through ExportBookHtml.
+  void RunSiteCreator();
+  // Renders the book into targetFile without showing it (navigation is refused meanwhile).
+  bool ExportBookHtml(int uniqueId, const char* targetFile);
   // An entry "key=value" added to the user's own dictionary, which is then loaded again.
   void AddUserDictionaryEntry(const std::string& entry);
   void OnDicMode0();

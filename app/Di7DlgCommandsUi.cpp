@@ -267,6 +267,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
+  void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
   void OnFind() override { m_dlg.OnFind(); }
   void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }

@@ -11,3 +11,5 @@ void GlobalEditPageSourceBlock();
 // Refreshes the page of the pane where the last "LnkEdit" link was clicked (keeping its
 // scroll position), else the active page.
 void GlobalRefreshLinkEditPage();
+// The site export's rendering: CDi7Dlg::ExportBookHtml on the main window (false without one).
+bool GlobalExportBookHtml(int uniqueId, const char* targetFile);

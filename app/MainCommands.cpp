@@ -115,7 +115,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
       {29222, K::kShowPlayer, "1"},
       {29223, K::kShowPlayer, "0"},
-      {29229, K::kStandIn, "SiteExportDlg()"},
+      {29229, K::kSiteCreator},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
       {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
       {maincmd::kRegularFileMenu, K::kRegularFileMenu},
@@ -611,6 +611,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kBuildTargumDictionary:
       m_host.BuildTargumDictionary();
+      return true;
+    case K::kSiteCreator:
+      m_host.RunSiteCreator();
       return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be

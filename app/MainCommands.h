@@ -146,6 +146,7 @@ enum class CommandKind {
   kReloadDictionaries,
   kBuildFinalDictionary,
   kBuildTargumDictionary,  // the translation dictionary builder of a Torah book
+  kSiteCreator,     // the site creator, modal
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
@@ -315,6 +316,7 @@ class MainCommandHost {
   virtual void NormalizeDictionaryFile(const std::string& /*path*/) {}
   virtual void BuildFinalDictionary() {}
   virtual void BuildTargumDictionary() {}
+  virtual void RunSiteCreator() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   // Enter in the search line: the line is searched. Escape: the running search stops.
   virtual void OnFind() = 0;

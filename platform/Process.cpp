@@ -204,6 +204,19 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int wa
   return result;
 }
 
+namespace {
+DocumentOpener& Opener() {
+  static DocumentOpener opener;
+  return opener;
+}
+}  // namespace
+
+DocumentOpener SetDocumentOpener(DocumentOpener opener) {
+  DocumentOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
 bool CanRunInstallers() {
 #ifdef _WIN32
   return true;
@@ -214,6 +227,7 @@ bool CanRunInstallers() {
 
 bool OpenDocument(std::string_view path) {
   if (path.empty()) return false;
+  if (Opener()) return Opener()(path);
   std::string p = NormalizeSeparators(path);
   // A relative name that begins with '-' would be read as an option by the opener.
   if (p[0] == '-') p = "./" + p;

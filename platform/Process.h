@@ -78,6 +78,10 @@ bool ReplaceProcess(const std::vector<std::string>& args);
 // Opens a document (a page, a folder) with the user's default program. False when the opener
 // could not be started.
 bool OpenDocument(std::string_view path);
+// Replaces the program that OpenDocument starts (tests record the paths instead); an empty
+// function restores the desktop's opener. Returns the previous one.
+using DocumentOpener = std::function<bool(std::string_view path)>;
+DocumentOpener SetDocumentOpener(DocumentOpener opener);
 
 // Whether the program's own downloaded installers (Windows installers) can run on this system.
 bool CanRunInstallers();

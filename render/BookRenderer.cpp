@@ -279,6 +279,9 @@ struct LineFormat {
   bool ownText = false;
   std::vector<std::string> marked;
   std::string pics = ProgramPicsFolder();
+  // A site page keeps the book's relative picture paths: the export copies the pictures
+  // beside its pages and points the references at the copies.
+  bool keepPicturePaths = g_SiteExportMode;
   TaamimFontTags taamimTags{g_TaamimFontName};
   unsigned taamimTagMarks = MarksOf(taamimTags.open) | MarksOf(taamimTags.close);
 
@@ -331,7 +334,7 @@ struct LineFormat {
       scratch_[3] = std::move(t);
       s = scratch_[3];
     }
-    if (pictures) FixPicturePathsInto(out, s, pics);
+    if (pictures && !keepPicturePaths) FixPicturePathsInto(out, s, pics);
     else out.append(s);
   }
   std::string Format(std::string_view line, TextSource source = TextSource::kBookLine) const {
@@ -896,6 +899,17 @@ bool WriteNoticePage(std::string& shownPath, BookInfo* book, int pane, int tab) 
   return true;
 }
 
+// The part of a path from its last folder named "books" (letter case ignored) on, without
+// that folder; the file name alone for a path outside such a folder.
+std::string PathBelowBooks(const std::string& path) {
+  std::string p = plat::NormalizeSeparators(path), lower = p;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::size_t at = lower.rfind("/books/");
+  if (at != std::string::npos) return p.substr(at + 7);
+  return plat::FileNameOf(p);
+}
+
 std::string UndisplayedKey(int uniqueId) { return std::to_string(uniqueId); }
 
 }  // namespace
@@ -1059,7 +1073,9 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
 
   GlobalCommentSource().LoadFor(book);
 
-  const std::string page = BookPanePagePath(paneIndex);
+  // An exported page goes into a page file of the export's own: the panes' page files may be
+  // on show, and a refresh must not bring an exported page into a tab.
+  const std::string page = g_ExportingBookHtml ? MakeTempHtmlPath("ExportedBookPage") : BookPanePagePath(paneIndex);
   HtmlReport rep;
   HtmlReportParams params = PageParams(page, book->title);
   params.protect = false;  // the writer applies g_ProtectPrinting itself
@@ -1071,7 +1087,10 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   }
   rep.SetZoom(g_Zoom);
 
-  rep.WriteText("\n<!--SOURCE_FILE=" + sourcePath + "-->\n", kChSource);
+  // A site page names its book relative to the books folder: a published page must not tell
+  // where the exporter keeps the library.
+  rep.WriteText("\n<!--SOURCE_FILE=" + (g_SiteExportMode ? PathBelowBooks(sourcePath) : sourcePath) + "-->\n",
+                kChSource);
   if (!g_SiteExportMode) {
     if (book->hiddenFromIndex == 1) {
       static std::string hiddenNotice;
