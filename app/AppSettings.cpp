@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "personal/ContentsPage.h"
+#include "media/PresentationEvent.h"
 
 
 namespace {
@@ -134,6 +135,9 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_TaamimFontName = cfg.GetString(kGeneral, "TaamimFontName", "Ezra SIL SR");
   g_ShowCancelButtons = cfg.GetInt(kGeneral, "ShowCancelButtons", "1") != 0;
   g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
+  g_EnableJavascriptOnPresentation = cfg.GetInt(kGeneral, "EnableJavascriptOnPresentation", "1") != 0;
+  g_ShowPresentationTents = cfg.GetInt(kGeneral, "ShowPresentationTents", "0") != 0;
+  g_MaximizeHeightOnPresentation = cfg.GetInt(kGeneral, "MaximizeHeightOnPresentation", "1") != 0;
   // 0 is the choice "no search history".
   g_HistorySize = std::max(0, cfg.GetInt(kGeneral, "HistorySize", "100"));
   g_MaxResults = NumberOrDefault(cfg, "MaxResults", "100");
@@ -183,6 +187,9 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetString(kGeneral, "TaamimFontName", g_TaamimFontName);
   cfg.SetInt(kGeneral, "ShowCancelButtons", g_ShowCancelButtons ? 1 : 0);
   cfg.SetInt(kGeneral, "EnableAutoNewTab", g_AutoNewTabActive ? 1 : 0);
+  cfg.SetInt(kGeneral, "EnableJavascriptOnPresentation", g_EnableJavascriptOnPresentation ? 1 : 0);
+  cfg.SetInt(kGeneral, "ShowPresentationTents", g_ShowPresentationTents ? 1 : 0);
+  cfg.SetInt(kGeneral, "MaximizeHeightOnPresentation", g_MaximizeHeightOnPresentation ? 1 : 0);
   cfg.SetInt(kGeneral, "HistorySize", g_HistorySize);
   cfg.SetInt(kGeneral, "MaxResults", g_MaxResults);
   cfg.SetInt(kGeneral, "FindResultWidth", g_FindResultWidth);

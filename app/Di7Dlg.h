@@ -236,6 +236,14 @@ class CDi7Dlg : public XDialog {
   bool CreateLessonBookmarkFile(const std::string& name);
   // What the panes show changed: content synchronisation of the presentation stops.
   void StopPresentationSync(const std::string& reason);
+  // A presentation command of the player (0, 1 text event, 2 the presentation menu, 33 the
+  // general settings, 44 close the second pane), and the jump to a presentation bookmark:
+  // false when it is not one or there is no player (Di7DlgPresentationUi.cpp).
+  void OnPresentationCommand(int code);
+  bool PlayPresentationBookmark(const std::string& section, const std::string& key, MyCTabCtrl* pane, bool newTab);
+  // The favourites item of the general-settings event (selected when asked); -1 for none.
+  int FindGlobalSettingsBookmark(bool select);
+  void InstallPresentationHost(bool install);
   // The window was resized (stop: synchronisation stops too).
   void NoteMainWindowResize(bool stop, const std::string& unused);
   // The favourites tree is visible and the right panel is not hidden.
@@ -500,6 +508,8 @@ class CDi7Dlg : public XDialog {
   bool IsSecondPaneShown() const;
   // Named as its callers know it: hides the second pane.
   void ShowSecondPane();
+  // The second pane shown (true) or hidden, as a presentation wants it.
+  void SetSecondPaneShown(bool shown);
   // Closes the active pane's current tab.
   void OnRemoveTag();
   // A new tab in the active pane, made current.

@@ -155,11 +155,7 @@ void CDi7Dlg::OpenBookmark(int index, MyCTabCtrl* pane, bool newTab) {
   }
   g_NavigationSource = 3;
   bool handled = false;
-  if (key.empty() || g_PresentationEditMode) {
-    // The player is not part of the program yet: it handles no bookmark.
-    StandIn("PlayPresentationBookmark(" + section + "," + key + "," + Num(PaneIndex(pane)) + "," +
-            (newTab ? "1" : "0") + ")");
-  }
+  if (key.empty() || g_PresentationEditMode) handled = PlayPresentationBookmark(section, key, pane, newTab);
   if (!handled && !key.empty()) GoToBookmark(key, pane, newTab);
 }
 

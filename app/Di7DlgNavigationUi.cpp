@@ -271,6 +271,13 @@ void CDi7Dlg::OnSplitOld() {
 
 bool CDi7Dlg::IsSecondPaneShown() const { return !g_SplitScreen; }
 
+void CDi7Dlg::SetSecondPaneShown(bool shown) {
+  if (g_SplitScreen == shown) return;
+  g_SplitScreen = shown;
+  if (!shown && m_activePane == 1) SetActivePane(m_upper);
+  LayoutPanes(true);
+}
+
 void CDi7Dlg::ShowSecondPane() {
   g_SplitScreen = false;
   if (m_activePane == 1) SetActivePane(m_upper);

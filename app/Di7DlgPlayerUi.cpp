@@ -21,6 +21,8 @@
 #include "media/PlayerDlg.h"
 #include "media/PlayerPaneLayout.h"
 #include "media/PlayerState.h"
+#include "personal/BookmarkFile.h"
+#include "personal/BookmarkFileList.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
 #include "render/BookRenderer.h"
@@ -74,6 +76,9 @@ struct CDi7Dlg::PlayerPane : public MediaHost {
     dlg.SaveUserConfig();
   }
   void StopPresentationSync(const std::string& reason) override { dlg.StopPresentationSync(reason); }
+  void OnPresentationCommand(int code) override { dlg.OnPresentationCommand(code); }
+  ConfigFile* CurrentBookmarks() override { return &g_Bookmarks; }
+  std::string CurrentAttachedFilesFolder(bool create) override { return GetAttachedFilesFolder(g_BookmarksPath, create); }
 };
 
 void CDi7Dlg::PlayerPaneDeleter::operator()(PlayerPane* pane) const { delete pane; }
@@ -87,6 +92,7 @@ void CDi7Dlg::InitPlayerPane() {
   SetMediaLinkHooks({[this] { return ctrlKeyHeld && ctrlKeyHeld(); }, [this] { return IsShowPlayerChecked(); }});
   if (m_nav) m_nav->hub.Duties().media = [this] { PollMedia(); };
   g_PlayerPositionSeconds = &GetPlayerPosition;
+  InstallPresentationHost(true);
   ShowPlayer(false);
   if (wxWindow* box = FindWindow(kShowPlayerId)) box->Show(g_MediaPlayerEnabled != 0);
 }
@@ -96,6 +102,7 @@ void CDi7Dlg::DestroyPlayerPane() {
   if (GlobalMediaHost() == m_playerPane.get()) SetMediaHost(nullptr);
   SetMediaLinkHooks({});
   g_PlayerPositionSeconds = nullptr;
+  InstallPresentationHost(false);
   if (m_nav) m_nav->hub.Duties().media = nullptr;
   m_playerPane.reset();
 }

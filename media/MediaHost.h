@@ -5,6 +5,8 @@
 
 #include <string>
 
+class ConfigFile;
+
 class MediaHost {
  public:
   virtual ~MediaHost() = default;
@@ -29,6 +31,13 @@ class MediaHost {
   virtual void RefreshSettingsAndSave() = 0;
   // Content synchronisation stops, with the reason (empty: no warning).
   virtual void StopPresentationSync(const std::string& reason) = 0;
+  // A presentation command of the player's strip (0, 1: new text event, 2: the presentation
+  // menu, 44: a close-second-pane event).
+  virtual void OnPresentationCommand(int /*code*/) {}
+  // The current bookmarks file of the favourites tree, and its attached-files folder (made
+  // when create); null and empty without them.
+  virtual ConfigFile* CurrentBookmarks() { return nullptr; }
+  virtual std::string CurrentAttachedFilesFolder(bool /*create*/) { return {}; }
 };
 
 MediaHost* GlobalMediaHost();

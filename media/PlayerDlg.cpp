@@ -23,7 +23,10 @@
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
 #include "media/PlayerState.h"
+#include "media/PresentationEvent.h"
 #include "media/PresentationPackageOpen.h"
+#include "media/PresentationPlayback.h"
+#include "foundation/config/ConfigFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -291,7 +294,7 @@ void PlayerDlg::OnTimer(unsigned id) {
   }
   if (g_AppClosing) return;
   if (g_PresentationLayoutChanged && g_PresentationSyncOn && !wxGetMouseState().LeftIsDown() &&
-      g_UserConfig.GetInt("General", "EnableJavascriptOnPresentation", "1") == 0)
+      !g_EnableJavascriptOnPresentation)
     ReapplyPresentation();
   const std::string status = BuildStatusText();
   if (status != lastStatus_) {
@@ -449,9 +452,51 @@ bool PlayerDlg::IsPresentationMedia() const {
   return GetMediaFileKind(g_MediaSource.c_str(), &package) != 0 && package;
 }
 
-void PlayerDlg::OnPresentationTick(double, bool) {}
-void PlayerDlg::ReapplyPresentation() {}
-void PlayerDlg::SetContentSync(bool on) { g_PresentationSyncOn = on; }
+bool PlayerDlg::IsPresentationViewMode() { return !g_PresentationEditMode; }
+
+std::string PlayerDlg::GetPresentationFilesFolder() {
+  if (!g_PresentationEditMode) return g_PresentationsTempFolder;
+  MediaHost* host = GlobalMediaHost();
+  return host ? host->CurrentAttachedFilesFolder(false) : std::string();
+}
+
+ConfigFile* PlayerDlg::GetPresentationBookmarks() {
+  if (g_PresentationEditMode) {
+    MediaHost* host = GlobalMediaHost();
+    return host ? host->CurrentBookmarks() : nullptr;
+  }
+  if (!packageBookmarks_) packageBookmarks_ = std::make_unique<ConfigFile>();
+  packageBookmarks_->Load(g_PresentationConfigPath);
+  return packageBookmarks_.get();
+}
+
+bool PlayerDlg::LoadPresentation(ConfigFile& bookmarks, bool dontOpenBooks) {
+  wxBusyCursor wait;
+  return PresentationPlayback::Instance().LoadPresentation(bookmarks, dontOpenBooks, GetPresentationFilesFolder());
+}
+
+void PlayerDlg::OnPresentationTick(double seconds, bool) { PresentationPlayback::Instance().OnPresentationTick(seconds); }
+
+void PlayerDlg::ReapplyPresentation() {
+  const bool wasPlaying = IsPlaying();
+  if (wasPlaying) Pause();
+  if (ConfigFile* bookmarks = GetPresentationBookmarks()) LoadPresentation(*bookmarks, g_PresentationSyncOn);
+  PresentationPlayback::Instance().RequestRefresh();
+  if (wasPlaying) Play();
+}
+
+void PlayerDlg::SetContentSync(bool on) {
+  g_PresentationSyncOn = on;
+  if (!on) return;
+  const bool wasPlaying = IsPlaying();
+  if (wasPlaying) Pause();
+  if (ConfigFile* bookmarks = GetPresentationBookmarks()) LoadPresentation(*bookmarks, false);
+  if (wasPlaying) Play();
+}
+
+void PlayerDlg::ResyncPresentation(int panel, int reason) {
+  if (PresentationPlayback::Instance().ResyncSecondPane(panel, reason)) ReapplyPresentation();
+}
 
 void PlayerDlg::StopContentSync(const std::string& reason) {
   g_PresentationSyncOn = false;
@@ -471,7 +516,9 @@ void PlayerDlg::ClosePresentationEditor() {
   StopContentSync(cp1255::W("סגירת עורך המצגת"));
 }
 
-void AddPresentationEvent(int) {}
+void AddPresentationEvent(int code) {
+  if (MediaHost* host = GlobalMediaHost()) host->OnPresentationCommand(code);
+}
 
 void ShowHidePresentationEditor(bool forceSettings) {
   PlayerDlg* player = PlayerDlg::Instance();

@@ -16,6 +16,7 @@
 
 class MediaPlayerCtrl;
 class PlayerButtonsDlg;
+class ConfigFile;
 
 class PlayerDlg : public XDialogPanel {
  public:
@@ -77,9 +78,21 @@ class PlayerDlg : public XDialogPanel {
 
   // The presentation's side of the player.
   bool IsPresentationMedia() const;
+  // Not in presentation edit mode.
+  static bool IsPresentationViewMode();
+  // Outside edit mode the folder the package was unpacked into; in edit mode the current
+  // bookmarks file's attached-files folder (not made).
+  static std::string GetPresentationFilesFolder();
+  // Outside edit mode the package's bookmarks, read afresh; in edit mode the current bookmarks
+  // file. Null when there is none.
+  ConfigFile* GetPresentationBookmarks();
+  bool LoadPresentation(ConfigFile& bookmarks, bool dontOpenBooks);
   void OnPresentationTick(double seconds, bool playing);
   void ReapplyPresentation();
   void SetContentSync(bool on);
+  // After an event was made or edited (reason 1 book place, 2 text, 3 general settings, 4 close
+  // the second pane).
+  void ResyncPresentation(int panel, int reason);
   void StopContentSync(const std::string& reason);
   void ClosePresentationEditor();
 
@@ -120,6 +133,7 @@ class PlayerDlg : public XDialogPanel {
   PlayerButtonsDlg* buttons_ = nullptr;
   PlayerTimerRules timerRules_;
   std::string lastStatus_;
+  std::unique_ptr<ConfigFile> packageBookmarks_;
   bool savedRectKnown_ = false;
   wxRect savedControlRect_;
 };

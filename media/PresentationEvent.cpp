@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 
 bool g_ShowPresentationTents = false;
+bool g_EnableJavascriptOnPresentation = true;
+bool g_MaximizeHeightOnPresentation = true;
 
 std::string GetPresentationEventValue(std::string_view text, std::string_view key) {
   std::size_t at = text.find(key);
@@ -49,4 +51,33 @@ bool ParsePresentationEvent(std::string_view name, PresentationEventInfo& event)
   const std::string pa = GetPresentationEventValue(parsed, "pa=");
   event.panel = pa.empty() ? 0 : std::atoi(pa.c_str());
   return true;
+}
+
+std::string FormatPresentationEvent(const PresentationEventInfo& event) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "@@@@ tm=%1.1f; tp=%d; pa=%d;$", event.time, event.type, event.panel);
+  return event.text + buffer + event.extra;
+}
+
+std::string ConvertEventTextLines(std::string_view text, bool toStored) {
+  text = text.substr(0, text.find('\0'));
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (toStored && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += ';';
+      ++i;
+    } else if (!toStored && text[i] == ';') {
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string FindPresentationKeyInText(std::string_view text) {
+  for (const char* key : {"@@@@", "tm=", "tp=", "pa="})
+    if (text.find(key) != std::string_view::npos) return key;
+  return {};
 }

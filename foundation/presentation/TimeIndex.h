@@ -8,38 +8,40 @@
 
 class TimeIndex {
  public:
-  // An event of the presentation (the index does not own it).
-  using Event = void*;
+  // What an entry carries: a book id, an event index, a mark.
+  using Value = int;
 
   struct Entry {
-    Event event = nullptr;
-    Event predecessor = nullptr;  // the event of the entry before it after sorting
-    double time = 0;              // tenths of a second
+    Value value = 0;
+    Value predecessor = 0;  // the value of the entry before it after sorting
+    double time = 0;        // tenths of a second
   };
 
   struct SeekResult {
-    Event event = nullptr;
+    Value value = 0;
     bool found = false;
   };
 
   static constexpr int kGrowBy = 100;
 
   TimeIndex();
-  virtual ~TimeIndex() = default;
 
-  // Appends an event at a time in seconds and marks the index unsorted. False when memory for
+  // Appends a value at a time in seconds and marks the index unsorted. False when memory for
   // the entries cannot be had (the entries added before are kept).
-  bool Add(double timeSeconds, Event event);
-  // Sorts by time, links each entry to its predecessor (startEvent for the first) and resets
-  // the cursor. Nothing happens when no entry was ever added.
-  void Sort(Event startEvent);
-  // The last event whose time is at or before the given time, with true; startEvent and false
-  // when no entry has been passed since the last reset. An unsorted index is sorted first.
-  SeekResult Seek(double timeSeconds, Event startEvent);
+  bool Add(double timeSeconds, Value value);
+  // Sorts by time (stable), links each entry to its predecessor (startValue for the first) and
+  // resets the cursor. Nothing happens when no entry was ever added.
+  void Sort(Value startValue);
+  // The value of the last entry whose time is at or before the given time, with true;
+  // startValue and false when no entry has been passed since the last reset. An unsorted index
+  // is sorted first.
+  SeekResult Seek(double timeSeconds, Value startValue);
+  // The value alone.
+  Value SeekValue(double timeSeconds, Value startValue) { return Seek(timeSeconds, startValue).value; }
 
-  // Resets the cursor: last position -1, cursor 0, no current event, found flag clear; with
-  // clearAll also no entries. The presentation model extends it.
-  virtual void Reset(bool clearAll);
+  // Resets the cursor: last position -1, cursor 0, no current value, found flag clear; with
+  // clearAll also no entries.
+  void Reset(bool clearAll);
 
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
@@ -55,6 +57,6 @@ class TimeIndex {
   bool unsorted_ = true;
   int cursor_ = 0;
   int lastPosition_ = -1;
-  Event currentEvent_ = nullptr;
+  Value currentValue_ = 0;
   bool found_ = false;
 };
