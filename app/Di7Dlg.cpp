@@ -170,6 +170,7 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   InitServices();
+  InitLinkSettings();
   InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
