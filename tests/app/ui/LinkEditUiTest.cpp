@@ -6,10 +6,15 @@
 
 #include <wx/checkbox.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
 
 #include "app/Di7Dlg.h"
 #include "app/MainCommands.h"
 #include "authoring/LinkSettingsDlg.h"
+#include "authoring/OnlineEditDlg.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "foundation/messages/UserMessage.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
@@ -31,6 +36,7 @@ class LinkEditUi : public MainWindowTest<> {
     MainWindowTest::TearDown();
     SetUserMessageHandler(oldMessages_);
     g_LinkTarget = {};
+    g_OnlineEditSettings = {};
   }
   void Send(int id) {
     wxCommandEvent event(wxEVT_MENU, id);
@@ -82,6 +88,37 @@ TEST_F(LinkEditUi, TheModeTheEditLinksAndAStyleChange) {
   Send(maincmd::kLinkEditMode);
   EXPECT_EQ(g_LnkMode, 0);
   EXPECT_TRUE(WaitForHtml("LnkEdit", false)) << Html();
+}
+
+// "Ctrl+X oper" ticked in the line editor and OK: the window's keys then send Ctrl+X in
+// developer mode to the online replacement in mode 1.
+TEST_F(LinkEditUi, TheLineEditorsCtrlXSettingReachesTheKeys) {
+  g_OnlineEditSettings = {};
+  Start();
+  {
+    auto* line = new OnlineEditDlg(dlg_, MainToolHost());
+    line->m_storedLine = line->m_lineText = "abc";
+    line->Show();
+    line->OnInitDialog();
+    Pump(60);
+    wxDynamicCast(line->FindWindow(OnlineEditDlg::kCtrlXId), wxCheckBox)->SetValue(true);
+    line->OnOk();
+    line->Destroy();
+    Pump(30);
+  }
+  EXPECT_TRUE(g_OnlineEditSettings.ctrlXOperation);
+  g_DebugMode = true;
+  wxUIActionSimulator sim;
+  wxTreeCtrl* tree = dlg_->BookTree();
+  sim.MouseMove(tree->ClientToScreen(wxPoint(tree->GetClientSize().x / 2, tree->GetClientSize().y - 20)));
+  Pump(60);
+  sim.MouseClick();
+  Pump(60);
+  sim.Char('x', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<std::string>& c = dlg_->PageCommandCalls();
+    return std::find(c.begin(), c.end(), "OnlineReplaceSelection(1)") != c.end();
+  }, 3000));
 }
 
 }  // namespace
