@@ -184,6 +184,7 @@ void CDi7Dlg::OnInitDialog() {
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
   InitBookEditor();
   InitServices();
+  InitLinkSettings();
   InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.

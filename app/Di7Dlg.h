@@ -426,6 +426,15 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
+  // The link settings window, kept for the run (Di7DlgLinkEditUi.cpp): made hidden at
+  // start-up, loaded from a pane's "LnkEdit<n>" link, asked about by the link edit mode.
+  void InitLinkSettings();
+  class LinkSettingsDlg* LinkSettings() const { return m_linkSettings; }
+  bool IsLinkSettingsVisible() const;
+  void ShowLinkSettings();
+  void OnLnkEditCommand(int line, int pane);
+  // The PDF paste converter, run modally over the work folder "PdfConvert" of the user data.
+  bool OpenPdfConvert();
   // A developer service that does nothing yet (the hidden "Debug" button records its owner).
   void DebugAction() {}
 
@@ -785,6 +794,7 @@ class CDi7Dlg : public XDialog {
   wxButton* m_fileMenuButton = nullptr;
   class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
+  class LinkSettingsDlg* m_linkSettings = nullptr;
   wxButton* m_maintenanceButton = nullptr;
   wxButton* m_historyArrowButton = nullptr;
 

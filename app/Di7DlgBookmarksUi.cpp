@@ -11,6 +11,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "authoring/LinkSettingsDlg.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
@@ -87,9 +88,9 @@ std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtr
     }
   }
   const std::string key = MakeLocationKey(book->uniqueId, mark);
-  // The link editor, while it waits for a link target, takes the key instead of a bookmark
-  // (not part of the program yet: it takes none).
-  StandIn("TakeBookmarkLink(" + key + ")");
+  // The link settings window, while it waits for a link target, takes the key instead of a
+  // bookmark.
+  if (m_linkSettings && m_linkSettings->TakeBookmarkLink(key)) return {};
   if (keyOnly) return key;
   std::string extra = text;
   if (text == "<?>") {

@@ -240,6 +240,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     return chosen;
   }
   void ShowLnkButton(bool show) override { m_dlg.ShowLnkButton(show); }
+  bool LinkSettingsVisible() override { return m_dlg.IsLinkSettingsVisible(); }
+  void ShowLinkSettings() override { m_dlg.ShowLinkSettings(); }
   std::string SelectedText() override {
     CHHCtrl* view = CurrentView(m_dlg.GetActivePane());
     return view ? view->GetSelectionText(false, false, false) : std::string();
@@ -288,8 +290,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     c.coEditor = g_CoEditorMode;
     c.presentationEdit = g_PresentationEditMode;
     c.lnkButtonShown = m_dlg.IsLnkButtonShown();
-    c.ctrlXOperation = g_OnlineEditKeySettings.ctrlXOperation;
-    c.refreshAfterOnlineEdit = g_OnlineEditKeySettings.refresh;
+    c.ctrlXOperation = g_OnlineEditSettings.ctrlXOperation;
+    c.refreshAfterOnlineEdit = g_OnlineEditSettings.refresh;
     wxWindow* focus = wxWindow::FindFocus();
     for (wxWindow* w = focus; w && w != &m_dlg; w = w->GetParent())
       if (w->GetId() == kSearchLineId) c.focusInSearchLine = true;

@@ -19,8 +19,7 @@ struct PageSource;
 // the bookmarks, the pane's book, the reopening of a tab, the comment editor and the help
 // topics; every other owner is a recording stand-in until its part of the program replaces it
 // (the presentations' and the link editor's calls from the bookmarks too:
-// PlayPresentationBookmark, PresentationEditorDlg, PresentationGlobalDefsDlg and
-// TakeBookmarkLink, which takes none).
+// PlayPresentationBookmark, PresentationEditorDlg and PresentationGlobalDefsDlg).
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
@@ -33,6 +32,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OnDailyLearningCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
+  // "LnkEdit<n>": line n of the pane's book in the link settings window.
+  void OnLnkEditCommand(int line, const std::string& command, int pane) override;
   // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
   void EditUserComment(const std::string& key, int pane) override;
   // The book context menu of a clicked reference, and the detail report of a letter-skip

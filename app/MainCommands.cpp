@@ -542,14 +542,18 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.NewTab();
       return true;
     case K::kLinkEditMode: {
-      // The link-style window is not part of the program yet, so it is never on show: the mode
-      // is set and the window asked for.
+      // With the link settings window on show the command switches the mode; otherwise it
+      // sets the mode and shows the window.
       const bool before = g_LnkMode != 0;
-      g_LnkMode = 1;
-      m_host.StandIn("ShowLinkSettingsDlg()");
+      if (m_host.LinkSettingsVisible()) {
+        g_LnkMode = before ? 0 : 1;
+      } else {
+        g_LnkMode = 1;
+        m_host.ShowLinkSettings();
+      }
       m_host.ShowLnkButton(true);
       m_host.RedrawWindow();
-      if (!before) m_host.RefreshActivePage(1);
+      if (before != (g_LnkMode != 0)) m_host.RefreshActivePage(1);
       return true;
     }
     case K::kOpenBookFile:

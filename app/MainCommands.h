@@ -291,6 +291,9 @@ class MainCommandHost {
     return TrackMenu(menu);
   }
   virtual void ShowLnkButton(bool show) = 0;
+  // The link settings window: whether it is on show, and showing it.
+  virtual bool LinkSettingsVisible() { return false; }
+  virtual void ShowLinkSettings() {}
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;

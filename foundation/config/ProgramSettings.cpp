@@ -37,6 +37,6 @@ int g_MediaPlayerAutoStartStop = 0;
 int g_MediaPlayerAutoSaveLocation = 1;
 int g_EnableWarningPresentationSyncLost = 1;
 
-OnlineEditKeySettings g_OnlineEditKeySettings;
+OnlineEditSettings g_OnlineEditSettings;
 bool g_PresentationEditMode = false;
 double (*g_PlayerPositionSeconds)() = nullptr;

@@ -58,13 +58,20 @@ extern int g_EnableWarningPresentationSyncLost;  // EnableWarningPresentationSyn
 inline constexpr int kMinHistoryStepsSetting = 1;
 inline constexpr int kMaxHistoryStepsSetting = 500;
 
-// The line editor's settings that the keys read: "Ctrl+X oper" and "Rfrsh". They last for the
-// program's run; the line editor changes them.
-struct OnlineEditKeySettings {
+// The line editor's settings: they last for the program's run, across its openings, and are
+// never written to a file. The main window's keys read "Ctrl+X oper" and "Rfrsh" from here.
+struct OnlineEditSettings {
+  std::string prefix;
+  std::string suffix;
+  int modeChoice = 0;  // "OFF", "ADD Prefix - suffix", "REMOVE Prefix - suffix"
+  bool closeAfterExec = true;
+  bool effectAll = false;
   bool ctrlXOperation = false;
+  bool paintEditedLine = true;
   bool refresh = false;
+  int fontHeight = 16;  // the line edit's font, program-wide
 };
-extern OnlineEditKeySettings g_OnlineEditKeySettings;
+extern OnlineEditSettings g_OnlineEditSettings;
 
 // Presentation edit mode; the presentation editor switches it.
 extern bool g_PresentationEditMode;

@@ -87,6 +87,9 @@ class FakeWindow : public MainCommandHost {
     return track(menu);
   }
   void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
+  bool linkSettingsVisible = false;
+  bool LinkSettingsVisible() override { return linkSettingsVisible; }
+  void ShowLinkSettings() override { log.push_back("[link settings shown]"); }
   std::string SelectedText() override { return selection; }
   void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
   void FocusSearchLine() override { log.push_back("FocusSearchLine()"); }
@@ -628,13 +631,28 @@ TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
                                                     "HtmlImproverDlg(show)"}));
 }
 
-TEST_F(CommandsTest, LinkEditingModeShowsItsButtonAndRefreshesWhenTheModeChanged) {
-  commands_.Run(maincmd::kLinkEditMode);
-  EXPECT_EQ(g_LnkMode, 1);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowLinkSettingsDlg()", "[lnk shown]", "[redraw]", "[refresh 1]"}));
-  window_.log.clear();
-  commands_.Run(maincmd::kLinkEditMode);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowLinkSettingsDlg()", "[lnk shown]", "[redraw]"}));
+TEST_F(CommandsTest, LinkEditingModeShowsItsWindowThenSwitchesTheMode) {
+  // Hidden window: the mode is set and the window shown; the page refreshed when the mode
+  // changed. With the window on show the command switches the mode off and on again.
+  const struct {
+    bool visible;
+    int modeBefore, modeAfter;
+    std::vector<std::string> log;
+  } cases[] = {
+      {false, 0, 1, {"[link settings shown]", "[lnk shown]", "[redraw]", "[refresh 1]"}},
+      {false, 1, 1, {"[link settings shown]", "[lnk shown]", "[redraw]"}},
+      {true, 1, 0, {"[lnk shown]", "[redraw]", "[refresh 1]"}},
+      {true, 0, 1, {"[lnk shown]", "[redraw]", "[refresh 1]"}},
+  };
+  for (const auto& c : cases) {
+    window_.log.clear();
+    window_.linkSettingsVisible = c.visible;
+    g_LnkMode = c.modeBefore;
+    commands_.Run(maincmd::kLinkEditMode);
+    EXPECT_EQ(g_LnkMode, c.modeAfter) << c.visible << c.modeBefore;
+    EXPECT_EQ(window_.log, c.log) << c.visible << c.modeBefore;
+  }
+  g_LnkMode = 0;
 }
 
 TEST_F(CommandsTest, ExportingTheShownBook) {

@@ -124,12 +124,10 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     int bookmarksAdded;
     const char* remember;  // RememberMyLocation of the bookmark added
   };
-  // The link editor is offered every key first (it takes none yet).
-  const std::string offered = W("TakeBookmarkLink(0001001-#פרקBא)");
-  std::vector<std::string> remember = {offered};
+  // The link settings window is offered every key first; hidden, it takes none.
   const Case cases[] = {
-      {bookmenu::kPlaceBookmark, {offered}, 1, "0"},
-      {bookmenu::kRememberHere, remember, 1, "1"},
+      {bookmenu::kPlaceBookmark, {}, 1, "0"},
+      {bookmenu::kRememberHere, {}, 1, "1"},
       {bookmenu::kFloatingBookmark, {}, 0, ""},  // no selection: only the message
       {29111, {}, 0, ""},  // the dictionary loaded again: the window's own, no stand-in
       {0, {}, 0, ""},

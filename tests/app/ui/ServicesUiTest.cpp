@@ -23,6 +23,7 @@
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/browser/ViewServices.h"
+#include "authoring/LinkSettingsDlg.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -221,7 +222,9 @@ TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
   // A link edit in the lower pane: its page, though the upper pane is the active one.
   mark(upper);
   dlg->OnPageCommand("LnkEdit3", 1);
-  EXPECT_TRUE(CalledWith("OnLnkEditCommand(3,LnkEdit3,1)"));
+  // The link settings window takes line 3 of the lower pane's file.
+  EXPECT_TRUE(dlg->IsLinkSettingsVisible());
+  EXPECT_NE(plat::FromWx(dlg->LinkSettings()->GetTitle()).find(" : 3  -  "), std::string::npos);
   GlobalRefreshLinkEditPage();
   EXPECT_TRUE(WaitFor([&] { return !marked(lower); }, 10000));
   EXPECT_TRUE(marked(upper));

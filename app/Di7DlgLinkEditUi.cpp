@@ -1,0 +1,58 @@
+// The main window's side of the editors' text windows: the link settings window it keeps for
+// the run (created hidden at start-up), the "LnkEdit<n>" links of a page in link edit mode, and
+// the link edit mode command's questions about the window.
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "app/Di7DlgServicesUi.h"
+#include "app/MainCommands.h"
+#include "authoring/LinkSettingsDlg.h"
+#include "authoring/PdfConvert.h"
+#include "authoring/PdfConvertDlg.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
+#include "platform/Files.h"
+#include "foundation/browser/HHCTRL.h"
+#include "foundation/tabs/MyCTabCtrl.h"
+#include "library/BookInfo.h"
+
+void CDi7Dlg::InitLinkSettings() {
+  if (m_linkSettings) return;
+  LinkSettingsDlg::Services services;
+  services.refreshPage = [] { GlobalRefreshLinkEditPage(); };
+  services.addLink = [] { GlobalEditPageSourceBlock(); };
+  m_linkSettings = new LinkSettingsDlg(this, MainToolHost(), std::move(services));
+  m_linkSettings->Hide();
+  // The PDF converter has no menu entry: its command reaches the window that runs.
+  InstallCommandAction(29219, [](BookInfo*) { return g_MainDlg && g_MainDlg->OpenPdfConvert(); });
+}
+
+bool CDi7Dlg::OpenPdfConvert() {
+  const std::string work = plat::JoinPath(g_UserDataFolder, pdfconvert::kWorkFolderName);
+  plat::MakeFolders(work);
+  PdfConvertDlg dlg(this, MainToolHost(), work, g_ProgramFolder, g_UserDataFolder);
+  dlg.ShowModal();
+  return true;
+}
+
+bool CDi7Dlg::IsLinkSettingsVisible() const { return m_linkSettings && m_linkSettings->IsShown(); }
+
+void CDi7Dlg::ShowLinkSettings() {
+  if (!m_linkSettings) return;
+  m_linkSettings->Show();
+  m_linkSettings->Raise();
+}
+
+void CDi7Dlg::OnLnkEditCommand(int line, int pane) {
+  MyCTabCtrl* strip = GetPane(pane);
+  if (!strip || !m_linkSettings) return;
+  TabPage* page = strip->GetPage(-1);
+  CHHCtrl* view = page ? page->GetView() : nullptr;
+  if (!view) return;
+  BookInfo* book = GetPaneBook(strip);
+  m_linkSettings->LinkSetting(view->GetCurrentFilePath(true), line, book ? book->title : std::string());
+}
+
+void MainPageCommandTargets::OnLnkEditCommand(int line, const std::string& /*command*/, int pane) {
+  m_dlg.OnLnkEditCommand(line, pane);
+}
