@@ -17,6 +17,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/Di7DlgTargumUi.h"
+#include "app/MainServices.h"
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
@@ -177,6 +178,18 @@ void CDi7Dlg::OnInitDialog() {
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
+  // The search history into the search line's list, the search line's last state over the
+  // tree, and the book-list wizard, hidden until its button shows it.
+  InitSearchHistory();
+  LoadSearchHistory();
+  RestoreSearchState();
+  {
+    // Start-up is no activity of the user's, though the mode button's update counts as one.
+    const bool activity = g_UserActivitySeen;
+    UpdateSearchModeButton();
+    g_UserActivitySeen = activity;
+  }
+  CreateSelectWizard();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page; the mode of the text selected in the book.
   InitDictionaryPane();
@@ -559,6 +572,7 @@ void CDi7Dlg::OnCancel() {
   KillDialogTimer(kSkinTimerId);
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
+  SaveSearchState();
   if (m_bookOpenerInstalled) SetBookFileOpener({});
   m_bookOpenerInstalled = false;
   StoreWindowPlacement();

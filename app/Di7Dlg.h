@@ -16,6 +16,9 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
 //                             hiding it, media opened from elsewhere, the player's services;
+//   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
+//                             state, the mode button, Next, Prev, Mark, ClearEdit, the focus
+//                             hand-over, the book-list wizard's work on the tree;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
@@ -301,7 +304,6 @@ class CDi7Dlg : public XDialog {
   void RunHiddenCommand(HiddenCommand command);
   // The control to focus at the next tick of the main timer.
   void RememberFocusControl(int id);
-  void AddSearchHistoryEntry();
   // The search line's text as typed (Windows-1255).
   std::string SearchLineText() const;
   void ExpandKtivHaser(const std::string& word);
@@ -327,6 +329,49 @@ class CDi7Dlg : public XDialog {
   void SetTextConvertTool(BookFileConverter* tool) { m_textConvert = tool; }
   // A click on the check box of a tree item toggles it: true when the point was one.
   bool ToggleTreeCheckAt(wxPoint treePoint);
+
+  // ---- The search line, its history and saved state (Di7DlgSearchLineUi.cpp)
+  // UserSearches.txt (g_UserSearchesConfig) holds the ring of recent searches and the line's
+  // last state (search/SearchHistory.h); the line's list shows the ring newest first.
+  bool InitSearchHistory();
+  void LoadSearchHistory();
+  // The current search stored as the newest entry, and the file saved (each search launch).
+  void AddSearchHistoryEntry();
+  bool ReadSearchHistoryEntry(int listIndex, std::string& text, std::string& selection, bool& ktivHaser,
+                              bool& wholeWord, int& mode);
+  // The entry at that list index applied: its scope, with setText its text, its options, mode.
+  void SelectSearchHistoryEntry(int listIndex, bool setText);
+  void SaveSearchState();
+  void RestoreSearchState();
+  // The file menu's "מחק היסטורית חיפוש": asks, and on Yes empties the history.
+  void ClearSearchHistory();
+  // The ring rewritten for a new capacity (the settings list).
+  void SetSearchHistorySize(int capacity);
+  // The line's events.
+  void OnSearchLineEditChange();
+  void OnSearchTextEditChange();
+  void OnSearchLineSelChange();
+  void OnSearchLineSetFocus();
+  void OnSearchLineDropDown();
+  void OnSearchLineCloseUp();
+  // Whether the line's list is dropped down now.
+  bool IsSearchLineDroppedDown() const;
+  // The focus into the search line (through the dialog, so that the line's own handling runs).
+  void FocusSearchLine();
+  // The mode button: the menu of the modes, only when the left button is down on it (a
+  // keyboard activation does nothing). leftDown and cursor (screen) as read at that moment.
+  void OnSearchModeButton();
+  void OnSearchModeButton(bool leftDown, wxPoint cursor);
+  // The occurrence of the line's words after (Next) or before (Prev) the active page's
+  // selection; the line's words marked in the rebuilt page; the line emptied.
+  void OnNext();
+  void OnPrev();
+  void OnMark();
+  void OnClearEdit();
+  // The book-list wizard (search/FindSelectWizardDlg.h) shown, and its commands on the tree.
+  void OnSelectBookWizard();
+  void SelectBooksForWizard(int command, struct BookListEntry* entry);
+  class FindSelectWizardDlg* SelectWizard() const;
 
   // ---- Main-window services (Di7DlgServicesUi.cpp)
   // The first occurrence of text within the first maxBytes of the file, read into the shared
@@ -462,6 +507,36 @@ class CDi7Dlg : public XDialog {
   void RequestCloseTab(int pane, int tab);
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
+
+  // ---- Daily learning (Di7DlgDailyUi.cpp)
+  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
+  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
+  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
+  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
+  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
+  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
+  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
+  bool CheckDailyAdvance();
+  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
+  // when none is open.
+  bool ActivateDailyLearningPage(bool refresh);
+  std::string PassDailyLink(const std::string& text) const { return text; }
+  // A "daily_" command of a page in the pane; 0 when nothing was done.
+  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
+  int MoveDailyBook(const std::string& command);
+  void MoveAllDailyBooks(bool back);
+  void OrganizeDailyBooks();
+  void RestoreRemovedDailyBook();
+  void UpdateRemovedBooks(bool removed, int bookId);
+  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
+  void OnDailyAdvance(bool on);
+  void OnOldMixedDisplay(bool on);
+  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
+  void OpenDailyLearningSettings();
+  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
+  // (tests put their own here); they return the dialog's end code.
+  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
+  std::function<int(class SelectionListDlg&)> runDailySelectionList;
 
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;
@@ -646,6 +721,10 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
+  void InitDailyLearning();
+  void DestroyDailyLearning();
+  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
+  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
@@ -770,6 +849,20 @@ class CDi7Dlg : public XDialog {
   // "ALL" and "NONE" at the top of the tree's column; returns where the tree begins.
   int PlaceScopeButtons(int x, int top, int width);
   std::unique_ptr<SearchPanel, SearchPanelDeleter> m_search;
+  // The search line's events bound (with the panel), and its state.
+  void BindSearchLine();
+  void CreateSelectWizard();
+  // The caret of the search line at the end of its text (the poll's hand-over).
+  void PutSearchCaretAtEnd();
+  // The poll's hand-over is about to focus the target: the search line's focus event that
+  // follows is the hand-over's own.
+  void NoteFocusHandOver(wxWindow* target);
+  void FindInPage(bool backwards);
+  struct SearchLineState;
+  struct SearchLineStateDeleter {
+    void operator()(SearchLineState* state) const;
+  };
+  std::unique_ptr<SearchLineState, SearchLineStateDeleter> m_searchLine;
   SearchInputs m_searchInputs;
   BookFileConverter* m_textConvert = nullptr;
   int m_contentTop = 40;  // where the panes and the tree's column begin

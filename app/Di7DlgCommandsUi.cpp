@@ -20,6 +20,7 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "calendar/DailyLearningFiles.h"
 #include "downloads/DownloadedBookHeader.h"
 #include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/HHCTRL.h"
@@ -115,8 +116,9 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
       menu.AppendSeparator();
       continue;
     }
-    wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
+    wxMenuItem* item = e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
+    if (e.checked) item->Check(true);
   }
   plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
@@ -215,6 +217,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
+  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
@@ -244,6 +247,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
+  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
+  void MarkSearchLine() override { m_dlg.OnMark(); }
+  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -441,6 +447,7 @@ void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   TabPage* page = pane->GetPage(tab);
   state.hasBook = page && page->pageSource.book;
   state.hasPage = page && !page->pageFile.empty();
+  state.dailyLearning = state.hasBook && IsDailyLearningBook(page->pageSource.book->uniqueId);
   state.tabCount = pane->GetItemCount();
   if (StableInfo* history = pane->GetHistory(tab)) {
     state.canGoBack = history->history.Current() > 0;
@@ -461,7 +468,7 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  if (m_nav) m_nav->targets.StandIn("SaveSearchState()");
+  SaveSearchState();
   SaveUserConfig();
   RefreshActivePage(1);
 }

@@ -104,9 +104,7 @@ void CDi7Dlg::CreateSettingsList() {
   });
 
   SettingsListHooks hooks;
-  hooks.setSearchHistorySize = [this](int capacity) {
-    if (m_nav) m_nav->targets.StandIn("SetSearchHistorySize(" + std::to_string(capacity) + ")");
-  };
+  hooks.setSearchHistorySize = [this](int capacity) { SetSearchHistorySize(capacity); };
   hooks.applyPlayerSettings = [this](bool relayout) { ApplyPlayerSettings(relayout); };
   hooks.refreshActivePage = [this] {
     if (m_startupComplete) RefreshActivePage(1);

@@ -48,8 +48,6 @@ void CDi7Dlg::RememberFocusControl(int id) {
   if (wxWindow* w = FindWindow(id)) g_FocusAfterTimer = w;
 }
 
-void CDi7Dlg::AddSearchHistoryEntry() { StandIn("AddSearchHistoryEntry()"); }
-
 std::string CDi7Dlg::SearchLineText() const {
   wxWindow* w = FindWindow(kSearchLineId);
   auto* line = dynamic_cast<wxComboBox*>(w);

@@ -38,6 +38,12 @@ constexpr int kIconTextGap = 3;
 const char* const kSkipDuplicateTip =
     "כאשר מסמנים לחיפוש ספר לא מנוקד וגם מסמנים את אותו ספר מנוקד - החיפוש יתבצע רק בספר המנוקד";
 
+// The mode's name on the mode button; a mode out of range (a damaged history file) leaves the
+// caption as it is.
+void ShowModeCaption(wxButton* button, int mode) {
+  if (mode >= 0 && mode < kSearchModeCount) button->SetLabel(plat::ToWx(g_SearchModeNames[mode]));
+}
+
 }  // namespace
 
 // The book tree control as the search core sees it.
@@ -125,33 +131,24 @@ void CDi7Dlg::CreateSearchPanel() {
   s.text->Hide();
   s.mode = new wxButton(this, kSearchModeButtonId, wxEmptyString, wxDefaultPosition, wxSize(120, -1));
   s.bar = {s.line, s.mode};
-  // The buttons of the later search steps are in place; what they do comes with them.
   const struct {
     int id;
     const char* label;
-    const char* standIn;
+    void (CDi7Dlg::*handler)();
   } buttons[] = {
-      {kFindButtonId, "Find", ""},
-      {kNextButtonId, "Next", "OnNext()"},
-      {kPrevButtonId, "Prev", "OnPrev()"},
-      {kMarkButtonId, "Mark", "OnMark()"},
-      {kClearEditButtonId, "ClearEdit", "OnClearEdit()"},
-      {kSelectBookWizardButtonId, "SelectBookWizard", "OnSelectBookWizard()"},
+      {kFindButtonId, "Find", &CDi7Dlg::OnFind},
+      {kNextButtonId, "Next", &CDi7Dlg::OnNext},
+      {kPrevButtonId, "Prev", &CDi7Dlg::OnPrev},
+      {kMarkButtonId, "Mark", &CDi7Dlg::OnMark},
+      {kClearEditButtonId, "ClearEdit", &CDi7Dlg::OnClearEdit},
+      {kSelectBookWizardButtonId, "SelectBookWizard", &CDi7Dlg::OnSelectBookWizard},
   };
   for (const auto& b : buttons) {
     auto* button = new wxButton(this, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    const std::string standIn = b.standIn;
-    if (b.id == kFindButtonId)
-      button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFind(); });
-    else
-      button->Bind(wxEVT_BUTTON, [this, standIn](wxCommandEvent&) {
-        if (m_nav) m_nav->targets.StandIn(standIn);
-      });
+    button->Bind(wxEVT_BUTTON, [this, handler = b.handler](wxCommandEvent&) { (this->*handler)(); });
     s.bar.push_back(button);
   }
-  s.mode->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (m_nav) m_nav->targets.StandIn("OnSearchModeButton()");
-  });
+  BindSearchLine();
   s.wholeWord = new wxCheckBox(this, kWholeWordId, "Whole\nworld");
   s.ktivHaser = new wxCheckBox(this, kKtivHaserId, "Ktiv\nHaser");
   s.mergeOverlapped = new wxCheckBox(this, kMergeOverlappedId, wxString::FromUTF8("אחד תוצאות קרובות"));
@@ -165,7 +162,8 @@ void CDi7Dlg::CreateSearchPanel() {
     s.bar.push_back(w);
   // Hidden buttons of the developer's panel.
   auto* orButton = new wxButton(this, kOrButtonId, "OR");
-  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("OnToraOrReport()"); });
+  // The cross-reference report of the shown book, as command 29102 runs it.
+  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(29102); });
   orButton->Hide();
   auto* debug = new wxButton(this, kDebugButtonId, "Debug");
   debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("ToggleSettingsPanel()"); });
@@ -215,13 +213,12 @@ void CDi7Dlg::ShowSearchInputs() {
   s.ktivHaser->SetValue(in.ktivHaser);
   s.mergeOverlapped->SetValue(in.mergeOverlapped);
   s.skipDuplicate->SetValue(in.skipDuplicate);
-  UpdateSearchModeButton();
+  ShowModeCaption(s.mode, in.mode);
 }
 
 void CDi7Dlg::UpdateSearchModeButton() {
-  if (!m_search) return;
-  const int mode = std::clamp(m_searchInputs.mode, 0, kSearchModeCount - 1);
-  m_search->mode->SetLabel(plat::ToWx(g_SearchModeNames[mode]));
+  g_UserActivitySeen = true;
+  if (m_search) ShowModeCaption(m_search->mode, m_searchInputs.mode);
 }
 
 void CDi7Dlg::OnSkipDuplicateSearch() { TakeSearchInputs(); }

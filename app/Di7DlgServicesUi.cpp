@@ -73,16 +73,20 @@ void CDi7Dlg::InitServices() {
     d.editingModes = [] { return g_DebugMode || g_CoEditorMode; };
     d.targumBackup = [] { TargumDictionary().BackupTargumDictionary(); };
     d.focusHandOver = [this] {
-      // The search line's list, when it is made, keeps the focus while it is dropped down.
-      if (wxWindow* target = g_FocusAfterTimer) {
-        g_FocusAfterTimer = nullptr;
+      // The search line's list keeps the focus while it is dropped down.
+      if (wxWindow* target = g_FocusAfterTimer; target && !IsSearchLineDroppedDown()) {
         // The window may have gone since it was named: only a live one takes the focus.
         if (IsLiveWindow(target)) {
           m_tree->SetFocus();
+          NoteFocusHandOver(target);
           target->SetFocus();
         }
+        g_FocusAfterTimer = nullptr;
       }
-      if (g_SearchCaretToEndPending) g_SearchCaretToEndPending = false;
+      if (g_SearchCaretToEndPending) {
+        g_SearchCaretToEndPending = false;
+        PutSearchCaretAtEnd();
+      }
     };
   }
 

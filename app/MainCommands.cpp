@@ -110,7 +110,7 @@ const std::vector<CommandRow>& Rows() {
       {29111, K::kReloadDictionaries},
       {29112, K::kOpenDictionary},
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
-      {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
+      {maincmd::kDailySettings, K::kDailySettings, "", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
       {29222, K::kShowPlayer, "1"},
@@ -130,7 +130,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
-      {maincmd::kClearSearchHistory, K::kStandIn, "ClearSearchHistory()"},
+      {maincmd::kClearSearchHistory, K::kClearSearchHistory},
       {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
@@ -455,7 +455,7 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
-      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
+      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook, s.dailyLearning},
       {maincmd::kFloatingBookmark, W("צור סימניה צפה - שאינה קשורה לכותרת"), s.hasBook},
   };
 }
@@ -700,6 +700,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
+    case K::kDailySettings:
+      m_host.OpenDailyLearningSettings();
+      return true;
     case K::kEditorTool: {
       const bool ok = m_host.RunEditorTool(row.id, book);
       if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
@@ -708,6 +711,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
+    case K::kClearSearchHistory:
+      m_host.ClearSearchHistory();
+      return true;
     case K::kMaintenanceMenu:
       ShowMaintenanceMenu();
       return true;
@@ -775,13 +781,13 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OnFind();
       return true;
     case KeyAction::kFocusSearchLine:
-      KeyStandIn(d, "FocusSearchLine()");
+      m_host.FocusSearchLine();
       return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
         m_host.SetSearchLineText(text);
-        KeyStandIn(d, "OnMark()");
+        m_host.MarkSearchLine();
       }
       return true;
     }

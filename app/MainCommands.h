@@ -164,6 +164,8 @@ enum class CommandKind {
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
+  kClearSearchHistory,  // asks, then empties the search history
+  kDailySettings,   // the daily-learning schedule of the shown book
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -218,6 +220,7 @@ struct MenuEntry {
   int id = 0;                // 0 for a separator
   std::string text;          // Windows-1255
   bool enabled = true;
+  bool checked = false;      // shown with a check mark
   bool IsSeparator() const { return id == 0; }
 };
 
@@ -240,6 +243,7 @@ struct TabMenuState {
   bool canGoForward = false;
   int tabCount = 1;       // tabs of the pane
   bool hasPage = false;   // the tab shows a page file
+  bool dailyLearning = false;  // the tab's book is in daily learning
 };
 std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
@@ -285,6 +289,11 @@ class MainCommandHost {
   // The selected text of the active pane's page ('?' kept).
   virtual std::string SelectedText() = 0;
   virtual void SetSearchLineText(const std::string& text) = 0;
+  // Ctrl+F: the focus into the search line. Ctrl+M after the text went in: its words marked in
+  // the rebuilt page. The file menu's "מחק היסטורית חיפוש".
+  virtual void FocusSearchLine() {}
+  virtual void MarkSearchLine() {}
+  virtual void ClearSearchHistory() {}
   virtual bool CtrlHeld() = 0;
   // Opens a file or folder with the user's default program.
   virtual bool ShellOpen(const std::string& path) = 0;
@@ -312,6 +321,8 @@ class MainCommandHost {
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;
+  // The daily-learning schedule dialog of the shown book.
+  virtual void OpenDailyLearningSettings() = 0;
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;

@@ -67,17 +67,38 @@ bool BookListNameMatches(std::string_view stored, std::string_view name) {
   return s == stored.size();
 }
 
-std::optional<std::vector<int>> FindNamedBooksList(ConfigFile& config, std::string_view name) {
-  // The scope wizard's table holds 100 lists with its two fixed ones; a larger "Size" is a
-  // damaged file, and walking two billion missing keys would hang the caller.
-  const int size = std::min(config.GetInt(kBooksListSection, "Size", "0"), kMaxStoredBookLists);
+std::vector<StoredBookList> ReadStoredBookLists(ConfigFile& config, int maxLists) {
+  // A "Size" beyond what can be used is a damaged file: walking two billion missing keys would
+  // hang the caller.
+  const int size = std::min(config.GetInt(kBooksListSection, "Size", "0"), std::max(0, maxLists));
+  std::vector<StoredBookList> lists;
   char key[32];
   for (int d = 0; d < size; ++d) {
+    StoredBookList list;
     std::snprintf(key, sizeof key, "ListName%d", d);
-    const char* stored = config.GetString(kBooksListSection, key, "");
-    if (!BookListNameMatches(stored, name)) continue;
+    list.name = config.GetString(kBooksListSection, key, "");
     std::snprintf(key, sizeof key, "BooksList%d", d);
-    return BookSelectionIds(config.GetString(kBooksListSection, key, ""));
+    list.selection = config.GetString(kBooksListSection, key, "");
+    lists.push_back(std::move(list));
   }
+  return lists;
+}
+
+void WriteStoredBookLists(ConfigFile& config, const std::vector<StoredBookList>& lists) {
+  char key[32];
+  int d = 0;
+  for (const StoredBookList& list : lists) {
+    std::snprintf(key, sizeof key, "ListName%d", d);
+    config.SetString(kBooksListSection, key, list.name);
+    std::snprintf(key, sizeof key, "BooksList%d", d);
+    config.SetString(kBooksListSection, key, list.selection);
+    ++d;
+  }
+  config.SetInt(kBooksListSection, "Size", d);
+}
+
+std::optional<std::vector<int>> FindNamedBooksList(ConfigFile& config, std::string_view name) {
+  for (const StoredBookList& list : ReadStoredBookLists(config))
+    if (BookListNameMatches(list.name, name)) return BookSelectionIds(list.selection);
   return std::nullopt;
 }

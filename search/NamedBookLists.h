@@ -18,6 +18,19 @@ class ConfigFile;
 // At most this many lists of one [BooksList] section are looked at.
 inline constexpr int kMaxStoredBookLists = 100;
 
+// One list of a [BooksList] section.
+struct StoredBookList {
+  std::string name;
+  std::string selection;
+};
+
+// The lists of a [BooksList] section in file order: "ListName%d" and "BooksList%d" for d below
+// "Size", at most maxLists of them (a missing key gives an empty text).
+std::vector<StoredBookList> ReadStoredBookLists(ConfigFile& config, int maxLists = kMaxStoredBookLists);
+// Writes the lists as "ListName%d"/"BooksList%d" numbered from 0 and sets "Size" to their
+// count. Keys of higher numbers from an earlier, longer list stay, beyond "Size".
+void WriteStoredBookLists(ConfigFile& config, const std::vector<StoredBookList>& lists);
+
 // The ids a book selection string names, in the string's order, read the way a selection is
 // applied to the book tree: in the hexadecimal form every character after the 'H' stands for
 // four ids whether or not such books exist, characters other than '0'-'9' and 'a'-'f' count as

@@ -46,6 +46,7 @@ class FakeWindow : public MainCommandHost {
   std::string selection;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
+  // Runs when a command reaches the window (a stand-in, or the clearing of the search history).
   std::function<void()> onStandIn;
 
   int ActivePane() override { return pane; }
@@ -69,6 +70,7 @@ class FakeWindow : public MainCommandHost {
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
+  void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
@@ -84,6 +86,12 @@ class FakeWindow : public MainCommandHost {
   void ShowLnkButton(bool show) override { log.push_back(show ? "[lnk shown]" : "[lnk hidden]"); }
   std::string SelectedText() override { return selection; }
   void SetSearchLineText(const std::string& text) override { log.push_back("[search line " + text + "]"); }
+  void FocusSearchLine() override { log.push_back("FocusSearchLine()"); }
+  void MarkSearchLine() override { log.push_back("OnMark()"); }
+  void ClearSearchHistory() override {
+    log.push_back("ClearSearchHistory()");
+    if (onStandIn) onStandIn();
+  }
   bool CtrlHeld() override { return ctrl; }
   bool ShellOpen(const std::string& path) override {
     log.push_back("[open " + path + "]");
@@ -517,7 +525,7 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29105, true, {"[redraw]", "[refresh 1]"}},
       {29114, true, {"[select in tree]"}},
       {29104, true, {"[open " + record_.path + "]"}},
-      {29116, true, {"OpenDailyLearningSettings(1001)"}},
+      {29116, true, {"[daily settings]"}},
       {29121, true, {"AddFloatingBookmark(0,)"}},
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
@@ -782,6 +790,18 @@ TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
   EXPECT_TRUE(enabled(full, maincmd::kTabBack));
   EXPECT_FALSE(enabled(full, maincmd::kTabForward));
   EXPECT_TRUE(enabled(full, maincmd::kRefreshTab));
+  // The daily-learning entry is checked for a book in daily learning only.
+  auto checked = [](const std::vector<MenuEntry>& menu, int id) {
+    for (const MenuEntry& e : menu)
+      if (e.id == id) return e.checked;
+    return false;
+  };
+  EXPECT_FALSE(checked(full, maincmd::kDailySettings));
+  TabMenuState daily{true, false, false, 1, true};
+  daily.dailyLearning = true;
+  EXPECT_TRUE(checked(BuildTabMenu(daily), maincmd::kDailySettings));
+  for (const MenuEntry& e : BuildTabMenu(daily))
+    if (e.id != maincmd::kDailySettings) EXPECT_FALSE(e.checked) << e.id;
 }
 
 TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {

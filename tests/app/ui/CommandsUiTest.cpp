@@ -24,6 +24,9 @@
 #include "app/MainCommands.h"
 #include "downloads/DownloadsImportDlg.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabRules.h"
@@ -143,7 +146,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'h', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
-      {'f', wxMOD_CONTROL, "FocusSearchLine()"},
       {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
   for (const auto& k : keys) {
@@ -205,7 +207,8 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
          "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
   FocusTree();
   Press('m', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return Called("OnMark()"); }, 3000));
+  // Marked: the state is saved by the page's rebuild.
+  EXPECT_TRUE(WaitFor([&] { return g_UserSearchesConfig.GetString("CurrentState", "Text", "") == H("בראשית ברא"); }, 3000));
   EXPECT_EQ(plat::FromWx(line->GetValue()), H("בראשית ברא"));
 
   // In the search line, Enter searches and Ctrl+Z is the line's own.
@@ -220,7 +223,7 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   EXPECT_EQ(Calls(), before);
   Press(WXK_RETURN);
   // The line is searched: the search is added to the history.
-  EXPECT_TRUE(WaitFor([&] { return Called("AddSearchHistoryEntry()"); }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return g_UserSearchesConfig.GetInt("General", "Size", "0") == 1; }, 15000));
   // Outside it Enter is nobody's.
   FocusTree();
   before = Calls();
@@ -375,11 +378,17 @@ TEST_F(CommandsUi, TheFileMenuButtonAndTheTabMenu) {
   ASSERT_TRUE(button && button->IsShown());
   // A real click on the button; the choice of the menu runs.
   choice_ = maincmd::kClearSearchHistory;
+  std::string asked;
+  UserMessageHandler old = SetUserMessageHandler([&](std::string_view, std::string_view title, unsigned) {
+    asked = title;
+    return static_cast<int>(kIdNo);
+  });
   wxUIActionSimulator sim;
   sim.MouseMove(button->ClientToScreen(wxPoint(20, 10)));
   Pump(60);
   sim.MouseClick();
-  ASSERT_TRUE(WaitFor([&] { return Called("ClearSearchHistory()"); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return asked == H("מחיקת היסטורית חיפוש"); }, 3000));
+  SetUserMessageHandler(old);
   ASSERT_EQ(menus_.size(), 1u);
   // In developer mode the button opens the maintenance menu.
   g_DebugMode = true;
@@ -439,8 +448,9 @@ TEST_F(CommandsUi, DroppedPackagesAndApply) {
   plat::RemoveFile(settings);
   CHHCtrl* view = CurrentView(dlg->GetActivePane());
   view->StartLoadWait();
+  plat::RemoveFile(g_UserSearchesPath);
   dlg->OnApply();
-  EXPECT_TRUE(Called("SaveSearchState()"));
+  EXPECT_TRUE(plat::FileExists(g_UserSearchesPath));
   EXPECT_TRUE(plat::FileExists(settings));
   EXPECT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);

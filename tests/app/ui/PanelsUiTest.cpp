@@ -120,7 +120,7 @@ TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
   sim.Char(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return g_HistorySize == 150; }, 3000)) << g_HistorySize;
   EXPECT_EQ(list->GetText(SettingsList::kValueColumn, row), "150");
-  EXPECT_TRUE(Called(dlg, "SetSearchHistorySize(150)"));
+  EXPECT_EQ(g_UserSearchesConfig.GetInt("General", "MaxHistorySize"), 150);
   EXPECT_EQ(Saved("HistorySize"), "150");
 
   // A setting changed elsewhere shows once the list is brought up to date.

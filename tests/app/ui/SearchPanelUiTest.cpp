@@ -66,6 +66,8 @@ class SearchPanelUi : public MainWindowTest<> {
     const std::vector<std::string>& calls = dlg_->PageCommandCalls();
     return std::find(calls.begin(), calls.end(), line) != calls.end();
   }
+  // The number of searches in the history.
+  int Searches() { return g_UserSearchesConfig.GetInt("General", "Size", "0"); }
   // A real click on a tree item: on its check box (just before the text: the tree is right to
   // left and its image unmirrored), or on the middle of its text.
   void ClickItem(wxTreeItemId item, bool onCheckBox) {
@@ -80,7 +82,7 @@ class SearchPanelUi : public MainWindowTest<> {
   }
 };
 
-TEST_F(SearchPanelUi, TheControlsAreInPlaceAndTheLaterStepsAreRecorded) {
+TEST_F(SearchPanelUi, TheControlsAreInPlace) {
   Start();
   const struct {
     int id;
@@ -110,18 +112,6 @@ TEST_F(SearchPanelUi, TheControlsAreInPlaceAndTheLaterStepsAreRecorded) {
   EXPECT_FALSE(text->IsShown());
   EXPECT_EQ(dlg_->FindWindow(CDi7Dlg::kSkipDuplicateId)->GetToolTipText().ToStdString(wxConvUTF8),
             "כאשר מסמנים לחיפוש ספר לא מנוקד וגם מסמנים את אותו ספר מנוקד - החיפוש יתבצע רק בספר המנוקד");
-  const struct {
-    int id;
-    const char* call;
-  } standIns[] = {{CDi7Dlg::kNextButtonId, "OnNext()"},
-                  {CDi7Dlg::kPrevButtonId, "OnPrev()"},         {CDi7Dlg::kMarkButtonId, "OnMark()"},
-                  {CDi7Dlg::kClearEditButtonId, "OnClearEdit()"},
-                  {CDi7Dlg::kSelectBookWizardButtonId, "OnSelectBookWizard()"},
-                  {CDi7Dlg::kSearchModeButtonId, "OnSearchModeButton()"}};
-  for (const auto& s : standIns) {
-    Press(s.id);
-    EXPECT_TRUE(Called(s.call)) << s.call;
-  }
   // The panel stays in sight with the right panel hidden: its bar lies under the top band,
   // above the panes.
   dlg_->HideRightPanelBox()->SetValue(true);
@@ -227,7 +217,7 @@ TEST_F(SearchPanelUi, FindSearchesTheCheckedBooksAndShowsTheResultsInThePane) {
   const std::string typed = "\"" + H("השמים ואת") + "\"";
   line->SetValue(plat::ToWx(typed));
   Press(CDi7Dlg::kFindButtonId);
-  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(Searches(), 1);
   EXPECT_EQ(plat::FromWx(line->GetValue()), typed);
   ASSERT_EQ(g_SearchWordCount, 1);
   EXPECT_EQ(g_SearchWords[0], H("השמים ואת"));
@@ -254,7 +244,7 @@ TEST_F(SearchPanelUi, FindFromASearchTabDoesNothing) {
   ASSERT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
   dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId))->SetValue(plat::ToWx(H("ויכלו")));
   Press(CDi7Dlg::kFindButtonId);
-  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(Searches(), 0);
   EXPECT_EQ(pane->GetTabTitle(-1), SearchTaskTabTitle(1));
 }
 
@@ -268,7 +258,7 @@ TEST_F(SearchPanelUi, ABackgroundSearchShowsItsStatusTabThenTheResults) {
   auto* line = dynamic_cast<wxComboBox*>(dlg_->FindWindow(CDi7Dlg::kSearchLineId));
   line->SetValue(plat::ToWx(H("השמים")));
   Press(CDi7Dlg::kFindButtonId);
-  EXPECT_TRUE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(Searches(), 1);
   MyCTabCtrl* pane = dlg_->GetActivePane();
   ASSERT_TRUE(WaitFor([&] { return !g_SearchTaskHead; }, 15000));
   EXPECT_FALSE(dlg_->FindPageByTitle(SearchTaskTabTitle(1), false));
@@ -290,7 +280,7 @@ TEST_F(SearchPanelUi, TheLinkDataWordTogglesItsModeAndSearchesNothing) {
     Press(CDi7Dlg::kFindButtonId);
     EXPECT_EQ(g_LnkMode != before, i == 1) << i;
   }
-  EXPECT_FALSE(Called("AddSearchHistoryEntry()"));
+  EXPECT_EQ(Searches(), 0);
   EXPECT_TRUE(dlg_->FindWindow(1009)->IsShown());
   g_LnkMode = before;
 }
