@@ -129,7 +129,23 @@ std::string FromUtf8(std::string_view utf8, std::size_t* unmappable) {
   const Reverse& rev = Rev();
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) { out += static_cast<char>(c); ++i; continue; }
+    if (c < 0x80) {
+      // A run of ASCII is copied as it is.
+      std::size_t j = i + 1;
+      while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+      out.append(utf8.data() + i, j - i);
+      i = j;
+      continue;
+    }
+    // The Hebrew letters (U+05D0-U+05EA, two bytes) stand in the code page's order at 0xE0.
+    if (c == 0xD7 && i + 1 < utf8.size()) {
+      unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
+      if (d >= 0x90 && d <= 0xAA) {
+        out += static_cast<char>(0xE0 + (d - 0x90));
+        i += 2;
+        continue;
+      }
+    }
     char32_t cp = DecodeUtf8(utf8, i);
     int b = cp == 0xFFFFFFFF ? -1 : rev.Find(cp);
     if (b < 0) { out += '?'; ++bad; }

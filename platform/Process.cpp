@@ -142,7 +142,7 @@ bool ReplaceProcess(const std::vector<std::string>& args) {
 }
 
 ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int waitMs, int stdHandle,
-                         std::string_view folder) {
+                         std::string_view folder, const std::vector<std::string>& environment) {
   (void)hide;
   BusyScope busy;
   ProcessResult result;
@@ -157,6 +157,26 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int wa
   std::vector<char*> argv;
   for (std::string& a : sysArgs) argv.push_back(a.data());
   argv.push_back(nullptr);
+
+  // The child's environment: ours, with the given entries added or replacing ours.
+  std::vector<std::string> sysEnv;
+  for (const std::string& entry : environment) sysEnv.push_back(cp1255::ToUtf8(entry));
+  std::vector<char*> envp;
+  if (!sysEnv.empty()) {
+    for (char** e = environ; e && *e; ++e) {
+      std::string_view current(*e);
+      bool replaced = false;
+      for (const std::string& entry : sysEnv) {
+        std::size_t eq = entry.find('=');
+        if (eq != std::string::npos && current.size() > eq && current.compare(0, eq + 1, entry, 0, eq + 1) == 0)
+          replaced = true;
+      }
+      if (!replaced) envp.push_back(*e);
+    }
+    for (std::string& entry : sysEnv) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+  }
+  char** childEnv = sysEnv.empty() ? environ : envp.data();
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -185,8 +205,8 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide, int wa
 
   pid_t pid = 0;
   bool searchPath = sysArgs[0].find('/') == std::string::npos;
-  int rc = searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ)
-                      : ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  int rc = searchPath ? ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), childEnv)
+                      : ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), childEnv);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {

@@ -67,9 +67,12 @@ struct ProcessResult {
 // for the callers' sake: programs here open no console, and a graphical program decides
 // itself whether it shows a window. With waitMs not 0 the call waits up to that long
 // (kWaitForever: until the child ends). The busy hook, when one is installed, is told when
-// the call begins and ends (the user interface shows the wait cursor).
+// the call begins and ends (the user interface shows the wait cursor). environment holds
+// "NAME=value" entries (Windows-1255) that the child receives in addition to this process's
+// environment, replacing a variable of the same name; this process's own environment is not
+// changed (setenv is unsafe while other threads run).
 ProcessResult RunProcess(const std::vector<std::string>& args, bool hide = false, int waitMs = 0, int stdHandle = -1,
-                         std::string_view folder = {});
+                         std::string_view folder = {}, const std::vector<std::string>& environment = {});
 
 // Replaces this process by args[0] (a path) with the arguments args[1...], all in the system's
 // form (as main received its arguments), keeping the environment and the descriptors. Returns only when that fails (false).

@@ -36,7 +36,11 @@ class HeadlessHost : public CommandHost {
 std::string NoWindowMessage() { return "ERROR: Replacer cannot show its window: there is no display!"; }
 
 int RunReplacer(std::string_view commandLine, ReplacerWindow* window) {
-  return RunReplacer(commandLine, window, plat::ExecutableFolder(), std::string_view());
+  // A program that starts Replacer on its own scripts names the folder that holds them (its
+  // Scripts sub-folder is where called scripts are found); otherwise it is the executable's.
+  std::string programFolder = plat::PathFromEnvironment("REPLACER_PROGRAM_FOLDER");
+  if (programFolder.empty()) programFolder = plat::ExecutableFolder();
+  return RunReplacer(commandLine, window, programFolder, std::string_view());
 }
 
 namespace {

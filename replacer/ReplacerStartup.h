@@ -30,7 +30,8 @@ std::string NoWindowMessage();
 // Runs Replacer with its command line (taken whole as the command file's path; empty: an
 // ordinary start). window may be null (a build without a window). The exit status: 0 when
 // every command succeeded; 1 when the command file is missing, a command failed, or the
-// window was needed and could not be shown.
+// window was needed and could not be shown. The program folder is REPLACER_PROGRAM_FOLDER of
+// the environment when it is set, else the executable's folder.
 int RunReplacer(std::string_view commandLine, ReplacerWindow* window);
 
 // The same with the folders given (tests; an empty user folder means the default one).

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,6 +89,27 @@ TEST(Process, ArgumentsReachTheProgramUnchangedAndOutputGoesToTheHandle) {
   ::close(fd);
   ASSERT_TRUE(plat::ReadFile(out, text));
   EXPECT_EQ(text, "/\nerr\n");
+  plat::RemoveFile(out);
+}
+
+TEST(Process, TheChildGetsTheGivenEnvironmentEntries) {
+  std::string dir = plat::SystemTempFolder();
+  std::string out = plat::JoinPath(dir, "process_env_" + std::to_string(::getpid()) + ".txt");
+  int fd = ::open(plat::ToSystemPath(out).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  // An entry is added or replaces the variable of its name; the rest of ours passes unchanged,
+  // and our own environment is not changed.
+  const std::string hebrew = cp1255::W("תיקיה");
+  auto r = plat::RunProcess({"/bin/sh", "-c", "printf '%s|%s|%s' \"$DI7_TEST_A\" \"$HOME\" \"$PATH\""}, true,
+                            plat::kWaitForever, fd, {}, {"DI7_TEST_A=/a b/" + hebrew, "HOME=/elsewhere"});
+  ::close(fd);
+  ASSERT_EQ(r.state, ProcessState::Ended);
+  std::string text;
+  ASSERT_TRUE(plat::ReadFile(out, text));
+  const char* path = std::getenv("PATH");
+  EXPECT_EQ(text, "/a b/" + cp1255::ToUtf8(hebrew) + "|/elsewhere|" + std::string(path ? path : ""));
+  EXPECT_EQ(std::getenv("DI7_TEST_A"), nullptr);
+  EXPECT_NE(std::string(std::getenv("HOME") ? std::getenv("HOME") : ""), "/elsewhere");
   plat::RemoveFile(out);
 }
 
