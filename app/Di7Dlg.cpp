@@ -182,7 +182,6 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
-  InitBookEditor();
   InitServices();
   InitLinkSettings();
   InitUpdates();
@@ -192,6 +191,9 @@ void CDi7Dlg::OnInitDialog() {
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
+  // The books editor after the window's own controls: its dialog items reuse some of their
+  // numbers, and a look-up by number finds the window's own first.
+  InitBookEditor();
   // The search history into the search line's list, the search line's last state over the
   // tree, and the book-list wizard, hidden until its button shows it.
   InitSearchHistory();

@@ -70,6 +70,8 @@ TextEditorDlg::TextEditorDlg(wxWindow* parent, TextEditorHost* host)
     : XDialogPanel(kDialogId, parent), host_(host), backups_(g_UserDataFolder + "/UserBackups") {
   if (LoadTextEditorDlgResource()) CreateFromResource("IDD_TEXT_EDITOR");
   if (!GetHandle()) Create(wxDefaultPosition, wxSize(1000, 600));
+  // Its controls' commands stay here: their numbers are also the main window's controls'.
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   Hide();
   CreateControls();
   Bind(wxEVT_SHOW, &TextEditorDlg::OnShowEvent, this);
