@@ -55,8 +55,13 @@ void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, i
   ::OnContentsPageCommand(command, pane);
 }
 
-bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* /*book*/, const std::string& /*anchor*/, int pane,
+bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& /*anchor*/, int pane,
                                      int tab, int /*flag*/) {
+  if (kind == SpecialPage::kDiary) {
+    std::string shown;
+    dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    return !shown.empty();
+  }
   if (kind != SpecialPage::kLibraryContents) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;

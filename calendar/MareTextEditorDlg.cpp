@@ -1,5 +1,7 @@
 #include "calendar/MareTextEditorDlg.h"
 
+#include <algorithm>
+
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
@@ -38,7 +40,17 @@ MareTextEditorDlg::MareTextEditorDlg(wxWindow* parent) {
   m_loaded = LoadCalendarDialogResources() && wxXmlResource::Get()->LoadDialog(this, parent, "IDD_MARE_TEXT_EDITOR");
   if (!m_loaded) return;
   SetLayoutDirection(wxLayout_RightToLeft);
-  if (wxTextCtrl* t = TextOf(this)) t->SetMaxLength(kDiaryMaxTextLength);
+  // A multi-line control has no length limit of its own here: a longer text is cut back as it
+  // is typed or pasted.
+  if (wxTextCtrl* t = TextOf(this))
+    t->Bind(wxEVT_TEXT, [t](wxCommandEvent& event) {
+      event.Skip();
+      const wxString value = t->GetValue();
+      if (value.length() <= static_cast<std::size_t>(kDiaryMaxTextLength)) return;
+      const long at = t->GetInsertionPoint();
+      t->ChangeValue(value.Left(kDiaryMaxTextLength));
+      t->SetInsertionPoint(std::min<long>(at, kDiaryMaxTextLength));
+    });
   Bind(wxEVT_BUTTON, &MareTextEditorDlg::OnOK, this, wxID_OK);
   Bind(wxEVT_BUTTON, &MareTextEditorDlg::OnCancel, this, wxID_CANCEL);
 }
@@ -61,7 +73,9 @@ void MareTextEditorDlg::DoDataExchange(bool save) {
   wxTextCtrl* t = TextOf(this);
   if (!t) return;
   if (save) {
-    std::string text = plat::FromWx(t->GetValue());
+    wxString value = t->GetValue();
+    if (value.length() > static_cast<std::size_t>(kDiaryMaxTextLength)) value.Truncate(kDiaryMaxTextLength);
+    std::string text = plat::FromWx(value);
     std::string out;
     out.reserve(text.size() + 64);
     for (char c : text) {
