@@ -151,6 +151,10 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_PrivateContentsSize = Clamped(cfg.GetInt(kGeneral, "PrivateContentsSize", "1"), kMinPrivateContentsSize,
                                   kMaxPrivateContentsSize);
   g_EnableWarningLuachShana = cfg.GetInt(kGeneral, "EnableWarningLuachShana", "1") != 0;
+  g_DailyAdvance = cfg.GetInt(kGeneral, "DailyAdvance", "1") != 0;
+  g_UseOldMixedDisplay = cfg.GetInt(kGeneral, "UseOldMixedDisplay", "0") != 0;
+  g_ExtraZoomNikud = cfg.GetInt(kGeneral, "ExtraZoomNikud", "125");
+  if (const char* prefix = cfg.GetString(kGeneral, "GlobalHearaPrefix", "")) g_GlobalHearaPrefix = prefix;
   g_MediaPlayerEnabled = cfg.GetInt(kGeneral, "GlobalMediaPlayerEnableButton", "1") != 0 ? 1 : 0;
   g_GlobalMediaPlayerHeightMode = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerHeightMode", "0"), 0, 2);
   g_GlobalMediaPlayerMyBooksAction = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", "1"), 0, 2);
@@ -193,6 +197,10 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "PrimaryContents", g_PrimaryContents ? 1 : 0);
   cfg.SetInt(kGeneral, "PrivateContentsSize", g_PrivateContentsSize);
   cfg.SetInt(kGeneral, "EnableWarningLuachShana", g_EnableWarningLuachShana ? 1 : 0);
+  cfg.SetInt(kGeneral, "DailyAdvance", g_DailyAdvance ? 1 : 0);
+  cfg.SetInt(kGeneral, "UseOldMixedDisplay", g_UseOldMixedDisplay ? 1 : 0);
+  cfg.SetInt(kGeneral, "ExtraZoomNikud", g_ExtraZoomNikud);
+  cfg.SetString(kGeneral, "GlobalHearaPrefix", g_GlobalHearaPrefix);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerEnableButton", g_MediaPlayerEnabled);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerHeightMode", g_GlobalMediaPlayerHeightMode);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", g_GlobalMediaPlayerMyBooksAction);

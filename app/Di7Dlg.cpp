@@ -1,4 +1,6 @@
 #include "app/Di7Dlg.h"
+#include "personal/TextEditorDlg.h"
+#include "personal/UserBookEditor.h"
 #include "downloads/UpdateChecker.h"
 #include "search/SearchTaskQueue.h"
 
@@ -103,6 +105,8 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 
 CDi7Dlg::~CDi7Dlg() {
   KillDialogTimer(kPollTimerId);
+  SetReloadMyBooksHandler({});
+  DestroyBookEditor();
   DestroyPlayerPane();
   DestroyContents();
   DestroyNavigation();
@@ -164,12 +168,21 @@ void CDi7Dlg::OnInitDialog() {
   // 9. The library and the book tree.
   LoadLibrary(m_problems);
   FillBookTree();
+  // The start-up tree counts as a rebuild: a save of the books editor cut short by a crash is
+  // taken back (and told) now.
+  if (RecoverInterruptedUserBookSaves()) {
+    LibraryScanReport recovered;
+    BookLibrary::Instance().ReloadMyBooks(&recovered);
+    FillBookTree();
+  }
   // 10. The tabs.
   CreatePanes();
   BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file.
   FillFavoritesTree();
   InitNavigation();
+  SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
+  InitBookEditor();
   InitServices();
   InitUpdates();
   InitTabMouse();
@@ -296,14 +309,6 @@ void CDi7Dlg::FillBookTree() {
       }
   }
   m_tree->Thaw();
-}
-
-void CDi7Dlg::RebuildBookTree() {
-  // The scope survives the refill: taken as a selection string and applied again.
-  m_scopeAcrossReload = EncodeBookSelection();
-  LibraryScanReport report;
-  BookLibrary::Instance().ReloadMyBooks(&report);
-  m_scopeAcrossReload.reset();
 }
 
 void CDi7Dlg::OnBooksReloaded(const ReloadedBooks& reloaded) {
@@ -566,6 +571,8 @@ bool CDi7Dlg::SaveUserConfig() {
 void CDi7Dlg::OnCancel() {
   if (m_closing) return;
   m_closing = true;
+  // The books editor keeps its section first, before anything is emptied or saved.
+  if (m_textEditor) m_textEditor->Shutdown();
   // Set first, so that skinned windows stop ticking while the files are saved.
   g_AppClosing = true;
   KillDialogTimer(kPollTimerId);

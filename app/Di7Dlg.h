@@ -14,6 +14,8 @@
 //   Di7DlgBookMenuUi.cpp      the context menu of a book or paragraph reference in a page;
 //   Di7DlgPanelsUi.cpp        the right panel with the settings list, the check box that
 //                             hides it, the floating tree panel, the player check box;
+//   Di7DlgEditorUi.cpp        the user-books editor's window, its tab, and the reloads of the
+//                             user's books;
 //   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
 //                             hiding it, media opened from elsewhere, the player's services;
 //   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
@@ -99,9 +101,13 @@ class CDi7Dlg : public XDialog {
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
-  // Reads the user's books again; the tabs' book handles follow their books and the tree is
-  // filled again (through the library's books-changed hook).
+  // Reads the user's books again, takes back a save of the books editor that was cut short,
+  // and reads them again when it did (Di7DlgEditorUi.cpp).
   void RebuildBookTree();
+  // Reads the user's books again keeping the search scope: the tabs' book handles follow their
+  // books and the tree is filled again (through the library's books-changed hook). Every
+  // reload of the user's books goes through here (GlobalReloadMyBooks too).
+  void ReloadMyBooks();
   // The book of a tree item (the selected item when none is given); null for a folder.
   BookInfo* GetBookOfTreeItem(wxTreeItemId item = wxTreeItemId()) const;
   // Sets the check state of the item and everything below it (the whole tree for the root),
@@ -353,6 +359,23 @@ class CDi7Dlg : public XDialog {
   // A click on the check box of a tree item toggles it: true when the point was one.
   bool ToggleTreeCheckAt(wxPoint treePoint);
 
+  // ---- The user-books editor (Di7DlgEditorUi.cpp)
+  // The editor window (made with the main window; null before that).
+  class TextEditorDlg* TextEditor() const { return m_textEditor; }
+  // Opens the editor's tab "עריכת ספר" (bookId not 0: that book in it first); when the editor
+  // is shown already, keepIfOpen leaves it, otherwise its tab is closed.
+  void OpenBookEditor(bool keepIfOpen, int bookId);
+  // Shows the editor's tab.
+  void ActivateBookEditorPage();
+  bool IsBookEditorShown() const;
+  // Shows a window in a tab titled title in place of its view: an empty page under the title
+  // is navigated to, and the window attached to its tab. A tab with that title is made
+  // current. False when no tab could be shown.
+  bool ShowWindowAsPage(wxWindow* window, const std::string& title, bool newTab);
+  // The recovery of the editor's interrupted saves (true when a file moved).
+  bool RenameNewUserBooks();
+  // The notice of an interrupted save, once, when the recovery set g_EditorSaveInterrupted.
+  void ShowEditorSaveNotice();
   // ---- The search line, its history and saved state (Di7DlgSearchLineUi.cpp)
   // UserSearches.txt (g_UserSearchesConfig) holds the ring of recent searches and the line's
   // last state (search/SearchHistory.h); the line's list shows the ring newest first.
@@ -530,6 +553,36 @@ class CDi7Dlg : public XDialog {
   void RequestCloseTab(int pane, int tab);
   // What the stand-ins of the owners not built yet were asked (one line per call).
   const std::vector<std::string>& PageCommandCalls() const;
+
+  // ---- Daily learning (Di7DlgDailyUi.cpp)
+  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
+  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
+  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
+  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
+  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
+  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
+  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
+  bool CheckDailyAdvance();
+  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
+  // when none is open.
+  bool ActivateDailyLearningPage(bool refresh);
+  std::string PassDailyLink(const std::string& text) const { return text; }
+  // A "daily_" command of a page in the pane; 0 when nothing was done.
+  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
+  int MoveDailyBook(const std::string& command);
+  void MoveAllDailyBooks(bool back);
+  void OrganizeDailyBooks();
+  void RestoreRemovedDailyBook();
+  void UpdateRemovedBooks(bool removed, int bookId);
+  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
+  void OnDailyAdvance(bool on);
+  void OnOldMixedDisplay(bool on);
+  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
+  void OpenDailyLearningSettings();
+  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
+  // (tests put their own here); they return the dialog's end code.
+  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
+  std::function<int(class SelectionListDlg&)> runDailySelectionList;
 
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;
@@ -714,6 +767,10 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
+  void InitDailyLearning();
+  void DestroyDailyLearning();
+  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
+  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
   void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
@@ -744,8 +801,14 @@ class CDi7Dlg : public XDialog {
   StartupProblems m_problems;
   wxTreeCtrl* m_tree = nullptr;
   wxImageList* m_treeImages = nullptr;
-  // The search scope of the book tree, kept while RebuildBookTree reads the books again.
+  // The search scope of the book tree, kept while ReloadMyBooks reads the books again.
   std::optional<std::string> m_scopeAcrossReload;
+  // The user-books editor.
+  class EditorHost;
+  void InitBookEditor();
+  void DestroyBookEditor();
+  class TextEditorDlg* m_textEditor = nullptr;
+  EditorHost* m_editorHost = nullptr;  // owned; freed with the editor
   MyCTabCtrl* m_upper = nullptr;
   MyCTabCtrl* m_lower = nullptr;
 

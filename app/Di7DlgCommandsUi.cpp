@@ -20,6 +20,7 @@
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
+#include "calendar/DailyLearningFiles.h"
 #include "downloads/DownloadedBookHeader.h"
 #include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/HHCTRL.h"
@@ -115,8 +116,9 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
       menu.AppendSeparator();
       continue;
     }
-    wxMenuItem* item = menu.Append(e.id, plat::ToWx(e.text));
+    wxMenuItem* item = e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
+    if (e.checked) item->Check(true);
   }
   plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
@@ -214,7 +216,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.m_tree->EnsureVisible(item);
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
+  void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
+  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
@@ -444,6 +448,7 @@ void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   TabPage* page = pane->GetPage(tab);
   state.hasBook = page && page->pageSource.book;
   state.hasPage = page && !page->pageFile.empty();
+  state.dailyLearning = state.hasBook && IsDailyLearningBook(page->pageSource.book->uniqueId);
   state.tabCount = pane->GetItemCount();
   if (StableInfo* history = pane->GetHistory(tab)) {
     state.canGoBack = history->history.Current() > 0;

@@ -55,18 +55,23 @@ void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, i
   ::OnContentsPageCommand(command, pane);
 }
 
-bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& /*anchor*/, int pane,
+bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane,
                                      int tab, int /*flag*/) {
   if (kind == SpecialPage::kDiary) {
     std::string shown;
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
-  if (kind != SpecialPage::kLibraryContents) return false;
+  if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;
-  dlg.BuildLibraryContentsPage(false, strip, tab);
+  if (kind == SpecialPage::kDailyLearning) dlg.BuildDailyLearningPage(book, anchor, strip, tab);
+  else dlg.BuildLibraryContentsPage(false, strip, tab);
   return true;
+}
+
+void MainPageCommandTargets::OnDailyLearningCommand(const std::string& command, int pane) {
+  m_dlg.OnDailyLearningCommand(command, m_dlg.GetPane(pane));
 }
 
 void MainPageCommandTargets::GoToBookmark(const std::string& key, int pane, bool newTab) {
@@ -121,6 +126,7 @@ void CDi7Dlg::InitNavigation() {
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
   d.pollSearch = [this] { PollSearchTask(); };
+  d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);
     KillDialogTimer(kPollTimerId);
@@ -192,10 +198,12 @@ void CDi7Dlg::InitNavigation() {
   }
   // The keys, commands and menus (Di7DlgCommandsUi.cpp).
   InitCommands();
+  InitDailyLearning();
 }
 
 void CDi7Dlg::DestroyNavigation() {
   SetCommentSource(nullptr);
+  DestroyDailyLearning();
   DestroyCommands();
   delete m_nav;
   m_nav = nullptr;

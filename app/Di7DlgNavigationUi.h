@@ -29,6 +29,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void GoToBookmark(const std::string& key, int pane, bool newTab) override;
   // A "dbindex_" command of the contents pages.
   void OnContentsPageCommand(const std::string& command, int pane) override;
+  // Every command holding "daily_": daily learning's pages and the book pages' daily icon.
+  void OnDailyLearningCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
@@ -64,7 +66,8 @@ class Di7Navigation : public RenderHost {
   void SetBusyCursor(bool busy) override;
   // A shortcut book that points to a recording: the player's when it takes it.
   bool OpenMediaInPlayer(const std::string& path) override;
-  // The library contents page and the diary.
+  // The library contents page, the daily-learning page and the diary (the other special
+  // pages have no builder yet).
   bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
                         int flag) override;
 

@@ -110,7 +110,7 @@ const std::vector<CommandRow>& Rows() {
       {29111, K::kReloadDictionaries},
       {29112, K::kOpenDictionary},
       {maincmd::kSelectInTree, K::kSelectInTree, "", true},
-      {maincmd::kDailySettings, K::kStandIn, "OpenDailyLearningSettings(%b)", true},
+      {maincmd::kDailySettings, K::kDailySettings, "", true},
       {maincmd::kBookConfigCopier, K::kBooksConfigCopier},
       {maincmd::kFloatingBookmark, K::kFloatingBookmark},
       {29222, K::kShowPlayer, "1"},
@@ -131,7 +131,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
       {maincmd::kClearSearchHistory, K::kClearSearchHistory},
-      {maincmd::kBookEditor, K::kStandIn, "OpenBookEditor(1,0)"},
+      {maincmd::kBookEditor, K::kBookEditor},
       {maincmd::kSplitScreen, K::kSplitScreen},
       {maincmd::kMaintenanceMenu, K::kMaintenanceMenu},
       {maincmd::kExit, K::kExit},
@@ -455,7 +455,7 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
-      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook},
+      {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook, s.dailyLearning},
       {maincmd::kFloatingBookmark, W("צור סימניה צפה - שאינה קשורה לכותרת"), s.hasBook},
   };
 }
@@ -661,6 +661,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kRebuildTree:
       m_host.RebuildBookTree();
       return true;
+    case K::kBookEditor:
+      m_host.OpenBookEditor(true, 0);
+      return true;
     case K::kCheckForUpdateNow:
       ResetUpdateCheckTime();
       return true;
@@ -699,6 +702,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
+      return true;
+    case K::kDailySettings:
+      m_host.OpenDailyLearningSettings();
       return true;
     case K::kEditorTool: {
       const bool ok = m_host.RunEditorTool(row.id, book);
@@ -807,7 +813,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");
       return true;
     case KeyAction::kOpenBookEditor:
-      KeyStandIn(d, "OpenBookEditor(0,0)");
+      m_host.OpenBookEditor(false, 0);
       return true;
     case KeyAction::kOnlineReplace:
       KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");

@@ -153,6 +153,7 @@ enum class CommandKind {
   kRegularFileMenu,
   kUninstall,
   kRebuildTree,
+  kBookEditor,      // the user-books editor's tab, kept when it is open
   kSplitScreen,
   kExit,
   kCloseOtherTabs,
@@ -165,6 +166,7 @@ enum class CommandKind {
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
   kClearSearchHistory,  // asks, then empties the search history
+  kDailySettings,   // the daily-learning schedule of the shown book
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -219,6 +221,7 @@ struct MenuEntry {
   int id = 0;                // 0 for a separator
   std::string text;          // Windows-1255
   bool enabled = true;
+  bool checked = false;      // shown with a check mark
   bool IsSeparator() const { return id == 0; }
 };
 
@@ -241,6 +244,7 @@ struct TabMenuState {
   bool canGoForward = false;
   int tabCount = 1;       // tabs of the pane
   bool hasPage = false;   // the tab shows a page file
+  bool dailyLearning = false;  // the tab's book is in daily learning
 };
 std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
@@ -269,6 +273,9 @@ class MainCommandHost {
   virtual void ShowTabHistory() = 0;
   virtual void SelectShownBookInTree() = 0;
   virtual void RebuildBookTree() = 0;
+  // The user-books editor: its tab opened, or (without keepIfOpen) closed when it is open;
+  // bookId (not 0) is opened in it first.
+  virtual void OpenBookEditor(bool /*keepIfOpen*/, int /*bookId*/) {}
   virtual void ToggleSplitScreen() = 0;
   // The player pane shown or hidden.
   virtual void ShowPlayer(bool /*show*/) {}
@@ -318,6 +325,8 @@ class MainCommandHost {
   // Runs the parameter copier modally (the shown book to the checked books); true when it
   // changed the parameters of at least one book.
   virtual bool RunBookConfigCopier() = 0;
+  // The daily-learning schedule dialog of the shown book.
+  virtual void OpenDailyLearningSettings() = 0;
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;

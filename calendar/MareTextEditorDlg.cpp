@@ -24,7 +24,7 @@ bool LoadCalendarDialogResources() {
     return false;
   }
   // The resources take the document over.
-  loaded = res->LoadDocument(doc, "di7-calendar-dialogs.xrc");
+  loaded = res->LoadDocument(doc, "di7-diary-dialogs.xrc");
   return loaded;
 }
 

@@ -72,7 +72,7 @@ constexpr int kChapterSizes[] = {
     8, 7, 11, 6, 7, 8, 5, 9,                   // Yoma
     11, 9, 15, 10, 8,                          // Sukkah
     10, 10, 8, 7, 7,                           // Beitzah
-    9, 8, 9, 9,                                // Rosh Hashanah
+    9, 9, 8, 9,                                // Rosh Hashanah (2:9 is Rabban Gamliel and R. Yehoshua)
     7, 10, 9, 8,                               // Taanit
     11, 6, 6, 10,                              // Megillah
     10, 5, 9,                                  // Moed Katan
@@ -273,15 +273,10 @@ const std::string& MishnaBeruraSide(int index) {
 
 // ---- Babylonian Talmud ---------------------------------------------------------------------------
 
-void GetDafYomiEntry(std::string* out, int index, int* bookId) {
-  out->clear();
-  const auto& cycle = DafCycle();
-  if (static_cast<int>(cycle.size()) != kDafYomiCycleLength) return;
-  long long i = index;
-  if (i < 0) i += static_cast<long long>(kDafYomiCycleLength) * 2000;
-  i %= kDafYomiCycleLength;
-  if (i < 0) i += kDafYomiCycleLength;
-  const DafEntry& e = cycle[static_cast<std::size_t>(i)];
+namespace {
+
+// The text of one page of the cycle, and its book.
+void DafEntryText(std::string* out, const DafEntry& e, int* bookId) {
   if (bookId) *bookId = DafYomiTractates[e.tractate].bookId;
   // Me'ila is followed by the short tractates that the cycle learns with it.
   static const char* const kMeilaTail[] = {"מעי-קני כב", "קנים כג",  "קנים כד", "קני-תמיד כה", "תמיד כו", "תמיד כז",
@@ -294,13 +289,62 @@ void GetDafYomiEntry(std::string* out, int index, int* bookId) {
   *out = cp1255::W(DafYomiTractates[e.tractate].name) + " " + HebrewNumberPlain(e.page);
 }
 
+// The first seven cycles, from 11 September 1923 to 23 June 1975, learnt Shekalim to its page 13
+// only: 2,702 days a cycle. The cycle of today's length began on 24 June 1975, four cycles
+// before the one of 2 March 2005 that the day count starts from.
+constexpr int kShekalimTractate = 4;
+constexpr int kFirstCyclesLastShekalimPage = 13;
+constexpr int kFirstCyclesLength = 2702;
+constexpr int kFirstCyclesCount = 7;
+constexpr int kCyclesSince1975 = 4;
+
+const std::vector<DafEntry>& FirstDafCycles() {
+  static const std::vector<DafEntry> cycle = [] {
+    std::vector<DafEntry> v;
+    for (const DafEntry& e : DafCycle())
+      if (e.tractate != kShekalimTractate || e.page <= kFirstCyclesLastShekalimPage) v.push_back(e);
+    return v;
+  }();
+  return cycle;
+}
+
+}  // namespace
+
+void GetDafYomiEntry(std::string* out, int index, int* bookId) {
+  out->clear();
+  const auto& cycle = DafCycle();
+  if (static_cast<int>(cycle.size()) != kDafYomiCycleLength) return;
+  long long i = index;
+  if (i < 0) i += static_cast<long long>(kDafYomiCycleLength) * 2000;
+  i %= kDafYomiCycleLength;
+  if (i < 0) i += kDafYomiCycleLength;
+  DafEntryText(out, cycle[static_cast<std::size_t>(i)], bookId);
+}
+
+const std::string& NoDafYomiText() {
+  static const std::string text = cp1255::W("אין דף יומי - הלימוד החל בראש השנה תרפ\"ד");
+  return text;
+}
+
 void GetDafYomiForDate(std::string* out, const HebrewDate& day, int* bookId) {
   int n = DafCounter().Count(day);
   if (n == kInvalidDayDifference) {
     out->clear();
     return;
   }
-  GetDafYomiEntry(out, n, bookId);
+  const int since1975 = -kCyclesSince1975 * kDafYomiCycleLength;
+  if (n >= since1975) {
+    GetDafYomiEntry(out, n, bookId);
+    return;
+  }
+  const long long since1923 = static_cast<long long>(n) - since1975 + kFirstCyclesCount * kFirstCyclesLength;
+  if (since1923 < 0) {
+    *out = NoDafYomiText();
+    if (bookId) *bookId = 0;
+    return;
+  }
+  const auto& cycle = FirstDafCycles();
+  DafEntryText(out, cycle[static_cast<std::size_t>(since1923 % kFirstCyclesLength)], bookId);
 }
 
 // ---- Jerusalem Talmud ----------------------------------------------------------------------------

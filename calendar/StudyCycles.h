@@ -55,6 +55,8 @@ const std::string& MishnaBeruraSide(int index);
 // indexes count back from the start.
 void GetDafYomiEntry(std::string* out, int index, int* bookId);
 void GetDafYomiForDate(std::string* out, const HebrewDate& day, int* bookId);
+// What GetDafYomiForDate gives for a day before the first cycle (11 September 1923).
+const std::string& NoDafYomiText();
 // The Jerusalem Talmud page, which pauses on Yom Kippur and the ninth of Av; "לא ידוע"
 // before the start.
 void GetYerushalmiDafForDate(std::string* out, const HebrewDate& day);

@@ -612,4 +612,20 @@ BookInfo* ReloadedBooks::Current(BookInfo* held) const {
   return now == after_.end() ? nullptr : now->second;
 }
 
-void GlobalReloadMyBooks() { BookLibrary::Instance().ReloadMyBooks(); }
+namespace {
+std::function<void()>& ReloadMyBooksHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+}  // namespace
+
+void GlobalReloadMyBooks() {
+  if (ReloadMyBooksHandler()) ReloadMyBooksHandler()();
+  else BookLibrary::Instance().ReloadMyBooks();
+}
+
+std::function<void()> SetReloadMyBooksHandler(std::function<void()> handler) {
+  std::function<void()> old = std::move(ReloadMyBooksHandler());
+  ReloadMyBooksHandler() = std::move(handler);
+  return old;
+}

@@ -159,8 +159,11 @@ class BookLibrary {
   BooksChangedHook booksChanged_;
 };
 
-// Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library).
+// Rescans the user's own books (BookLibrary::ReloadMyBooks on the program's library), or runs
+// the handler that the main window installs (which keeps the book tree's search scope across
+// the reload). An empty handler restores the plain rescan; returns the previous one.
 void GlobalReloadMyBooks();
+std::function<void()> SetReloadMyBooksHandler(std::function<void()> handler);
 
 // The parameters that header lines and BooksConfig.txt sections may give, in this order.
 inline constexpr const char* kBookParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix",

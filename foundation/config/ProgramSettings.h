@@ -38,6 +38,11 @@ extern bool g_NewFindInterface;         // NewFindInterface2 (0): searches run i
 extern bool g_DictionaryEnableNikudExample;  // DictionaryEnableNikudExample (0)
 // The calendar.
 extern bool g_EnableWarningLuachShana;  // EnableWarningLuachShana (1): the calendar notice
+// Daily learning and the page look of its portions.
+extern bool g_DailyAdvance;             // DailyAdvance (1): the schedules move on each new day
+extern bool g_UseOldMixedDisplay;       // UseOldMixedDisplay (0)
+extern int g_ExtraZoomNikud;            // ExtraZoomNikud (125): percent for books with vowel points
+extern std::string g_GlobalHearaPrefix; // GlobalHearaPrefix (""): the prefix of the reader's notes
 // The media player.
 extern int g_MediaPlayerEnabled;              // GlobalMediaPlayerEnableButton (1)
 extern int g_GlobalMediaPlayerHeightMode;     // GlobalMediaPlayerHeightMode (0): 0 by media, 1 audio, 2 video

@@ -196,6 +196,7 @@ class StandInWindow : public MainCommandHost {
   void SelectShownBookInTree() override {}
   void RebuildBookTree() override {}
   void ShowContentsPage() override {}
+  void OpenDailyLearningSettings() override {}
   void ToggleSplitScreen() override {}
   void CloseProgram() override {}
   void ShowPage(const std::string&, const std::string&) override {}

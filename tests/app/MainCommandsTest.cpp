@@ -69,7 +69,11 @@ class FakeWindow : public MainCommandHost {
   void ShowTabHistory() override { log.push_back("[history]"); }
   void SelectShownBookInTree() override { log.push_back("[select in tree]"); }
   void RebuildBookTree() override { log.push_back("[rebuild tree]"); }
+  void OpenBookEditor(bool keepIfOpen, int bookId) override {
+    log.push_back("[book editor " + std::to_string(keepIfOpen) + "," + std::to_string(bookId) + "]");
+  }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
+  void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }
@@ -289,7 +293,7 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
       {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},
       {{KeyAction::kDayInfoStudy, 6}, {"OpenDayInfoStudy(6,0)"}},
       {{KeyAction::kStatisticsPage}, {"BuildStudyStatisticsPage(1)"}},
-      {{KeyAction::kOpenBookEditor}, {"OpenBookEditor(0,0)"}},
+      {{KeyAction::kOpenBookEditor}, {"[book editor 0,0]"}},
       {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
       {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
       {{KeyAction::kMaintenanceMenu}, {"[menu]"}},
@@ -524,7 +528,7 @@ TEST_F(CommandsTest, TheWindowsOwnCommands) {
       {29105, true, {"[redraw]", "[refresh 1]"}},
       {29114, true, {"[select in tree]"}},
       {29104, true, {"[open " + record_.path + "]"}},
-      {29116, true, {"OpenDailyLearningSettings(1001)"}},
+      {29116, true, {"[daily settings]"}},
       {29121, true, {"AddFloatingBookmark(0,)"}},
       {29111, false, {"[reload dictionaries]"}},
       {29241, true, {"[build dictionary]"}},
@@ -789,6 +793,18 @@ TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
   EXPECT_TRUE(enabled(full, maincmd::kTabBack));
   EXPECT_FALSE(enabled(full, maincmd::kTabForward));
   EXPECT_TRUE(enabled(full, maincmd::kRefreshTab));
+  // The daily-learning entry is checked for a book in daily learning only.
+  auto checked = [](const std::vector<MenuEntry>& menu, int id) {
+    for (const MenuEntry& e : menu)
+      if (e.id == id) return e.checked;
+    return false;
+  };
+  EXPECT_FALSE(checked(full, maincmd::kDailySettings));
+  TabMenuState daily{true, false, false, 1, true};
+  daily.dailyLearning = true;
+  EXPECT_TRUE(checked(BuildTabMenu(daily), maincmd::kDailySettings));
+  for (const MenuEntry& e : BuildTabMenu(daily))
+    if (e.id != maincmd::kDailySettings) EXPECT_FALSE(e.checked) << e.id;
 }
 
 TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {

@@ -107,6 +107,8 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
       {"PrivateContentsSize", "", kGridEditOptionList, {}},
       {"CreateContentsOnNewPages2", "", kGridEditCheckBox, {}},
       {"EnableWarningLuachShana", "", kGridEditCheckBox, {}},
+      {"DailyAdvance", "קדם תוכן לימוד יומי באופן אוטומטי", kGridEditCheckBox, {}},
+      {"UseOldMixedDisplay", "תצוגה משולבת ישנה", kGridEditCheckBox, {}},
       {"GlobalMediaPlayerEnableButton", "", kGridEditCheckBox, {}},
       {"GlobalMediaPlayerHeightMode", "", kGridEditOptionList, {0, 1, 2}},
       {"GlobalMediaPlayerMyBooksAction", "", kGridEditOptionList, {0, 1, 2}},

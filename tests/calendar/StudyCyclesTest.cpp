@@ -118,6 +118,26 @@ TEST_F(StudyCycles, BabylonianTalmud) {
   EXPECT_EQ(text, W("ב''ק טו"));
 }
 
+TEST_F(StudyCycles, TheFirstCyclesOfTheBabylonianTalmud) {
+  // Seven cycles of 2,702 days from 11 September 1923 (Shekalim to its page 13), then the
+  // cycles of today from 24 June 1975; no page before the first.
+  int book = -1;
+  EXPECT_EQ(Daf(FromGregorian(11, 9, 1923), &book), W("ברכות ב"));
+  EXPECT_EQ(book, 841);
+  EXPECT_EQ(Daf(FromGregorian(1, 1, 1950)), W("ב''ק קטו"));
+  EXPECT_EQ(Daf(FromGregorian(11, 9, 1923).Plus(2702)), W("ברכות ב"));
+  EXPECT_EQ(Daf(FromGregorian(23, 6, 1975)), W("נדה עג"));
+  EXPECT_EQ(Daf(FromGregorian(24, 6, 1975)), W("ברכות ב"));
+  EXPECT_EQ(Daf(FromGregorian(1, 1, 1900), &book), NoDafYomiText());
+  EXPECT_EQ(book, 0);
+  EXPECT_EQ(Daf(FromGregorian(10, 9, 1923)), NoDafYomiText());
+  // Shekalim ends on its page 13 in those cycles, Yoma follows.
+  int shekalim = 0;
+  for (int t = 0; t < 4; ++t) shekalim += DafYomiTractates[t].pages;
+  EXPECT_EQ(Daf(FromGregorian(11, 9, 1923).Plus(shekalim + 11)), W("שקלים יג"));
+  EXPECT_EQ(Daf(FromGregorian(11, 9, 1923).Plus(shekalim + 12)), W("יומא ב"));
+}
+
 TEST_F(StudyCycles, ConsecutiveDaysAgreeWithFreshCounts) {
   HebrewDate d = FromGregorian(1, 1, 2024);
   std::vector<std::string> walked;
@@ -191,6 +211,18 @@ TEST_F(StudyCycles, DailyMishnayot) {
   EXPECT_NE(roshHashana.find(W("ראש השנה א.")), std::string::npos) << index;
   start.Plus(index / 2).GetDailyMishnaText(&roshHashana, false, nullptr, nullptr);
   EXPECT_NE(roshHashana.find(W("ר''ה א.")), std::string::npos);
+  // Rosh Hashana has 9, 9, 8 and 9 mishnayot: the days of its second half study 2:9, 3:1 and
+  // 3:8 (the day of a mishna is its place in the cycle halved).
+  const struct {
+    int chapter, mishna, place;
+  } shifted[] = {{2, 9, 9 + 8}, {3, 1, 9 + 9}, {3, 8, 9 + 9 + 7}};
+  for (const auto& s : shifted) {
+    const int g = index + s.place;
+    MishnaRef x, y;
+    GetDailyMishnayot(&text, start.Plus(g / 2), " - ", false, &x, &y);
+    const MishnaRef& r = g % 2 == 0 ? x : y;
+    EXPECT_EQ(r.chapter * 100 + r.mishna, s.chapter * 100 + s.mishna) << cp1255::ToUtf8(text);
+  }
 }
 
 TEST_F(StudyCycles, MishnaBerura) {

@@ -173,7 +173,7 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(759 + n);
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
   expect.push_back(1901);  // the word commentary, in the fourth folder
-  for (int special : {3, 4, 5}) expect.push_back(special);  // the special books, in the fifth
+  for (int special : {3, 4, 5}) expect.push_back(special);  // the daily learning, then the special pages
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);

@@ -127,7 +127,8 @@ TEST_F(BookmarksUi, NoFloatingBookmarksOnTheDailyPages) {
   RenderBook(shown, daily, nullptr, 0, -1);
   MyCTabCtrl* pane = dlg->GetPane(0);
   ASSERT_TRUE(WaitFor([&] { return ShowsBook(pane, 3); }));
-  ASSERT_TRUE(WaitFor([&] { return CurrentView(pane)->FindTextInPage(H("הדף"), false, false); }, 8000));
+  // The daily-learning page stands in the tab.
+  ASSERT_TRUE(WaitFor([&] { return CurrentView(pane)->FindTextInPage(H("הלימוד היומי"), false, false); }, 8000));
   dlg->HandleKey(mainkeys::kF8, kModNone);
   EXPECT_EQ(messages_, std::vector<std::string>{W("לא ניתן להוסיף סימניות על דף הלימוד היומי ולא על המידע היומי")});
   EXPECT_EQ(g_Bookmarks.GetInt("General", "Size"), 0);

@@ -146,7 +146,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
       {'h', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
       {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
-      {'x', wxMOD_CONTROL, "OpenBookEditor(0,0)"},
   };
   for (const auto& k : keys) {
     std::size_t before = Calls();

@@ -16,6 +16,7 @@
 #include "app/BookContextMenu.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7Dlg.h"
+#include "foundation/config/ProgramSettings.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/PageCommandDispatcher.h"
 #include "foundation/config/AppGlobals.h"
@@ -269,12 +270,13 @@ TEST_F(NavigationUi, BadCommandsClickedInAPageAreRefusedWithoutHarm) {
     Script(view, std::string("document.getElementById('") + id + "').click(); 'ok'");
     Pump(150);
   }
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<std::string>& c = dlg->PageCommandCalls();
-    return !c.empty() && c.back() == "OnDailyLearningCommand(xdaily_y,0)";
-  }, 5000));
+  // The daily-learning handler took the last command and found nothing in it to do: the
+  // settings of daily learning stay as they were.
+  const std::string daily = g_DailyLearningConfig.SaveToText();
+  ASSERT_TRUE(WaitFor([&] { return dlg->LastPageCommand() == "xdaily_y"; }, 5000));
+  EXPECT_EQ(g_DailyLearningConfig.SaveToText(), daily);
   std::vector<std::string> calls = dlg->PageCommandCalls();
-  calls.pop_back();
+  for (const std::string& c : calls) EXPECT_EQ(c.find("OnDailyLearningCommand"), std::string::npos) << c;
   // The unknown prefix is a reference: the book's menu came up for it.
   EXPECT_EQ(bookMenus_, 1);
   // The long command reached nobody; the bytes arrived, if at all, as Windows-1255 text.

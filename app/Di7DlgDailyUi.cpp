@@ -1,0 +1,265 @@
+// The main window's side of daily learning: the daily-learning page into a pane, the day's
+// advance, the "daily_" commands of the page and of a book's daily icon, the ordering and
+// restoring lists, and the schedule dialog of the shown book. The files, the page and the
+// schedule steps are the calendar's (calendar/DailyLearning*.h).
+#include <wx/utils.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "app/MainServices.h"
+#include "calendar/DailyLearningBookSettingDlg.h"
+#include "calendar/DailyLearningFiles.h"
+#include "calendar/DailyLearningPage.h"
+#include "foundation/browser/HHCTRL.h"
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/tabs/MyCTabCtrl.h"
+#include "library/BookInfo.h"
+#include "library/BookTable.h"
+#include "platform/CodePage.h"
+#include "render/BookRenderer.h"
+#include "render/RenderGlobals.h"
+#include "skin/dialogs/DialogCore.h"
+#include "skin/dialogs/SelectionListDlg.h"
+
+namespace {
+
+constexpr int kDailyLearningBookId = 3;
+
+DailyPageLook PageLookFromSettings() {
+  DailyPageLook look;
+  look.background = g_BkColor;
+  look.textColour = g_TextColor1;
+  look.zoom = g_Zoom;
+  look.baseFontSize = g_BaseFontSize;
+  look.linkColorText = g_LinkColorText;
+  look.visitedLinkColorText = g_VisitedLinkColorText;
+  look.fontFamily = g_PageFontFamily;
+  look.extraZoomNikud = g_ExtraZoomNikud;
+  look.hearaPrefix = g_GlobalHearaPrefix;
+  return look;
+}
+
+}  // namespace
+
+void CDi7Dlg::InitDailyLearning() {
+  SetDailyPageLookSource(PageLookFromSettings);
+  SetDailyLearningPageRefreshHook([this] { return ActivateDailyLearningPage(true); });
+}
+
+void CDi7Dlg::DestroyDailyLearning() {
+  SetDailyLearningPageRefreshHook(nullptr);
+  SetDailyPageLookSource(nullptr);
+}
+
+// ---- The page --------------------------------------------------------------------------------
+
+void CDi7Dlg::BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab) {
+  g_OpenNextPageInNewTab = g_OpeningStartupPages;
+  if (!g_RefreshingCurrentPage) {
+    const bool advanced = CheckDailyAdvance();
+    if (ActivateDailyLearningPage(advanced)) return;
+  }
+  if (!pane) pane = GetActivePane();
+  const std::string path = DailyLearningPagePath();
+  if (!WriteDailyLearningPage(path, g_DailyLearningConfig, g_DailyLearningDataFolder, PageLookFromSettings(),
+                              DefaultDailyBookLookup())) {
+    ShowDailyPageWriteFailure();
+    return;
+  }
+  if (!book) book = GlobalFindBookByUniqueId(kDailyLearningBookId);
+  PageSource source{book ? book->owner : nullptr, book};
+  Navigate(path, DailyLearningPageTitle(), !anchor.empty(), pane, tab, &source);
+  if (pane)
+    if (TabPage* page = pane->GetPage(-1); page && page->GetView()) page->GetView()->SetJumpAnchor("");
+  SaveDailyLearningConfig();
+  ::SetBusyCursor(true);
+}
+
+bool CDi7Dlg::WriteDailyBookBlock(BookInfo* book, HtmlReport& page, bool first) {
+  return book && ::WriteDailyBookBlock(page, *book, first, g_DailyLearningConfig, g_DailyLearningDataFolder,
+                                       PageLookFromSettings());
+}
+
+std::string CDi7Dlg::GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next) {
+  if (!book) return {};
+  return ::GetTodaysPortion(*book, g_DailyLearningConfig, g_DailyLearningDataFolder, prev, next);
+}
+
+std::string CDi7Dlg::PrepareDailyPortionHtml(const std::string& portion, BookInfo* /*book*/) {
+  return ::PrepareDailyPortionHtml(portion, g_GlobalHearaPrefix);
+}
+
+bool CDi7Dlg::CheckDailyAdvance() {
+  if (DailyAdvanceDue(g_DailyLearningConfig, g_DailyAdvance, TodayAsNumber())) {
+    MoveAllDailyBooks(false);
+    return true;
+  }
+  return keyHeld ? keyHeld(WXK_CONTROL) : IsCtrlHeldNow();
+}
+
+bool CDi7Dlg::ActivateDailyLearningPage(bool refresh) {
+  for (MyCTabCtrl* pane : {m_lower, m_upper}) {
+    int tab = -1;
+    if (!FindPageByBookIdInPane(kDailyLearningBookId, false, pane, &tab)) continue;
+    pane->SetCurSel(tab);
+    LayoutPanes(false);
+    if (pane != GetActivePane()) g_UserActivitySeen = true;
+    SetActivePane(pane, tab);
+    if (refresh) RefreshActivePage(1);
+    return true;
+  }
+  return false;
+}
+
+// ---- The commands ----------------------------------------------------------------------------
+
+bool CDi7Dlg::RunDailySettings(BookInfo* book, const std::string& sourcePage) {
+  if (!book) return false;
+  DailyLearningBookSettingDlg dlg(this);
+  dlg.m_Book = book;
+  dlg.m_SourcePagePath = sourcePage;
+  const int result = runDailySettingsDialog ? runDailySettingsDialog(dlg) : dlg.DoModal();
+  if (result != wxID_OK) return false;
+  if (dlg.m_BecameEnabled || dlg.m_BecameDisabled) UpdateRemovedBooks(dlg.m_BecameDisabled, book->uniqueId);
+  return true;
+}
+
+int CDi7Dlg::OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane) {
+  if (!pane) pane = GetActivePane();
+  if (!pane) return 0;
+  const int id = DailyCommandBookId(command);
+  auto has = [&](const char* prefix) { return command.find(prefix) != std::string::npos; };
+  auto rebuild = [&] {
+    const bool was = g_RefreshingCurrentPage;
+    g_RefreshingCurrentPage = true;
+    RefreshPage(pane, -1, 1, true);
+    g_RefreshingCurrentPage = was;
+  };
+  int done = 0;
+  if (has("daily_setting_") || has("daily_settingB_")) {
+    TabPage* page = pane->GetPage(-1);
+    BookInfo* book = id > 0 ? GlobalFindBookByUniqueId(id) : nullptr;
+    if (!page || !page->GetView() || !book) return 0;
+    const std::string source = has("daily_settingB_") ? page->GetView()->GetCurrentFilePath(false) : std::string();
+    DailyLearningBookSettingDlg dlg(this);
+    dlg.m_Book = book;
+    dlg.m_SourcePagePath = source;
+    const int result = runDailySettingsDialog ? runDailySettingsDialog(dlg) : dlg.DoModal();
+    if (result == wxID_OK) {
+      rebuild();
+      if (dlg.m_BecameEnabled || dlg.m_BecameDisabled) UpdateRemovedBooks(dlg.m_BecameDisabled, id);
+    }
+    done = 1;
+  }
+  if (has("daily_fore_") || has("daily_back_")) {
+    if (MoveDailyBook(command)) {
+      rebuild();
+      done = 1;
+    }
+  }
+  if (has("daily_all_fore") || has("daily_all_back")) {
+    MoveAllDailyBooks(has("daily_all_back"));
+    rebuild();
+    done = 1;
+  }
+  if (has("daily_orgnize")) {
+    OrganizeDailyBooks();
+    rebuild();
+    done = 1;
+  }
+  if (has("daily_load_history")) {
+    RestoreRemovedDailyBook();
+    rebuild();
+    done = 1;
+  }
+  if (has("daily_more_") && ChangeDailyQuantity(g_DailyLearningConfig, id, 1, DefaultDailyBookLookup())) {
+    rebuild();
+    done = 1;
+  }
+  if (has("daily_less_") && ChangeDailyQuantity(g_DailyLearningConfig, id, -1, DefaultDailyBookLookup())) {
+    rebuild();
+    done = 1;
+  }
+  return done;
+}
+
+int CDi7Dlg::MoveDailyBook(const std::string& command) {
+  if (!::MoveDailyBook(g_DailyLearningConfig, command, DefaultDailyBookLookup())) return 0;
+  SaveDailyLearningConfig();
+  return 1;
+}
+
+void CDi7Dlg::MoveAllDailyBooks(bool back) {
+  ::MoveAllDailyBooks(g_DailyLearningConfig, back, DefaultDailyBookLookup());
+  SaveDailyLearningConfig();
+}
+
+void CDi7Dlg::OrganizeDailyBooks() {
+  std::vector<DailyBookEntry> books = ListDailyBooks(g_DailyLearningConfig, "EnabledBooks", DefaultDailyBookLookup());
+  std::vector<std::string> names;
+  std::vector<std::int32_t> ids;
+  for (const DailyBookEntry& e : books) {
+    names.push_back(e.title);
+    ids.push_back(e.id);
+  }
+  if (!names.empty()) {
+    SelectionListDlg list(this);
+    list.mode = SelectionListCore::kReorder;
+    list.names = names.data();
+    list.values = ids.data();
+    list.count = static_cast<int>(names.size());
+    list.title = cp1255::W("הגדר את סדר הופעת הספרים");
+    const int result = runDailySelectionList ? runDailySelectionList(list) : list.DoModal();
+    if (result == wxID_OK) {
+      SetDailyBookOrder(g_DailyLearningConfig, std::vector<int>(ids.begin(), ids.end()));
+      SaveDailyLearningConfig();
+    }
+  }
+  Refresh(false);
+}
+
+void CDi7Dlg::RestoreRemovedDailyBook() {
+  std::vector<DailyBookEntry> books = ListDailyBooks(g_DailyLearningConfig, "RemovedBooks", DefaultDailyBookLookup());
+  std::vector<std::string> names;
+  std::vector<std::int32_t> ids;
+  for (const DailyBookEntry& e : books) {
+    names.push_back(e.title);
+    ids.push_back(e.id);
+  }
+  if (!names.empty()) {
+    SelectionListDlg list(this);
+    list.mode = SelectionListCore::kPickEntry;
+    list.names = names.data();
+    list.values = ids.data();
+    list.count = static_cast<int>(names.size());
+    list.title = cp1255::W("שחזר ספר שהוסר מהלימוד היומי");
+    const int result = runDailySelectionList ? runDailySelectionList(list) : list.DoModal();
+    if (result == wxID_OK && list.chosenRow >= 0 && list.chosenRow < static_cast<int>(ids.size())) {
+      RestoreDailyBook(g_DailyLearningConfig, ids[static_cast<std::size_t>(list.chosenRow)]);
+      SaveDailyLearningConfig();
+    }
+  }
+  Refresh(false);
+}
+
+void CDi7Dlg::UpdateRemovedBooks(bool removed, int bookId) {
+  ::UpdateRemovedBooks(g_DailyLearningConfig, removed, bookId);
+  SaveDailyLearningConfig();
+}
+
+void CDi7Dlg::OnDailyAdvance(bool on) { g_DailyAdvance = on; }
+
+void CDi7Dlg::OnOldMixedDisplay(bool on) { g_UseOldMixedDisplay = on; }
+
+void CDi7Dlg::OpenDailyLearningSettings() {
+  MyCTabCtrl* pane = GetActivePane();
+  TabPage* page = pane ? pane->GetPage(-1) : nullptr;
+  BookInfo* book = page ? page->pageSource.book : nullptr;
+  if (!book) return;
+  RunDailySettings(book, page->GetView() ? page->GetView()->GetCurrentFilePath(false) : std::string());
+}

@@ -1,0 +1,82 @@
+// The rich-text bridge on the real multi-line text control: formats set through the commands
+// come back in the book dialect and in general HTML, and edits made in the control itself
+// keep the formats of the characters around them.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "personal/RichEditHtml.h"
+#include "platform/CodePage.h"
+#include "tests/support/WxTestSupport.h"
+
+namespace {
+
+class RichEditHtmlUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "rich", wxDefaultPosition, wxSize(500, 300));
+    text_ = new wxTextCtrl(frame_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(480, 280),
+                           wxTE_MULTILINE | wxTE_RICH2);
+    frame_->Show();
+    wxtest::Pump(30);
+  }
+  void TearDown() override {
+    frame_->Destroy();
+    wxtest::Pump(20);
+  }
+  std::string Book() {
+    std::string out;
+    html_.ToBookHtml(out, false);
+    return out;
+  }
+  wxFrame* frame_ = nullptr;
+  wxTextCtrl* text_ = nullptr;
+  RichEditHtml html_;
+};
+
+TEST_F(RichEditHtmlUi, NothingWithoutAControl) {
+  std::string out = "x";
+  EXPECT_FALSE(html_.ToBookHtml(out, false));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(html_.GetHtml(out, true));
+  EXPECT_FALSE(html_.IsFormatOn(kRichCmdBold, 0));
+}
+
+TEST_F(RichEditHtmlUi, FormatsRoundTripThroughTheControl) {
+  html_.Attach(text_, frame_);
+  EXPECT_EQ(Book(), "");
+  const std::string book = "<span style='color:#ff0000;'><b>ab</b></span>c\r\n" + cp1255::W("שלום") +
+                           "<big><big>d</big></big><small><small>e</small></small>&lt;&amp;";
+  html_.SetBookText(book, false);
+  EXPECT_FALSE(html_.IsModified());
+  EXPECT_EQ(Book(), book);
+  text_->SetSelection(0, 2);
+  EXPECT_TRUE(html_.IsFormatOn(kRichCmdBold, 0));
+  EXPECT_TRUE(html_.IsFormatOn(kRichCmdColor, static_cast<int>(RGB(255, 0, 0))));
+  EXPECT_EQ(html_.GetColor(), RGB(255, 0, 0));
+  // Toggling the colour it has makes it black; italic added on the same characters.
+  html_.ToggleFormat(kRichCmdColor, static_cast<int>(RGB(255, 0, 0)));
+  html_.ToggleFormat(kRichCmdItalic, 0);
+  EXPECT_EQ(Book().substr(0, 16), "<i><b>ab</b></i>");
+  std::string general;
+  html_.GetHtml(general, false);
+  EXPECT_EQ(general.rfind("<span style='color:#000000; font-size:15px; font-family:Arial;'><i><b>ab", 0), 0u)
+      << general;
+}
+
+TEST_F(RichEditHtmlUi, EditsInTheControlKeepTheFormatsAround) {
+  html_.Attach(text_, frame_);
+  html_.SetBookText("<b>abc</b>xyz", false);
+  text_->Remove(1, 2);              // "ac" bold, "xyz" plain
+  text_->SetInsertionPoint(text_->GetLastPosition());
+  html_.TypeText(std::string("!"));  // typing continues the plain text
+  EXPECT_EQ(Book(), "<b>ac</b>xyz!");
+  text_->SetSelection(0, 1);
+  html_.TypeText(std::string("a"));  // the same character typed over it, in the typing format
+  EXPECT_EQ(Book(), "<b>ac</b>xyz!");
+}
+
+}  // namespace
