@@ -28,7 +28,8 @@
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version;
-//   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export.
+//   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
+//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
 #pragma once
 
 #include <wx/button.h>
@@ -62,6 +63,7 @@ class BookTreeAccess;
 struct BookInfo;
 struct PageSource;
 class ReloadedBooks;
+class HebrewDate;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -166,6 +168,27 @@ class CDi7Dlg : public XDialog {
   void RefreshContentsPages();
   // The organiser of personal subject S (modal).
   void OpenUserContentsManager(int subject);
+
+  // ---- The diary (Di7DlgDiaryUi.cpp); the model, page and commands are calendar/Diary*.h.
+  // Builds the diary page and shows it in the pane's tab (null: the active pane; -1: its
+  // current tab); out is the page's path, empty after a failure.
+  std::string* BuildDiaryPage(std::string* out, BookInfo* book, const std::string& anchor, int flag,
+                              MyCTabCtrl* pane, int tab);
+  void OnDiaryCommand(const char* command, MyCTabCtrl* pane, int flag = 0);
+  void RefreshDiary(int mode, MyCTabCtrl* pane);
+  bool EditDiaryText(int cell);
+  void SetDiaryGrade(int cell, int grade);
+  bool ChooseDiaryLayout();
+  bool ChooseDiaryPeriod();
+  bool ChooseDiaryYear();
+  bool EditDiarySettings();
+  void InitDiary();
+  bool LoadDiarySettings();
+  bool SaveDiarySettings();
+  void ParseDiarySettings();
+  bool ReadDiaryYear(int year);
+  void WriteDiaryYear(int year);
+  bool IsDiaryDayEmpty(const HebrewDate& day);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }

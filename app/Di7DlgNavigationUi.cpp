@@ -57,6 +57,11 @@ void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, i
 
 bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane,
                                      int tab, int /*flag*/) {
+  if (kind == SpecialPage::kDiary) {
+    std::string shown;
+    dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    return !shown.empty();
+  }
   if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;

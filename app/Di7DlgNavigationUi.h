@@ -44,6 +44,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void ShowHelpTopic(const std::string& topic) override;
   // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
   void TargumDictionaryCommand(const std::string& rest) override;
+  // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
+  void OnDiaryCommand(const std::string& command, int pane) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
   void StandIn(std::string line) { Record(std::move(line)); }
 
@@ -65,8 +67,8 @@ class Di7Navigation : public RenderHost {
   void SetBusyCursor(bool busy) override;
   // A shortcut book that points to a recording: the player's when it takes it.
   bool OpenMediaInPlayer(const std::string& path) override;
-  // The library contents page and the daily-learning page (the other special pages have no
-  // builder yet).
+  // The library contents page, the daily-learning page and the diary (the other special
+  // pages have no builder yet).
   bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
                         int flag) override;
 

@@ -163,7 +163,7 @@ class SampleLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
-  EXPECT_EQ(report.libraryBooks, 121);
+  EXPECT_EQ(report.libraryBooks, 122);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.duplicateIds.empty());
   std::vector<int> ids;
@@ -173,7 +173,8 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(759 + n);
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
   expect.push_back(1901);  // the word commentary, in the fourth folder
-  for (int special : {3, 4, 5}) expect.push_back(special);  // the daily learning, then the special pages
+  // The study tools (the daily learning and the diary), then the special pages.
+  for (int special : {3, 7, 4, 5}) expect.push_back(special);
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);
