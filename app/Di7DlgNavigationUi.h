@@ -31,6 +31,7 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OnContentsPageCommand(const std::string& command, int pane) override;
   // Every command holding "daily_": daily learning's pages and the book pages' daily icon.
   void OnDailyLearningCommand(const std::string& command, int pane) override;
+  void OnDayInfoCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // "NOTE<d>:<key>", a paragraph reference clicked with Ctrl, the book menu's comment entry.
