@@ -72,7 +72,13 @@ void LoadZmanimAlarms(bool atStart) {
   if (!values.Load(CalendarValuesPath())) {
     char name[96];
     std::snprintf(name, sizeof name, "PlugInsSet_h08_LuachShana_s%d_v%d.txt", 8, 1);
-    if (!values.Load(plat::JoinPath(g_UserDataFolder, name))) values = ConfigFile();
+    if (!values.Load(plat::JoinPath(g_UserDataFolder, name))) {
+      // No saved values: no alarms (mode 0), and nothing to hand to the engine, so that a
+      // program without a calendar set up starts without a message.
+      g_ZmanimAlarmState.mode = 0;
+      g_ZmanimAlarmCount = 0;
+      return;
+    }
   }
   if (!ApplyCalendarSettings(&values, nullptr)) return;
   ZmanimAlarmState& state = g_ZmanimAlarmState;

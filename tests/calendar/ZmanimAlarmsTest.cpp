@@ -169,3 +169,21 @@ TEST_F(ZmanimAlarmsTest, AMissingSoundFilePlaysNothingQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZmanimAlarmsTest, NoSavedValuesMeansNoAlarmsAndNoMessage) {
+  WriteValues("AlarmMode=1\nSpareTime=30\n");
+  LoadZmanimAlarms(true);
+  ASSERT_EQ(g_ZmanimAlarmCount, 1);
+  plat::RemoveFile(CalendarValuesPath());
+  DropTable();
+  plat::RemoveFile(TablePath());
+  messages.clear();
+  LoadZmanimAlarms(true);
+  EXPECT_EQ(g_ZmanimAlarmCount, 0);
+  EXPECT_EQ(g_ZmanimAlarmState.mode, 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
