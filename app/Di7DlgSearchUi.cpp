@@ -162,7 +162,8 @@ void CDi7Dlg::CreateSearchPanel() {
     s.bar.push_back(w);
   // Hidden buttons of the developer's panel.
   auto* orButton = new wxButton(this, kOrButtonId, "OR");
-  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("OnToraOrReport()"); });
+  // The cross-reference report of the shown book, as command 29102 runs it.
+  orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(29102); });
   orButton->Hide();
   auto* debug = new wxButton(this, kDebugButtonId, "Debug");
   debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("ToggleSettingsPanel()"); });

@@ -19,6 +19,8 @@ bool CleanHeadingLines(ToolHost& host, BookInfo* shownBook);          // 29122
 bool CheckVerseOrder(ToolHost& host, BookInfo* shownBook);            // 29123
 bool MergeSecondaryNotes(ToolHost& host, BookInfo* shownBook);        // 29231
 bool WriteMarkedFilesList(ToolHost& host, BookInfo* shownBook);       // 29253
+bool OnToraOrReport(ToolHost& host, BookInfo* shownBook);              // 29102, button 1144
+bool CheckNewEditionCompatibility(ToolHost& host, BookInfo* shownBook);  // 29252
 }  // namespace BibleToolCommands
 
 // How the tools take over their command rows: install(id, action) for each id (the main

@@ -10,7 +10,9 @@
 #include "bibletools/BibleToolDialogs.h"
 #include "bibletools/BracketDesign.h"
 #include "bibletools/CorrectionsMerge.h"
+#include "bibletools/CrossReference.h"
 #include "bibletools/DesignBracketsDlg.h"
+#include "bibletools/EditionCheck.h"
 #include "bibletools/HeadingTools.h"
 #include "bibletools/LongBold.h"
 #include "bibletools/MarkedFilesList.h"
@@ -96,6 +98,19 @@ bool WriteMarkedFilesList(ToolHost& host, BookInfo*) {
   return ::WriteMarkedFilesList(host, GlobalGetCheckedBookList(), g_TempFolder);
 }
 
+bool OnToraOrReport(ToolHost& host, BookInfo* shownBook) {
+  const std::string book = BookPath(shownBook);
+  if (book.empty()) return false;
+  wxBusyCursor wait;
+  return RunCrossReferenceReport(host, book, shownBook->title);
+}
+
+bool CheckNewEditionCompatibility(ToolHost& host, BookInfo* shownBook) {
+  if (!shownBook) return false;
+  wxBusyCursor wait;
+  return ::CheckNewEditionCompatibility(host, shownBook);
+}
+
 }  // namespace BibleToolCommands
 
 void InstallBibleTools(const ToolActionInstaller& install, ToolHost& host) {
@@ -106,6 +121,7 @@ void InstallBibleTools(const ToolActionInstaller& install, ToolHost& host) {
       {29115, BibleToolCommands::RemoveLongBold},        {29122, BibleToolCommands::CleanHeadingLines},
       {29123, BibleToolCommands::CheckVerseOrder},       {29231, BibleToolCommands::MergeSecondaryNotes},
       {29253, BibleToolCommands::WriteMarkedFilesList},
+      {29102, BibleToolCommands::OnToraOrReport},        {29252, BibleToolCommands::CheckNewEditionCompatibility},
   };
   for (const auto& [id, tool] : tools) install(id, [&host, tool](BookInfo* book) { return tool(host, book); });
 }
