@@ -554,6 +554,8 @@ class CDi7Dlg : public XDialog {
   std::function<void(int kind, int dayOffset)> dayInfoStudyOpened;
   void InitDayInfo();
   void DestroyDayInfo();
+  // The alarm step of the poll timer (tests put their own here; null: none).
+  void SetAlarmStep(std::function<void()> step);
 
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;

@@ -13,6 +13,7 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/Di7DlgServicesUi.h"
+#include "app/PollHub.h"
 #include "calendar/DayInfoPage.h"
 #include "calendar/ZmanimAlarms.h"
 #include "foundation/browser/HHCTRL.h"
@@ -88,6 +89,10 @@ void CDi7Dlg::InitDayInfo() {
 }
 
 void CDi7Dlg::DestroyDayInfo() { SetZmanimAlarmHooks({}); }
+
+void CDi7Dlg::SetAlarmStep(std::function<void()> step) {
+  if (m_nav) m_nav->hub.Duties().alarms = std::move(step);
+}
 
 // ---- The page --------------------------------------------------------------------------------
 
