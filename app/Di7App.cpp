@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SystemTexts.h"
+#include "platform/Sound.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
 #include "skin/XDialogCore.h"
@@ -90,6 +91,7 @@ bool CDi7App::InitInstance(const std::vector<std::string>& arguments) {
   InstallWxMessageBox();
   InstallFileDialogs();
   plat::InstallProcessBusyCursor();
+  plat::InstallSoundPlayer();
   if (m_words.uninstOlder || m_words.uninstUnder371)
     ShowUserMessage(cp1255::W("הסרת גרסאות קודמות אינה זמינה בגרסה זו"), FailureTitle());
 

@@ -5,6 +5,7 @@
 #include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
+#include "calendar/ZmanimAlarms.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesTreeCtrl.h"
 
@@ -222,8 +223,9 @@ void CDi7Dlg::OnInitDialog() {
   LayoutPanes(true);
   // 14. The other copies of the program.
   RunInstanceCleanup();
-  // 15. The calendar's start-up work.
+  // 15. The calendar's start-up work: the alarms built before the timer's work begins.
   DumpMishnaTable();
+  LoadZmanimAlarms(true);
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);

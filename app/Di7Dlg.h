@@ -26,6 +26,7 @@
 //                             (declared in Di7DlgServicesUi.h);
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
+//   Di7DlgDayInfoUi.cpp       the day-information page, its commands, the calendar notice;
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
@@ -607,6 +608,24 @@ class CDi7Dlg : public XDialog {
   // (tests put their own here); they return the dialog's end code.
   std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
   std::function<int(class SelectionListDlg&)> runDailySelectionList;
+
+  // ---- The day-information page (Di7DlgDayInfoUi.cpp)
+  // Writes the page (special book 4) and shows it in the pane's tab; a null pane: an open page
+  // of that title, else the active pane.
+  void BuildDayInfoPage(MyCTabCtrl* pane = nullptr, int tab = -1);
+  // Rebuilds an open page: at most once a minute unless forced (a new location forces it).
+  void RefreshDayInfoPage(bool force);
+  // A "day_info_" command of the page.
+  void OnDayInfoCommand(const char* command);
+  // Opens a daily study text (kinds 0-7) of today + dayOffset days.
+  void OpenDayInfoStudy(int kind, int dayOffset);
+  BookInfo* FindGroupBookInFolder(int uniqueId);
+  // Told of every OpenDayInfoStudy call (tests).
+  std::function<void(int kind, int dayOffset)> dayInfoStudyOpened;
+  void InitDayInfo();
+  void DestroyDayInfo();
+  // The alarm step of the poll timer (tests put their own here; null: none).
+  void SetAlarmStep(std::function<void()> step);
 
   // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
   static constexpr int kFavoritesTreeId = 1079;

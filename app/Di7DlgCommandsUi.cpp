@@ -219,6 +219,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
+  void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {

@@ -62,6 +62,10 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kDayInfo) {
+    dlg.BuildDayInfoPage(pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
+    return true;
+  }
   if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;
@@ -72,6 +76,10 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
 
 void MainPageCommandTargets::OnDailyLearningCommand(const std::string& command, int pane) {
   m_dlg.OnDailyLearningCommand(command, m_dlg.GetPane(pane));
+}
+
+void MainPageCommandTargets::OnDayInfoCommand(const std::string& command, int /*pane*/) {
+  m_dlg.OnDayInfoCommand(command.c_str());
 }
 
 void MainPageCommandTargets::GoToBookmark(const std::string& key, int pane, bool newTab) {
@@ -199,10 +207,12 @@ void CDi7Dlg::InitNavigation() {
   // The keys, commands and menus (Di7DlgCommandsUi.cpp).
   InitCommands();
   InitDailyLearning();
+  InitDayInfo();
 }
 
 void CDi7Dlg::DestroyNavigation() {
   SetCommentSource(nullptr);
+  DestroyDayInfo();
   DestroyDailyLearning();
   DestroyCommands();
   delete m_nav;

@@ -30,6 +30,7 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OnContentsPageCommand(const std::string& command, int pane) override;
   // Every command holding "daily_": daily learning's pages and the book pages' daily icon.
   void OnDailyLearningCommand(const std::string& command, int pane) override;
+  void OnDayInfoCommand(const std::string& command, int pane) override;
   BookInfo* GetPaneBook(int pane) override;
   void ReopenCurrentTab(int pane) override;
   // "LnkEdit<n>": line n of the pane's book in the link settings window.

@@ -13,6 +13,7 @@
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
 #include "calendar/TitleTexts.h"
+#include "calendar/ZmanimAlarms.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/browser/ViewServices.h"
 #include "library/BookInfo.h"
@@ -70,6 +71,7 @@ void CDi7Dlg::InitServices() {
     PollDuties& d = m_nav->hub.Duties();
     d.updateTitle = [this] { UpdateMainWindowTitle(nullptr); };
     d.alarmActive = [] { return !g_AlarmText.empty(); };
+    d.alarms = [] { CheckZmanimAlarms(); };
     d.editingModes = [] { return g_DebugMode || g_CoEditorMode; };
     d.targumBackup = [] { TargumDictionary().BackupTargumDictionary(); };
     d.focusHandOver = [this] {

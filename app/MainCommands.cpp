@@ -814,7 +814,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.ShowContentsPage();
       return true;
     case KeyAction::kDayInfoStudy:
-      KeyStandIn(d, "OpenDayInfoStudy(" + std::to_string(d.arg) + ",0)");
+      m_host.OpenDayInfoStudy(d.arg, 0);
       return true;
     case KeyAction::kStatisticsPage:
       KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");

@@ -332,6 +332,8 @@ class MainCommandHost {
   virtual bool RunBookConfigCopier() = 0;
   // The daily-learning schedule dialog of the shown book.
   virtual void OpenDailyLearningSettings() = 0;
+  // Ctrl+1 to Ctrl+8: a daily study text of today + dayOffset days.
+  virtual void OpenDayInfoStudy(int kind, int dayOffset) = 0;
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;

@@ -197,6 +197,7 @@ class StandInWindow : public MainCommandHost {
   void RebuildBookTree() override {}
   void ShowContentsPage() override {}
   void OpenDailyLearningSettings() override {}
+  void OpenDayInfoStudy(int, int) override {}
   void ToggleSplitScreen() override {}
   void CloseProgram() override {}
   void ShowPage(const std::string&, const std::string&) override {}

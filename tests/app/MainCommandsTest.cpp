@@ -74,6 +74,9 @@ class FakeWindow : public MainCommandHost {
   }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
+  void OpenDayInfoStudy(int kind, int dayOffset) override {
+    log.push_back("OpenDayInfoStudy(" + std::to_string(kind) + "," + std::to_string(dayOffset) + ")");
+  }
   void ToggleSplitScreen() override { log.push_back("[split]"); }
   void ShowPlayer(bool show) override { log.push_back(show ? "[show player]" : "[hide player]"); }
   void CloseProgram() override { log.push_back("[close program]"); }

@@ -174,7 +174,7 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
   expect.push_back(1901);  // the word commentary, in the fourth folder
   // The study tools (the daily learning and the diary), then the special pages.
-  for (int special : {3, 7, 4, 5}) expect.push_back(special);
+  for (int special : {3, 4, 7, 5}) expect.push_back(special);
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);

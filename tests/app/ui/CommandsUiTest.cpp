@@ -142,11 +142,19 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
     int key, mods;
     const char* call;
   } keys[] = {
-      {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-      {'h', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-      {'8', wxMOD_CONTROL, "OpenDayInfoStudy(7,0)"},
       {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
   };
+  // The study keys open the daily texts of today.
+  std::vector<std::string> studies;
+  dlg->dayInfoStudyOpened = [&](int kind, int offset) {
+    studies.push_back(std::to_string(kind) + "," + std::to_string(offset));
+  };
+  Press('4', wxMOD_CONTROL);
+  Press('h', wxMOD_CONTROL);
+  Press('8', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return studies.size() >= 3; }, 3000));
+  EXPECT_EQ(studies, (std::vector<std::string>{"3,0", "3,0", "7,0"}));
+  dlg->dayInfoStudyOpened = nullptr;
   for (const auto& k : keys) {
     std::size_t before = Calls();
     Press(k.key, k.mods);

@@ -212,19 +212,11 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
   Pump(200);
   EXPECT_EQ(dlg->PageCommandCalls().size(), beforeEscape);
   EXPECT_TRUE(dlg->IsShown());
-  const struct {
-    int key, mods;
-    const char* call;
-  } keys[] = {
-      {'4', wxMOD_CONTROL, "OpenDayInfoStudy(3,0)"},
-  };
-  for (const auto& k : keys) {
-    const std::size_t before = dlg->PageCommandCalls().size();
-    PressKey(k.key, k.mods);
-    EXPECT_TRUE(WaitFor([&] {
-      return dlg->PageCommandCalls().size() > before && dlg->PageCommandCalls().back() == k.call;
-    }, 3000)) << k.call;
-  }
+  int studyKind = -1;
+  dlg->dayInfoStudyOpened = [&](int kind, int) { studyKind = kind; };
+  PressKey('4', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return studyKind == 3; }, 3000));
+  dlg->dayInfoStudyOpened = nullptr;
   // Ctrl+Z: the library contents page in the pane's tab.
   ClickInPage(pane);
   PressKey('z', wxMOD_CONTROL);

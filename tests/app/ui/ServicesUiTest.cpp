@@ -144,7 +144,8 @@ TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
   EXPECT_TRUE(WaitFor([&] { return Title() == date + "  -  checking " + g_StatisticsTitle; }, 10000))
       << cp1255::ToUtf8(Title());
 
-  // An alarm leads the title.
+  // An alarm leads the title (the text set here, in place of the alarms' own step).
+  dlg_->SetAlarmStep(nullptr);
   g_AlarmText = H("שקיעה  עוד 90 דקות בערך");
   const std::string withAlarm = g_AlarmText + "  -  " + date + "  -  checking " + g_StatisticsTitle;
   EXPECT_TRUE(WaitFor([&] { return Title() == withAlarm; }, 5000)) << cp1255::ToUtf8(Title());
