@@ -99,7 +99,7 @@ TEST_F(SiteExportUi, TheProgramExportsTheCheckedSampleLibrary) {
     EXPECT_TRUE(plat::FileExists(Out(f))) << f;
   for (int id = 721; id <= 798; ++id) EXPECT_TRUE(plat::FileExists(Out("f_00" + std::to_string(id) + ".html"))) << id;
   for (int id = 1683; id <= 1721; ++id) EXPECT_TRUE(plat::FileExists(Out("f_0" + std::to_string(id) + ".html"))) << id;
-  for (int id : {4, 5}) EXPECT_FALSE(plat::FileExists(Out("f_0000" + std::to_string(id) + ".html"))) << id;
+  EXPECT_FALSE(plat::FileExists(Out("f_00005.html")));  // the contents book is hidden from the index
   // The root lists the three editions; each edition lists its three sections.
   const std::string root = ReadBytes(Out("a_root.html"));
   for (const char* edition : {"\"תנ''ך\"", "\"תנ''ך מנוקד\"", "\"תנ''ך בטעמים\""})

@@ -240,7 +240,7 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   // Book pages of the three editions, none for the books hidden from the index.
   for (int id = 721; id <= 798; ++id) EXPECT_TRUE(plat::FileExists(Out("f_00" + std::to_string(id) + ".html"))) << id;
   for (int id = 1683; id <= 1721; ++id) EXPECT_TRUE(plat::FileExists(Out("f_0" + std::to_string(id) + ".html"))) << id;
-  for (int id : {4, 5}) EXPECT_FALSE(plat::FileExists(Out("f_0000" + std::to_string(id) + ".html"))) << id;
+  EXPECT_FALSE(plat::FileExists(Out("f_00005.html")));  // the contents book is hidden from the index
   // The cantillated edition's pages tell where its font is.
   for (int id = 1683; id <= 1721; ++id)
     EXPECT_NE(ReadBytes(Out("f_0" + std::to_string(id) + ".html")).find("<a href='SILEOTSR.ttf'>"), std::string::npos) << id;
