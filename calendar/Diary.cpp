@@ -25,7 +25,10 @@ int g_DiaryPageBreakDays = 0;
 bool g_DiaryHideEmptyDays = false;
 bool g_DiaryHideEmptyLines = false;
 
-HebrewDate g_DiarySelectedDay;
+HebrewDate& DiarySelectedDay() {
+  static HebrewDate day;
+  return day;
+}
 int g_DiaryYear = 0;
 int g_DiaryLoadedYear = 0;
 int g_DiaryDayOffset = 0;
@@ -425,7 +428,7 @@ void ResetDiaryState() {
   g_DiaryPageBreakDays = 0;
   g_DiaryHideEmptyDays = false;
   g_DiaryHideEmptyLines = false;
-  g_DiarySelectedDay = HebrewDate();
+  DiarySelectedDay() = HebrewDate();
   g_DiaryYear = 0;
   g_DiaryLoadedYear = 0;
   g_DiaryDayOffset = 0;

@@ -78,7 +78,9 @@ extern int g_DiaryPageBreakDays;
 extern bool g_DiaryHideEmptyDays;
 extern bool g_DiaryHideEmptyLines;
 
-extern HebrewDate g_DiarySelectedDay;
+// The day the diary page shows selected, made on first use (a date is converted by the
+// calendar engine, which must not be used before it is made).
+HebrewDate& DiarySelectedDay();
 extern int g_DiaryYear;
 extern int g_DiaryLoadedYear;
 extern int g_DiaryDayOffset;

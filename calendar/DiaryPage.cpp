@@ -107,7 +107,7 @@ DiaryEntry* FindCellEntry(int cell, bool* full) {
   if (full) *full = false;
   if (cell < 0 || cell >= g_DiaryCellCount) return nullptr;
   const DiaryCell& c = g_DiaryCells[cell];
-  DiaryDayRecord* r = DiaryDayOf(g_DiarySelectedDay.GetDay(), g_DiarySelectedDay.GetMonth());
+  DiaryDayRecord* r = DiaryDayOf(DiarySelectedDay().GetDay(), DiarySelectedDay().GetMonth());
   if (!r) return nullptr;
   for (int i = 0; i < r->count; ++i) {
     DiaryEntry& e = r->entries[i];
@@ -662,7 +662,7 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
   if (g_DiaryFirstBuild) {
     InitDiary();
     ComputeDiaryDayOffset();
-    g_DiarySelectedDay = DiaryToday();
+    DiarySelectedDay() = DiaryToday();
     LoadDiaryScript();
   }
   const std::time_t now = plat::WallTime();
@@ -673,7 +673,7 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
   if (mode == 3) jump = true;
   if (mode == 2) {
     ComputeDiaryDayOffset();
-    g_DiarySelectedDay = DiaryToday();
+    DiarySelectedDay() = DiaryToday();
     jump = true;
   }
   g_DiaryRefreshMode = 0;
@@ -783,7 +783,7 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
     if (walked > 1000) break;
     const bool isToday = d == today;
     const int daysSince = today.DaysSince(d);
-    const bool selected = d == g_DiarySelectedDay;
+    const bool selected = d == DiarySelectedDay();
     const int month = d.GetMonth();
     bool skip = false;
     if (d.GetYear() != g_DiaryYear) skip = true;
@@ -891,7 +891,7 @@ void SetDiaryGrade(int cell, int grade) {
   WriteDiaryYear(g_DiaryYear);
   const DiaryCell& c = g_DiaryCells[cell];
   if (c.kind == 0) {
-    DiaryDayRecord* r = DiaryDayOf(g_DiarySelectedDay.GetDay(), g_DiarySelectedDay.GetMonth());
+    DiaryDayRecord* r = DiaryDayOf(DiarySelectedDay().GetDay(), DiarySelectedDay().GetMonth());
     for (int s = 0; r && s < g_DiarySubjectCount; ++s)
       if (g_DiarySubjects[s].kind == 0 && g_DiarySubjects[s].item == c.item && g_DiarySubjects[s].group == c.group) {
         r->grades[s] = static_cast<std::uint8_t>(newGrade);
@@ -1053,13 +1053,13 @@ void OnDiaryCommand(const std::string& command, int pane) {
       // Only a real day of the calendar is taken.
       if (d.TrySet(day, month, year, true) && d.GetDay() == day && d.GetMonth() == month && d.GetYear() == year &&
           DiaryDayOf(day, month)) {
-        g_DiarySelectedDay = d;
+        DiarySelectedDay() = d;
         RefreshDiary(3, pane);
       }
     }
   }
   if (has("mare_today")) {
-    g_DiarySelectedDay = DiaryToday();
+    DiarySelectedDay() = DiaryToday();
     RefreshDiary(2, pane);
   }
   if (has("mare_refresh")) {

@@ -132,16 +132,16 @@ TEST_F(DiaryPageTest, HiddenEmptyDaysKeepTheLastWeekAndNoStripWhenNothingShows) 
 TEST_F(DiaryPageTest, AnOldCommandActsLikeAPlainOpening) {
   WriteSettings("a", "", "", "");
   Build();
-  g_DiarySelectedDay = Today().Minus(10);
+  DiarySelectedDay() = Today().Minus(10);
   RefreshDiary(3, 0);
   EXPECT_EQ(host.refreshes, std::vector<int>{0});
   Build();
-  EXPECT_EQ(g_DiarySelectedDay, Today().Minus(10));
-  g_DiarySelectedDay = Today().Minus(10);
+  EXPECT_EQ(DiarySelectedDay(), Today().Minus(10));
+  DiarySelectedDay() = Today().Minus(10);
   RefreshDiary(3, 0);
   clock.Advance(21000);
   Build();
-  EXPECT_EQ(g_DiarySelectedDay, Today());
+  EXPECT_EQ(DiarySelectedDay(), Today());
   EXPECT_TRUE(host.shownEntryPoint);
   RefreshDiary(4, 0);
   Build();
@@ -158,7 +158,7 @@ TEST_F(DiaryPageTest, SelectedDayShowsEverySubjectAndOthersOnlyFilledOnes) {
   r->entries[0] = Entry(0, "g", "two", 5, "");
   r->count = 1;
   g_DiaryHideEmptyLines = true;
-  g_DiarySelectedDay = day;
+  DiarySelectedDay() = day;
   std::string page;
   WriteDiaryDayBlock(page, day, false, 5785, false, true, true, 5);
   EXPECT_EQ(g_DiaryRowCount, 4);  // one, two, t, notes
@@ -168,7 +168,7 @@ TEST_F(DiaryPageTest, SelectedDayShowsEverySubjectAndOthersOnlyFilledOnes) {
   EXPECT_EQ(page.find(kDiaryColorPlaceholder), std::string::npos);
 
   page.clear();
-  g_DiarySelectedDay = caltest::Hebrew(1, 1, 5785);
+  DiarySelectedDay() = caltest::Hebrew(1, 1, 5785);
   WriteDiaryDayBlock(page, day, false, 5785, false, true, false, 5);
   EXPECT_EQ(g_DiaryRowCount, 1);
   EXPECT_NE(page.find("<a href='#mare_select_10_4_5785!'>"), std::string::npos);
@@ -199,7 +199,7 @@ TEST_F(DiaryPageTest, LayoutsCompactMediumAndHigh) {
   LoadDiarySettings();
   ReadDiaryYear(5785);
   const HebrewDate day = caltest::Hebrew(10, 4, 5785);
-  g_DiarySelectedDay = caltest::Hebrew(1, 1, 5785);
+  DiarySelectedDay() = caltest::Hebrew(1, 1, 5785);
   std::string page;
   g_DiaryLayoutMode = 0;
   WriteDiaryDayBlock(page, day, false, 5785, false, true, false, 5);
@@ -303,9 +303,9 @@ TEST_F(DiaryPageTest, SubjectsBeyondThe64thGetBars) {
   LoadDiarySettings();
   g_DiaryYear = 5785;
   ReadDiaryYear(5785);
-  g_DiarySelectedDay = caltest::Hebrew(1, 1, 5785);
+  DiarySelectedDay() = caltest::Hebrew(1, 1, 5785);
   std::string page;
-  WriteDiaryDayBlock(page, g_DiarySelectedDay, false, 5785, false, true, true, 100);
+  WriteDiaryDayBlock(page, DiarySelectedDay(), false, 5785, false, true, true, 100);
   SetDiaryGrade(70, 5);
   EXPECT_EQ(DiaryDayOf(1, 1)->grades[70], 5);
   DibCanvas canvas;
@@ -319,7 +319,7 @@ TEST_F(DiaryPageTest, GradeCommandsSetAndClearAndIgnoreStaleCells) {
   WriteSettings("g - a", "", "", "");
   Build();
   const HebrewDate today = Today();
-  ASSERT_EQ(g_DiarySelectedDay, today);
+  ASSERT_EQ(DiarySelectedDay(), today);
   ASSERT_GE(g_DiaryCellCount, 1);
   OnDiaryCommand("mare_set_grade_0_3", 0);
   EXPECT_EQ(DiaryDayOf(today.GetDay(), today.GetMonth())->grades[0], 3);
@@ -338,7 +338,7 @@ TEST_F(DiaryPageTest, GradeCommandsSetAndClearAndIgnoreStaleCells) {
   OnDiaryCommand("mare_select_" + std::to_string(other.GetDay()) + "_" + std::to_string(other.GetMonth()) + "_" +
                      std::to_string(other.GetYear()),
                  1);
-  EXPECT_EQ(g_DiarySelectedDay, other);
+  EXPECT_EQ(DiarySelectedDay(), other);
   EXPECT_EQ(host.refreshes.back(), 1);
   EXPECT_EQ(g_DiaryRefreshMode, 3);
   Build();
@@ -353,7 +353,7 @@ TEST_F(DiaryPageTest, GradeCommandsSetAndClearAndIgnoreStaleCells) {
     EXPECT_EQ(host.refreshes.size(), refreshes);
     EXPECT_TRUE(host.editorTitles.empty());
   }
-  EXPECT_EQ(g_DiarySelectedDay, other);
+  EXPECT_EQ(DiarySelectedDay(), other);
 }
 
 TEST_F(DiaryPageTest, AFullDayShowsAMessageAndKeepsNoNewGrade) {

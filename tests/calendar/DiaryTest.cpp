@@ -164,9 +164,9 @@ TEST_F(DiaryModelTest, LongTextsAndTabsSurviveTheFile) {
   LoadDiarySettings();
   g_DiaryYear = 5785;
   ReadDiaryYear(5785);
-  g_DiarySelectedDay = caltest::Hebrew(10, 4, 5785);
+  DiarySelectedDay() = caltest::Hebrew(10, 4, 5785);
   std::string page;
-  WriteDiaryDayBlock(page, g_DiarySelectedDay, false, 5785, false, true, true, 3);
+  WriteDiaryDayBlock(page, DiarySelectedDay(), false, 5785, false, true, true, 3);
   ASSERT_GE(g_DiaryCellCount, 1);
   host.nextText = text;
   ASSERT_TRUE(EditDiaryText(0));
