@@ -72,7 +72,8 @@ TEST_F(DayInfoPageTest, HeadOfTodayAndOfADayAhead) {
   EXPECT_EQ(page.find("#day_info_reset!"), std::string::npos);
   EXPECT_NE(page.find(W("<small>היום:</small>")), std::string::npos);
   g_DayInfoOffset = 3;
-  caltest::ApplyTableSettings(new NoonOffsetsTable);  // leaked on purpose: the engine keeps it
+  static NoonOffsetsTable table;  // the engine keeps it for the rest of the run
+  caltest::ApplyTableSettings(&table);
   page = Build();
   EXPECT_NE(page.find("#day_info_reset!"), std::string::npos);
   EXPECT_NE(page.find(W("<span style='color:RGB(176,0,107);'><small><small>בעוד 3 ימים</small></small></span>")),
@@ -84,7 +85,8 @@ TEST_F(DayInfoPageTest, HeadOfTodayAndOfADayAhead) {
 
 TEST_F(DayInfoPageTest, CountDownNotesByDistanceAndClass) {
   caltest::NoonClock clock(2025, 1, 15);
-  caltest::ApplyTableSettings(new NoonOffsetsTable);
+  static NoonOffsetsTable table;  // the engine keeps it for the rest of the run
+  caltest::ApplyTableSettings(&table);
   HebrewDate day;
   const std::string text = caltest::WrittenText([&](std::FILE* f) { WriteDayInfoZmanim(f, day, true); });
   EXPECT_NE(text.find(W("&nbsp<small style='color:blue;'>(עוד<b> 45 </b>ד')</small>")), std::string::npos);

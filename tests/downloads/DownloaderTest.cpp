@@ -56,8 +56,10 @@ int ClosedPort() {
 }
 
 // Waits until the downloader has finished (the bound only keeps a broken test from hanging).
+// Waits for the end of a download; long enough for the retries of a refused connection in a
+// sanitizer build, which runs several times slower.
 int WaitFinished(Downloader& d) {
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 15000; ++i) {
     const int state = d.GetState();
     if (state >= Downloader::DW_COMPLETED) return state;
     plat::SleepMs(10);
