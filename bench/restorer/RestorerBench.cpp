@@ -13,6 +13,7 @@
 #include "bibletools/cantillation/NikudRestorer.h"
 #include "bibletools/cantillation/TaamimBooks.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"

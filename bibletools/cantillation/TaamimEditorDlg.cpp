@@ -95,6 +95,7 @@ void TaamimEditorDlg::OnInitDialog() {
   g_TaamimSelected = -1;
   ParseText();
   RedrawPanes();
+  m_ready = true;
 }
 
 void TaamimEditorDlg::ParseText() { ParseTaamimLetters(m_Text); }
@@ -108,7 +109,12 @@ void TaamimEditorDlg::WritePanePage(int pane, const std::string& html) {
   CHHCtrl* view = Pane(pane);
   const std::string& path = PanePath(pane);
   if (!view || path.empty() || !WritePage(path, html)) return;
-  view->Refresh();
+  // Until the pane shows its page (the first load may still be on its way) the page is loaded
+  // again; after that it is reloaded in place.
+  if (view->GetLocationURL().find(plat::FileNameOf(path)) != std::string::npos)
+    view->Refresh();
+  else
+    view->Navigate2(path);
 }
 
 void TaamimEditorDlg::OnPaneCommand(int pane, const std::string& command) {

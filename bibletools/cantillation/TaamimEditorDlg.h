@@ -31,6 +31,9 @@ class TaamimEditorDlg : public wxDialog {
   void OnMinus();
   void OnOK();
 
+  // True once the opening has made the panes and drawn the pages (the browser engine may run
+  // events while a pane's view is made).
+  bool Ready() const { return m_ready; }
   CHHCtrl* Pane(int pane) const { return pane == 0 ? m_upper : m_lower; }
   const std::string& PanePath(int pane) const { return pane == 0 ? m_upperPath : m_lowerPath; }
 
@@ -44,6 +47,7 @@ class TaamimEditorDlg : public wxDialog {
   CHHCtrl* m_lower = nullptr;
   wxTimer m_timer;
   bool m_initialized = false;
+  bool m_ready = false;
 };
 
 // Runs the editor modally on a line: true on OK with the line edited in place.

@@ -2,9 +2,11 @@
 // pages, OK and Escape), and the cantillation commands through the real main window.
 #include <gtest/gtest.h>
 
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,21 @@ std::string GenesisFirstVerse() {
   for (const std::string& l : lines)
     if (l.rfind("<TF>", 0) == 0) return l;
   return {};
+}
+
+// Runs fn once the editor has opened (polled by a timer: the browser engine runs events of its
+// own while the panes' views are made, and those must not be kept busy).
+void WhenReady(TaamimEditorDlg& dlg, std::function<void()> fn) {
+  auto* timer = new wxTimer;
+  timer->Bind(wxEVT_TIMER, [timer, &dlg, fn](wxTimerEvent&) {
+    if (!dlg.Ready()) return;
+    timer->Stop();
+    dlg.CallAfter([timer, fn] {
+      delete timer;
+      fn();
+    });
+  });
+  timer->Start(100);
 }
 
 class CantillationUi : public MainWindowTest<> {
@@ -102,7 +119,7 @@ TEST_F(CantillationUi, EditorSetsAMarkByClicks) {
   TaamimEditorDlg dlg(dlg_);
   dlg.m_Text = line;
   bool checked = false;
-  dlg.CallAfter([&] {
+  WhenReady(dlg, [&] {
     Pump(50);
     CHHCtrl* upper = dlg.Pane(0);
     CHHCtrl* lower = dlg.Pane(1);
@@ -137,8 +154,7 @@ TEST_F(CantillationUi, EditorEscapeAndFontSize) {
   {
     TaamimEditorDlg dlg(dlg_);
     dlg.m_Text = "\xE0\xE1" + TaamCodeToSymbols(25);
-    dlg.CallAfter([&] {
-      Pump(50);
+    WhenReady(dlg, [&] {
       dlg.OnMinus();
       EXPECT_EQ(g_TaamimFontSize, 12);
       dlg.OnPlus();
@@ -156,7 +172,7 @@ TEST_F(CantillationUi, EditorEscapeAndFontSize) {
   }
   // The size holds at the next opening.
   TaamimEditorDlg again(dlg_);
-  again.CallAfter([&] { again.EndModal(wxID_CANCEL); });
+  WhenReady(again, [&] { again.EndModal(wxID_CANCEL); });
   again.ShowModal();
   EXPECT_EQ(g_TaamimFontSize, 16);
   g_TaamimFontSize = 40;
