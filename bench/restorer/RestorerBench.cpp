@@ -108,6 +108,19 @@ int main() {
     for (const Book& b : pointed) BuildTaamimBooks(host, g_BookTable.FindByUniqueId(b.id));
   });
 
+  // The same work in memory: reading the tables and converting the books, without the files'
+  // writing (each output is flushed to disk before it is renamed into place).
+  const double convert = Best(3, [&] {
+    for (const Book& b : pointed) {
+      std::string table, source;
+      plat::ReadFile(TaamimCodeTablePath(b.id - 759), table);
+      plat::ReadFile(b.path, source);
+      std::vector<std::string> words;
+      ReadTaamimCodeTable(table, words);
+      if (ConvertToTaamimBook("&UniqueId=1", b.title, source, words).empty()) std::exit(1);
+    }
+  });
+
   g_BookTable.Clear();
   for (const Book& b : pointed) Enter(TaamimOutputPath(b.path), b.title, b.id - 759 + 1682);
   g_BookTable.InvalidateIndex();
@@ -143,6 +156,7 @@ int main() {
   std::printf("cat of the 39 pointed books and tables  %9.3f ms\n", read * 1000);
   std::printf("rebuild of the 39 cantillated books     %9.3f ms   ratio %.2f (target <= 10)\n", rebuild * 1000,
               rebuild / read);
+  std::printf("  of which reading and converting      %9.3f ms   ratio %.2f\n", convert * 1000, convert / read);
   std::printf("the restorer's index                    %9.3f ms   ratio %.2f (target <= 5)\n", index * 1000,
               index / read);
   std::printf("restoring %zu verses (%zu restored)  %9.3f ms   ratio %.2f (target <= 10)\n", verses.size(), restored,

@@ -21,6 +21,15 @@ constexpr unsigned char kMeteg = 0xCD, kPaseq = 0xD0;
 
 using bibletools::IsHebrewLetter;
 
+// The six symbols of a mark number, as TaamCodeToSymbols writes them, without a string of
+// their own (the tables hold some hundred thousand marks).
+void AppendTaamSymbols(std::string& out, int code) {
+  if (code == 0) return;
+  char six[6];
+  for (int bit = 0; bit < 6; ++bit) six[bit] = (code >> bit) & 1 ? '+' : '\\';
+  out.append(six, 6);
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -35,7 +44,7 @@ bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>
   auto endWord = [&] {
     if (!opened) return;
     if (!gathered.empty() && IsHebrewLetter(static_cast<unsigned char>(gathered[0]))) {
-      if (words.size() < kTaamimWordTableFill) words.push_back(gathered);
+      if (words.size() < kTaamimWordTableFill) words.push_back(std::move(gathered));
       gathered.clear();
     } else if (gathered.size() == 1 && static_cast<unsigned char>(gathered[0]) == kPaseq) {
       // A paseq standing alone belongs to the word before it; the words after it on the line
@@ -71,10 +80,8 @@ bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>
       gathered += '-';
     } else if (value >= 0x05B0 && value <= 0x05C2) {
       gathered += static_cast<char>(value - 0x4F0);
-    } else if (value == 0x05C4 || value == 0x05C5) {
-      gathered += CodePointToTaamSymbols(value);
-    } else if (value >= 0x0591 && value <= 0x05AF) {
-      gathered += CodePointToTaamSymbols(value);
+    } else if ((value == 0x05C4 || value == 0x05C5) || (value >= 0x0591 && value <= 0x05AF)) {
+      AppendTaamSymbols(gathered, TaamCodeToUnicode(value, true));
     } else if (value >= 0x01 && value <= 0xFE) {
       if (previousPlain == '<' && value == 'v') opened = true;
       previousPlain = value;
@@ -82,6 +89,51 @@ bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>
     }
   }
   return true;  // the word still gathered at the line end is dropped
+}
+
+// FormatTaamimWord appending to out (the rebuild writes some hundred thousand words).
+void AppendTaamimWord(std::string& out, std::string_view in) {
+  bool bar = false;
+  std::size_t end = in.size();
+  // The word without its bars, then without a trailing ':' and '-'.
+  thread_local std::string word;
+  word.clear();
+  for (char c : in) {
+    if (c == '|')
+      bar = true;
+    else
+      word += c;
+  }
+  if (word == ":" || word == "-") {
+    out += word;
+    return;
+  }
+  end = word.size();
+  const bool colon = end > 0 && word[end - 1] == ':';
+  if (colon) --end;
+  const bool dash = end > 0 && word[end - 1] == '-';
+  if (dash) --end;
+  const std::string_view body(word.data(), end);
+  const bool unpointed = !HasNonLetterChars(body);  // moving a meteg changes no character
+  if (unpointed) out += '(';
+  // Every meteg goes past the points and symbols after it, to the end of its letter's group.
+  int pending = 0;
+  for (char c : body) {
+    if (static_cast<unsigned char>(c) == kMeteg) {
+      ++pending;
+      continue;
+    }
+    if (pending && IsHebrewLetter(static_cast<unsigned char>(c))) {
+      out.append(static_cast<std::size_t>(pending), static_cast<char>(kMeteg));
+      pending = 0;
+    }
+    out += c;
+  }
+  out.append(static_cast<std::size_t>(pending), static_cast<char>(kMeteg));
+  if (unpointed) out += ')';
+  if (dash) out += '-';
+  if (bar) out += " |";
+  if (colon) out += ':';
 }
 
 bool IsTaamimVerseLineStart(unsigned char c) { return IsHebrewLetter(c) || c == '(' || c == '<'; }
@@ -144,7 +196,7 @@ bool BuildOne(ToolHost& host, BookInfo& book) {
     host.Tell("FATAL ERROR: invalid format");
     return false;
   }
-  const std::string text = bibletools::TextMode(ConvertToTaamimBook(header, book.title, pointed, words));
+  const std::string text = ConvertToTaamimBook(header, book.title, pointed, words);
 
   // An earlier output is kept in the backups before it is replaced; the new one is written
   // beside it and renamed over it, so that a failure leaves the earlier one as it was.
@@ -170,7 +222,15 @@ std::string HebrewLettersOnly(std::string_view text) {
   return out;
 }
 
-bool SameHebrewLetters(std::string_view a, std::string_view b) { return HebrewLettersOnly(a) == HebrewLettersOnly(b); }
+bool SameHebrewLetters(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && !IsHebrewLetter(static_cast<unsigned char>(a[i]))) ++i;
+    while (j < b.size() && !IsHebrewLetter(static_cast<unsigned char>(b[j]))) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (a[i++] != b[j++]) return false;
+  }
+}
 
 bool HasNonLetterChars(std::string_view text) {
   for (char c : text)
@@ -179,39 +239,9 @@ bool HasNonLetterChars(std::string_view text) {
 }
 
 std::string FormatTaamimWord(std::string_view in) {
-  std::string word;
-  bool bar = false;
-  for (char c : in) {
-    if (c == '|')
-      bar = true;
-    else
-      word += c;
-  }
-  if (word == ":" || word == "-") return word;
-  const bool colon = !word.empty() && word.back() == ':';
-  if (colon) word.pop_back();
-  const bool dash = !word.empty() && word.back() == '-';
-  if (dash) word.pop_back();
-  // Every meteg goes past the points and symbols after it, to the end of its letter's group.
-  std::string moved;
-  int pending = 0;
-  for (char c : word) {
-    if (static_cast<unsigned char>(c) == kMeteg) {
-      ++pending;
-      continue;
-    }
-    if (IsHebrewLetter(static_cast<unsigned char>(c)) && pending) {
-      moved.append(pending, static_cast<char>(kMeteg));
-      pending = 0;
-    }
-    moved += c;
-  }
-  moved.append(pending, static_cast<char>(kMeteg));
-  if (!HasNonLetterChars(moved)) moved = "(" + moved + ")";
-  if (dash) moved += '-';
-  if (bar) moved += " |";
-  if (colon) moved += ':';
-  return moved;
+  std::string out;
+  AppendTaamimWord(out, in);
+  return out;
 }
 
 bool ReadTaamimCodeTable(std::string_view table, std::vector<std::string>& words) {
@@ -228,14 +258,14 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
                                 const std::vector<std::string>& words) {
   std::string out;
   out.reserve(pointedBook.size() * 2);
-  out.append(header).append("\n$ ").append(title).append("\n\n");
+  out.append(header).append("\r\n$ ").append(title).append("\r\n\r\n");
   std::size_t next = 0;
   bool verseEnded = true;
   bibletools::ForEachLine(pointedBook, [&](std::string_view line) {
     if (line.empty() || line.find("&UniqueId=") != std::string_view::npos || line[0] == '$') return;
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (!IsTaamimVerseLineStart(first)) {
-      out.append(first == '!' ? "\n" : "\n\n").append(line).append("\n");
+      out.append(first == '!' ? "\r\n" : "\r\n\r\n").append(line).append("\r\n");
       return;
     }
     std::string_view text = line;
@@ -254,17 +284,18 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
       if (next < kTaamimWordTableSize) ++next;
       const bool agree =
           SameHebrewLetters(token, tableWord) && HasNonLetterChars(token) == HasNonLetterChars(tableWord);
-      const std::string form = FormatTaamimWord(tableWord);
       if (!agree) out += "<span style='color:red;'>";
       if (verseEnded) {
         out += "<TF>";
         verseEnded = false;
       }
-      out += form;
-      if (form.find(':') != std::string::npos) {
+      const std::size_t at = out.size();
+      AppendTaamimWord(out, tableWord);
+      const std::string_view form = std::string_view(out).substr(at);
+      if (form.find(':') != std::string_view::npos) {
         out += "</TF>";
         verseEnded = true;
-      } else if (form.find('-') == std::string::npos) {
+      } else if (form.find('-') == std::string_view::npos) {
         out += ' ';
       }
       if (!agree) out += "</span>";
@@ -277,7 +308,7 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
       verseEnded = true;
     }
   });
-  out += '\n';
+  out += "\r\n";
   return out;
 }
 

@@ -34,7 +34,7 @@ bool HasNonLetterChars(std::string_view text);
 bool ReadTaamimCodeTable(std::string_view table, std::vector<std::string>& words);
 
 // The cantillated book from the pointed one: the header line, "$ <title>", an empty line, then
-// the converted lines (each line end LF; the writer makes them CR LF).
+// the converted lines, each line ended with CR LF.
 std::string ConvertToTaamimBook(std::string_view header, std::string_view title, std::string_view pointedBook,
                                 const std::vector<std::string>& words);
 
