@@ -8,8 +8,9 @@
 
 namespace replacer {
 
-std::vector<std::string> g_EditOriginalLines;
-std::vector<std::string> g_EditLines;
+std::string g_EditFileText;
+std::vector<std::string_view> g_EditOriginalLines;
+std::vector<std::string_view> g_EditLines;
 int g_EditLineCount = 0;
 int g_EditCurrentLine = -1;
 
@@ -26,22 +27,29 @@ std::string LineEditor::Caption() const {
 bool LineEditor::LoadLines(std::string_view file) {
   g_EditOriginalLines.clear();
   g_EditLines.clear();
+  edited_.clear();
   g_EditLineCount = 0;
   g_EditCurrentLine = -1;
-  std::string data;
-  if (ReadWholeFile(file, data) != ReadResult::kOk) return false;
+  if (ReadWholeFile(file, g_EditFileText) != ReadResult::kOk) return false;
+  const std::string_view data = g_EditFileText;
   std::size_t pos = 0;
   while (pos < data.size()) {
     std::size_t end = data.find('\n', pos);
-    if (end == std::string::npos) end = data.size();
+    if (end == std::string_view::npos) end = data.size();
     std::size_t stop = end;
     if (stop > pos && data[stop - 1] == '\r') --stop;
-    g_EditOriginalLines.emplace_back(data, pos, stop - pos);
+    g_EditOriginalLines.push_back(data.substr(pos, stop - pos));
     pos = end + 1;
   }
   g_EditLines = g_EditOriginalLines;
   g_EditLineCount = static_cast<int>(g_EditLines.size());
   return true;
+}
+
+void LineEditor::SetLine(int index, std::string text) {
+  std::string& kept = edited_[index];
+  kept = std::move(text);
+  g_EditLines[static_cast<std::size_t>(index)] = kept;
 }
 
 void LineEditor::ShowLine(int index) {
@@ -52,11 +60,11 @@ void LineEditor::ShowLine(int index) {
     token.clear();
     return;
   }
-  originalText = g_EditOriginalLines[index];
+  originalText.assign(g_EditOriginalLines[index]);
   if (protect) {
     SplitFirstToken(g_EditLines[index], token, editText);
   } else {
-    editText = g_EditLines[index];
+    editText.assign(g_EditLines[index]);
     token.clear();
   }
   g_EditCurrentLine = index;
@@ -76,12 +84,12 @@ void LineEditor::SplitFirstToken(std::string_view text, std::string& first, std:
 void LineEditor::OnLineTextChanged() {
   if (g_EditCurrentLine < 0 || g_EditCurrentLine >= g_EditLineCount) return;
   if (!protect) {
-    g_EditLines[g_EditCurrentLine] = editText;
+    SetLine(g_EditCurrentLine, editText);
     return;
   }
   std::string first, rest;
   SplitFirstToken(g_EditOriginalLines[g_EditCurrentLine], first, rest);
-  g_EditLines[g_EditCurrentLine] = first + editText;
+  SetLine(g_EditCurrentLine, first + editText);
 }
 
 int LineEditor::Number() const { return std::atoi(lineNumber.c_str()); }
@@ -91,7 +99,7 @@ void LineEditor::OnFind() {
   if (n < 0) n = 0;
   if (n >= g_EditLineCount || findText.empty()) return;
   for (int k = n; k < g_EditLineCount; ++k) {
-    if (g_EditLines[k].find(findText) != std::string::npos) {
+    if (g_EditLines[k].find(findText) != std::string_view::npos) {
       lineNumber = std::to_string(k + 1);
       OnGoToLine();
       return;
@@ -129,10 +137,10 @@ void LineEditor::OnProtectChanged() {
 
 bool LineEditor::WriteLines(std::string_view file) const {
   std::size_t size = 0;
-  for (const std::string& l : g_EditLines) size += l.size() + 2;
+  for (std::string_view l : g_EditLines) size += l.size() + 2;
   std::string data;
   data.reserve(size);
-  for (const std::string& l : g_EditLines) {
+  for (std::string_view l : g_EditLines) {
     data += l;
     data += "\r\n";
   }

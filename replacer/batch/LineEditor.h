@@ -7,13 +7,16 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace replacer {
 
-// The lines as read and as edited, and the index of the line shown (-1 for none).
-extern std::vector<std::string> g_EditOriginalLines;
-extern std::vector<std::string> g_EditLines;
+// The file's bytes as read; the lines as read (views into them) and as edited (views into them
+// or into the edited lines' own texts); the index of the line shown (-1 for none).
+extern std::string g_EditFileText;
+extern std::vector<std::string_view> g_EditOriginalLines;
+extern std::vector<std::string_view> g_EditLines;
 extern int g_EditLineCount;
 extern int g_EditCurrentLine;
 
@@ -59,8 +62,11 @@ class LineEditor {
 
  private:
   int Number() const;
+  void SetLine(int index, std::string text);
   // The file was there but could not be read: saving would put an empty file in its place.
   bool unreadable_ = false;
+  // The texts of the lines that were edited, by index.
+  std::unordered_map<int, std::string> edited_;
 };
 
 }  // namespace replacer
