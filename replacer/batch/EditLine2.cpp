@@ -4,6 +4,9 @@
 #include <wx/checkbox.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 #include "platform/WxText.h"
 #include "replacer/batch/FastLoadSaveDlg.h"
@@ -12,17 +15,30 @@ namespace replacer {
 
 EditLine2::EditLine2(wxWindow* owner, std::string path)
     : wxDialog(owner, 151, "LineEditor", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
-  auto du = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
-  auto dus = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
-  new wxButton(this, kIdEditRun, "Run", du(7, 7), dus(21, 17));
+  // The layout is wider than some screens in this system's font: it shrinks to fit them.
+  const int fullWidth = ConvertDialogToPixels(wxSize(641, 1)).x;
+  const int screenWidth = wxGetDisplaySize().x;
+  const double scale = screenWidth > 100 && fullWidth > screenWidth - 20 ? double(screenWidth - 20) / fullWidth : 1.0;
+  auto du = [this, scale](int x, int y) {
+    wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
+    return wxPoint(int(p.x * scale), p.y);
+  };
+  auto dus = [this, scale](int w, int h) {
+    wxSize z = ConvertDialogToPixels(wxSize(w, h));
+    return wxSize(int(z.x * scale), z.y);
+  };
+  new wxButton(this, kIdEditRun, "Run", du(7, 7), dus(21, 17), wxBU_EXACTFIT);
   new wxButton(this, wxID_OK, "Save && Close", du(31, 7), dus(47, 17));
-  auto* save = new wxButton(this, kIdEditSave, "SAVE", du(82, 7), dus(26, 17));
+  auto* save = new wxButton(this, kIdEditSave, "SAVE", du(82, 7), dus(26, 17), wxBU_EXACTFIT);
   save->SetDefault();
-  new wxButton(this, kIdEditFind, "Find", du(112, 7), dus(24, 17));
+  new wxButton(this, kIdEditFind, "Find", du(112, 7), dus(24, 17), wxBU_EXACTFIT);
   find_ = new wxTextCtrl(this, kIdEditFindText, wxString(), du(141, 7), dus(383, 17));
-  new wxButton(this, kIdEditGoLine, "Line", du(528, 7), dus(24, 17));
+  new wxButton(this, kIdEditGoLine, "Line", du(528, 7), dus(24, 17), wxBU_EXACTFIT);
   number_ = new wxTextCtrl(this, kIdEditLineNumber, "1", du(554, 7), dus(33, 17));
-  auto* spin = new wxSpinButton(this, kIdEditSpin, du(596, 7), dus(37, 17), wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+  auto* spin = new wxSpinButton(this, kIdEditSpin, du(596, 7), wxDefaultSize, wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+  // The spin's own size here; it ends where the boxes below end.
+  spin->SetSize(std::max(du(596, 7).x, du(633, 7).x - spin->GetBestSize().x), du(596, 7).y, spin->GetBestSize().x,
+                dus(37, 17).y);
   spin->SetRange(-1000000, 1000000);
   spin->SetValue(0);
   original_ = new wxTextCtrl(this, kIdEditOriginal, wxString(), du(9, 35), dus(624, 117),

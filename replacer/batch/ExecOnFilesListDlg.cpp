@@ -59,7 +59,7 @@ ExecOnFilesListDlg::ExecOnFilesListDlg(wxWindow* owner, ReplacerSession& session
                        {kIdSaveList, "Save list", 160, 56},     {kIdCommandsHelp, "?", 223, 15},
                        {kIdExploreLists, "Explore lists", 244, 56}, {kIdExploreBackups, "Backups", 309, 56},
                        {kIdListRestore, "Restore", 372, 56}};
-  for (const B& b : buttons) new wxButton(this, b.id, b.text, du(b.x, 288), dus(b.w, 14));
+  for (const B& b : buttons) new wxButton(this, b.id, b.text, du(b.x, 288), dus(b.w, 14), b.w < 30 ? wxBU_EXACTFIT : 0);
   SetClientSize(dus(435, 309));
   SetDropTarget(new ListDropTarget(this));
   list_->SetDropTarget(new ListDropTarget(this));

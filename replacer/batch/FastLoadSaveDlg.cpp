@@ -24,7 +24,8 @@ FastLoadSaveDlg::FastLoadSaveDlg(wxWindow* owner, ReplacerSession& session)
   auto du = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   auto dus = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
   auto button = [&](int id, const char* text, int x, int y, int w) {
-    new wxButton(this, id, text, du(x, y), dus(w, 14));
+    // Narrow buttons keep their text in this system's button padding.
+    new wxButton(this, id, text, du(x, y), dus(w, 14), w < 30 ? wxBU_EXACTFIT : 0);
   };
   button(kIdLoadFastConfig, "Load fast config", 7, 7, 80);
   button(kIdSaveFastConfig, "Save fast config", 91, 7, 80);
