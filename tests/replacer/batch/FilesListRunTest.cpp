@@ -3,6 +3,7 @@
 #include "BatchTestSupport.h"
 #include "foundation/messages/FileDialogs.h"
 #include "replacer/batch/FilesListRun.h"
+#include "replacer/engine/EngineHooks.h"
 
 namespace replacer::test {
 namespace {
@@ -121,6 +122,19 @@ TEST_F(FilesListRunTest, AResultThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(messages_, std::vector<std::string>{"ERROR: fail to write file '" + f + "'!"});
   EXPECT_EQ(Read(f), "a");
   EXPECT_EQ(Read(g), "a");
+}
+
+TEST_F(FilesListRunTest, AUsersBreakStopsTheRunWithoutWriting) {
+  std::string f = Write("books/f.txt", "a");
+  std::string g = Write("books/g.txt", "a");
+  session_.SetKeyState([] { return true; });
+  Execute(f + "\r\n" + g);
+  session_.SetKeyState({});
+  EXPECT_TRUE(g_UserBreak);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Read(f), "a");
+  EXPECT_EQ(Read(g), "a");
+  EXPECT_EQ(Backups().size(), 1u);
 }
 
 TEST_F(FilesListRunTest, CommandsLoadRunAndSave) {
