@@ -58,8 +58,16 @@ TaamimEditorDlg::TaamimEditorDlg(wxWindow* parent) : m_timer(this, kTimerId) {
     if (m_upper) LayoutPanes();
     e.Skip();
   });
-  // No Cancel button: Escape (and the close box) end the dialog with the caller's text.
-  SetEscapeId(wxID_ANY);
+  // No Cancel button: Escape (and the close box) end the dialog with the caller's text. The
+  // dialog's own Escape handling would press OK when it finds no Cancel button.
+  SetEscapeId(wxID_NONE);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE)
+      End(wxID_CANCEL);
+    else
+      e.Skip();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { End(wxID_CANCEL); });
 }
 
 TaamimEditorDlg::~TaamimEditorDlg() {

@@ -161,7 +161,10 @@ TEST_F(CantillationUi, EditorEscapeAndFontSize) {
       EXPECT_EQ(g_TaamimFontSize, 16);
       dlg.OnPaneCommand(1, "select_0");
       dlg.OnPaneCommand(0, "sel_taam_1440");
-      dlg.EndModal(wxID_CANCEL);  // as Escape ends it
+      wxKeyEvent escape(wxEVT_CHAR_HOOK);
+      escape.m_keyCode = WXK_ESCAPE;
+      escape.SetEventObject(dlg.Pane(1));
+      dlg.GetEventHandler()->ProcessEvent(escape);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(dlg.m_Text, "\xE0\xE1" + TaamCodeToSymbols(25));
