@@ -13,6 +13,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
+#include "authoring/OnlineEditDlg.h"
 #include "authoring/ToolFiles.h"
 #include "bibletools/BibleToolCommands.h"
 #include "bibletools/cantillation/NikudRestorer.h"
@@ -82,6 +83,7 @@ class CantillationUi : public MainWindowTest<> {
     MainWindowTest::TearDown();
     InstallCommandAction(29224, {});
     InstallCommandAction(29225, {});
+    OnlineEditDlg::InstallCantillationEditor({});
     SetMainShellOpener(oldOpener_);
     SetUserMessageHandler(oldMessages_);
     g_NikudRestorer.Reset();
@@ -179,6 +181,42 @@ TEST_F(CantillationUi, EditorEscapeAndFontSize) {
   again.ShowModal();
   EXPECT_EQ(g_TaamimFontSize, 16);
   g_TaamimFontSize = 40;
+}
+
+// The line editor's "T" runs the editor on its line and takes the line back on OK.
+TEST_F(CantillationUi, TheLineEditorReachesTheEditor) {
+  Start();
+  const std::string line = "\xE0\xE1\xE2 \xE3" + TaamCodeToSymbols(25);
+  OnlineEditDlg* edit = new OnlineEditDlg(dlg_, MainToolHost());
+  edit->m_storedLine = edit->m_lineText = line;
+  edit->Show();
+  edit->OnInitDialog();
+  Pump(60);
+  bool seen = false;
+  auto* timer = new wxTimer;
+  timer->Bind(wxEVT_TIMER, [&, timer](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* editor = dynamic_cast<TaamimEditorDlg*>(w);
+      if (!editor || !editor->Ready()) continue;
+      timer->Stop();
+      editor->CallAfter([&, editor, timer] {
+        delete timer;
+        seen = editor->m_Text == line;
+        editor->OnPaneCommand(1, "select_1");
+        editor->OnPaneCommand(0, "sel_taam_1426");
+        editor->OnOK();
+      });
+      return;
+    }
+  });
+  timer->Start(100);
+  wxCommandEvent press(wxEVT_BUTTON, OnlineEditDlg::kCantillationId);
+  press.SetEventObject(edit->FindWindow(OnlineEditDlg::kCantillationId));
+  edit->GetEventHandler()->ProcessEvent(press);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(edit->m_lineText, "\xE0\xE1" + TaamCodeToSymbols(26) + "\xE2 \xE3" + TaamCodeToSymbols(25));
+  edit->Destroy();
+  Pump(20);
 }
 
 // Copies the sample's pointed and cantillated Genesis and its code table into the program.
