@@ -1,5 +1,7 @@
 #include "bibletools/PageSourceEdit.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "authoring/ToolFiles.h"
@@ -15,36 +17,25 @@
 
 namespace {
 
-// A file's lines as text-mode reading gives them: each ends at LF, a CR just before it is part
-// of the line end; hasEnd is false only for a last line without one.
-struct TextLine {
-  std::string_view text;
-  bool hasEnd = false;
-};
-
-std::vector<TextLine> SplitTextLines(std::string_view bytes) {
-  std::vector<TextLine> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t lf = bytes.find('\n', pos);
-    if (lf == std::string_view::npos) {
-      lines.push_back({bytes.substr(pos), false});
-      break;
-    }
-    std::size_t end = lf;
-    if (end > pos && bytes[end - 1] == '\r') --end;
-    lines.push_back({bytes.substr(pos, end - pos), true});
-    pos = lf + 1;
-  }
-  return lines;
-}
-
 std::string_view CutAtLineEnd(std::string_view line) {
   std::size_t cut = line.find_first_of("\r\n");
   return cut == std::string_view::npos ? line : line.substr(0, cut);
 }
 
 std::string BookPathOf(const BookInfo* book) { return book && book->owner ? book->owner->path : std::string(); }
+
+// The scratch backup of a book before it is rewritten from the page. It is overwritten at every
+// rewrite and never read by the program, so it is written plainly (not flushed to disk), but a
+// backup that could not be written whole stops the rewrite.
+bool WriteScratchBackup(std::string_view bytes) {
+  const std::string path = ScratchPath(kPageEditBackupName);
+  if (path.empty()) return false;
+  std::FILE* f = plat::OpenFile(path, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
 
 }  // namespace
 
@@ -57,58 +48,92 @@ WrappedLine FindWrappedLine(const std::string& path, std::string_view wrapper, s
     found.result = WrappedLineResult::kCannotOpen;
     return found;
   }
-  if (wrapper.empty()) return found;
-  std::vector<TextLine> lines = SplitTextLines(bytes);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = CutAtLineEnd(lines[i].text);
-    std::size_t at = line.find(wrapper);
-    if (at == std::string_view::npos) continue;
-    if (found.number != 0) {
-      found.result = WrappedLineResult::kNotUnique;
-      return found;
-    }
-    found.number = static_cast<int>(i) + 1;
-    found.text = std::string(line);
-    std::size_t start = line.find(selected, at);
-    if (start == std::string_view::npos) start = at;
-    found.selStart = static_cast<long>(start);
-    found.selEnd = static_cast<long>(start + selected.size());
+  if (wrapper.empty() || wrapper.find('\n') != std::string_view::npos) return found;
+  const std::string_view all(bytes);
+  std::size_t at = all.find(wrapper);
+  if (at == std::string_view::npos) return found;
+  // The line of the first occurrence; a further occurrence beyond that line makes two lines.
+  std::size_t lineStart = 0;
+  if (at > 0) {
+    std::size_t lf = all.rfind('\n', at - 1);
+    lineStart = lf == std::string_view::npos ? 0 : lf + 1;
   }
-  found.result = found.number ? WrappedLineResult::kFound : WrappedLineResult::kNotFound;
+  std::size_t lineEnd = all.find('\n', at);
+  if (lineEnd == std::string_view::npos) lineEnd = all.size();
+  std::size_t next = all.find(wrapper, lineEnd);
+  if (next != std::string_view::npos) {
+    found.result = WrappedLineResult::kNotUnique;
+    return found;
+  }
+  found.number = 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n'));
+  std::string_view line = all.substr(lineStart, lineEnd - lineStart);
+  std::size_t start = line.find(selected, at - lineStart);
+  if (start == std::string_view::npos) start = at - lineStart;
+  found.text = std::string(CutAtLineEnd(line));
+  found.selStart = static_cast<long>(start);
+  found.selEnd = static_cast<long>(start + selected.size());
+  found.result = WrappedLineResult::kFound;
   return found;
 }
 
 // ---- Rewriting one line ---------------------------------------------------------------------
 
+namespace {
+
+// Bytes as text-mode writing gives them back: a bare LF becomes CR LF, all else stays.
+void AppendAsText(std::string& out, std::string_view bytes) {
+  std::size_t from = 0;
+  for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+    if (lf > 0 && bytes[lf - 1] == '\r') continue;
+    out.append(bytes.substr(from, lf - from));
+    out += "\r\n";
+    from = lf + 1;
+  }
+  out.append(bytes.substr(from));
+}
+
+// The byte range of line n (1-based) without its line end, and where the next line begins;
+// false when the file has fewer lines.
+bool FindLine(std::string_view bytes, int number, std::size_t& begin, std::size_t& end, std::size_t& next) {
+  begin = 0;
+  for (int k = 1; k < number; ++k) {
+    std::size_t lf = bytes.find('\n', begin);
+    if (lf == std::string_view::npos) return false;
+    begin = lf + 1;
+  }
+  if (begin >= bytes.size()) return false;
+  std::size_t lf = bytes.find('\n', begin);
+  next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+  end = lf == std::string_view::npos ? bytes.size() : lf;
+  if (end > begin && bytes[end - 1] == '\r') --end;
+  return true;
+}
+
+}  // namespace
+
 bool ReadBookLine(const std::string& path, int number, std::string& text) {
   std::string bytes;
-  if (number < 1 || !plat::ReadFile(path, bytes)) return false;
-  std::vector<TextLine> lines = SplitTextLines(bytes);
-  if (static_cast<std::size_t>(number) > lines.size()) return false;
-  text = std::string(lines[number - 1].text);
+  std::size_t begin = 0, end = 0, next = 0;
+  if (number < 1 || !plat::ReadFile(path, bytes) || !FindLine(bytes, number, begin, end, next)) return false;
+  text = bytes.substr(begin, end - begin);
   return true;
 }
 
 bool ReplaceBookLine(const std::string& path, int number, std::string_view newText, const std::string* expected) {
   std::string bytes;
   if (number < 1 || !plat::ReadFile(path, bytes)) return false;
-  std::vector<TextLine> lines = SplitTextLines(bytes);
-  if (static_cast<std::size_t>(number) > lines.size()) return false;
-  if (expected && lines[number - 1].text != *expected) return false;
+  std::size_t begin = 0, end = 0, next = 0;
+  if (!FindLine(bytes, number, begin, end, next)) return false;
+  const std::string_view all(bytes);
+  if (expected && all.substr(begin, end - begin) != *expected) return false;
   // No replacement goes ahead without its backup.
-  const std::string backup = ScratchPath(kPageEditBackupName);
-  if (backup.empty() || !plat::WriteFileAtomic(backup, bytes)) return false;
+  if (!WriteScratchBackup(bytes)) return false;
   std::string out;
   out.reserve(bytes.size() + newText.size() + 2);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int>(i) + 1 == number) {
-      out.append(newText);
-      out += "\r\n";
-    } else {
-      out.append(lines[i].text);
-      if (lines[i].hasEnd) out += "\r\n";
-    }
-  }
+  AppendAsText(out, all.substr(0, begin));
+  out.append(newText);
+  out += "\r\n";
+  AppendAsText(out, all.substr(next));
   return plat::WriteFileAtomic(path, out);
 }
 
@@ -297,8 +322,7 @@ void MarkSelectionAsLinkBlock(PageEditHost& host) {
   if (edit.changed) {
     // Every rewrite of a book from the page leaves the old one in the scratch backup, and the
     // new file replaces the book whole or not at all.
-    const std::string backup = ScratchPath(kPageEditBackupName);
-    if (backup.empty() || !plat::WriteFileAtomic(backup, bytes) || !plat::WriteFileAtomic(file, edit.bytes)) {
+    if (!WriteScratchBackup(bytes) || !plat::WriteFileAtomic(file, edit.bytes)) {
       host.Tools().Tell("ERROR: fail to write file!");
       return;
     }

@@ -179,17 +179,21 @@ TEST_F(PageSourceEditTest, AReplacementThatCannotBeMadeSaysSoAndLeavesTheBook) {
   const std::string before = Read(path);
   page_.mark = JoinMark("", H("רביעית"), H("רביעית"));
   page_.edited = "x";
-  // The new book file cannot be written (the backup before it can).
-  page_.whileOpen = [] { plat::FailReplacingWrite(2); };
+  // The new book file cannot be written.
+  page_.whileOpen = [] { plat::FailReplacingWrite(1); };
   PageSourceEdit::OnlineReplaceSelection(page_, 0);
   EXPECT_EQ(Read(path), before);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_NE(host_.messages[0].text.find(path), std::string::npos);
-  // The backup cannot be written: no replacement goes ahead.
-  page_.whileOpen = [] { plat::FailReplacingWrite(1); };
+  // The backup cannot be written (a folder holds its name): no replacement goes ahead.
+  const std::string backup = ScratchPath(kPageEditBackupName);
+  plat::RemoveFile(backup);
+  ASSERT_TRUE(plat::MakeFolder(backup));
+  page_.whileOpen = nullptr;
   PageSourceEdit::OnlineReplaceSelection(page_, 0);
   EXPECT_EQ(Read(path), before);
   EXPECT_EQ(host_.messages.size(), 2u);
+  ASSERT_TRUE(plat::RemoveFolder(backup));
   // The line changed on disk while the editor was open: nothing is written over it.
   const std::string other = H("&UniqueId=6503\r\n$ ספר\r\nשלישית\r\nרביעית אחרת\r\n");
   page_.whileOpen = [&] { ASSERT_TRUE(plat::WriteFileAtomic(path, other)); };
@@ -349,7 +353,7 @@ TEST_F(PageSourceEditTest, TheBlockEditFlow) {
   page_.autoOn = true;
   page_.page = H("ספר") + "\x02" + H("אחת");
   page_.marked = H("אחת");
-  plat::FailReplacingWrite(2);
+  plat::FailReplacingWrite(1);
   PageSourceEdit::MarkSelectionAsLinkBlock(page_);
   EXPECT_EQ(Read(path), after);
   EXPECT_EQ(host_.messages.back().text, "ERROR: fail to write file!");
