@@ -450,6 +450,11 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
+  void OnLnkButton();
+  // Ctrl+E (mode 0) and Ctrl+X (mode 1): the selection's book line in the line editor.
+  void OnlineReplaceSelection(int mode);
+  // "edlin_<n>" links of a page; true when claimed.
+  bool HandleEditLineCommand(const std::string& command, int pane);
   // The link settings window, kept for the run (Di7DlgLinkEditUi.cpp): made hidden at
   // start-up, loaded from a pane's "LnkEdit<n>" link, asked about by the link edit mode.
   void InitLinkSettings();

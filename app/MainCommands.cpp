@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "downloads/UpdateChecker.h"
+#include "foundation/config/ProgramSettings.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/messages/FileDialogs.h"
@@ -822,13 +823,16 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
     case KeyAction::kOpenBookEditor:
       m_host.OpenBookEditor(false, 0);
       return true;
-    case KeyAction::kOnlineReplace:
+    case KeyAction::kOnlineReplace: {
       KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
-      if (context.refreshAfterOnlineEdit) {
+      // "Rfrsh" as the line editor left it: the editor that just closed may have switched it.
+      const bool refresh = FindKeyAction(d.action) ? g_OnlineEditSettings.refresh : context.refreshAfterOnlineEdit;
+      if (refresh) {
         g_OpenNextPageInNewTab = false;
         m_host.RefreshActivePage(1);
       }
       return true;
+    }
     case KeyAction::kMarkLinkBlock:
       KeyStandIn(d, "MarkSelectionAsLinkBlock()");
       return true;

@@ -358,6 +358,24 @@ TEST_F(CommandsTest, OnlineReplacementRefreshesOnlyWithTheLineEditorsSetting) {
   EXPECT_FALSE(g_OpenNextPageInNewTab);
 }
 
+// With the tool installed, "Rfrsh" is read after the line editor closed: ticking it in the editor
+// refreshes the page of that very edit, unticking it keeps the page.
+TEST_F(CommandsTest, TheLineEditorsRefreshSettingIsReadAfterTheEdit) {
+  KeyContext c = Co();
+  g_OnlineEditSettings = {};
+  bool tick = true;
+  InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision&) { g_OnlineEditSettings.refresh = tick; });
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[refresh 1]"});
+  window_.log.clear();
+  tick = false;
+  c.refreshAfterOnlineEdit = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_TRUE(window_.log.empty());
+  InstallKeyAction(KeyAction::kOnlineReplace, {});
+  g_OnlineEditSettings = {};
+}
+
 TEST_F(CommandsTest, TheSelectionGoesIntoTheSearchLineOnlyWhenItFits) {
   window_.selection = H("מה") + "?";
   EXPECT_TRUE(commands_.RunKey({KeyAction::kMarkSelection}, {}));
@@ -1100,12 +1118,12 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
 TEST_F(CommandsTest, AnInstalledKeyActionRunsInPlaceOfTheKeysStandIn) {
   std::vector<int> args;
   InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision& d) { args.push_back(d.arg); });
-  KeyContext refresh;
-  refresh.refreshAfterOnlineEdit = true;
-  commands_.RunKey({KeyAction::kOnlineReplace, 2}, refresh);
+  g_OnlineEditSettings.refresh = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 2}, {});
   EXPECT_EQ(args, std::vector<int>{2});
   // The key's other rule stays: the refresh of the line editor's setting.
   EXPECT_EQ(window_.log, std::vector<std::string>{"[refresh 1]"});
+  g_OnlineEditSettings = {};
   InstallKeyAction(KeyAction::kOnlineReplace, {});
   window_.log.clear();
   commands_.RunKey({KeyAction::kOnlineReplace, 2}, {});
