@@ -6,11 +6,13 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "bibletools/BibleToolCommands.h"
+#include "bibletools/BibleTextCommands.h"
 
 class Di7ProgramApp : public CDi7App {
  public:
   bool OnInit() override {
     InstallBibleTools(InstallCommandAction, MainToolHost());
+    InstallBibleTextTools(InstallCommandAction, MainToolHost());
     return CDi7App::OnInit();
   }
 };
