@@ -1,14 +1,16 @@
 #include "bibletools/CompilationUpdate.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "authoring/BookRewrite.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/ToolHost.h"
 #include "bibletools/VerseCache.h"
 #include "library/BookInfo.h"
-#include "library/BookLineReader.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
 #include "platform/Files.h"
@@ -60,22 +62,48 @@ bool ReadMarker(std::string_view line, std::size_t at, VerseMarker& m) {
   return true;
 }
 
+// The verses of one run as the books get them, by book, chapter, verse and kind of book: a
+// compilation quotes the same verses again and again.
+using VerseTexts = std::unordered_map<std::uint64_t, std::string>;
+
+std::uint64_t VerseKey(const VerseMarker& m, bool plain) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m.book)) << 40) ^
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m.chapter)) << 20) ^
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(m.verse)) ^ (plain ? 1ull << 63 : 0);
+}
+
+void Refresh(ToolHost& host, std::string& line, bool plain, VerseTexts* known);
+
 }  // namespace
 
 std::string CleanCompilationVerse(std::string verse) {
-  ReplaceEvery(verse, "<TF>", "");
-  ReplaceEvery(verse, "</TF>", "");
-  ReplaceEvery(verse, " | ", " ");
+  if (verse.find('<') != std::string::npos) {
+    ReplaceEvery(verse, "<TF>", "");
+    ReplaceEvery(verse, "</TF>", "");
+  }
+  // " | " becomes a blank as it stands before the code and hyphens are handled.
   std::string out;
   out.reserve(verse.size());
-  for (char c : verse) {
-    if (c == '+' || c == '\\' || c == kMeteg) continue;
-    out += c == '-' ? ' ' : c;
+  const std::size_t size = verse.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = verse[i];
+    if (c == ' ' && i + 2 < size && verse[i + 1] == '|' && verse[i + 2] == ' ') {
+      out += ' ';
+      i += 2;
+    } else if (c == '-') {
+      out += ' ';
+    } else if (c != '+' && c != '\\' && c != kMeteg) {
+      out += c;
+    }
   }
   return out;
 }
 
-void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) {
+void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) { Refresh(host, line, plain, nullptr); }
+
+namespace {
+
+void Refresh(ToolHost& host, std::string& line, bool plain, VerseTexts* known) {
   if (line.find(kMarkerStart) == std::string::npos) return;
   std::string out;
   out.reserve(line.size() + 256);
@@ -91,17 +119,35 @@ void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) {
     std::size_t end = std::string::npos;
     if ((kind == 't' || kind == 'n' || kind == 'k') && (end = line.find(kEndMarker, marker)) != std::string::npos &&
         ReadMarker(line, marker, m) && m.textStart <= end) {
-      std::string verse = g_VerseCache.GetVerse(host, m.book, m.chapter, m.verse);
       const std::size_t after = end + kEndMarker.size();
-      if (verse.empty()) {
+      const std::string* verse = nullptr;
+      std::string fetched;
+      const std::uint64_t key = VerseKey(m, plain);
+      if (known) {
+        const auto found = known->find(key);
+        if (found != known->end()) verse = &found->second;
+      }
+      if (!verse) {
+        fetched = g_VerseCache.GetVerse(host, m.book, m.chapter, m.verse);
+        if (!fetched.empty() && !plain) fetched = CleanCompilationVerse(std::move(fetched));
+        // A verse the cache cannot give is asked for again, so that each such marker is reported.
+        if (known && !fetched.empty()) verse = &known->emplace(key, std::move(fetched)).first->second;
+        else verse = &fetched;
+      }
+      if (verse->empty()) {
         // The quotation stays as it was rather than losing its text.
         out.append(line, marker, after - marker);
       } else {
-        if (!plain) verse = CleanCompilationVerse(std::move(verse));
-        char head[96];
-        std::snprintf(head, sizeof head, "<!--I%c=%d,c=%d,p=%d-->", m.kind, m.book, m.chapter, m.verse);
-        out += head;
-        out += verse;
+        out += kMarkerStart;
+        out += m.kind;
+        out += '=';
+        out += std::to_string(m.book);
+        out += ",c=";
+        out += std::to_string(m.chapter);
+        out += ",p=";
+        out += std::to_string(m.verse);
+        out += "-->";
+        out += *verse;
         out += kEndMarker;
       }
       at = after;
@@ -113,46 +159,71 @@ void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) {
   line.swap(out);
 }
 
+// The new text of a book (every line with CR LF); false when the book cannot be opened.
+bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseTexts* known, std::string& out);
+
+}  // namespace
+
 bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const std::string& workPath, bool plain) {
-  BookLineReader reader;
-  if (!reader.Open(bookPath)) return false;
-  std::FILE* work = plat::OpenFile(workPath, "wb");
-  if (!work) return false;
-  std::string line, out;
-  bool ok = true;
-  while (ok && reader.ReadLine(line, static_cast<std::size_t>(-1))) {
-    const char first = line.empty() ? '\0' : line[0];
-    if (first != '#' && first != '@' && first != '~' && first != '$' && first != '&') RefreshVerseMarkers(host, line, plain);
-    out += line;
-    out += "\r\n";
-    if (out.size() >= (1u << 20)) {
-      ok = std::fwrite(out.data(), 1, out.size(), work) == out.size();
-      out.clear();
-    }
-  }
-  if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), work) == out.size();
-  if (std::fclose(work) != 0) ok = false;
-  return ok;
+  std::string text;
+  return UpdatedText(host, bookPath, plain, nullptr, text) && WriteWorkFile(workPath, text);
 }
 
+namespace {
+
+bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseTexts* known, std::string& out) {
+  std::string data;
+  if (!plat::ReadFile(bookPath, data)) return false;
+  out.clear();
+  out.reserve(data.size() + data.size() / 8);
+  const char* const begin = data.data();
+  const std::size_t size = data.size();
+  std::size_t at = 0;
+  std::string line;
+  while (at < size) {
+    // The line ends at the first CR or LF; CR LF is one line end.
+    const char* lf = static_cast<const char*>(std::memchr(begin + at, '\n', size - at));
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - begin) : size;
+    const char* cr = static_cast<const char*>(std::memchr(begin + at, '\r', lfAt - at));
+    const std::size_t end = cr ? static_cast<std::size_t>(cr - begin) : lfAt;
+    std::size_t next = end;
+    if (next < size) next += (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n') ? 2 : 1;
+    const std::string_view text(begin + at, end - at);
+    at = next;
+    const char first = text.empty() ? '\0' : text[0];
+    if (first == '#' || first == '@' || first == '~' || first == '$' || first == '&' ||
+        text.find(kMarkerStart) == std::string_view::npos) {
+      out.append(text);
+    } else {
+      line.assign(text);
+      Refresh(host, line, plain, known);
+      out += line;
+    }
+    out += "\r\n";
+  }
+  return true;
+}
+
+}  // namespace
+
 int UpdateFromTanachHok(ToolHost& host) {
-  const std::string workPath = BookRewrite::WorkFilePath("UpdateFromTanachHok.txt");
+  VerseTexts known;
+  std::string text;
   int replaced = 0;
   for (int id : kCompilationBookIds) {
     const BookInfo* book = GlobalFindBookByUniqueId(id);
     if (!book || !book->owner || book->owner->path.empty()) continue;
     const std::string& path = book->owner->path;
     // A book that cannot be read is passed over as a missing one is.
-    std::FILE* probe = plat::OpenFile(path, "rb");
-    if (!probe) continue;
-    std::fclose(probe);
-    if (!UpdateCompilationBook(host, path, workPath, id > kLastCleanedBookId)) {
-      host.Tell("ERROR: fail to update the book " + path + " ! It was not changed.");
+    if (!UpdatedText(host, path, id > kLastCleanedBookId, &known, text)) continue;
+    // The backup names the book in its message when it fails; the new text goes to the book's
+    // temporary sibling and is renamed over it, so a failed write leaves the book as it was.
+    if (!BookRewrite::Backup(host, path)) continue;
+    if (!plat::WriteFileAtomic(path, text)) {
+      host.Tell("ERROR fail to replace book file " + path + "! The book was not changed.");
       continue;
     }
-    // Backup and replacement each name the book in their own message when they fail.
-    if (BookRewrite::Backup(host, path) && BookRewrite::ReplaceBook(host, workPath, path)) ++replaced;
+    ++replaced;
   }
-  plat::RemoveFile(workPath);
   return replaced;
 }

@@ -12,14 +12,14 @@ class ToolHost;
 // The ten books in the order they are updated; the first five take the cleaned verse text.
 inline constexpr int kCompilationBookIds[10] = {1670, 1671, 1672, 1673, 1674, 1727, 1728, 1729, 1730, 1731};
 
-// The maintenance command: each compilation book of the library is rewritten into the work
-// file "UpdateFromTanachHok.txt" of the temporary folder, backed up and replaced by it. A book
-// that is missing or unreadable is passed over without a message; one that cannot be written,
+// The maintenance command: each compilation book of the library is backed up ("Backups" of
+// the user-data folder) and its new text written to its temporary sibling and renamed over it.
+// A book that is missing or unreadable is passed over without a message; one that cannot be
 // backed up or replaced stays as it was, with a message naming it, and the next book goes on.
 // Returns how many books were replaced.
 int UpdateFromTanachHok(ToolHost& host);
-// Rewrites one book into the work file (every line with CR LF); false when either file
-// cannot be opened or the work file cannot be written whole.
+// Rewrites one book into a work file (every line with CR LF); false when the book cannot be
+// opened or the work file cannot be written whole.
 bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const std::string& workPath, bool plain);
 // Refreshes the verse markers of one line in place. A verse the cache cannot give leaves the
 // marker with the text it had.

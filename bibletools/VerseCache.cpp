@@ -22,6 +22,7 @@ bool VerseCacheBook::Load(ToolHost& host, int uniqueId) {
   if (!reader.Open(book->owner->path)) return false;
   Keys.clear();
   Texts.clear();
+  firstOfKey_.clear();
   Count = 0;
   bool started = false;
   int chapter = 0, verse = 0;
@@ -50,6 +51,7 @@ bool VerseCacheBook::Load(ToolHost& host, int uniqueId) {
         }
         Keys.push_back(chapter * 256 + verse);
         Texts.push_back(line);
+        firstOfKey_.emplace(Keys.back(), Count);  // a later line of the same verse keeps the first
         ++Count;
     }
   }
@@ -59,8 +61,8 @@ bool VerseCacheBook::Load(ToolHost& host, int uniqueId) {
 
 std::string VerseCacheBook::FindVerse(ToolHost& host, int chapter, int verse) const {
   const std::int32_t key = chapter * 256 + verse;
-  for (std::size_t i = 0; i < Keys.size(); ++i)
-    if (Keys[i] == key) return Texts[i];
+  const auto found = firstOfKey_.find(key);
+  if (found != firstOfKey_.end()) return Texts[static_cast<std::size_t>(found->second)];
   if (!host.CtrlHeld()) {
     char text[120];
     std::snprintf(text, sizeof text, "MISSING PASUK: book=%d perek=%d pasuk=%d", BookId, chapter, verse);

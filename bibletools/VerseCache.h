@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ToolHost;
@@ -27,6 +28,10 @@ class VerseCacheBook {
   std::vector<std::int32_t> Keys;
   std::vector<std::string> Texts;  // as the file has them, without their line ends
   std::int32_t Count = 0;
+
+ private:
+  // The first entry of each key, so that a look-up need not scan the whole book.
+  std::unordered_map<std::int32_t, std::int32_t> firstOfKey_;
 };
 
 class VerseCache {

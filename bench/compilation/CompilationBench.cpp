@@ -1,9 +1,11 @@
 // bench_compilation, on the sample library's cantillated Bible edition (UniqueId 1683 to 1721):
 //   1. the update of ten generated compilation books of 5 MB each, every line quoting verses
 //      through markers (the verse cache's loads, backup, rewrite and replacement of each book),
-//      against cp of the ten books twice (target: at most 4 times);
+//      against cp of the ten books twice (target: at most 4 times), and against the same copies
+//      flushed to disk (the program flushes every backup and replacement before its rename);
 //   2. every verse of the 39 books through the verse cache, its loads included, against cat of
 //      the 39 books to /dev/null (target: at most 5 times).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -95,7 +97,9 @@ int main() {
     return 1;
   }
 
-  // Ten compilation books of 5 MB, each line quoting three verses in turn through the Bible.
+  // Ten compilation books of 5 MB, each line quoting three verses in turn through the Bible,
+  // with the texts a run before left in them (so that every run rewrites the same bytes).
+  QuietHost host;
   std::vector<std::string> compilation;
   std::string text = cp1255::W("$ חוק לישראל\r\n");
   std::size_t b = 0, c = 0;
@@ -104,7 +108,8 @@ int main() {
     for (int k = 0; k < 3; ++k) {
       const BibleBook& book = bible[b];
       text += "<!--It=" + std::to_string(book.id - 923) + ",c=" + std::to_string(c + 1) + ",p=" + std::to_string(v) +
-              "-->x<!--ep--> " + cp1255::W("ומפרש ");
+              "-->" + g_VerseCache.GetVerse(host, book.id - 923, static_cast<int>(c + 1), v) + "<!--ep--> " +
+              cp1255::W("ומפרש ");
       if (++v > book.verses[c]) {
         v = 1;
         if (++c == book.verses.size()) c = 0, b = (b + 1) % bible.size();
@@ -132,16 +137,22 @@ int main() {
   const double copies = Best(3, [&] {
     if (std::system(cp.c_str()) != 0) std::exit(1);
   });
+  // The same copies flushed to disk, as the program's safe replacement flushes each file.
+  const double flushedCopies = Best(3, [&] {
+    if (std::system((cp + " && sync").c_str()) != 0) std::exit(1);
+  });
   const std::string backups = plat::JoinPath(folder, "Backups");
   auto removeBackups = [&] {
     for (const plat::FolderEntry& e : plat::ListFolder(backups)) plat::RemoveFile(plat::JoinPath(backups, e.name));
   };
-  QuietHost host;
-  const double update = Best(3, [&] {
+  double update = 1e30;
+  for (int i = 0; i < 3; ++i) {
     g_VerseCache.Clear();
-    removeBackups();
+    removeBackups();  // not part of the run
+    const double t0 = Now();
     UpdateFromTanachHok(host);
-  });
+    update = std::min(update, Now() - t0);
+  }
   const double read = Best(5, [&] {
     if (std::system(cat.c_str()) != 0) std::exit(1);
   });
@@ -156,6 +167,8 @@ int main() {
   });
   std::printf("cp of the ten books twice      %8.3f ms\n", copies * 1000);
   std::printf("update of the ten books        %8.3f ms   ratio %.2f (target <= 4)\n", update * 1000, update / copies);
+  std::printf("cp twice, then sync            %8.3f ms   ratio %.2f (the same files flushed)\n", flushedCopies * 1000,
+              update / flushedCopies);
   std::printf("cat of the 39 books            %8.3f ms\n", read * 1000);
   std::printf("%zu verses through the cache %8.3f ms   ratio %.2f (target <= 5)\n", verses, lookups * 1000,
               lookups / read);

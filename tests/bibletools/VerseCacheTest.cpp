@@ -200,15 +200,13 @@ TEST_F(CompilationUpdateTest, ABookThatCannotBeReplacedStaysAndTheNextGoesOn) {
         << host_.messages[0].text;
     EXPECT_EQ(ReadBytes(second), updated) << failing;
   }
-  // A work file that cannot be written: the book stays, with a message naming it.
-  host_.messages.clear();
-  WriteBytes(second, before);
-  ASSERT_TRUE(plat::MakeFolders(plat::JoinPath(tempFolder_, "UpdateFromTanachHok.txt")));
-  EXPECT_EQ(UpdateFromTanachHok(host_), 0);
-  EXPECT_EQ(ReadBytes(first), before);
-  EXPECT_EQ(ReadBytes(second), before);
-  ASSERT_EQ(host_.messages.size(), 2u);
-  EXPECT_NE(host_.messages[0].text.find(first), std::string::npos) << host_.messages[0].text;
+  // A work file of its own can be written for a book too.
+  const std::string work = plat::JoinPath(tempFolder_, "UpdateFromTanachHok.txt");
+  ASSERT_TRUE(UpdateCompilationBook(host_, second, work, true));
+  EXPECT_EQ(ReadBytes(work), updated);
+  ASSERT_TRUE(plat::MakeFolders(work + "x"));
+  EXPECT_FALSE(UpdateCompilationBook(host_, second, work + "x", true));
+  EXPECT_FALSE(UpdateCompilationBook(host_, second + "x", work, true));
 }
 
 TEST_F(CompilationUpdateTest, AbsentBooksArePassedOverSilently) {
