@@ -1,6 +1,8 @@
 // Vowel points for a book from its pointed source in "NikudSourcesDontDelete".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BibleTextFixtures.h"
 #include "bibletools/NikudSources.h"
 #include "library/BookInfo.h"
@@ -88,7 +90,10 @@ TEST_F(NikudSourcesTest, TheSampleLibrarysGenesis) {
       ASSERT_EQ(VerseLine(result, c, v), line) << c << ":" << v;
     }
   ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_NE(host_.messages[0].text.find(" != "), std::string::npos);
+  // The ketiv that the pointed edition leaves unpointed, so that its source list lacks it.
+  const std::string ketiv = H(" != הוצא");
+  const std::string& told = host_.messages[0].text;
+  EXPECT_EQ(told.substr(told.size() - std::min(told.size(), ketiv.size())), ketiv) << told;
   EXPECT_EQ(VerseLine(result, 8, 18), VerseLine(plain, 8, 18));
   EXPECT_EQ(VerseLine(result, 50, 26), VerseLine(plain, 50, 26));
 }
