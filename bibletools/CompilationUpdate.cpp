@@ -72,37 +72,6 @@ std::uint64_t VerseKey(const VerseMarker& m, bool plain) {
          static_cast<std::uint64_t>(static_cast<std::uint32_t>(m.verse)) ^ (plain ? 1ull << 63 : 0);
 }
 
-void Refresh(ToolHost& host, std::string& line, bool plain, VerseTexts* known);
-
-}  // namespace
-
-std::string CleanCompilationVerse(std::string verse) {
-  if (verse.find('<') != std::string::npos) {
-    ReplaceEvery(verse, "<TF>", "");
-    ReplaceEvery(verse, "</TF>", "");
-  }
-  // " | " becomes a blank as it stands before the code and hyphens are handled.
-  std::string out;
-  out.reserve(verse.size());
-  const std::size_t size = verse.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = verse[i];
-    if (c == ' ' && i + 2 < size && verse[i + 1] == '|' && verse[i + 2] == ' ') {
-      out += ' ';
-      i += 2;
-    } else if (c == '-') {
-      out += ' ';
-    } else if (c != '+' && c != '\\' && c != kMeteg) {
-      out += c;
-    }
-  }
-  return out;
-}
-
-void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) { Refresh(host, line, plain, nullptr); }
-
-namespace {
-
 void Refresh(ToolHost& host, std::string& line, bool plain, VerseTexts* known) {
   if (line.find(kMarkerStart) == std::string::npos) return;
   std::string out;
@@ -160,17 +129,6 @@ void Refresh(ToolHost& host, std::string& line, bool plain, VerseTexts* known) {
 }
 
 // The new text of a book (every line with CR LF); false when the book cannot be opened.
-bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseTexts* known, std::string& out);
-
-}  // namespace
-
-bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const std::string& workPath, bool plain) {
-  std::string text;
-  return UpdatedText(host, bookPath, plain, nullptr, text) && WriteWorkFile(workPath, text);
-}
-
-namespace {
-
 bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseTexts* known, std::string& out) {
   std::string data;
   if (!plat::ReadFile(bookPath, data)) return false;
@@ -205,6 +163,36 @@ bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseT
 }
 
 }  // namespace
+
+std::string CleanCompilationVerse(std::string verse) {
+  if (verse.find('<') != std::string::npos) {
+    ReplaceEvery(verse, "<TF>", "");
+    ReplaceEvery(verse, "</TF>", "");
+  }
+  // " | " becomes a blank as it stands before the code and hyphens are handled.
+  std::string out;
+  out.reserve(verse.size());
+  const std::size_t size = verse.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = verse[i];
+    if (c == ' ' && i + 2 < size && verse[i + 1] == '|' && verse[i + 2] == ' ') {
+      out += ' ';
+      i += 2;
+    } else if (c == '-') {
+      out += ' ';
+    } else if (c != '+' && c != '\\' && c != kMeteg) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain) { Refresh(host, line, plain, nullptr); }
+
+bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const std::string& workPath, bool plain) {
+  std::string text;
+  return UpdatedText(host, bookPath, plain, nullptr, text) && WriteWorkFile(workPath, text);
+}
 
 int UpdateFromTanachHok(ToolHost& host) {
   VerseTexts known;
