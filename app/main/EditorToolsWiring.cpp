@@ -4,6 +4,7 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
+#include "bibletools/BibleTextCommands.h"
 #include "bibletools/BibleToolCommands.h"
 #include "bibletools/PageSourceEditUi.h"
 #include "foundation/tabs/MyCTabCtrl.h"
@@ -34,6 +35,7 @@ PageEditWindow MainPageEditWindow() {
 
 void InstallEditorToolsOnMainWindow() {
   InstallBibleTools(InstallCommandAction, MainToolHost());
+  InstallBibleTextTools(InstallCommandAction, MainToolHost());
   PageEditActions edits = MakePageEditActions(MainPageEditWindow(), MainToolHost());
   InstallKeyAction(KeyAction::kOnlineReplace, [edits](const KeyDecision& d) { edits.onlineReplace(d.arg); });
   InstallKeyAction(KeyAction::kMarkLinkBlock, [edits](const KeyDecision&) { edits.markLinkBlock(); });
