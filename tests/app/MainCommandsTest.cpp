@@ -72,6 +72,7 @@ class FakeWindow : public MainCommandHost {
   void OpenBookEditor(bool keepIfOpen, int bookId) override {
     log.push_back("[book editor " + std::to_string(keepIfOpen) + "," + std::to_string(bookId) + "]");
   }
+  void ShowHtmlImprover() override { log.push_back("[html improver]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void OpenDayInfoStudy(int kind, int dayOffset) override {
@@ -630,8 +631,8 @@ TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
   window_.log.clear();
   commands_.Run(29236);
   commands_.Run(29236);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"HtmlImproverDlg(create)", "HtmlImproverDlg(show)",
-                                                    "HtmlImproverDlg(show)"}));
+  // The improver's window is the main window's to make once and show each time.
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[html improver]", "[html improver]"}));
 }
 
 TEST_F(CommandsTest, LinkEditingModeShowsItsWindowThenSwitchesTheMode) {
