@@ -11,6 +11,7 @@
 #include "authoring/HtmlPasteImporterDlg.h"
 #include "authoring/ToolHost.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
