@@ -373,7 +373,10 @@ void HtmlImprover::ParseTag(std::string_view tag, ImproverRecord* stack, int& de
       std::replace(text.begin(), text.end(), '"', '\'');
       entry.Attr[attr] = static_cast<StyleId>(rejected ? 1 : RegisterStyleValue(text, attr, true));
     }
-    entry.Attr[kAttrCombination] = static_cast<StyleId>(RegisterStyleValue(CombinationKey(entry), kAttrCombination, true));
+    // The key is the same for every record: it is registered once a load.
+    if (!m_combinationId || g_StyleValueTexts[kAttrCombination].empty())
+      m_combinationId = RegisterStyleValue(CombinationKey(entry), kAttrCombination, true);
+    entry.Attr[kAttrCombination] = static_cast<StyleId>(m_combinationId);
     i = valueEnd + 1;
   }
 }
@@ -401,6 +404,7 @@ bool HtmlImprover::LoadInput(const std::string& path, bool reload) {
     return false;
   }
   ClearStyleValues();
+  m_combinationId = 0;
   m_rejectedFonts.clear();
   if (settings.m_enable_reject_fonts) {
     RegisterStyleValue("rejected", kAttrFontFamily, true);
@@ -769,7 +773,7 @@ void ExpandEscapes(std::string& text, bool tabs) {
   if (tabs) ReplaceAll(text, "\\t", "\t");
 }
 
-bool HasMark(const ImproverRecord* r, const ImproverMark& m) {
+inline bool HasMark(const ImproverRecord* r, const ImproverMark& m) {
   if (!r) return false;
   if (m.kind == kMarkGroup) return (r->Groups & static_cast<std::uint32_t>(m.value)) != 0;
   if (m.kind >= kAttrBig && m.kind <= kAttrSup) return r->Attr[m.kind] == 1;
@@ -888,6 +892,7 @@ std::string HtmlImprover::OutputText(bool withParagraphNumbers) {
   const HtmlImproverSettings& s = settings;
   const double defaultSize = std::atof(s.m_default_size.c_str());
   std::string out = "<html dir=rtl><body>";
+  out.reserve(g_ImproverRecords.size() * 3);
   long long from = 0, until = INT_MAX;
   if (s.m_show_range) {
     from = LeadingNumber(s.m_show_from);
@@ -901,6 +906,7 @@ std::string HtmlImprover::OutputText(bool withParagraphNumbers) {
   static constexpr int runKinds[] = {kAttrColor, kAttrFontFamily, kAttrBold,     kAttrBig,       kAttrSmall,
                                      kAttrItalic, kAttrUnderline, kAttrFontSize, kAttrBackground};
   const std::string stars(41, '*');
+  const std::size_t marks = g_ImproverMarks.size();
   for (std::size_t i = 0; i < r.size(); ++i) {
     const ImproverRecord& rec = r[i];
     if (rec.Char == kParagraphMark) {
@@ -966,13 +972,17 @@ std::string HtmlImprover::OutputText(bool withParagraphNumbers) {
       lastRun = rec;
       firstRun = false;
     }
+    if (marks == 0) {
+      out += static_cast<char>(rec.Char);
+      continue;
+    }
     const ImproverRecord* before = i > 0 ? &r[i - 1] : nullptr;
     const ImproverRecord* after = i + 1 < r.size() ? &r[i + 1] : nullptr;
-    for (std::size_t m = g_ImproverMarks.size(); m-- > 0;)
+    for (std::size_t m = marks; m-- > 0;)
       if (HasMark(&rec, g_ImproverMarks[m]) && !HasMark(before, g_ImproverMarks[m])) out += g_ImproverMarks[m].begin;
     out += static_cast<char>(rec.Char);
-    for (const ImproverMark& m : g_ImproverMarks)
-      if (HasMark(&rec, m) && !HasMark(after, m)) out += m.end;
+    for (std::size_t m = 0; m < marks; ++m)
+      if (HasMark(&rec, g_ImproverMarks[m]) && !HasMark(after, g_ImproverMarks[m])) out += g_ImproverMarks[m].end;
   }
   out += "</body></html>";
   return out;

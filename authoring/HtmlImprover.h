@@ -215,6 +215,7 @@ class HtmlImprover {
 
   ToolHost& m_host;
   std::vector<std::string> m_rejectedFonts;
+  int m_combinationId = 0;
   bool m_nestingWarned = false;
   std::int64_t m_lastNestingWarning = 0;
 };
