@@ -20,11 +20,12 @@ HtmlPasteImporterDlg::HtmlPasteImporterDlg(wxWindow* parent, ToolHost& host) : m
   // The rich-text control of the bridge in place of the dialog's control 1803.
   const wxSize client = GetClientSize();
   m_edit = new wxTextCtrl(this, kRichEditId, wxEmptyString, wxPoint(8, 8), wxSize(client.x - 16, client.y - 60),
-                          wxTE_MULTILINE | wxTE_RICH2 | wxTE_RIGHT | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL);
+                          wxTE_MULTILINE | wxTE_RICH2 | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL);
+  // Right to left: the lines start at the right edge.
   m_edit->SetLayoutDirection(wxLayout_RightToLeft);
   m_html.Attach(m_edit, this);
   if (auto* fixed = wxDynamicCast(FindWindow(kSaveFixedId), wxButton))
-    fixed->SetLabel(plat::ToWx("Save on " + FixedFilePath()));
+    fixed->SetLabel(plat::ToWx("Save on " + FixedFileCaption()));
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveToFixedFile(); }, kSaveFixedId);
@@ -47,6 +48,11 @@ HtmlPasteImporterDlg::HtmlPasteImporterDlg(wxWindow* parent, ToolHost& host) : m
 }
 
 std::string HtmlPasteImporterDlg::FixedFilePath() { return ScratchPath("text1.html"); }
+
+std::string HtmlPasteImporterDlg::FixedFileCaption() {
+  const std::string path = FixedFilePath();
+  return plat::FileNameOf(plat::FolderOf(path)) + "/" + plat::FileNameOf(path);
+}
 
 std::string HtmlPasteImporterDlg::PageHtml() {
   std::string out;

@@ -37,6 +37,8 @@ class HtmlPasteImporterDlg : public wxDialog {
   // The whole page the buttons write.
   std::string PageHtml();
   static std::string FixedFilePath();
+  // The fixed file as button 1070 names it: "Scratch/text1.html".
+  static std::string FixedFileCaption();
   wxTextCtrl* RichEdit() const { return m_edit; }
   RichEditHtml& Bridge() { return m_html; }
 

@@ -188,13 +188,15 @@ class Builder {
       const unsigned char u = static_cast<unsigned char>(c);
       if (u <= ' ') {
         if (!pre_) {
+          // The blank has the format where the white space stood.
+          if (!pendingBlank_) blankFormat_ = f;
           pendingBlank_ = true;
           continue;
         }
       }
       if (pendingBlank_) {
         pendingBlank_ = false;
-        if (!AtLineStart()) Put(' ', f);
+        if (!AtLineStart()) Put(' ', blankFormat_);
       }
       Put(c, f);
     }
@@ -231,6 +233,7 @@ class Builder {
     runs.back().text += c;
   }
   bool pendingBlank_ = false;
+  Format blankFormat_;
 };
 
 // The character an entity stands for, and its length; 0 when it is none.

@@ -1070,7 +1070,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
       {29233, true, {"[action]"}, {"[action]", "[refresh 1]"}},
       // Its further call follows a success.
       {29120, false, {"[action]"}, {"[action]", "ForEachMarkedBook(x)"}},
-      // A window made once: the tool's own window in its place.
+      // The improver's window: the tool's own window in its place.
       {29236, false, {"[action]"}, {"[action]"}},
   };
   for (const auto& c : cases) {
@@ -1094,6 +1094,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
     std::string call = FindMainCommand(c.id)->name;
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
     if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
+    if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }

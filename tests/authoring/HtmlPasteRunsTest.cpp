@@ -50,6 +50,8 @@ TEST(HtmlPasteRuns, WhatAWebPageKeeps) {
       {"<p>a</p><p></p><p>b</p>", "[a\nb]"},
       {"a<b", "[a]"},
       {"", ""},
+      {"<b>a </b><i>b</i>", "[a ][b]"},  // a blank keeps the format where it stood
+      {"<b>a</b> <i>b</i>", "[a][ ][b]"},
   };
   for (const auto& c : cases) EXPECT_EQ(Texts(ParsePastedHtml(c.html)), c.texts) << c.html;
 

@@ -228,7 +228,7 @@ TEST_F(HtmlImproverUi, ThePasteImporterWritesTheInputPage) {
   bool openAfterFixed = false;
   RunPaste([&](HtmlPasteImporterDlg& imp) {
     EXPECT_EQ(imp.FindWindow(HtmlPasteImporterDlg::kSaveFixedId)->GetLabel(),
-              plat::ToWx("Save on " + ScratchPath("text1.html")));
+              "Save on Scratch/text1.html");
     Type(imp, "אב\nגד");
     Press(&imp, HtmlPasteImporterDlg::kSaveFixedId);
     openAfterFixed = imp.IsModal();
