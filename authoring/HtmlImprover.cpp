@@ -355,6 +355,8 @@ void HtmlImprover::ParseTag(std::string_view tag, ImproverRecord* stack, int& de
     if (valueEnd == std::string_view::npos) break;
     const std::string_view name = tag.substr(i, nameEnd - i);
     const std::string_view value = tag.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+    // "mso-ansi-font-size" and the other "mso-" sizes are the word processor's own: the size
+    // a browser shows, and the one kept, is "font-size".
     int attr = 0;
     if (name == "font-family") attr = kAttrFontFamily;
     else if (name == "color") attr = kAttrColor;
@@ -586,6 +588,7 @@ void HtmlImprover::Pass1CopyColor() {
       if (s.m_set_start_to_italic) rec.Attr[kAttrItalic] = 1;
       if (s.m_set_start_to_small) rec.Attr[kAttrSmall] = 1;
       if (s.m_set_start_to_underline) rec.Attr[kAttrUnderline] = 1;
+      // Sup is set like the other five: its row's box asks for it.
       if (s.m_set_start_to_sup) rec.Attr[kAttrSup] = 1;
     }
     if (rec.Char == ' ') ++blanks;
