@@ -217,6 +217,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
+  void ShowHtmlImprover() override { m_dlg.ShowHtmlImprover(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }

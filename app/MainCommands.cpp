@@ -164,7 +164,7 @@ const std::vector<CommandRow>& Rows() {
       {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
       {29231, K::kStandIn, "MergeSecondaryNotes()"},
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
-      {29236, K::kOnceWindow, "HtmlImproverDlg"},
+      {29236, K::kHtmlImprover},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kBuildTargumDictionary},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
@@ -646,6 +646,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     }
     case K::kOnceWindow:
       ShowOnceWindow(row.name);
+      return true;
+    case K::kHtmlImprover:
+      m_host.ShowHtmlImprover();
       return true;
     case K::kRegularFileMenu: {
       // The regular menu is built and tracked as it is without the editing modes and without
