@@ -7,6 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
@@ -209,6 +210,8 @@ void DownloadsManagerDlg::ShowCheckBoxes() {
 }
 
 void DownloadsManagerDlg::FillList() {
+  // The list paints once, when it is full.
+  wxWindowUpdateLocker noUpdates(m_list);
   m_list->DeleteAllItems();
   m_rowToIndex.clear();
   m_indexToRow.assign(m_table.GetSubCount(), -1);

@@ -136,9 +136,15 @@ TEST_F(DownloadsUi, FileMenuOpensTheManagerAndItsHelpButtonClosesIt) {
   CDi7Dlg* dlg = Start();
   int rows = -1;
   bool noAutoMark = false;
+  int ticks = 0;
   ManagerWatch watch([&](DownloadsManagerDlg& m) {
     rows = m.List()->GetItemCount();
     noAutoMark = m.m_noAutoMark;
+    if (const char* dir = std::getenv("DI7_SHOT_DIR")) {
+      // A few ticks for the window to paint, then the picture.
+      if (++ticks < 10) return false;
+      std::system(("import -window root " + std::string(dir) + "/downloads_manager.png").c_str());
+    }
     wxCommandEvent click(wxEVT_BUTTON, DownloadsManagerDlg::kCloseWithHelpId);
     click.SetEventObject(m.FindWindow(DownloadsManagerDlg::kCloseWithHelpId));
     m.FindWindow(DownloadsManagerDlg::kCloseWithHelpId)->GetEventHandler()->ProcessEvent(click);

@@ -128,6 +128,7 @@ TEST_F(ManagerDlg, OpeningWithAnUnknownBookListsEverything) {
   EXPECT_FALSE(onlyCurrent->GetValue());
   EXPECT_EQ(dlg->List()->GetItemCount(), 5);
   EXPECT_TRUE(Checked(dlg).empty());
+  EXPECT_FALSE(Enabled(dlg, DownloadsManagerDlg::kStopId));  // no run yet
   // The developer's controls stay hidden outside the developer mode.
   EXPECT_FALSE(dlg->FindWindow(DownloadsManagerDlg::kOpenReplacerId)->IsShown());
   EXPECT_EQ(g_DownloadsManagerDlg, dlg);
