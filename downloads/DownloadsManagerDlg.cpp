@@ -164,7 +164,8 @@ void DownloadsManagerDlg::Initialise() {
     m_list->SetColumnWidth(c, widths[c]);
   }
   wxWindow* onlyCurrent = FindWindow(kShowOnlyCurrentId);
-  if (!TableHasBookId(m_table, m_currentBookId)) {
+  // Without a book (0) the filter has nothing to show either, even when a record has no id.
+  if (m_currentBookId == 0 || !TableHasBookId(m_table, m_currentBookId)) {
     m_currentBookId = 0;
     m_showOnlyCurrentBook = false;
     if (onlyCurrent) onlyCurrent->Disable();

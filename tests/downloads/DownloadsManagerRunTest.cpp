@@ -133,6 +133,11 @@ struct RunFixture : ::testing::Test {
   void Serve(const Request& req, int fd) {
     if (req.path == "/a0002" && stopOnPath == 2) g_DownloadStopRequest = true;
     if (req.path == "/missing") return LocalServer::Respond(fd, req, "404 Not Found", "", "no");
+    if (req.path == "/huge") {
+      LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kMaxDownloadPageBytes + 1) +
+                                "\r\nConnection: close\r\n\r\n<main>x");
+      return;
+    }
     if (req.path == "/broken") {
       LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n<main>x");
       return;
@@ -144,7 +149,10 @@ struct RunFixture : ::testing::Test {
     for (int i = 0; i < table.GetSubCount(); ++i) table.GetSub(i)->Marked = 0;
     for (int i : indexes) table.GetSub(i)->Marked = 1;
   }
+  // One run, started as the window starts it (the window clears the stop request after a run).
   std::string Run() {
+    g_DownloadStopRequest = false;
+    g_DownloadRunDone = false;
     RunDownloadWorker(table, options);
     EXPECT_TRUE(g_DownloadRunDone.load());
     EXPECT_EQ(g_DownloadProgress.load(), 0);
@@ -190,15 +198,19 @@ TEST_F(RunFixture, EveryPageFailing) {
   EXPECT_FALSE(plat::FileExists(fx.Book("Books/dl/m.txt")));
 }
 
-TEST_F(RunFixture, BrokenPageKeepsTheEarlierCopy) {
-  DownloadsSubRecord* sub = table.GetSub(4);
-  sub->PageUrls = {server->Url("/broken")};
-  WriteBytes(sub->PageFiles[0], "<main>earlier</main>");
-  options.keepTempFiles = true;
-  Mark({4});
-  EXPECT_EQ(Run(), H("שגיאה בהורדת קבצים - יתכן שהאינטרנט אינו מחובר"));
-  EXPECT_EQ(ReadBytes(sub->PageFiles[0]), "<main>earlier</main>");
-  EXPECT_FALSE(plat::FileExists(fx.Book("Books/dl/m.txt")));
+TEST_F(RunFixture, BrokenOrHugePageKeepsTheEarlierCopy) {
+  // A body that breaks off, and an answer beyond the limit of a page.
+  for (const char* path : {"/broken", "/huge"}) {
+    SCOPED_TRACE(path);
+    DownloadsSubRecord* sub = table.GetSub(4);
+    sub->PageUrls = {server->Url(path)};
+    WriteBytes(sub->PageFiles[0], "<main>earlier</main>");
+    options.keepTempFiles = true;
+    Mark({4});
+    EXPECT_EQ(Run(), H("שגיאה בהורדת קבצים - יתכן שהאינטרנט אינו מחובר"));
+    EXPECT_EQ(ReadBytes(sub->PageFiles[0]), "<main>earlier</main>");
+    EXPECT_FALSE(plat::FileExists(fx.Book("Books/dl/m.txt")));
+  }
 }
 
 TEST_F(RunFixture, StopDuringTheFirstBookLeavesTheSecondUntouched) {
@@ -243,7 +255,6 @@ TEST_F(RunFixture, PagesFolderThatMustNotBeEmptied) {
     options.folders.pagesFolder = folder;
     EXPECT_FALSE(CleanTempPages(options));
     Mark({3});
-    g_DownloadStopRequest = false;
     EXPECT_EQ(Run(), H("אירעה שגיאה במחיקת קבצים זמניים! - הפעולה הופסקה"));
     EXPECT_TRUE(plat::FileExists(plat::JoinPath(outside, "keep.txt")));
   }
