@@ -4,7 +4,10 @@
 // the columns, the filters, the progress).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include <ctime>
@@ -184,6 +187,28 @@ TEST_F(RunFixture, SharedPagesAreFetchedOnceAndBothBooksWritten) {
   }
   // The pages folder is emptied at the end.
   EXPECT_TRUE(plat::ListFolder(fx.folders.pagesFolder).empty());
+}
+
+TEST_F(RunFixture, WorkerOnItsThreadPolledLikeTheWindow) {
+  // The window's side polls the status, the progress and the done flag while the worker runs
+  // on a thread of its own; the stop comes with the request for the second page.
+  stopOnPath = 2;
+  Mark({0, 1, 2, 3});
+  g_DownloadStopRequest = false;
+  g_DownloadRunDone = false;
+  std::thread worker([&] { RunDownloadWorker(table, options); });
+  std::vector<std::string> statuses;
+  int highest = 0;
+  while (!g_DownloadRunDone.load()) {
+    const std::string status = GetDownloadStatusText();
+    if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
+    highest = std::max(highest, g_DownloadProgress.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+  EXPECT_EQ(GetDownloadStatusText(), H("הפעולה הופסקה באמצע לבקשת המשתמש"));
+  EXPECT_LT(highest, 1000);
+  EXPECT_EQ(server->Count("/c0001"), 0);
 }
 
 TEST_F(RunFixture, NothingMarked) {
