@@ -2,7 +2,7 @@
 // records (the macro pass, the parse, the local state of every book, the list filled with its
 // five columns) from opening the window to the painted list, against filling a wxListCtrl with
 // the same 10,000 rows of five texts, already converted. Prints both and the ratio (target: at
-// most 2).
+// most 2), and the time of the table alone.
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -101,7 +101,13 @@ int main(int argc, char** argv) {
     frame->Destroy();
     wxTheApp->Yield(true);
   });
+  // The table alone (macro pass, parse, the library's copies), the part the peer does not do.
+  const double load = Best(3, [&] {
+    DownloadsManagerDbase alone(folders);
+    alone.LoadFromFolders();
+  });
   std::printf("downloads manager, open to filled list of %d records: %.4f s\n", kRecords, ours);
+  std::printf("  of which the table alone:                         %.4f s\n", load);
   std::printf("wxListCtrl with the same rows:                     %.4f s\n", peer);
   std::printf("ratio: %.2f\n", ours / peer);
   wxEntryCleanup();
