@@ -33,6 +33,7 @@
 #include "replacer/chrome/EasySplit.h"
 #include "replacer/chrome/XButton.h"
 #include "replacer/engine/TextHelpers.h"
+#include "replacer/rich/RichEditDlg.h"
 
 namespace replacer {
 
@@ -182,6 +183,8 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
   session_.UpdateCaption();
   SetCaption(session_.LastCaption());
   if (g_ScriptFromCommandFile) HideScriptFileButtons();
+  // The rich-text window lives, hidden, as long as the main window.
+  CreateRichEditWindow(this);
   timer_.Start(10);
 }
 

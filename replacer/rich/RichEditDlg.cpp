@@ -56,8 +56,8 @@ RichEditDlg* g_richEdit = nullptr;
 
 // The ids of dialog 140.
 enum : int {
-  kIdRich = 1200, kIdImport = 1201, kIdShowDiag = 1210, kIdShortTags = 1211, kIdPrepare = 1214, kIdShowTester = 1215,
-  kIdShowTags = 1216, kIdShowAscii = 1217, kIdConvertSettings = 1218, kIdNote = 1254, kIdSave = 1002, kIdLoad = 1003
+  kReRich = 1200, kReImport = 1201, kReShowDiag = 1210, kReShortTags = 1211, kRePrepare = 1214, kReShowTester = 1215,
+  kReShowTags = 1216, kReShowAscii = 1217, kReConvertSettings = 1218, kReNote = 1254, kReSave = 1002, kReLoad = 1003
 };
 
 class DropFiles : public wxFileDropTarget {
@@ -156,33 +156,37 @@ RichEditDlg::RichEditDlg(wxWindow* parent) : timer_(this, 0) {
   LoadRichTextDialogLayout(this, parent, "IDD_RICH_EDIT");
   SetId(140);
   SetEscapeId(wxID_NONE);
-  rich_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdRich));
-  prepare_ = dynamic_cast<wxButton*>(FindWindow(kIdPrepare));
-  import_ = dynamic_cast<wxButton*>(FindWindow(kIdImport));
-  diag_ = dynamic_cast<wxButton*>(FindWindow(kIdShowDiag));
-  shortTagsBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kIdShortTags));
-  showTagsBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kIdShowTags));
-  showAsciiBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kIdShowAscii));
+  rich_ = dynamic_cast<wxTextCtrl*>(FindWindow(kReRich));
+  prepare_ = dynamic_cast<wxButton*>(FindWindow(kRePrepare));
+  import_ = dynamic_cast<wxButton*>(FindWindow(kReImport));
+  diag_ = dynamic_cast<wxButton*>(FindWindow(kReShowDiag));
+  shortTagsBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kReShortTags));
+  showTagsBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kReShowTags));
+  showAsciiBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kReShowAscii));
   // Old files of the tester.
   plat::RemoveFile(g_TempHtml2Path);
   plat::RemoveFile(g_TempHtml3Path);
   html_.Attach(rich_, this);
+  source_ = std::make_unique<RichControlSource>(rich_);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     switch (e.GetId()) {
-      case kIdPrepare: OnPrepare(); break;
-      case kIdImport: OnImport(); break;
-      case kIdShowDiag: OnShowDiag(); break;
-      case kIdConvertSettings: OnConvertSettings(); break;
-      case kIdShowTester: OnShowTester(); break;
-      case kIdNote: OnNote(); break;
-      case kIdSave: SaveRtfFile(g_LastRtfPath); break;
-      case kIdLoad: LoadRtfFile(g_LastRtfPath); break;
+      case kRePrepare: OnPrepare(); break;
+      case kReImport: OnImport(); break;
+      case kReShowDiag: OnShowDiag(); break;
+      case kReConvertSettings: OnConvertSettings(); break;
+      case kReShowTester: OnShowTester(); break;
+      case kReNote: OnNote(); break;
+      case kReSave: SaveRtfFile(g_LastRtfPath); break;
+      case kReLoad: LoadRtfFile(g_LastRtfPath); break;
       default: e.Skip(); break;
     }
   });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOptionChanged(); });
   if (rich_) {
-    rich_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnRichChange(); });
+    rich_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+      source_->TextChanged();
+      OnRichChange();
+    });
     rich_->Bind(wxEVT_TEXT_PASTE, &RichEditDlg::OnPaste, this);
     rich_->SetDropTarget(new DropFiles(this));
   }
@@ -275,8 +279,7 @@ void RichEditDlg::OnPrepare() {
   SetPrepared(false);
   long from = 0, to = 0;
   if (rich_) rich_->GetSelection(&from, &to);
-  RichControlSource source(rich_);
-  g_RichTextModel.Analyze(rich_ ? &source : nullptr);
+  g_RichTextModel.Analyze(rich_ ? source_.get() : nullptr);
   if (rich_) {
     rich_->SetSelection(from, to);
     rich_->SetFocus();
@@ -407,15 +410,14 @@ bool RichEditDlg::LoadRtfFile(const std::string& path) {
   if (!plat::ReadFile(path, bytes)) return false;
   RichRunsDocument doc;
   if (!ReadRtf(bytes, doc)) return false;
-  SetControlRuns(rich_, doc);
+  source_->Replace(doc);
   SetPrepared(true);
   return true;
 }
 
 bool RichEditDlg::SaveRtfFile(const std::string& path) {
   if (!rich_) return false;
-  RichControlSource source(rich_);
-  return plat::WriteFileAtomic(path, WriteRtf(source));
+  return plat::WriteFileAtomic(path, WriteRtf(*source_));
 }
 
 void RichEditDlg::OnDropFiles(const wxArrayString& files) {
@@ -436,7 +438,7 @@ void RichEditDlg::OnPaste(wxClipboardTextEvent& e) {
       if (!wxTheClipboard->GetData(data)) continue;
       RichRunsDocument doc;
       if (ReadRtf(std::string_view(static_cast<const char*>(data.GetData()), data.GetSize()), doc)) {
-        InsertControlRuns(rich_, doc);
+        source_->Insert(doc);
         done = true;
       }
       break;

@@ -8,6 +8,8 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "replacer/rich/RichEditHtml.h"
@@ -68,6 +70,7 @@ class RichEditDlg : public wxDialog {
   bool IsPrepared() const { return prepared_; }
 
   wxTextCtrl* Rich() const { return rich_; }
+  RichControlSource* Source() const { return source_.get(); }
   RichPasteZoomDlg* Tester() const { return zoom_; }
   // Runs the rules dialog; tests replace it (returns whether it closed with OK).
   std::function<bool(wxWindow*)> runSettingsDialog;
@@ -79,6 +82,7 @@ class RichEditDlg : public wxDialog {
   void OnPaste(wxClipboardTextEvent& e);
 
   RichEditHtml html_;
+  std::unique_ptr<RichControlSource> source_;
   RichPasteZoomDlg* zoom_ = nullptr;
   wxTextCtrl* rich_ = nullptr;
   wxButton* prepare_ = nullptr;

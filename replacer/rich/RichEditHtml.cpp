@@ -54,25 +54,48 @@ void FormatToAttr(const RichFormat& f, wxTextAttr& attr) {
   attr.SetFontStyle(f.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
   attr.SetFontUnderlined(f.underline);
   attr.SetFontStrikethrough(f.strike);
-  // Half points survive: 10.5 points stays 10.5.
-  attr.SetFontFractionalPointSize(std::max(1, f.height) / 20.0);
+  attr.SetFontPointSize(std::max(1, (f.height + 10) / 20));
   attr.SetTextColour(ToColour(f.color));
   if (!f.face.empty()) attr.SetFontFaceName(plat::ToWx(f.face));
 }
 
-RichControlSource::RichControlSource(wxTextCtrl* control) {
-  if (!control) return;
-  text_ = plat::FromWx(control->GetValue());
+RichControlSource::RichControlSource(wxTextCtrl* control) : control_(control) { Reread(); }
+
+void RichControlSource::Reread() {
+  text_.clear();
+  formats_.clear();
+  runsValid_ = false;
+  if (!control_) return;
+  text_ = plat::FromWx(control_->GetValue());
   const long n = static_cast<long>(text_.size());
   formats_.reserve(static_cast<std::size_t>(n));
   for (long p = 0; p < n; ++p) {
     wxTextAttr attr;
-    formats_.push_back(control->GetStyle(p, attr) ? FormatFromAttr(attr) : RichEditHtml::DefaultFormat());
+    formats_.push_back(control_->GetStyle(p, attr) ? FormatFromAttr(attr) : RichEditHtml::DefaultFormat());
   }
-  runEnd_.assign(static_cast<std::size_t>(n), n);
-  for (long p = n - 2; p >= 0; --p)
-    runEnd_[static_cast<std::size_t>(p)] =
-        formats_[static_cast<std::size_t>(p)].SameRun(formats_[static_cast<std::size_t>(p + 1)]) ? runEnd_[static_cast<std::size_t>(p + 1)] : p + 1;
+}
+
+void RichControlSource::TextChanged() {
+  if (!control_) return;
+  runsValid_ = false;
+  std::string now = plat::FromWx(control_->GetValue());
+  std::size_t prefix = 0;
+  const std::size_t oldSize = text_.size(), newSize = now.size();
+  while (prefix < oldSize && prefix < newSize && text_[prefix] == now[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < oldSize - prefix && suffix < newSize - prefix && text_[oldSize - 1 - suffix] == now[newSize - 1 - suffix])
+    ++suffix;
+  const std::size_t removed = oldSize - prefix - suffix, added = newSize - prefix - suffix;
+  formats_.erase(formats_.begin() + static_cast<long>(prefix), formats_.begin() + static_cast<long>(prefix + removed));
+  std::vector<RichFormat> in(added, RichEditHtml::DefaultFormat());
+  if (!writing_) {
+    for (std::size_t i = 0; i < added; ++i) {
+      wxTextAttr attr;
+      if (control_->GetStyle(static_cast<long>(prefix + i), attr)) in[i] = FormatFromAttr(attr);
+    }
+  }
+  formats_.insert(formats_.begin() + static_cast<long>(prefix), in.begin(), in.end());
+  text_ = std::move(now);
 }
 
 std::string RichControlSource::Text(long pos, long len) {
@@ -82,6 +105,14 @@ std::string RichControlSource::Text(long pos, long len) {
 
 bool RichControlSource::IsUniform(long pos, long len) {
   if (pos < 0 || pos >= Length()) return true;
+  if (!runsValid_) {
+    const long n = Length();
+    runEnd_.assign(static_cast<std::size_t>(n), n);
+    for (long p = n - 2; p >= 0; --p)
+      runEnd_[static_cast<std::size_t>(p)] =
+          formats_[static_cast<std::size_t>(p)].SameRun(formats_[static_cast<std::size_t>(p + 1)]) ? runEnd_[static_cast<std::size_t>(p + 1)] : p + 1;
+    runsValid_ = true;
+  }
   return pos + len <= runEnd_[static_cast<std::size_t>(pos)];
 }
 
@@ -101,42 +132,42 @@ void StyleRuns(wxTextCtrl* control, RichRunsDocument& doc, long at) {
     p += len;
   }
 }
-// The control takes "\n" for a line break.
-wxString ControlText(const std::string& text) {
-  std::string t;
-  t.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      t += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      t += text[i];
-    }
-  }
-  return plat::ToWx(t);
-}
 }  // namespace
 
-void SetControlRuns(wxTextCtrl* control, RichRunsDocument& doc) {
-  if (!control) return;
-  control->Freeze();
-  control->SetValue(ControlText(doc.PlainText()));  // a change: the text must be prepared again
-  StyleRuns(control, doc, 0);
-  control->SetInsertionPoint(0);
-  control->Thaw();
+void RichControlSource::Patch(long at, RichRunsDocument& doc) {
+  TextChanged();  // in case the control reported nothing
+  long p = at;
+  for (const RichRun& r : doc.Runs())
+    for (std::size_t i = 0; i < r.text.size() && p < Length(); ++i) formats_[static_cast<std::size_t>(p++)] = r.format;
+  runsValid_ = false;
 }
 
-void InsertControlRuns(wxTextCtrl* control, RichRunsDocument& doc) {
-  if (!control) return;
+void RichControlSource::Replace(RichRunsDocument& doc) {
+  if (!control_) return;
+  writing_ = true;
+  control_->Freeze();
+  control_->SetValue(plat::ToWx(doc.PlainText()));  // a change: the text must be prepared again
+  StyleRuns(control_, doc, 0);
+  control_->SetInsertionPoint(0);
+  control_->Thaw();
+  Patch(0, doc);
+  writing_ = false;
+}
+
+void RichControlSource::Insert(RichRunsDocument& doc) {
+  if (!control_) return;
   long from = 0, to = 0;
-  control->GetSelection(&from, &to);
-  control->Freeze();
-  if (from != to) control->Remove(from, to);
-  control->SetInsertionPoint(from);
-  control->WriteText(ControlText(doc.PlainText()));
-  StyleRuns(control, doc, from);
-  control->SetInsertionPoint(from + doc.Length());
-  control->Thaw();
+  control_->GetSelection(&from, &to);
+  writing_ = true;
+  control_->Freeze();
+  if (from != to) control_->Remove(from, to);
+  control_->SetInsertionPoint(from);
+  control_->WriteText(plat::ToWx(doc.PlainText()));
+  StyleRuns(control_, doc, from);
+  control_->SetInsertionPoint(from + doc.Length());
+  control_->Thaw();
+  Patch(from, doc);
+  writing_ = false;
 }
 
 }  // namespace replacer

@@ -40,23 +40,34 @@ class RichEditHtml {
 RichFormat FormatFromAttr(const wxTextAttr& attr);
 void FormatToAttr(const RichFormat& format, wxTextAttr& attr);
 
-// The control's text and the format of every character, read once when made.
+// The control's text and the format of every character, kept beside the control: the
+// control's styles hold whole points only, so the formats of loaded and pasted text (10.5
+// points, say) are kept here exactly, and only typed characters are read from the control.
 class RichControlSource : public RichRunSource {
  public:
   explicit RichControlSource(wxTextCtrl* control);
+  // Reads the whole text and every character's format from the control.
+  void Reread();
+  // The control's text changed: the characters that came in are read from it.
+  void TextChanged();
+  // Replaces the control's text with a document's runs, or puts them in place of the
+  // selection.
+  void Replace(RichRunsDocument& doc);
+  void Insert(RichRunsDocument& doc);
+
   long Length() override { return static_cast<long>(text_.size()); }
   std::string Text(long pos, long len) override;
   bool IsUniform(long pos, long len) override;
   RichFormat FormatAt(long pos) override;
 
  private:
+  void Patch(long at, RichRunsDocument& doc);
+  wxTextCtrl* control_ = nullptr;
+  bool writing_ = false;
   std::string text_;
   std::vector<RichFormat> formats_;
   std::vector<long> runEnd_;  // for each position, the end of its run of one format
+  bool runsValid_ = false;
 };
-
-// Replaces the control's text with a document's runs, or puts them in place of the selection.
-void SetControlRuns(wxTextCtrl* control, RichRunsDocument& doc);
-void InsertControlRuns(wxTextCtrl* control, RichRunsDocument& doc);
 
 }  // namespace replacer
