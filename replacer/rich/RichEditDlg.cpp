@@ -167,6 +167,8 @@ RichEditDlg::RichEditDlg(wxWindow* parent) : timer_(this, 0) {
   plat::RemoveFile(g_TempHtml2Path);
   plat::RemoveFile(g_TempHtml3Path);
   html_.Attach(rich_, this);
+  // Every paragraph takes the direction of its text: Hebrew paragraphs stand at the right
+  // edge, Latin ones at the left (the text view aligns by the paragraph's direction).
   source_ = std::make_unique<RichControlSource>(rich_);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     switch (e.GetId()) {
@@ -358,11 +360,15 @@ void RichEditDlg::OnShowTester() {
   if (!zoom_) {
     plat::WriteFileAtomic(g_TempHtml2Path, {});
     zoom_ = new RichPasteZoomDlg(this);
+    // Below the text, so that the selection stays in sight.
+    const wxRect area = GetScreenRect();
+    zoom_->SetPosition(wxPoint(area.x + area.width / 4, area.y + area.height / 2));
   }
   zoom_->Show();
   zoom_->Update();
   zoom_->Refresh();
   RefreshTester();
+  zoom_->Raise();
 }
 
 void RichEditDlg::OnOptionChanged() {
