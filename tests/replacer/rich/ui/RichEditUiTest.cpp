@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
@@ -191,6 +193,35 @@ TEST_F(RichEditUi, SaveThenLoadAndDroppedFiles) {
     EXPECT_FALSE(dlg_->LoadRtfFile(first));
     EXPECT_EQ(plat::FromWx(dlg_->Rich()->GetValue()), "first");
   }
+}
+
+TEST_F(RichEditUi, PasteTakesRichTextWhenTheClipboardOffersIt) {
+  dlg_->Show();
+  dlg_->Rich()->ChangeValue(plat::ToWx(cp1255::W("אב 12")));
+  dlg_->Source()->Reread();
+  dlg_->Rich()->SetSelection(2, 2);
+  const std::string rtf = "{\\rtf1\\ansi\\ansicpg1255{\\fonttbl{\\f0\\fcharset177 David;}}\\f0\\fs21\\b \\'e2\\'e3 3}";
+  ASSERT_TRUE(wxTheClipboard->Open());
+  auto* data = new wxCustomDataObject(wxDataFormat("text/rtf"));
+  data->SetData(rtf.size(), rtf.data());
+  wxTheClipboard->SetData(data);
+  wxTheClipboard->Close();
+  dlg_->Rich()->Paste();
+  Pump(100);
+  EXPECT_EQ(dlg_->Source()->Text(0, 100), cp1255::W("אבגד 3 12"));
+  const RichFormat pasted = dlg_->Source()->FormatAt(3);
+  EXPECT_TRUE(pasted.bold);
+  EXPECT_EQ(pasted.height, 210);
+  EXPECT_EQ(pasted.face, "David");
+  EXPECT_FALSE(dlg_->Source()->FormatAt(0).bold);
+  // Plain text is pasted as the control pastes it.
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("x"));
+  wxTheClipboard->Close();
+  dlg_->Rich()->SetSelection(0, 0);
+  dlg_->Rich()->Paste();
+  Pump(100);
+  EXPECT_EQ(dlg_->Source()->Text(0, 1), "x");
 }
 
 // ---- The rules dialog ----------------------------------------------------------------------
