@@ -231,13 +231,12 @@ void RichEditDlg::LayoutControls() {
 
 std::string RichEditDlg::FormatCaption() {
   RichFormat f = RichEditHtml::DefaultFormat();
-  if (rich_) {
+  if (rich_ && source_) {
     long from = 0, to = 0;
     rich_->GetSelection(&from, &to);
-    wxTextAttr attr;
+    // The selection's first character, or the one before the caret (whose format typing takes).
     const long at = from == to ? from - 1 : from;
-    if (at >= 0 && at < rich_->GetLastPosition() && rich_->GetStyle(at, attr)) f = FormatFromAttr(attr);
-    else if (rich_->GetDefaultStyle().HasFont() || rich_->GetDefaultStyle().HasFontFaceName()) f = FormatFromAttr(rich_->GetDefaultStyle());
+    if (at >= 0 && at < source_->Length()) f = source_->FormatAt(at);
   }
   return Printf("Rich Edit -     Font: '%s'      color:%d      size:%d.%d (%d)      bold:%d      italic:%d      underline:%d",
                 f.face.c_str(), static_cast<int>(f.color), f.height / 20, (f.height / 2) % 10, f.height, f.bold ? 1 : 0,

@@ -87,12 +87,14 @@ void RichControlSource::TextChanged() {
     ++suffix;
   const std::size_t removed = oldSize - prefix - suffix, added = newSize - prefix - suffix;
   formats_.erase(formats_.begin() + static_cast<long>(prefix), formats_.begin() + static_cast<long>(prefix + removed));
-  std::vector<RichFormat> in(added, RichEditHtml::DefaultFormat());
-  if (!writing_) {
-    for (std::size_t i = 0; i < added; ++i) {
-      wxTextAttr attr;
-      if (control_->GetStyle(static_cast<long>(prefix + i), attr)) in[i] = FormatFromAttr(attr);
-    }
+  // Typed (or plainly pasted) characters continue the format of the character before them,
+  // as in a word processor; the control is given that format too.
+  RichFormat typed = prefix > 0 ? formats_[prefix - 1] : RichEditHtml::DefaultFormat();
+  std::vector<RichFormat> in(added, typed);
+  if (!writing_ && added > 0) {
+    wxTextAttr attr;
+    FormatToAttr(typed, attr);
+    control_->SetStyle(static_cast<long>(prefix), static_cast<long>(prefix + added), attr);
   }
   formats_.insert(formats_.begin() + static_cast<long>(prefix), in.begin(), in.end());
   text_ = std::move(now);
