@@ -293,8 +293,10 @@ std::string BuildPictureSlideHtml(int width, int height, const std::string& path
   return Printf("<img src='%s' width=100%%> ", src.c_str());
 }
 
+// No script of the page runs (no source and no inline script is allowed); 'unsafe-eval' only
+// lets the program's own calls into the view evaluate their text, which no page script can reach.
 const char kSlideContentPolicy[] =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'none'; "
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'unsafe-eval'; "
     "frame-src 'none'; connect-src 'none'; object-src 'none'; img-src file: data:; style-src file: "
     "'unsafe-inline'; font-src file:\">\n";
 

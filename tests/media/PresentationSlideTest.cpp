@@ -199,7 +199,7 @@ TEST_F(SlidePage, HtmlSlides) {
   const std::string shown = Write("s.html");
   EXPECT_EQ(last, SlidePageResult::kHtmlCopied);
   EXPECT_EQ(shown, std::string(kSlideContentPolicy) + "<title>t</title><p>hi</p>");
-  EXPECT_TRUE(Has(shown, "script-src 'none'"));
+  EXPECT_TRUE(Has(shown, "script-src 'unsafe-eval';"));
 
   // A missing file leaves the page as it was; a path outside the folder is only text.
   EXPECT_EQ(Write("none.html"), shown);

@@ -1,0 +1,149 @@
+// Presentations in the main window: the slide panel book's empty page, slides in a pane (an HTML
+// slide's scripts do not run), the presentation menu's package commands over a playing lesson.
+#include <wx/timer.h>
+
+#include <optional>
+
+#include "foundation/config/ProgramPaths.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/messages/FileDialogs.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/presentation/PresentationPack.h"
+#include "library/BookTable.h"
+#include "media/PlayerDlg.h"
+#include "media/PlayerState.h"
+#include "media/PresentationPackage.h"
+#include "media/PresentationPlayback.h"
+#include "personal/BookmarkFile.h"
+#include "personal/BookmarkFileList.h"
+#include "render/BookRenderer.h"
+#include "tests/app/ui/MainWindowFixture.h"
+#include "tests/media/ui/MediaTestSupport.h"
+
+namespace {
+
+const bool kFakeSink = mediatest::UseFakeAudioSink();
+
+using cp1255::W;
+using mainwin::CurrentView;
+using mainwin::WaitFor;
+
+class PresentationUi : public MainWindowTest<> {
+ protected:
+  void SetUp() override {
+    MainWindowTest<>::SetUp();
+    ASSERT_TRUE(kFakeSink);
+    // The slide panel book, hidden from the tree like the sample library's.
+    WriteBytes(lib_.Book("06_x/panel.txt"), "&UniqueId=50&HiddenFromIndex=1\r\n$ panel\r\nx\r\n");
+    old_ = SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
+      messages_.emplace_back(text);
+      return kIdOk;
+    });
+    g_MediaPlayerEnabled = 1;
+    g_MediaSource.clear();
+    savedEdit_ = g_PresentationEditMode;
+    PresentationPlayback::Instance().Clear();
+  }
+  void TearDown() override {
+    SetFileDialogRunner({});
+    MainWindowTest<>::TearDown();
+    SetUserMessageHandler(old_);
+    g_PresentationEditMode = savedEdit_;
+    g_MediaSource.clear();
+    PresentationPlayback::Instance().Clear();
+  }
+  std::string ShownText(MyCTabCtrl* pane, const std::string& part) {
+    std::string text;
+    WaitFor([&] {
+      text = mainwin::PageText(CurrentView(pane));
+      return text.find(part) != std::string::npos;
+    }, 8000);
+    return text;
+  }
+  UserMessageHandler old_;
+  std::vector<std::string> messages_;
+  bool savedEdit_ = false;
+};
+
+TEST_F(PresentationUi, PanelBookAndSlidesInThePane) {
+  CDi7Dlg* dlg = Start();
+  BookInfo* panel = GlobalFindBookByUniqueId(50);
+  ASSERT_NE(panel, nullptr);
+  std::string shown;
+  ASSERT_TRUE(RenderBook(shown, panel, nullptr, 0, -1, 1));
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  // The empty panel page (its title the library's contents), not the renderer's notice.
+  std::string title;
+  EXPECT_TRUE(WaitFor([&] {
+    title = mainwin::Script(CurrentView(pane), "document.title");
+    return title == W("תוכן המאגר");
+  }, 8000)) << title;
+  EXPECT_EQ(mainwin::PageText(CurrentView(pane)).find(W("אינו זמין")), std::string::npos);
+
+  // Slides come from the files folder of the loaded presentation.
+  const std::string files = plat::JoinPath(userData_, "slides");
+  WriteBytes(plat::JoinPath(files, "s.html"), "<title>t</title><p>html slide</p><script>document.title='ran'</script>");
+  ConfigFile empty;
+  empty.LoadFromText("[General]\r\nsize=0\r\n");
+  PresentationPlayback::Instance().LoadPresentation(empty, true, files);
+
+  PlayerDlg::ShowPresentationSlide(0, 50, "<img src=x onerror=alert(1)>", "");
+  EXPECT_NE(ShownText(pane, "onerror").find("<img src=x"), std::string::npos);
+  PlayerDlg::ShowPresentationSlide(0, 50, "s.html", "");
+  ShownText(pane, "html slide");
+  mainwin::Pump(300);
+  EXPECT_EQ(mainwin::Script(CurrentView(pane), "document.title"), "t");
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PresentationUi, PackageOfThePlayingLessonAndRebuilding) {
+  CDi7Dlg* dlg = Start();
+  dlg->SetShowPlayerChecked(true);
+  dlg->ShowPlayer(true);
+  PlayerDlg* player = dlg->Player();
+  ASSERT_NE(player, nullptr);
+  g_PresentationEditMode = true;
+
+  // Without a package playing, command 8 says so.
+  dlg->RunPresentationMenuCommand(8);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], W("קובץ מצגת לא טעון כרגע - טען מצגת וחזור על הפעולה"));
+
+  ASSERT_TRUE(dlg->CreateBookmarkFile(W("שיעור"), true));
+  const std::string bookmarks = g_BookmarksPath;
+  const std::string attached = GetAttachedFilesFolder(bookmarks, true);
+  EXPECT_EQ(plat::FileNameOf(attached).find('_'), 8u);
+  WriteBytes(plat::JoinPath(attached, "pic.png"), "PNG");
+  const std::string lesson = mediatest::WriteLesson(userData_);
+  ASSERT_TRUE(player->OpenMedia(lesson.c_str(), 0, -1.0f, false));
+
+  FileDialogRequest asked;
+  const std::string target = plat::JoinPath(g_PresentationsFolder, "x.wav+");
+  SetFileDialogRunner([&](const FileDialogRequest& r) {
+    asked = r;
+    return std::optional<std::string>(r.open ? target : target);
+  });
+  dlg->RunPresentationMenuCommand(2);
+  EXPECT_EQ(asked.defaultName, W("שיעור"));
+  EXPECT_NE(asked.filter.find("*.wav+"), std::string::npos);
+  ASSERT_TRUE(plat::FileExists(target));
+  const std::string unpack = plat::JoinPath(userData_, "unpacked");
+  ASSERT_TRUE(PresentationPack::Extract(target, unpack, true));
+  for (const char* member : {"media.wav", "config.txt", "pic.png", "info.txt"})
+    EXPECT_TRUE(plat::FileExists(plat::JoinPath(unpack, member))) << member;
+  std::string info;
+  plat::ReadFile(plat::JoinPath(unpack, "info.txt"), info);
+  EXPECT_NE(info.find("MediaOriginalName=lesson.wav\n"), std::string::npos);
+  EXPECT_EQ(info.find("[AttachedUserBooks]"), std::string::npos);
+
+  // Rebuilt from the chosen package: a new bookmarks file with the media and the old info.
+  dlg->RunPresentationMenuCommand(88);
+  EXPECT_NE(g_BookmarksPath, bookmarks);
+  EXPECT_EQ(GetPresentationName(g_BookmarksPath, false), W("מצגת x"));
+  const std::string rebuilt = GetAttachedFilesFolder(g_BookmarksPath, false);
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "lesson.wav")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "OldInfo.txt")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "pic.png")));
+}
+
+}  // namespace
