@@ -2,6 +2,7 @@
 // slide's scripts do not run), the presentation menu's package commands over a playing lesson.
 #include <wx/timer.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "foundation/config/ProgramPaths.h"
@@ -10,6 +11,8 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/presentation/PresentationPack.h"
 #include "library/BookTable.h"
+#include "media/MediaPlayerCtrl.h"
+#include "media/PlayerButtonsDlg.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
 #include "media/PresentationPackage.h"
@@ -144,6 +147,63 @@ TEST_F(PresentationUi, PackageOfThePlayingLessonAndRebuilding) {
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "lesson.wav")));
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "OldInfo.txt")));
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(rebuilt, "pic.png")));
+}
+
+// A lesson with a book event and two text slides, packed here and opened from the player's
+// "L" button; following is switched on with a real click. With DI7_PRESENTATION_SHOTS set to a
+// folder, the screen is saved there at about 0.6, 1.5 and 3 seconds.
+TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
+  CDi7Dlg* dlg = Start();
+  dlg->SetShowPlayerChecked(true);
+  dlg->ShowPlayer(true);
+  PlayerDlg* player = dlg->Player();
+  ASSERT_NE(player, nullptr);
+  const std::string folder = plat::JoinPath(userData_, "lesson");
+  plat::MakeFolders(folder);
+  const std::string lesson = mediatest::WriteLesson(folder);
+  const std::string events = plat::JoinPath(folder, "events.txt");
+  WriteBytes(events, "[General]\r\nsize=3\r\n"
+                     "[Bookmark0]\r\nname=b@@@@ tm=0.2; tp=1; pa=0;\r\nBookUniqueId=1001\r\nbookmark=0001001 & & \r\n"
+                     "[Bookmark1]\r\nname=" + W("שלום עולם") + "@@@@ tm=1.0; tp=2; pa=0;\r\n"
+                     "[Bookmark2]\r\nname=" + W("[[שקופית]] שנייה;שורה (הערה) שנייה") +
+                     "@@@@ tm=2.5; tp=2; pa=0;\r\n");
+  PackageBuildRequest request;
+  request.media = {"wav", lesson};
+  request.bookmarksPath = events;
+  request.tempFolder = folder;
+  request.target = plat::JoinPath(folder, "lesson.wav+");
+  ASSERT_EQ(BuildPresentationPackage(request), PackageBuildResult::kWritten);
+
+  SetFileDialogRunner([&](const FileDialogRequest&) { return std::optional<std::string>(request.target); });
+  PlayerButtonsDlg* strip = player->Buttons();
+  ASSERT_NE(strip, nullptr);
+  wxWindow* open = strip->FindWindow(1027);
+  ASSERT_NE(open, nullptr);
+  wxWindow* sync = strip->FindWindow(PlayerButtonsDlg::kSyncId);
+  ASSERT_NE(sync, nullptr);
+  mainwin::ClickAt(open, wxPoint(open->GetClientSize().x / 2, open->GetClientSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return g_MediaSource == request.target && !g_PresentationConfigPath.empty(); }, 8000));
+  mainwin::ClickAt(sync, wxPoint(sync->GetClientSize().x / 2, sync->GetClientSize().y / 2));
+  ASSERT_TRUE(g_PresentationSyncOn) << (messages_.empty() ? "" : messages_.back());
+  player->Play();
+  ASSERT_TRUE(WaitFor([&] { return player->IsPlaying(); }, 8000));
+
+  const char* shots = std::getenv("DI7_PRESENTATION_SHOTS");
+  auto shot = [&](const char* name) {
+    if (!shots) return;
+    const std::string cmd = std::string("import -window root '") + shots + "/" + name + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  };
+  MyCTabCtrl* pane = dlg->GetPane(0);
+  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 0.6; }, 8000));
+  mainwin::Pump(200);
+  shot("presentation-book.png");
+  EXPECT_NE(ShownText(pane, W("שלום עולם")).find(W("שלום עולם")), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 1.5; }, 8000));
+  shot("presentation-slide1.png");
+  EXPECT_NE(ShownText(pane, W("שורה")).find(W("שורה (הערה) שנייה")), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 3.0; }, 8000));
+  shot("presentation-slide2.png");
 }
 
 }  // namespace
