@@ -1,6 +1,7 @@
 // Presentations in the main window: the slide panel book's empty page, slides in a pane (an HTML
 // slide's scripts do not run), the presentation menu's package commands over a playing lesson.
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,9 @@
 #include "library/BookTable.h"
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
+#include "media/PresentationEditorDlg.h"
+#include "personal/FavoritesTreeCtrl.h"
+#include "foundation/browser/HHCTRL.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
 #include "media/PresentationPackage.h"
@@ -204,6 +208,50 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   EXPECT_NE(ShownText(pane, W("שורה")).find(W("שורה (הערה) שנייה")), std::string::npos);
   ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 3.0; }, 8000));
   shot("presentation-slide2.png");
+
+  // In edit mode F8 on the book page stores a book event at the player's position, and the
+  // favourites tree opens its editor.
+  player->Pause();
+  g_PresentationEditMode = true;
+  ASSERT_TRUE(dlg->FindPageByBookId(1001, true));
+  mainwin::Pump(200);
+  CHHCtrl* view = CurrentView(dlg->GetActivePane());
+  ASSERT_NE(view, nullptr);
+  const int before = g_Bookmarks.GetInt("General", "size", "0");
+  mainwin::ClickAt(view->GetBrowser(), wxPoint(200, 300));
+  // A floating bookmark needs a selection.
+  view->FindTextInPage(W("השמים"), false, true);
+  mainwin::Pump(100);
+  wxUIActionSimulator().Char(WXK_F8);
+  ASSERT_TRUE(WaitFor([&] { return g_Bookmarks.GetInt("General", "size", "0") == before + 1; }, 5000))
+      << (messages_.empty() ? "" : messages_.back());
+  const std::string name = g_Bookmarks.GetString("Bookmark" + std::to_string(before), "name", "");
+  EXPECT_NE(name.find("@@@@ tm="), std::string::npos) << name;
+  EXPECT_NE(name.find("; tp=1; pa=0;"), std::string::npos) << name;
+  EXPECT_EQ(name.find("tm=0.0;"), std::string::npos) << name;
+  FavoritesTreeCtrl* tree = dlg->FavoritesTree();
+  ASSERT_NE(tree, nullptr);
+  wxTreeItemId item;
+  for (wxTreeItemId i = dlg->GetNextFavoritesItem({}); i.IsOk(); i = dlg->GetNextFavoritesItem(i))
+    if (tree->ItemIndex(i) == before) item = i;
+  ASSERT_TRUE(item.IsOk());
+  std::string caption;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* editor = dynamic_cast<PresentationEditorDlg*>(w); editor && editor->IsModal()) {
+        timer.Stop();
+        caption = plat::FromWx(editor->GetTitle());
+        shot("presentation-editor.png");
+        editor->EndModal(wxID_CANCEL);
+        return;
+      }
+  });
+  timer.Start(100);
+  tree->onProperties(item);
+  timer.Stop();
+  EXPECT_EQ(caption, W("עורך מצגת - סימניה למיקום בספר"));
+  EXPECT_EQ(g_Bookmarks.GetString("Bookmark" + std::to_string(before), "name", ""), name);
 }
 
 }  // namespace
