@@ -164,7 +164,9 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   ASSERT_NE(player, nullptr);
   const std::string folder = plat::JoinPath(userData_, "lesson");
   plat::MakeFolders(folder);
-  const std::string lesson = mediatest::WriteLesson(folder);
+  // Long enough that a loaded machine does not reach its end while the test looks.
+  const std::string lesson = plat::JoinPath(folder, "lesson.wav");
+  ASSERT_TRUE(plat::WriteFileAtomic(lesson, mediatest::ToneWav(30)));
   const std::string events = plat::JoinPath(folder, "events.txt");
   WriteBytes(events, "[General]\r\nsize=3\r\n"
                      "[Bookmark0]\r\nname=b@@@@ tm=0.2; tp=1; pa=0;\r\nBookUniqueId=1001\r\nbookmark=0001001 & & \r\n"
@@ -188,7 +190,7 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   mainwin::ClickAt(open, wxPoint(open->GetClientSize().x / 2, open->GetClientSize().y / 2));
   ASSERT_TRUE(WaitFor([&] { return g_MediaSource == request.target && !g_PresentationConfigPath.empty(); }, 8000));
   mainwin::ClickAt(sync, wxPoint(sync->GetClientSize().x / 2, sync->GetClientSize().y / 2));
-  ASSERT_TRUE(g_PresentationSyncOn) << (messages_.empty() ? "" : messages_.back());
+  ASSERT_TRUE(WaitFor([] { return g_PresentationSyncOn; }, 5000)) << (messages_.empty() ? "" : messages_.back());
   player->Play();
   ASSERT_TRUE(WaitFor([&] { return player->IsPlaying(); }, 8000));
 
@@ -220,8 +222,10 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   const int before = g_Bookmarks.GetInt("General", "size", "0");
   mainwin::ClickAt(view->GetBrowser(), wxPoint(200, 300));
   // A floating bookmark needs a selection.
-  view->FindTextInPage(W("השמים"), false, true);
-  mainwin::Pump(100);
+  ASSERT_TRUE(WaitFor([&] {
+    view->FindTextInPage(W("השמים"), false, true);
+    return !mainwin::Script(view, "window.getSelection().toString()").empty();
+  }, 5000));
   wxUIActionSimulator().Char(WXK_F8);
   ASSERT_TRUE(WaitFor([&] { return g_Bookmarks.GetInt("General", "size", "0") == before + 1; }, 5000))
       << (messages_.empty() ? "" : messages_.back());
