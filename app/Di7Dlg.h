@@ -28,7 +28,7 @@
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgDayInfoUi.cpp       the day-information page, its commands, the calendar notice;
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
-//                             the offer of a downloaded version;
+//                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
 #pragma once
@@ -100,6 +100,10 @@ class CDi7Dlg : public XDialog {
   void SetAutoUpgrade(int mode);
   // On every tick of the poll timer: offers a downloaded version once (nested calls return).
   void OfferDownloadedVersionInstall();
+  // The downloads manager, modally, on the active pane's book (its unique id; noAutoMark: its
+  // missing parts are neither marked nor the list filtered on it); the page is refreshed
+  // afterwards when a run wrote books.
+  void OpenDownloadsManager(bool noAutoMark);
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }

@@ -131,6 +131,7 @@ void Di7Navigation::SetBusyCursor(bool busy) { SetBusyCursorUi(busy); }
 bool Di7Navigation::OpenMediaInPlayer(const std::string& path) { return dlg.AutoOpenMedia(path); }
 
 void MainPageCommandTargets::ShowHelpTopic(const std::string& topic) { m_dlg.ShowHelpTopic(topic); }
+void MainPageCommandTargets::OpenDownloadManager() { m_dlg.OpenDownloadsManager(false); }
 
 // ---- Set-up and the poll timer -------------------------------------------------------------
 

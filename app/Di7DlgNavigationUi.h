@@ -43,6 +43,9 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void ShowHelpTopic(const std::string& topic) override;
   // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
   void TargumDictionaryCommand(const std::string& rest) override;
+  // "open_download_manager_" (the page of a book not downloaded yet): the downloads manager on
+  // the pane's book with its missing parts marked.
+  void OpenDownloadManager() override;
   // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
   void OnDiaryCommand(const std::string& command, int pane) override;
   // "edlin_<n>": line n of the pane's book in the line editor (Di7DlgServicesUi.cpp).
