@@ -4,13 +4,16 @@
 
 #include "app/Di7App.h"
 #include "app/Di7DlgCommandsUi.h"
+#include "app/Di7DlgNavigationUi.h"
 #include "app/MainCommands.h"
 #include "bibletools/BibleToolCommands.h"
+#include "bibletools/MergeTargumDlg.h"
 
 class Di7ProgramApp : public CDi7App {
  public:
   bool OnInit() override {
     InstallBibleTools(InstallCommandAction, MainToolHost());
+    InstallMergeTargum(InstallCommandAction, MainToolHost(), [] { GlobalRefreshActivePage(); });
     return CDi7App::OnInit();
   }
 };
