@@ -17,8 +17,7 @@ MergeEntryEditorDlg::MergeEntryEditorDlg(wxWindow* parent, const std::string& pa
   std::string bytes;
   plat::ReadFile(path, bytes);
   edit_ = new wxTextCtrl(this, wxID_ANY, plat::ToWx(TextOfFile(bytes)), wxDefaultPosition, wxDefaultSize,
-                         wxTE_MULTILINE | wxTE_RIGHT);
-  edit_->SetLayoutDirection(wxLayout_RightToLeft);
+                         wxTE_MULTILINE);
   wxFont font;
   if (MakeHebrewFont(font, "Arial", false, false, false, g_MergeRowFontSize, 0)) edit_->SetFont(font);
   auto* close = new wxButton(this, wxID_OK, "Close");

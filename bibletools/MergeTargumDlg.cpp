@@ -90,7 +90,6 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
       edits_[2 * r + side] = edit;
       if (!edit) continue;
       edit->SetMaxLength(1000000);
-      edit->SetLayoutDirection(wxLayout_RightToLeft);
       edit->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         merge_.Wheel(event.GetWheelRotation(), event.ControlDown());
         event.Skip();
@@ -103,8 +102,6 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
     markers_->SetBackgroundStyle(wxBG_STYLE_PAINT);
     markers_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintMarkers(); });
   }
-  if (auto* search = wxDynamicCast(FindWindow(Id(1545)), wxTextCtrl))
-    search->SetLayoutDirection(wxLayout_RightToLeft);
 
   merge_.onRefresh = [this] { RefreshDisplay(); };
   merge_.onSliderFollow = [this](int top) {
@@ -308,6 +305,9 @@ void MergeTargumDlg::SetRowFont(int height) {
   g_MergeRowFontCreated = true;
   for (wxTextCtrl* edit : edits_)
     if (edit) edit->SetFont(g_MergeRowFont);
+  // The rows take the height the font needs; the width stays the editor's.
+  const wxSize best = GetBestSize();
+  SetSize(std::max(GetSize().x, best.x), best.y);
   Layout();
   Refresh();
   Update();

@@ -890,11 +890,18 @@ namespace {
 std::string Transfer(const std::vector<WordEntry>& copy, const std::vector<WordEntry>& tr, std::string& text) {
   constexpr std::size_t kEdge = 32;
   constexpr std::size_t kHalf = 14;
-  // The candidates of a word: the translation's words of the same spelling that may stand in the
-  // middle of a window, in the order of the text.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> where;
+  // The candidates of a question-marked word: the translation's words that may stand in the
+  // middle of a window and agree with it and with its two neighbours, found through a hash of
+  // the three words (a collision only costs the full comparison below).
+  auto key = [](const std::vector<WordEntry>& w, std::size_t at) {
+    std::size_t h = std::hash<std::string_view>()(w[at].word);
+    h = h * 1000003u ^ std::hash<std::string_view>()(w[at - 1].word);
+    return h * 1000003u ^ std::hash<std::string_view>()(w[at + 1].word);
+  };
+  std::unordered_map<std::size_t, std::vector<std::size_t>> where;
   if (tr.size() > 2 * kEdge) {
-    for (std::size_t j = kEdge; j < tr.size() - kEdge; ++j) where[tr[j].word].push_back(j);
+    where.reserve(tr.size());
+    for (std::size_t j = kEdge; j < tr.size() - kEdge; ++j) where[key(tr, j)].push_back(j);
   }
   std::string report;
   if (copy.size() <= 2 * kEdge) return report;
@@ -902,7 +909,7 @@ std::string Transfer(const std::vector<WordEntry>& copy, const std::vector<WordE
     if (!copy[i].followedByQuestionMark) continue;
     int matches = 0;
     std::size_t offset = 0;
-    auto found = where.find(copy[i].word);
+    auto found = where.find(key(copy, i));
     if (found != where.end()) {
       for (std::size_t j : found->second) {
         bool same = true;

@@ -225,8 +225,9 @@ struct WordEntry {
   bool followedByQuestionMark = false;
   std::size_t offset = 0;  // of the token in the text
 };
-inline constexpr std::size_t kMaxQmWords = 500000;
-// The words of a text; false when it holds more than 500,000.
+inline constexpr std::size_t kMaxQmWords = 2000000;
+// The words of a text; false when it holds more than kMaxQmWords. The texts are read whole, so
+// the table holds the words of a text of some 12 MB.
 bool LoadWords(std::string_view text, std::vector<WordEntry>& words);
 
 // ---- Opening the merge for the Zohar books ----------------------------------------------------
