@@ -10,6 +10,8 @@
 #include "AuthoringFixtures.h"
 #include "authoring/BookRewrite.h"
 #include "bibletools/TargumMerge.h"
+#include "foundation/messages/FileDialogs.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
@@ -199,6 +201,57 @@ TEST_F(TargumMergeTest, MoveAndPutAside) {
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_EQ(parts[0], "part_5f3a1b2c_0001_0002.txt");
   EXPECT_EQ(ReadBytes(plat::JoinPath(merge_.putAsideFolder, parts[0])), H("אא\r\n\r\nבב\r\n\r\n"));
+}
+
+TEST_F(TargumMergeTest, ResetOnlyWithCtrlAtYes) {
+  Open("א\r\n", "ב\r\n");
+  g_TranslationIndexMap.Shift(3, 2);
+  g_SourceIndexMap.Shift(4, 1);
+  host_.answers = {kIdYes};
+  merge_.Reset();  // Yes without Ctrl
+  EXPECT_EQ(g_TranslationIndexMap.Get(3), -1);
+  EXPECT_EQ(host_.messages.back().caption, "RESET ALL ???");
+  host_.ctrl = true;
+  host_.answers = {kIdYes};
+  merge_.Reset();
+  EXPECT_EQ(g_TranslationIndexMap.Get(3), 3);
+  EXPECT_EQ(g_SourceIndexMap.Get(4), 4);
+  IndexMap saved;
+  ASSERT_TRUE(saved.ReadFrom(Path("t_associate2.cfg.5f3a1b2c.bak")));
+  EXPECT_EQ(saved.Get(3), -1);
+  ASSERT_TRUE(saved.ReadFrom(Path("t_associate1.cfg.5f3a1b2c.bak")));
+  EXPECT_EQ(saved.Get(4), -1);
+}
+
+TEST_F(TargumMergeTest, InsertFileWithCountPrefix) {
+  Open("א\r\n\r\nב\r\n", "אא\r\n\r\nבב\r\n");
+  WriteBytes(Path("part.txt"), H("חלק ראשון\r\n\r\nחלק\r\n"));
+  FileDialogRunner old = SetFileDialogRunner([&](const FileDialogRequest& request) -> std::optional<std::string> {
+    EXPECT_EQ(request.title, "Select imported file");
+    return Path("part.txt");
+  });
+  merge_.showCount = true;
+  merge_.top = 1;
+  merge_.InsertFile();
+  SetFileDialogRunner(old);
+  EXPECT_EQ(merge_.entries, (std::vector<std::string>{H("אא"), H("9999: חלק ראשון"), H("9999: חלק"), H("בב")}));
+  EXPECT_EQ(g_MergeRangeBegin, 1);
+  EXPECT_EQ(g_MergeRangeEnd, 1);  // one inserted line holds a blank
+}
+
+TEST_F(TargumMergeTest, SwapIsSavedByTheTimerLater) {
+  Open("א\r\n\r\nב\r\n\r\nג\r\n", "אא\r\n\r\nבב\r\n\r\nגג\r\n");
+  merge_.top = 1;
+  merge_.SwapTranslationEntries(1);
+  EXPECT_EQ(merge_.entries[1], H("גג"));
+  EXPECT_EQ(merge_.top, 2);
+  const std::string before = Translation();
+  merge_.OnTimer(merge_.sliderPosition);
+  EXPECT_EQ(Translation(), before);  // not yet
+  clock_.wall += 2;
+  merge_.OnTimer(merge_.sliderPosition);
+  EXPECT_EQ(Translation(), H("אא\r\n\r\nגג\r\n\r\nבב\r\n\r\n"));
+  EXPECT_EQ(g_MergePendingSaveTime, 0);
 }
 
 // ---- Create ------------------------------------------------------------------------------------
