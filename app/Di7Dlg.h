@@ -268,6 +268,16 @@ class CDi7Dlg : public XDialog {
   // The favourites item of the general-settings event (selected when asked); -1 for none.
   int FindGlobalSettingsBookmark(bool select);
   void InstallPresentationHost(bool install);
+  // The presentation menu (packages, the presentation's folders) at the mouse, and its commands
+  // (1 sort, 7 the attached files, 2 build a package, 33 the general settings, 4 the saved
+  // presentations, 8 and 88 a bookmarks file from a package, 6 and 5 developer commands).
+  void ShowPresentationMenu();
+  void RunPresentationMenuCommand(int command);
+  void BuildPresentationPackageFile();
+  // choose: a package the user picks (88); else the one the player plays (8).
+  void RebuildBookmarksFromPackage(bool choose);
+  // The empty page of a presentation panel book (50 to 59) in the active pane.
+  void OpenPresentationPanelBook(int bookId);
   // The window was resized (stop: synchronisation stops too).
   void NoteMainWindowResize(bool stop, const std::string& unused);
   // The favourites tree is visible and the right panel is not hidden.

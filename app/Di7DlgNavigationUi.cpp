@@ -62,6 +62,11 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kPresentationPanel) {
+    if (!book) return false;
+    dlg.OpenPresentationPanelBook(book->uniqueId);
+    return true;
+  }
   if (kind == SpecialPage::kDayInfo) {
     dlg.BuildDayInfoPage(pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
     return true;

@@ -17,9 +17,7 @@ struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
 // the bookmarks, the pane's book, the reopening of a tab, the comment editor and the help
-// topics; every other owner is a recording stand-in until its part of the program replaces it
-// (the presentations' and the link editor's calls from the bookmarks too:
-// PlayPresentationBookmark, PresentationEditorDlg and PresentationGlobalDefsDlg).
+// topics; every other owner is a recording stand-in until its part of the program replaces it.
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
