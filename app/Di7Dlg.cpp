@@ -41,6 +41,7 @@
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
+#include "research/MiscDlg.h"
 
 CDi7Dlg* g_MainDlg = nullptr;
 
@@ -216,6 +217,8 @@ void CDi7Dlg::OnInitDialog() {
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
+  // The service panel above it, with the current plug-in and its saved values.
+  CreateServicePanel();
   // The player's pane, hidden until the user shows it.
   InitPlayerPane();
   // 13. The window placement.
@@ -590,6 +593,8 @@ void CDi7Dlg::OnCancel() {
   StoreWindowPlacement();
   // Where the lesson stood, for the next run.
   if (m_player) m_player->SaveMediaPosition(false);
+  // The service form's values, before the temporary folder is emptied.
+  if (m_miscDlg) m_miscDlg->SavePlugInValues();
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();
   // The update check ends before the temporary folder that holds its download is emptied.

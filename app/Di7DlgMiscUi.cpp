@@ -1,0 +1,209 @@
+// The service panel in the right panel: a drop-down of the plug-in definitions of the program
+// folder's "PlugIns" folder, the plug-in's caption, its menu button (shown when the plug-in
+// has a menu), a button for loading the form's values from a file or saving them into one,
+// and the skinned panel MiscDlg with the form. The services reach the window through the
+// ServiceHost installed here.
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Di7Dlg.h"
+#include "app/Di7DlgDayInfoUi.h"
+#include "app/Di7DlgNavigationUi.h"
+#include "app/MainServices.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/lists/MyListCtrl.h"
+#include "foundation/messages/FileDialogs.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
+#include "research/MiscDlg.h"
+#include "research/PlugInFiles.h"
+#include "research/ServiceHost.h"
+
+namespace {
+
+constexpr int kPlugInChoiceId = 27001;
+constexpr int kPlugInMenuButtonId = 27002;
+constexpr int kPlugInValuesButtonId = 27003;
+constexpr int kLoadValuesItemId = 27010;
+constexpr int kSaveValuesItemId = 27011;
+constexpr int kServicePanelMinHeight = 220;
+
+// The window as the services see it.
+class MainServiceHost : public ServiceHost {
+ public:
+  explicit MainServiceHost(CDi7Dlg& window) : m_window(window) {}
+  void ShowPage(const std::string& url, const std::string& title) override { GlobalNavigate(url, title); }
+  std::string Caption() override { return plat::FromWx(m_window.GetTitle()); }
+  void SetCaption(const std::string& caption) override { m_window.SetTitle(plat::ToWx(caption)); }
+  std::string MainFontName() override { return GlobalGetMainFontName(); }
+  void ShowCalendarDisclaimer() override { ::ShowCalendarDisclaimer(); }
+
+ private:
+  CDi7Dlg& m_window;
+};
+
+// The name a definition is listed under: its file name without ".cfg".
+std::string ListedName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (name.size() > 4) name.resize(name.size() - 4);
+  return name;
+}
+
+}  // namespace
+
+struct CDi7Dlg::ServicePanelUi {
+  wxPanel* block = nullptr;
+  wxChoice* choice = nullptr;
+  wxButton* menuButton = nullptr;
+  wxButton* valuesButton = nullptr;
+  wxStaticText* title = nullptr;
+  std::vector<std::string> paths;
+  std::unique_ptr<MainServiceHost> host;
+
+  ~ServicePanelUi() {
+    if (GlobalServiceHost() == host.get()) SetServiceHost(nullptr);
+  }
+};
+
+void CDi7Dlg::DeleteServicePanel(ServicePanelUi* ui) { delete ui; }
+
+void CDi7Dlg::CreateServicePanel() {
+  wxWindow* right = RightPanel();
+  if (m_servicePanel || !right) return;
+  m_servicePanel.reset(new ServicePanelUi);
+  ServicePanelUi& ui = *m_servicePanel;
+  ui.host = std::make_unique<MainServiceHost>(*this);
+  SetServiceHost(ui.host.get());
+  ui.paths = ListPlugInDefinitions(PlugInsFolder());
+
+  ui.block = new wxPanel(right, wxID_ANY);
+  ui.block->SetExtraStyle(ui.block->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+  ui.block->SetLayoutDirection(wxLayout_RightToLeft);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  ui.choice = new wxChoice(ui.block, kPlugInChoiceId);
+  ui.choice->SetLayoutDirection(wxLayout_RightToLeft);
+  for (const std::string& path : ui.paths) ui.choice->Append(plat::ToWx(ListedName(path)));
+  ui.choice->SetToolTip(wxString::FromUTF8("בחירת שירות"));
+  ui.choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+    const int n = event.GetSelection();
+    if (n >= 0 && n < static_cast<int>(m_servicePanel->paths.size()))
+      ChoosePlugIn(m_servicePanel->paths[static_cast<std::size_t>(n)]);
+  });
+  ui.menuButton = new wxButton(ui.block, kPlugInMenuButtonId, wxString::FromUTF8("תפריט"), wxDefaultPosition,
+                               wxDefaultSize, wxBU_EXACTFIT);
+  ui.menuButton->SetToolTip(wxString::FromUTF8("תפריט השירות"));
+  ui.menuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (m_miscDlg) m_miscDlg->ShowPlugInMenu();
+  });
+  ui.valuesButton = new wxButton(ui.block, kPlugInValuesButtonId, wxString::FromUTF8("ערכים"), wxDefaultPosition,
+                                 wxDefaultSize, wxBU_EXACTFIT);
+  ui.valuesButton->SetToolTip(wxString::FromUTF8("טעינת ערכי הטופס מקובץ או שמירתם בקובץ"));
+  ui.valuesButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlugInValuesButton(); });
+  row->Add(ui.choice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+  row->Add(ui.menuButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+  row->Add(ui.valuesButton, 0, wxALIGN_CENTER_VERTICAL);
+  column->Add(row, 0, wxEXPAND | wxBOTTOM, 2);
+  ui.title = new wxStaticText(ui.block, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  ui.title->SetFont(ui.title->GetFont().Bold().Larger());
+  ui.title->SetForegroundColour(wxColour(30, 50, 110));
+  column->Add(ui.title, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+  // The panel, made after the window's own controls: its item numbers are the dialog's.
+  m_miscDlg = new MiscDlg(ui.block);
+  m_miscDlg->SetMinSize(wxSize(-1, kServicePanelMinHeight));
+  column->Add(m_miscDlg, 1, wxEXPAND);
+  ui.block->SetSizer(column);
+
+  // Above the settings list, or at the end of the right panel.
+  wxSizer* sizer = right->GetSizer();
+  int at = -1;
+  if (MyListCtrl* list = SettingsListCtrl())
+    if (wxSizerItem* item = sizer->GetItem(static_cast<wxWindow*>(list))) {
+      const wxSizerItemList& items = sizer->GetChildren();
+      int i = 0;
+      for (const wxSizerItem* it : items) {
+        if (it == item) at = i;
+        ++i;
+      }
+    }
+  if (at >= 0)
+    sizer->Insert(static_cast<std::size_t>(at), ui.block, 2, wxEXPAND | wxBOTTOM, 4);
+  else
+    sizer->Add(ui.block, 2, wxEXPAND | wxBOTTOM, 4);
+
+  m_miscDlg->OnInitDialog();
+  bool hasMenu = false;
+  const char* name = g_PlugInConfig.GetString("General", "ServiceName", "");
+  hasMenu = g_PlugInConfig.GetInt("Menu", "Size", "0") > 0;
+  ApplyPlugInLoad(name ? name : "", hasMenu);
+  right->Layout();
+}
+
+void CDi7Dlg::ApplyPlugInLoad(const std::string& name, bool hasMenu) {
+  if (!m_servicePanel) return;
+  ServicePanelUi& ui = *m_servicePanel;
+  ui.title->SetLabel(plat::ToWx(name));
+  ui.title->SetToolTip(plat::ToWx(name));
+  ui.menuButton->Show(hasMenu);
+  int selected = wxNOT_FOUND;
+  for (std::size_t i = 0; i < ui.paths.size(); ++i)
+    if (ui.paths[i] == g_CurrentPlugInPath) selected = static_cast<int>(i);
+  ui.choice->SetSelection(selected);
+  ui.block->Layout();
+}
+
+void CDi7Dlg::ChoosePlugIn(const std::string& path) {
+  if (!m_miscDlg) return;
+  g_CurrentPlugInPath = path;
+  bool hasMenu = false;
+  const std::string name = m_miscDlg->LoadPlugIn(path, &hasMenu);
+  ApplyPlugInLoad(name, hasMenu);
+}
+
+bool CDi7Dlg::LoadPlugInValuesFrom(const std::string& path) {
+  if (!m_miscDlg || path.empty() || !plat::FileExists(path)) return false;
+  bool hasMenu = false;
+  const std::string name = m_miscDlg->LoadPlugIn(g_CurrentPlugInPath, &hasMenu, path);
+  ApplyPlugInLoad(name, hasMenu);
+  m_miscDlg->SavePlugInValues();
+  return true;
+}
+
+bool CDi7Dlg::SavePlugInValuesTo(const std::string& path) { return m_miscDlg && m_miscDlg->SavePlugInValues(path); }
+
+void CDi7Dlg::OnPlugInValuesButton() {
+  if (!m_servicePanel) return;
+  wxMenu menu;
+  menu.Append(kLoadValuesItemId, wxString::FromUTF8("טען ערכים מקובץ..."));
+  menu.Append(kSaveValuesItemId, wxString::FromUTF8("שמור ערכים בקובץ..."));
+  plat::SetMenuRightToLeft(menu);
+  wxWindow* button = m_servicePanel->valuesButton;
+  const wxPoint at = plat::RightToLeftMenuPoint(menu, wxPoint(button->GetSize().x, button->GetSize().y), button);
+  const int chosen = button->GetPopupMenuSelectionFromUser(menu, at);
+  const bool open = chosen == kLoadValuesItemId;
+  if (chosen != kLoadValuesItemId && chosen != kSaveValuesItemId) return;
+  const std::string title = cp1255::W(open ? "טעינת ערכי השירות" : "שמירת ערכי השירות");
+  const std::optional<std::string> file = BrowseForFile(open, "*.txt", title.c_str(), nullptr, nullptr);
+  if (!file || file->empty()) return;
+  if (open)
+    LoadPlugInValuesFrom(*file);
+  else
+    SavePlugInValuesTo(*file);
+}
+
+const std::vector<std::string>& CDi7Dlg::PlugInDefinitions() const {
+  static const std::vector<std::string> none;
+  return m_servicePanel ? m_servicePanel->paths : none;
+}
+wxChoice* CDi7Dlg::PlugInChoice() const { return m_servicePanel ? m_servicePanel->choice : nullptr; }
+wxStaticText* CDi7Dlg::PlugInTitle() const { return m_servicePanel ? m_servicePanel->title : nullptr; }
+wxButton* CDi7Dlg::PlugInMenuButton() const { return m_servicePanel ? m_servicePanel->menuButton : nullptr; }
