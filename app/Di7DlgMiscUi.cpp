@@ -35,7 +35,7 @@ constexpr int kPlugInMenuButtonId = 27002;
 constexpr int kPlugInValuesButtonId = 27003;
 constexpr int kLoadValuesItemId = 27010;
 constexpr int kSaveValuesItemId = 27011;
-constexpr int kServicePanelMinHeight = 220;
+constexpr int kServicePanelMinHeight = 160;
 
 // The window as the services see it.
 class MainServiceHost : public ServiceHost {
@@ -87,7 +87,6 @@ void CDi7Dlg::CreateServicePanel() {
 
   ui.block = new wxPanel(right, wxID_ANY);
   ui.block->SetExtraStyle(ui.block->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  ui.block->SetLayoutDirection(wxLayout_RightToLeft);
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   ui.choice = new wxChoice(ui.block, kPlugInChoiceId);
@@ -109,11 +108,12 @@ void CDi7Dlg::CreateServicePanel() {
                                  wxDefaultSize, wxBU_EXACTFIT);
   ui.valuesButton->SetToolTip(wxString::FromUTF8("טעינת ערכי הטופס מקובץ או שמירתם בקובץ"));
   ui.valuesButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlugInValuesButton(); });
-  row->Add(ui.choice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+  // Right to left: the choice at the right, the buttons to its left.
+  row->Add(ui.valuesButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
   row->Add(ui.menuButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-  row->Add(ui.valuesButton, 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(ui.choice, 1, wxALIGN_CENTER_VERTICAL);
   column->Add(row, 0, wxEXPAND | wxBOTTOM, 2);
-  ui.title = new wxStaticText(ui.block, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+  ui.title = new wxStaticText(ui.block, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE | wxALIGN_RIGHT);
   ui.title->SetFont(ui.title->GetFont().Bold().Larger());
   ui.title->SetForegroundColour(wxColour(30, 50, 110));
   column->Add(ui.title, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
@@ -136,9 +136,9 @@ void CDi7Dlg::CreateServicePanel() {
       }
     }
   if (at >= 0)
-    sizer->Insert(static_cast<std::size_t>(at), ui.block, 2, wxEXPAND | wxBOTTOM, 4);
+    sizer->Insert(static_cast<std::size_t>(at), ui.block, 3, wxEXPAND | wxBOTTOM, 4);
   else
-    sizer->Add(ui.block, 2, wxEXPAND | wxBOTTOM, 4);
+    sizer->Add(ui.block, 3, wxEXPAND | wxBOTTOM, 4);
 
   m_miscDlg->OnInitDialog();
   bool hasMenu = false;

@@ -27,7 +27,7 @@ constexpr int kRightColumnPercent = 32;  // of the window's width
 constexpr int kTreeSharePercent = 50;    // of the right column's height, the rest is the panel's
 constexpr int kDictSharePercent = 34;    // of the right column's height, for the dictionary pane
 constexpr int kDictBlockMin = 220;
-constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
+constexpr int kTreeShareWithDictPercent = 30;  // of the rest, with the dictionary pane below
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 

@@ -36,6 +36,8 @@ bool LoadMiscDlgResources() {
 
 MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+  // The skin draws its right-to-left texts itself; the window is not mirrored.
+  SetLayoutDirection(wxLayout_LeftToRight);
   if (LoadMiscDlgResources()) CreateFromResource("IDD_MISC_DLG");
   if (!GetHandle()) Create(wxDefaultPosition, wxSize(kClientWidth, kClientHeight), wxTAB_TRAVERSAL | wxBORDER_NONE);
   m_mainText = dynamic_cast<wxTextCtrl*>(FindWindow(kMainTextId));
@@ -175,8 +177,8 @@ void MiscDlg::OnTimer(unsigned id) {
 void MiscDlg::LayoutItems() {
   const wxSize size = GetClientSize();
   if (size.x <= 0 || !m_grid || !m_mainText) return;
-  m_mainText->SetSize(8, 30, std::max(40, size.x - 16), 26);
-  m_grid->SetSize(4, 100, std::max(40, size.x - 8), std::max(40, size.y - 104));
+  m_mainText->SetSize(8, 24, std::max(40, size.x - 16), 26);
+  m_grid->SetSize(4, 86, std::max(40, size.x - 8), std::max(40, size.y - 88));
   m_grid->SetColumnWidth(0, std::max(20, size.x - 20));
   Refresh(false);
 }
