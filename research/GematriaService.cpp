@@ -177,67 +177,70 @@ std::string RunGematriaService(const std::string&, const std::string& bookId, st
   }
   // 5.
   if (v == 0 || !bookFile) return {};
-  // 6. Single words.
-  std::string line, word;
-  if (words) {
-    std::vector<std::string> found;
-    std::unordered_set<std::string> seen;
-    ServiceTextScan scan(bookFile);
-    while (scan.Next(line)) {
-      if (line.empty() || !cp1255::IsHebrewLetter(static_cast<unsigned char>(line[0]))) continue;
-      const char* cursor = line.c_str();
-      while (NextServiceWord(cursor, word, " ", "", "")) {
-        if (found.size() >= kGematriaMaxFoundWords) break;
-        if (GematriaByMethod(word, method) != v || !seen.insert(word).second) continue;
-        WritePendingServiceHeader(*report, pendingHeader);
-        if (found.empty()) WriteServiceText(*report, SectionTitle(name, W("מילים בערך"), v, "<BR><BR>"));
-        found.push_back(word);
-        WriteServiceText(*report, word + "  <br>");
-      }
-    }
-    if (!found.empty()) WriteServiceText(*report, "<BR>");
-  }
-  // 7. Whole verses and verse parts.
-  if (!verses && !parts) return {};
-  std::rewind(bookFile);
-  const std::string title = SectionTitle(name, verses ? W("פסוקים שלמים בערך") : W("חלקי פסוקים בערך"), v, "<BR><BR><BR>");
-  bool titled = false;
-  auto begin = [&](const ServiceTextScan& scan) {
-    WritePendingServiceHeader(*report, pendingHeader);
-    if (!titled) WriteServiceText(*report, title);
-    titled = true;
-    WriteServiceText(*report, FormatServiceHitLink(bookId, scan.Level2(), scan.Level1()));
-  };
-  ServiceTextScan scan(bookFile);
+  // 6.-7. One pass over the book: single words are written as they are found, the verse
+  // results are kept and written after them, as two passes in that order would write them.
+  // The word values of a line serve both (for a line without '"' the blank-separated words are
+  // the service words).
+  std::string line, word, verseOut;
+  std::vector<std::string> found;
+  std::unordered_set<std::string> seen;
   std::vector<int> values;
+  const std::string title = SectionTitle(name, verses ? W("פסוקים שלמים בערך") : W("חלקי פסוקים בערך"), v, "<BR><BR><BR>");
+  ServiceTextScan scan(bookFile);
+  auto verseHit = [&](const std::string& text) {
+    if (verseOut.empty()) verseOut = title;
+    verseOut += FormatServiceHitLink(bookId, scan.Level2(), scan.Level1());
+    verseOut += text;
+  };
+  auto foundWord = [&](const std::string& w) {
+    if (found.size() >= kGematriaMaxFoundWords || !seen.insert(w).second) return;
+    WritePendingServiceHeader(*report, pendingHeader);
+    if (found.empty()) WriteServiceText(*report, SectionTitle(name, W("מילים בערך"), v, "<BR><BR>"));
+    found.push_back(w);
+    WriteServiceText(*report, w + "  <br>");
+  };
   while (scan.Next(line)) {
-    if (verses && GematriaByMethod(line, method) == v) {
-      begin(scan);
-      WriteServiceText(*report, "<span style='background-color:#FFF532';> " + line + ":</span><br><br><BR>");
-    }
-    if (!parts) continue;
+    const bool wordLine = words && !line.empty() && cp1255::IsHebrewLetter(static_cast<unsigned char>(line[0]));
+    const bool quoted = line.find('"') != std::string::npos;
     values.clear();
-    std::size_t at = 0;
-    while (values.size() < kGematriaMaxPartWords) {
-      while (at < line.size() && line[at] == ' ') ++at;
-      if (at >= line.size()) break;
-      const std::size_t end = std::min(line.find(' ', at), line.size());
-      values.push_back(GematriaByMethod(std::string_view(line).substr(at, end - at), method));
-      at = end;
+    if (wordLine && quoted) {
+      const char* cursor = line.c_str();
+      while (NextServiceWord(cursor, word, " ", "", ""))
+        if (GematriaByMethod(word, method) == v) foundWord(word);
     }
+    if ((wordLine && !quoted) || parts) {
+      std::size_t at = 0;
+      const std::size_t limit = wordLine && !quoted ? std::string::npos : kGematriaMaxPartWords;
+      while (values.size() < limit) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        if (at >= line.size()) break;
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        const std::string_view w = std::string_view(line).substr(at, end - at);
+        const int value = GematriaByMethod(w, method);
+        if (wordLine && !quoted && value == v) foundWord(std::string(w));
+        values.push_back(value);
+        at = end;
+      }
+      if (values.size() > kGematriaMaxPartWords) values.resize(kGematriaMaxPartWords);
+    }
+    if (verses && GematriaByMethod(line, method) == v)
+      verseHit("<span style='background-color:#FFF532';> " + line + ":</span><br><br><BR>");
+    if (!parts) continue;
     for (std::size_t i = 0; i < values.size(); ++i) {
       long long sum = 0;
       for (std::size_t j = i; j < values.size(); ++j) {
         sum += values[j];
         if (method == 1 && sum != 0) sum = ModNine(static_cast<int>(sum));
-        if (sum == v) {
-          begin(scan);
-          WriteServiceText(*report, HighlightServiceHit(1, line, static_cast<int>(i), static_cast<int>(j)) + ":<br><br><BR>");
-        }
+        if (sum == v) verseHit(HighlightServiceHit(1, line, static_cast<int>(i), static_cast<int>(j)) + ":<br><br><BR>");
         // Values are never negative: past the target a longer part only grows.
         if (method != 1 && sum > v) break;
       }
     }
+  }
+  if (!found.empty()) WriteServiceText(*report, "<BR>");
+  if (!verseOut.empty()) {
+    WritePendingServiceHeader(*report, pendingHeader);
+    WriteServiceText(*report, verseOut);
   }
   return {};
 }

@@ -1,5 +1,9 @@
 #include "research/OccurrenceService.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,29 +22,55 @@ std::string RunOccurrenceCountService(const std::string&, const std::string&, st
   const bool partial = request && request->GetInt("Parameters", "Partial", "0") != 0;
   const bool onlyExist = request && request->GetInt("Parameters", "OnlyExist", "0") != 0;
   if (value.empty() || !report || !bookFile) return {};
-  const std::string pattern = partial ? value : " " + value + " ";
-  // 4.-5. The lines, each with a blank in front and behind, cut at the first bracket or mark.
-  ServiceLineReader reader(bookFile, kOccurrenceLineBuffer);
-  std::string piece, line;
+  // 4.-5. The book in pieces as a line reader of kOccurrenceLineBuffer bytes gives them (a
+  // longer line comes as several), each searched as if a blank stood before and after it and
+  // cut at the first of "\r\n:;()<>". An occurrence is exact when blanks (or the padding) stand
+  // on both sides; without Partial only exact ones count, which is the same as searching the
+  // value with a blank on either side.
+  static const std::array<bool, 256> cuts = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string_view("\r\n:;()<>")) t[c] = true;
+    return t;
+  }();
+  const std::boyer_moore_horspool_searcher searcher(value.begin(), value.end());
+  std::string text;
+  {
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, bookFile)) > 0;) text.append(buf, n);
+  }
+  const std::size_t pieceLimit = kOccurrenceLineBuffer - 1;
   bool started = false;
   long long total = 0, exact = 0;
-  while (reader.Next(piece)) {
-    if (!piece.empty() && piece[0] == '^') continue;
-    std::size_t cut = piece.find_first_of("\r\n:;()<>");
-    if (cut == std::string::npos) cut = piece.size();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // The piece: up to and including its line end, at most pieceLimit bytes.
+    const std::size_t room = std::min(pieceLimit, text.size() - at);
+    const void* nl = std::memchr(text.data() + at, '\n', room);
+    const std::size_t pieceEnd = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : at + room;
+    const std::size_t begin = at;
+    at = pieceEnd;
+    const char first = text[begin];
+    if (first == '^') continue;
     if (!started) {
-      if (piece.empty() || piece[0] != '~') continue;
+      if (first != '~') continue;
       started = true;
     }
-    if (!piece.empty() && (piece[0] == '!' || piece[0] == '~' || piece[0] == '@' || piece[0] == '#')) continue;
-    line.assign(1, ' ');
-    line.append(piece, 0, cut);
-    line += ' ';
-    const std::string_view text(line);
-    for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
-      ++total;
-      if (!partial || (at > 0 && text[at - 1] == ' ' && at + pattern.size() < text.size() && text[at + pattern.size()] == ' '))
+    if (first == '!' || first == '~' || first == '@' || first == '#') continue;
+    std::size_t end = begin;
+    while (end < pieceEnd && !cuts[static_cast<unsigned char>(text[end])]) ++end;
+    const auto lineBegin = text.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto lineEnd = text.begin() + static_cast<std::ptrdiff_t>(end);
+    for (auto hit = std::search(lineBegin, lineEnd, searcher); hit != lineEnd;
+         hit = std::search(hit + 1, lineEnd, searcher)) {
+      const bool blankBefore = hit == lineBegin || hit[-1] == ' ';
+      const auto after = hit + static_cast<std::ptrdiff_t>(value.size());
+      const bool blankAfter = after == lineEnd || *after == ' ';
+      if (blankBefore && blankAfter) {
         ++exact;
+        ++total;
+      } else if (partial) {
+        ++total;
+      }
     }
   }
   // 6.
