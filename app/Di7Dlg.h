@@ -895,6 +895,9 @@ class CDi7Dlg : public XDialog {
   wxButton* PlugInMenuButton() const;
   // Loads a definition into the panel and makes it the current plug-in.
   void ChoosePlugIn(const std::string& path);
+  // The service panel in the right panel's lower part, or the settings list there.
+  void ShowServicePanel(bool show);
+  bool IsServicePanelShown() const;
   // The form's values from a file, which then become the plug-in's own; the form into a file.
   bool LoadPlugInValuesFrom(const std::string& path);
   bool SavePlugInValuesTo(const std::string& path);

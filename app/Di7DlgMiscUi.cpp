@@ -4,6 +4,7 @@
 // and the skinned panel MiscDlg with the form. The services reach the window through the
 // ServiceHost installed here.
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -33,6 +34,7 @@ namespace {
 constexpr int kPlugInChoiceId = 27001;
 constexpr int kPlugInMenuButtonId = 27002;
 constexpr int kPlugInValuesButtonId = 27003;
+constexpr int kShowServicesId = 27004;
 constexpr int kLoadValuesItemId = 27010;
 constexpr int kSaveValuesItemId = 27011;
 constexpr int kServicePanelMinHeight = 160;
@@ -66,6 +68,7 @@ struct CDi7Dlg::ServicePanelUi {
   wxButton* menuButton = nullptr;
   wxButton* valuesButton = nullptr;
   wxStaticText* title = nullptr;
+  wxCheckBox* showBox = nullptr;
   std::vector<std::string> paths;
   std::unique_ptr<MainServiceHost> host;
 
@@ -116,6 +119,7 @@ void CDi7Dlg::CreateServicePanel() {
   ui.title = new wxStaticText(ui.block, wxID_ANY, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE | wxALIGN_RIGHT);
   ui.title->SetFont(ui.title->GetFont().Bold().Larger());
   ui.title->SetForegroundColour(wxColour(30, 50, 110));
+  ui.title->SetMinSize(wxSize(-1, ui.title->GetCharHeight() + 4));
   column->Add(ui.title, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
   // The panel, made after the window's own controls: its item numbers are the dialog's.
   m_miscDlg = new MiscDlg(ui.block);
@@ -123,7 +127,11 @@ void CDi7Dlg::CreateServicePanel() {
   column->Add(m_miscDlg, 1, wxEXPAND);
   ui.block->SetSizer(column);
 
-  // Above the settings list, or at the end of the right panel.
+  // Above the settings list, or at the end of the right panel. The column has room for one of
+  // the two: the check box over them shows the service panel in place of the list.
+  ui.showBox = new wxCheckBox(right, kShowServicesId, wxString::FromUTF8("הצג שירותים"));
+  ui.showBox->SetLayoutDirection(wxLayout_RightToLeft);
+  ui.showBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ShowServicePanel(m_servicePanel->showBox->GetValue()); });
   wxSizer* sizer = right->GetSizer();
   int at = -1;
   if (MyListCtrl* list = SettingsListCtrl())
@@ -135,18 +143,30 @@ void CDi7Dlg::CreateServicePanel() {
         ++i;
       }
     }
-  if (at >= 0)
-    sizer->Insert(static_cast<std::size_t>(at), ui.block, 3, wxEXPAND | wxBOTTOM, 4);
-  else
-    sizer->Add(ui.block, 3, wxEXPAND | wxBOTTOM, 4);
+  if (at < 0) at = static_cast<int>(sizer->GetItemCount());
+  sizer->Insert(static_cast<std::size_t>(at), ui.showBox, 0, wxALIGN_RIGHT | wxALL, 4);
+  sizer->Insert(static_cast<std::size_t>(at) + 1, ui.block, 3, wxEXPAND | wxBOTTOM, 4);
 
   m_miscDlg->OnInitDialog();
   bool hasMenu = false;
   const char* name = g_PlugInConfig.GetString("General", "ServiceName", "");
   hasMenu = g_PlugInConfig.GetInt("Menu", "Size", "0") > 0;
   ApplyPlugInLoad(name ? name : "", hasMenu);
-  right->Layout();
+  // A plug-in chosen in an earlier run is shown again.
+  ShowServicePanel(!g_CurrentPlugInPath.empty());
 }
+
+void CDi7Dlg::ShowServicePanel(bool show) {
+  if (!m_servicePanel) return;
+  m_servicePanel->showBox->SetValue(show);
+  m_servicePanel->block->Show(show);
+  if (MyListCtrl* list = SettingsListCtrl()) list->Show(!show);
+  if (wxWindow* right = RightPanel()) right->Layout();
+  // The dictionary pane below gives the service panel some of its room.
+  LayoutPanes(true);
+}
+
+bool CDi7Dlg::IsServicePanelShown() const { return m_servicePanel && m_servicePanel->block->IsShown(); }
 
 void CDi7Dlg::ApplyPlugInLoad(const std::string& name, bool hasMenu) {
   if (!m_servicePanel) return;

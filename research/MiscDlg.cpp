@@ -41,7 +41,8 @@ MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {
   if (LoadMiscDlgResources()) CreateFromResource("IDD_MISC_DLG");
   if (!GetHandle()) Create(wxDefaultPosition, wxSize(kClientWidth, kClientHeight), wxTAB_TRAVERSAL | wxBORDER_NONE);
   m_mainText = dynamic_cast<wxTextCtrl*>(FindWindow(kMainTextId));
-  if (!m_mainText) m_mainText = new wxTextCtrl(this, kMainTextId, {}, wxPoint(10, 30), wxSize(196, 26));
+  if (!m_mainText)
+    m_mainText = new wxTextCtrl(this, kMainTextId, {}, wxPoint(10, 30), wxSize(196, 26), wxTE_PROCESS_ENTER);
   m_mainText->SetLayoutDirection(wxLayout_RightToLeft);
   // The resource's list is made again as the program's grid, in the same place.
   wxRect gridRect(6, 100, 200, 410);
@@ -53,6 +54,7 @@ MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
   m_form = std::make_unique<ServiceForm>(*m_grid, *this);
   m_mainText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_form->OnMainTextChanged(); });
+  m_mainText->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { RunService(); });
   // Enter anywhere in the panel runs the service.
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
