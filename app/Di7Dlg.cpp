@@ -24,6 +24,7 @@
 #include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
+#include "authoring/HtmlImproverDlg.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
@@ -595,6 +596,8 @@ void CDi7Dlg::OnCancel() {
   if (m_player) m_player->SaveMediaPosition(false);
   // The service form's values, before the temporary folder is emptied.
   if (m_miscDlg) m_miscDlg->SavePlugInValues();
+  // The HTML improver's records go and its settings are kept.
+  if (m_htmlImprover) m_htmlImprover->SaveAndRelease();
   // The translation dictionary's open image, before the temporary folder is emptied.
   TargumDictionary().SaveTargumDictionary();
   // The update check ends before the temporary folder that holds its download is emptied.

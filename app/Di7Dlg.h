@@ -452,6 +452,11 @@ class CDi7Dlg : public XDialog {
   void RefreshLinkEditPage();
   // Marks the selection of the active page as a link block (the editors' tool).
   void MarkSelectionAsLinkBlock();
+  void OnLnkButton();
+  // Ctrl+E (mode 0) and Ctrl+X (mode 1): the selection's book line in the line editor.
+  void OnlineReplaceSelection(int mode);
+  // "edlin_<n>" links of a page; true when claimed.
+  bool HandleEditLineCommand(const std::string& command, int pane);
   // The link settings window, kept for the run (Di7DlgLinkEditUi.cpp): made hidden at
   // start-up, loaded from a pane's "LnkEdit<n>" link, asked about by the link edit mode.
   void InitLinkSettings();
@@ -459,6 +464,10 @@ class CDi7Dlg : public XDialog {
   bool IsLinkSettingsVisible() const;
   void ShowLinkSettings();
   void OnLnkEditCommand(int line, int pane);
+  // The HTML improver's window (Di7DlgLinkEditUi.cpp): made on its first command and kept for
+  // the run; its link to the main window is set at every showing.
+  void ShowHtmlImprover();
+  class HtmlImproverDlg* HtmlImprover() const { return m_htmlImprover; }
   // The PDF paste converter, run modally over the work folder "PdfConvert" of the user data.
   bool OpenPdfConvert();
   // A developer service that does nothing yet (the hidden "Debug" button records its owner).
@@ -839,6 +848,7 @@ class CDi7Dlg : public XDialog {
   class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
   class LinkSettingsDlg* m_linkSettings = nullptr;
+  class HtmlImproverDlg* m_htmlImprover = nullptr;
   wxButton* m_maintenanceButton = nullptr;
   wxButton* m_historyArrowButton = nullptr;
 

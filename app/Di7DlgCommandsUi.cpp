@@ -217,6 +217,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   }
   void RebuildBookTree() override { m_dlg.RebuildBookTree(); }
   void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
+  void ShowHtmlImprover() override { m_dlg.ShowHtmlImprover(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
@@ -366,13 +367,7 @@ void CDi7Dlg::InitCommands() {
     PlaceBandButtons();
   });
   m_fileMenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFileMenuButton(); });
-  m_lnkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    // The link block edit, once it is part of the program, owns the button as it owns F2.
-    if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kMarkLinkBlock))
-      (*handler)({KeyAction::kMarkLinkBlock, 0});
-    else if (m_nav)
-      m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
-  });
+  m_lnkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLnkButton(); });
   m_maintenanceButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMaintenanceButton(); });
   m_historyArrowButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHistoryListArrow(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, wxID_APPLY);

@@ -6,6 +6,7 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/Di7DlgServicesUi.h"
 #include "app/MainCommands.h"
+#include "authoring/HtmlImproverDlg.h"
 #include "authoring/LinkSettingsDlg.h"
 #include "authoring/PdfConvert.h"
 #include "authoring/PdfConvertDlg.h"
@@ -33,6 +34,20 @@ bool CDi7Dlg::OpenPdfConvert() {
   PdfConvertDlg dlg(this, MainToolHost(), work, g_ProgramFolder, g_UserDataFolder);
   dlg.ShowModal();
   return true;
+}
+
+void CDi7Dlg::ShowHtmlImprover() {
+  if (!m_htmlImprover) {
+    HtmlImproverDlg::Services services;
+    services.userFile = [this](std::string& path, const char* name) { return OpenUserTextFile(path, true, name); };
+    services.navigate = [](const std::string& path, const std::string& title) { GlobalNavigate(path, title); };
+    services.scrollPos = [] { return GlobalGetPageScrollPos(nullptr, -1); };
+    services.setScrollPosDeferred = [](int position) { GlobalSetPageScrollPos(position, nullptr, -1, true); };
+    m_htmlImprover = new HtmlImproverDlg(this, MainToolHost(), std::move(services));
+  }
+  m_htmlImprover->SetMainWindow(this);
+  m_htmlImprover->Show();
+  m_htmlImprover->Raise();
 }
 
 bool CDi7Dlg::IsLinkSettingsVisible() const { return m_linkSettings && m_linkSettings->IsShown(); }

@@ -47,6 +47,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void TargumDictionaryCommand(const std::string& rest) override;
   // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
   void OnDiaryCommand(const std::string& command, int pane) override;
+  // "edlin_<n>": line n of the pane's book in the line editor (Di7DlgServicesUi.cpp).
+  bool HandleEditLineCommand(const std::string& command, int pane) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
   void StandIn(std::string line) { Record(std::move(line)); }
 

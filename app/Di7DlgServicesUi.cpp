@@ -10,6 +10,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/MainCommands.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
 #include "calendar/TitleTexts.h"
@@ -157,8 +158,31 @@ void CDi7Dlg::RefreshLinkEditPage() {
     RefreshActivePage(1);
 }
 
+// The page-source edits are the editors' tools': they own the keys F2, Ctrl+E and Ctrl+X, the
+// "Lnk" button and the "edlin_" links through what they install. A window without them (tests of
+// the window alone) records the call instead.
 void CDi7Dlg::MarkSelectionAsLinkBlock() {
-  if (m_nav) m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+  if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kMarkLinkBlock))
+    (*handler)({KeyAction::kMarkLinkBlock, 0});
+  else if (m_nav)
+    m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+}
+
+void CDi7Dlg::OnLnkButton() { MarkSelectionAsLinkBlock(); }
+
+void CDi7Dlg::OnlineReplaceSelection(int mode) {
+  if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kOnlineReplace))
+    (*handler)({KeyAction::kOnlineReplace, mode});
+  else if (m_nav)
+    m_nav->targets.StandIn("OnlineReplaceSelection(" + std::to_string(mode) + ")");
+}
+
+bool CDi7Dlg::HandleEditLineCommand(const std::string& command, int pane) {
+  return m_nav && m_nav->targets.RecordingPageCommandTargets::HandleEditLineCommand(command, pane);
+}
+
+bool MainPageCommandTargets::HandleEditLineCommand(const std::string& command, int pane) {
+  return m_dlg.HandleEditLineCommand(command, pane);
 }
 
 // ---- For the rest of the program -----------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "downloads/UpdateChecker.h"
+#include "foundation/config/ProgramSettings.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/messages/FileDialogs.h"
@@ -163,7 +164,7 @@ const std::vector<CommandRow>& Rows() {
       {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
       {29231, K::kStandIn, "MergeSecondaryNotes()"},
       {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
-      {29236, K::kOnceWindow, "HtmlImproverDlg"},
+      {29236, K::kHtmlImprover},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kBuildTargumDictionary},
       {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
@@ -646,6 +647,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kOnceWindow:
       ShowOnceWindow(row.name);
       return true;
+    case K::kHtmlImprover:
+      m_host.ShowHtmlImprover();
+      return true;
     case K::kRegularFileMenu: {
       // The regular menu is built and tracked as it is without the editing modes and without
       // the restricted edition; the downloads manager's copy of developer mode keeps its value.
@@ -822,13 +826,16 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
     case KeyAction::kOpenBookEditor:
       m_host.OpenBookEditor(false, 0);
       return true;
-    case KeyAction::kOnlineReplace:
+    case KeyAction::kOnlineReplace: {
       KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
-      if (context.refreshAfterOnlineEdit) {
+      // "Rfrsh" as the line editor left it: the editor that just closed may have switched it.
+      const bool refresh = FindKeyAction(d.action) ? g_OnlineEditSettings.refresh : context.refreshAfterOnlineEdit;
+      if (refresh) {
         g_OpenNextPageInNewTab = false;
         m_host.RefreshActivePage(1);
       }
       return true;
+    }
     case KeyAction::kMarkLinkBlock:
       KeyStandIn(d, "MarkSelectionAsLinkBlock()");
       return true;

@@ -151,6 +151,7 @@ enum class CommandKind {
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
   kOnceWindow,      // a modeless window `name` made on first use, then shown
+  kHtmlImprover,    // the HTML improver's window: made on first use, then shown
   kRegularFileMenu,
   kUninstall,
   kRebuildTree,
@@ -277,6 +278,8 @@ class MainCommandHost {
   // The user-books editor: its tab opened, or (without keepIfOpen) closed when it is open;
   // bookId (not 0) is opened in it first.
   virtual void OpenBookEditor(bool /*keepIfOpen*/, int /*bookId*/) {}
+  // The HTML improver's window, made on first use and then shown.
+  virtual void ShowHtmlImprover() {}
   virtual void ToggleSplitScreen() = 0;
   // The player pane shown or hidden.
   virtual void ShowPlayer(bool /*show*/) {}

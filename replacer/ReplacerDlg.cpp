@@ -29,6 +29,7 @@
 #include "replacer/OcrHandOff.h"
 #include "replacer/PopupChoiceUi.h"
 #include "replacer/ReplacerFolders.h"
+#include "replacer/batch/BatchWindowsUi.h"
 #include "replacer/chrome/ChromeDraw.h"
 #include "replacer/chrome/EasySplit.h"
 #include "replacer/chrome/XButton.h"
@@ -182,6 +183,7 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
   session_.UpdateCaption();
   SetCaption(session_.LastCaption());
   if (g_ScriptFromCommandFile) HideScriptFileButtons();
+  CreateBatchWindows(*this);
   timer_.Start(10);
 }
 
@@ -822,6 +824,7 @@ bool ReplacerDlg::OnCancelClose() {
   if (g_QuietMode) return true;
   if (!AskSaveIfModified()) return false;
   SyncPanes();
+  SaveLastFlowOnClose();
   session_.SaveLastUse();
   return true;
 }

@@ -1,16 +1,14 @@
-// The di7 program: the application object runs everything. The editors' tools that live above
-// the main window's folder take over their command rows before the window starts.
+// The di7 program: the application object runs everything. The editors' tools that live outside
+// the main window's folder take over its commands, keys and links before the window starts.
 #include <wx/app.h>
 
 #include "app/Di7App.h"
-#include "app/Di7DlgCommandsUi.h"
-#include "app/MainCommands.h"
-#include "bibletools/BibleToolCommands.h"
+#include "app/main/EditorToolsWiring.h"
 
 class Di7ProgramApp : public CDi7App {
  public:
   bool OnInit() override {
-    InstallBibleTools(InstallCommandAction, MainToolHost());
+    InstallEditorToolsOnMainWindow();
     return CDi7App::OnInit();
   }
 };

@@ -72,6 +72,7 @@ class FakeWindow : public MainCommandHost {
   void OpenBookEditor(bool keepIfOpen, int bookId) override {
     log.push_back("[book editor " + std::to_string(keepIfOpen) + "," + std::to_string(bookId) + "]");
   }
+  void ShowHtmlImprover() override { log.push_back("[html improver]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void OpenDayInfoStudy(int kind, int dayOffset) override {
@@ -358,6 +359,24 @@ TEST_F(CommandsTest, OnlineReplacementRefreshesOnlyWithTheLineEditorsSetting) {
   EXPECT_FALSE(g_OpenNextPageInNewTab);
 }
 
+// With the tool installed, "Rfrsh" is read after the line editor closed: ticking it in the editor
+// refreshes the page of that very edit, unticking it keeps the page.
+TEST_F(CommandsTest, TheLineEditorsRefreshSettingIsReadAfterTheEdit) {
+  KeyContext c = Co();
+  g_OnlineEditSettings = {};
+  bool tick = true;
+  InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision&) { g_OnlineEditSettings.refresh = tick; });
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_EQ(window_.log, std::vector<std::string>{"[refresh 1]"});
+  window_.log.clear();
+  tick = false;
+  c.refreshAfterOnlineEdit = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 0}, c);
+  EXPECT_TRUE(window_.log.empty());
+  InstallKeyAction(KeyAction::kOnlineReplace, {});
+  g_OnlineEditSettings = {};
+}
+
 TEST_F(CommandsTest, TheSelectionGoesIntoTheSearchLineOnlyWhenItFits) {
   window_.selection = H("מה") + "?";
   EXPECT_TRUE(commands_.RunKey({KeyAction::kMarkSelection}, {}));
@@ -630,8 +649,8 @@ TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
   window_.log.clear();
   commands_.Run(29236);
   commands_.Run(29236);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"HtmlImproverDlg(create)", "HtmlImproverDlg(show)",
-                                                    "HtmlImproverDlg(show)"}));
+  // The improver's window is the main window's to make once and show each time.
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"[html improver]", "[html improver]"}));
 }
 
 TEST_F(CommandsTest, LinkEditingModeShowsItsWindowThenSwitchesTheMode) {
@@ -1069,7 +1088,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
       {29233, true, {"[action]"}, {"[action]", "[refresh 1]"}},
       // Its further call follows a success.
       {29120, false, {"[action]"}, {"[action]", "ForEachMarkedBook(x)"}},
-      // A window made once: the tool's own window in its place.
+      // The improver's window: the tool's own window in its place.
       {29236, false, {"[action]"}, {"[action]"}},
   };
   for (const auto& c : cases) {
@@ -1093,6 +1112,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
     std::string call = FindMainCommand(c.id)->name;
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
     if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
+    if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }
@@ -1100,12 +1120,12 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
 TEST_F(CommandsTest, AnInstalledKeyActionRunsInPlaceOfTheKeysStandIn) {
   std::vector<int> args;
   InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision& d) { args.push_back(d.arg); });
-  KeyContext refresh;
-  refresh.refreshAfterOnlineEdit = true;
-  commands_.RunKey({KeyAction::kOnlineReplace, 2}, refresh);
+  g_OnlineEditSettings.refresh = true;
+  commands_.RunKey({KeyAction::kOnlineReplace, 2}, {});
   EXPECT_EQ(args, std::vector<int>{2});
   // The key's other rule stays: the refresh of the line editor's setting.
   EXPECT_EQ(window_.log, std::vector<std::string>{"[refresh 1]"});
+  g_OnlineEditSettings = {};
   InstallKeyAction(KeyAction::kOnlineReplace, {});
   window_.log.clear();
   commands_.RunKey({KeyAction::kOnlineReplace, 2}, {});

@@ -5,6 +5,10 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -16,6 +20,9 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/RtlMessageDlg.h"
+#include "authoring/HtmlImprover.h"
+#include "authoring/HtmlImproverDlg.h"
+#include "authoring/HtmlPasteImporterDlg.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/Files.h"
 #include "skin/dialogs/DialogCore.h"
@@ -117,6 +124,93 @@ TEST_F(EditorToolsUi, ReferenceLinksRefreshTheCommentary) {
   Send(29230);
   EXPECT_TRUE(WaitForText("{{בראשית א-א}}"));
   EXPECT_TRUE(asked_.empty());
+}
+
+// A small page as a word processor saves it: its head, nested spans with "mso-" styles, a
+// bold heading and two paragraphs.
+const char* const kWordPage =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><meta http-equiv=Content-Type "
+    "content=\"text/html; charset=windows-1255\"><style>p.MsoNormal {margin:0cm}</style></head>\r\n"
+    "<body lang=HE style='tab-interval:36.0pt'><div class=WordSection1 dir=rtl>\r\n"
+    "<p class=MsoNormal dir=RTL style='text-align:justify'><b><span lang=HE style='font-size:16.0pt;"
+    "font-family:\"David\",serif;mso-ascii-font-family:Arial;color:#1F3864'>פרק ראשון</span></b></p>\r\n"
+    "<p class=MsoNormal dir=RTL><span lang=HE style='font-size:12.0pt;font-family:\"David\",serif;"
+    "mso-bidi-language:HE'>בראשית ברא אלהים <span style='color:red'>את השמים</span> ואת הארץ.<o:p></o:p></span></p>\r\n"
+    "<p class=MsoNormal dir=RTL><span lang=HE style='font-size:12.0pt'>והארץ היתה תהו ובהו.</span></p>\r\n"
+    "</div></body></html>\r\n";
+
+// The improver's window through the real program: its command as a skin object sends it, a
+// word processor's page loaded and shown with its paragraph numbers by real clicks, and a
+// paste of HTML from the clipboard into the importer saved as the new input.
+TEST_F(EditorToolsUi, TheHtmlImproverShowsAWordProcessorsPageAndImportsAPaste) {
+  g_DebugMode = true;
+  Start();
+  const std::string input = plat::JoinPath(userData_, "input.txt");
+  WriteBytes(input, H(kWordPage));
+  Send(29236);
+  HtmlImproverDlg* improver = dlg_->HtmlImprover();
+  ASSERT_NE(improver, nullptr);
+  EXPECT_TRUE(improver->IsShown());
+  EXPECT_EQ(improver->MainWindow(), dlg_);
+  improver->Move(dlg_->GetScreenPosition() + wxPoint(300, 300));
+  Pump(100);
+  auto press = [&](wxWindow* w, int id) {
+    wxWindow* button = w->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    ClickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+    Pump(100);
+  };
+  press(improver, HtmlImproverDlg::kLoadId);
+  EXPECT_FALSE(g_ImproverRecords.empty());
+  press(improver, HtmlImproverDlg::kShowWithTagsId);
+  // The pane shows the page under its history's name.
+  ASSERT_TRUE(WaitForText("P=1"));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(g_TempFolder, "ImprovedHtml0.html")));
+  CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+  const std::string text = PageText(view);
+  EXPECT_NE(text.find(H("פרק ראשון")), std::string::npos) << text;
+  EXPECT_NE(text.find(H("בראשית ברא אלהים את השמים ואת הארץ.")), std::string::npos) << text;
+  EXPECT_EQ(Script(view, "getComputedStyle(document.body).direction"), "rtl");
+  EXPECT_EQ(Script(view, "document.getElementsByTagName('span')[0].style.backgroundColor"), "yellow");
+  // A second command only shows the window again.
+  improver->Hide();
+  Send(29236);
+  EXPECT_EQ(dlg_->HtmlImprover(), improver);
+  EXPECT_TRUE(improver->IsShown());
+
+  // HTML on the clipboard, pasted into the importer with Ctrl+V and saved on the input.
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxHTMLDataObject(wxString::FromUTF8(
+        "<html><body><p><b><span style='color:#C00000;font-size:14pt'>שלום</span></b> <i>עולם</i></p></body></html>")));
+    wxTheClipboard->Close();
+  }
+  std::string pasted;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    HtmlPasteImporterDlg* importer = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<HtmlPasteImporterDlg*>(w); d && d->IsShown()) importer = d;
+    if (!importer) return;
+    timer.Stop();
+    wxTextCtrl* edit = importer->RichEdit();
+    ClickAt(edit, wxPoint(20, 20));
+    wxUIActionSimulator sim;
+    sim.Char('v', wxMOD_CONTROL);
+    WaitFor([&] { return !edit->GetValue().empty(); }, 3000);
+    pasted = plat::FromWx(edit->GetValue());
+    ClickAt(importer->FindWindow(wxID_OK), wxPoint(10, 10));
+    Pump(50);
+    if (importer->IsModal()) importer->EndModal(wxID_CANCEL);
+  });
+  timer.Start(200);
+  press(improver, HtmlImproverDlg::kHtmlPasteId);
+  timer.Stop();
+  EXPECT_EQ(pasted, H("שלום עולם"));
+  const std::string page = ReadBytes(input);
+  EXPECT_NE(page.find("<title>RitchText</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<b>" + H("שלום")), std::string::npos) << page;
+  EXPECT_NE(page.find("<i>" + H("עולם")), std::string::npos) << page;
+  EXPECT_NE(page.find("color:#c00000;"), std::string::npos) << page;
 }
 
 // The right-to-left box: its icon stands right of its text, and each button ends it with its
