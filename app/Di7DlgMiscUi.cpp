@@ -127,25 +127,30 @@ void CDi7Dlg::CreateServicePanel() {
   column->Add(m_miscDlg, 1, wxEXPAND);
   ui.block->SetSizer(column);
 
-  // Above the settings list, or at the end of the right panel. The column has room for one of
-  // the two: the check box over them shows the service panel in place of the list.
+  // The column has room for the service panel or the settings list, not both: a check box
+  // shows the panel in the list's place. It stands at the left end of the favourites' button
+  // row, which has room for it, so that nothing above the list moves.
   ui.showBox = new wxCheckBox(right, kShowServicesId, wxString::FromUTF8("הצג שירותים"));
   ui.showBox->SetLayoutDirection(wxLayout_RightToLeft);
   ui.showBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ShowServicePanel(m_servicePanel->showBox->GetValue()); });
   wxSizer* sizer = right->GetSizer();
+  wxWindow* rowButton = right->FindWindow(kBookmarkUpId);
+  if (wxSizer* row = rowButton ? rowButton->GetContainingSizer() : nullptr)
+    row->Prepend(ui.showBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  else
+    sizer->Add(ui.showBox, 0, wxALIGN_RIGHT | wxALL, 4);
+  // In the settings list's place, or at the end of the right panel.
   int at = -1;
   if (MyListCtrl* list = SettingsListCtrl())
     if (wxSizerItem* item = sizer->GetItem(static_cast<wxWindow*>(list))) {
-      const wxSizerItemList& items = sizer->GetChildren();
       int i = 0;
-      for (const wxSizerItem* it : items) {
+      for (const wxSizerItem* it : sizer->GetChildren()) {
         if (it == item) at = i;
         ++i;
       }
     }
   if (at < 0) at = static_cast<int>(sizer->GetItemCount());
-  sizer->Insert(static_cast<std::size_t>(at), ui.showBox, 0, wxALIGN_RIGHT | wxALL, 4);
-  sizer->Insert(static_cast<std::size_t>(at) + 1, ui.block, 3, wxEXPAND | wxBOTTOM, 4);
+  sizer->Insert(static_cast<std::size_t>(at), ui.block, 1, wxEXPAND | wxBOTTOM, 4);
 
   m_miscDlg->OnInitDialog();
   bool hasMenu = false;

@@ -28,7 +28,8 @@ constexpr int kTreeSharePercent = 50;    // of the right column's height, the re
 constexpr int kDictSharePercent = 34;    // of the right column's height, for the dictionary pane
 constexpr int kDictShareWithServicesPercent = 24;  // the same while the service panel is shown
 constexpr int kDictBlockMin = 220;
-constexpr int kTreeShareWithDictPercent = 30;  // of the rest, with the dictionary pane below
+constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
+constexpr int kTreeShareWithServicesPercent = 30;  // the same while the service panel is shown
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -184,7 +185,10 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   // share what it leaves.
   const int room = PlayerRoomHeight();
   const int rest = std::max(100, upper - room);
-  const int treeHeight = m_panels ? rest * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : rest;
+  const int treeShare = !m_dict ? kTreeSharePercent
+                        : IsServicePanelShown() ? kTreeShareWithServicesPercent
+                                                : kTreeShareWithDictPercent;
+  const int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
   const int treeTop = PlaceScopeButtons(x, top, width);
