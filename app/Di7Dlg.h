@@ -916,6 +916,7 @@ class CDi7Dlg : public XDialog {
   struct ServicePanelUi;
   static void DeleteServicePanel(ServicePanelUi* ui);
   void CreateServicePanel();
+  void StartServicePanel();
   void ApplyPlugInLoad(const std::string& name, bool hasMenu);
   void OnPlugInValuesButton();
   class MiscDlg* m_miscDlg = nullptr;
