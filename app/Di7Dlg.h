@@ -31,6 +31,8 @@
 //                             the offer of a downloaded version;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
+//   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
+//                             commands and the developer panel.
 #pragma once
 
 #include <wx/button.h>
@@ -65,6 +67,7 @@ struct BookInfo;
 struct PageSource;
 class ReloadedBooks;
 class HebrewDate;
+struct StatisticsPaneState;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -190,6 +193,22 @@ class CDi7Dlg : public XDialog {
   bool ReadDiaryYear(int year);
   void WriteDiaryYear(int year);
   bool IsDiaryDayEmpty(const HebrewDate& day);
+
+  // ---- The study statistics (Di7DlgStatisticsUi.cpp); the store and page are
+  // calendar/StudyStatistics.h.
+  void MinuteElapsed(bool closeNow);
+  void SaveCurrentDayToYearFile();
+  bool LoadStatisticsYear(int year);
+  void GetStatisticsYearPath(std::string& out, int year);
+  void GetPanesReadingState(StatisticsPaneState& active, StatisticsPaneState& other);
+  // Builds the page and, unless buildOnly, shows it in the pane's tab (null: the active pane;
+  // -1: its current tab). Returns the page's path, empty when it cannot be written.
+  std::string BuildStudyStatisticsPage(std::string* out, const std::string& anchor, bool buildOnly, MyCTabCtrl* pane,
+                                       int tab);
+  // Command 233: the developer panel, made once and shown again.
+  void ShowDebugPanel();
+  // The study-time step of the poll timer (tests put their own here; null: none).
+  void SetStatisticsStep(std::function<void()> step);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }

@@ -62,6 +62,11 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kStudyStatistics) {
+    std::string shown;
+    dlg.BuildStudyStatisticsPage(&shown, anchor, false, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    return !shown.empty();
+  }
   if (kind == SpecialPage::kDayInfo) {
     dlg.BuildDayInfoPage(pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
     return true;
@@ -134,6 +139,7 @@ void CDi7Dlg::InitNavigation() {
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
   d.pollSearch = [this] { PollSearchTask(); };
+  d.minuteElapsed = [this] { MinuteElapsed(false); };
   d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);
