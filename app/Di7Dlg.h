@@ -32,7 +32,8 @@
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
 //   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
-//                             commands and the developer panel.
+//                             commands and the developer panel;
+//   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter.
 #pragma once
 
 #include <wx/button.h>
@@ -209,6 +210,13 @@ class CDi7Dlg : public XDialog {
   void ShowDebugPanel();
   // The study-time step of the poll timer (tests put their own here; null: none).
   void SetStatisticsStep(std::function<void()> step);
+
+  // ---- Quizzes (Di7DlgQuizUi.cpp); the reader, files, pages and commands are calendar/Quiz.h.
+  // The quiz page (or its printable test) of the book in the pane's tab (null: a tab that shows
+  // it already, else the active pane); false when the quiz's file cannot be opened.
+  bool BuildQuizPage(BookInfo* book, MyCTabCtrl* pane, int tab);
+  // A whole "trivia_" command on the book; true when the book is to be opened again.
+  bool OnQuizCommand(BookInfo* book, const std::string& command, MyCTabCtrl* pane);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }

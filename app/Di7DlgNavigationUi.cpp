@@ -62,6 +62,9 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kQuiz) {
+    return dlg.BuildQuizPage(book, pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
+  }
   if (kind == SpecialPage::kStudyStatistics) {
     std::string shown;
     dlg.BuildStudyStatisticsPage(&shown, anchor, false, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
