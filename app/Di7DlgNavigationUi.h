@@ -78,7 +78,7 @@ class Di7Navigation : public RenderHost {
   // A shortcut book that points to a recording: the player's when it takes it.
   bool OpenMediaInPlayer(const std::string& path) override;
   // The library contents page, the daily-learning page, the day information, the study
-  // statistics, the diary and the quizzes (the other special pages have no builder yet).
+  // statistics, the diary, the quizzes and the presentations' slide panel.
   bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
                         int flag) override;
   // A quiz book's line as its text page shows it (Di7DlgQuizUi.cpp).
