@@ -260,8 +260,6 @@ AddCountersDlg::AddCountersDlg(wxWindow* parent) {
   SetText(this, kResetEdit, v.options.reset);
   if (auto* form = wxDynamicCast(FindWindow(kFormChoice), wxChoice)) form->SetSelection(v.options.form);
   SetChecked(this, kUpdateBox, v.updateRealBook);
-  // The Hebrew note reads right to left.
-  if (wxWindow* note = FindWindow(kHebrewNote)) note->SetLayoutDirection(wxLayout_RightToLeft);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_OK); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
 }

@@ -155,7 +155,7 @@ TEST_F(BookRewriteDialogs, NoteCountersDialog) {
       [](wxDialog& d) {
         EXPECT_EQ(Edit(&d, AddCountersDlg::kPrefixEdit)->GetValue(), "{{{");
         EXPECT_EQ(wxDynamicCast(d.FindWindow(AddCountersDlg::kFormChoice), wxChoice)->GetSelection(), 1);
-        EXPECT_EQ(d.FindWindow(AddCountersDlg::kHebrewNote)->GetLayoutDirection(), wxLayout_RightToLeft);
+        EXPECT_TRUE(d.FindWindow(AddCountersDlg::kHebrewNote)->HasFlag(wxALIGN_RIGHT));
         Edit(&d, AddCountersDlg::kPrefixEdit)->ChangeValue("");
         Press(&d, wxID_OK);
       },
