@@ -7,6 +7,7 @@
 #include "authoring/BookRewriteDlg.h"
 #include "bibletools/BibleTextCommands.h"
 #include "bibletools/BibleToolCommands.h"
+#include "bibletools/MergeTargumDlg.h"
 #include "bibletools/PageSourceEditUi.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 
@@ -64,6 +65,9 @@ void InstallEditorToolsOnMainWindow() {
   InstallBookRewriteTools();
   InstallBibleTools(InstallCommandAction, MainToolHost());
   InstallBibleTextTools(InstallCommandAction, MainToolHost());
+  InstallMergeTargum(InstallCommandAction, MainToolHost(), [] {
+    if (g_MainDlg) g_MainDlg->RefreshActivePage(1);
+  });
   PageEditActions edits = MakePageEditActions(MainPageEditWindow(), MainToolHost());
   InstallKeyAction(KeyAction::kOnlineReplace, [edits](const KeyDecision& d) { edits.onlineReplace(d.arg); });
   InstallKeyAction(KeyAction::kMarkLinkBlock, [edits](const KeyDecision&) { edits.markLinkBlock(); });
