@@ -128,9 +128,9 @@ TEST_F(BibleToolsUi, EveryToolRunsInPlaceOfItsStandIn) {
   }
   EXPECT_EQ(dlg_->PageCommandCalls(), before);
   // A tool not built yet still records its call.
-  Send(29250);
+  Send(29225);
   ASSERT_FALSE(dlg_->PageCommandCalls().empty());
-  EXPECT_EQ(dlg_->PageCommandCalls().back(), "AddCounters(5001)");
+  EXPECT_EQ(dlg_->PageCommandCalls().back(), "BuildTaamimBooks(5001)");
   // The file choosers asked with their titles.
   EXPECT_EQ(titles_, (std::vector<std::string>{"Please enter tora or corrections file name", H("אסופת ברזל")}));
 }
