@@ -230,6 +230,8 @@ void CDi7Dlg::OnInitDialog() {
   // 15. The calendar's start-up work: the alarms built before the timer's work begins.
   DumpMishnaTable();
   LoadZmanimAlarms(true);
+  // The glossary editor, hidden until its command shows it.
+  InitGlossaryEditor();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);

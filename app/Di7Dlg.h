@@ -24,6 +24,7 @@
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
+//   Di7DlgMarkedBooksUi.cpp   the editors' actions over the books marked in the tree;
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgDayInfoUi.cpp       the day-information page, its commands, the calendar notice;
@@ -488,6 +489,14 @@ class CDi7Dlg : public XDialog {
   void ShowSetDictionaryDlg();
   void SetGlossaryDialogVisible(bool visible);
   bool IsGlossaryDialogVisible() const;
+  class SetDictionaryDlg* GlossaryEditor() const { return m_setDictionary; }
+  // Makes the glossary editor, hidden (start-up).
+  void InitGlossaryEditor();
+  // ---- The books marked in the tree under an editors' action (Di7DlgMarkedBooksUi.cpp)
+  // Runs the action ('u', 'x') on every marked book in table order; Escape stops the walk.
+  void ForEachMarkedBook(int action);
+  void ApplyMarkedBookAction(BookInfo& book, int action);
+  void ShowPreventedMessage(const BookInfo& book);
   // Refreshes the page of the pane where the last "LnkEdit" link was clicked, else the active
   // page.
   void RefreshLinkEditPage();
@@ -890,6 +899,7 @@ class CDi7Dlg : public XDialog {
   wxButton* m_lnkButton = nullptr;
   class LinkSettingsDlg* m_linkSettings = nullptr;
   class HtmlImproverDlg* m_htmlImprover = nullptr;
+  class SetDictionaryDlg* m_setDictionary = nullptr;
   wxButton* m_maintenanceButton = nullptr;
   wxButton* m_historyArrowButton = nullptr;
 

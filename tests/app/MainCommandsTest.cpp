@@ -533,13 +533,20 @@ TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
   }
 }
 
-TEST_F(CommandsTest, TheGlobalReplacerWalksTheBooksOnlyAfterOk) {
-  commands_.Run(29120);
-  EXPECT_EQ(window_.log, std::vector<std::string>{"GlobalReplacerDlg()"});
-  window_.log.clear();
-  window_.standInsSucceed = true;
-  commands_.Run(29120);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"GlobalReplacerDlg()", "ForEachMarkedBook(x)"}));
+TEST_F(CommandsTest, TheMarkedBooksAndBookRewriteToolsRunThroughTheWindow) {
+  window_.book = &record_.info;
+  for (int id : {29100, 29117, 29120, 29233, 29250, 29251}) {
+    window_.log.clear();
+    commands_.Run(id);
+    EXPECT_EQ(window_.log, std::vector<std::string>{"[tool " + std::to_string(id) + " on the book]"}) << id;
+  }
+  // The tools on the shown book do nothing without one.
+  window_.book = nullptr;
+  for (int id : {29233, 29250, 29251}) {
+    window_.log.clear();
+    commands_.Run(id);
+    EXPECT_TRUE(window_.log.empty()) << id;
+  }
 }
 
 TEST_F(CommandsTest, TheWindowsOwnCommands) {
@@ -1089,8 +1096,8 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
       // Needs the shown book: nothing without one.
       {29233, false, {}, {}},
       {29233, true, {"[action]"}, {"[action]", "[refresh 1]"}},
-      // Its further call follows a success.
-      {29120, false, {"[action]"}, {"[action]", "ForEachMarkedBook(x)"}},
+      // The replacer walks the marked books itself, and refreshes nothing.
+      {29120, false, {"[action]"}, {"[action]"}},
       // The improver's window: the tool's own window in its place.
       {29236, false, {"[action]"}, {"[action]"}},
   };
@@ -1116,6 +1123,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
     if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
     if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
+    if (FindMainCommand(c.id)->kind == CommandKind::kEditorTool) call = "[tool " + std::to_string(c.id) + " on the book]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }
