@@ -102,38 +102,80 @@ void SkipGraphs::ComputeProximityAllPairs(SkipSearch& search, int canvasWidth, i
 void SkipGraphs::ComputeProximity(SkipSearch& search, int canvasWidth, int limit, const StopFn& stop) {
   std::fill(proximity_.begin(), proximity_.end(), SkipProximityColumn{});
   ClearWeights(search);
-  // Hits sorted by their first letter; two hits lie within the limit only when the later one
-  // begins no more than limit letters after the earlier one ends, so the sweep looks ahead from
-  // each hit only while the next first letter is within (its last letter + limit).
+  const int terms = search.TermCount();
+  // Terms with the same display text share a group and make no pairs.
+  std::vector<int> group(static_cast<std::size_t>(terms));
+  for (int t = 0; t < terms; ++t) {
+    group[static_cast<std::size_t>(t)] = t;
+    for (int u = 0; u < t; ++u)
+      if (search.Term(u).displayText == search.Term(t).displayText) {
+        group[static_cast<std::size_t>(t)] = group[static_cast<std::size_t>(u)];
+        break;
+      }
+  }
+  // The part of a pair's weight that depends on its terms only: / hits(A) / hits(B)
+  // x length(A) x length(B)^3.
+  std::vector<float> factor(static_cast<std::size_t>(terms) * static_cast<std::size_t>(std::max(terms, 1)), 0.0f);
+  long long total = 0;
+  for (int A = 0; A < terms; ++A)
+    for (int B = 0; B < terms; ++B) {
+      const SkipTerm& ta = search.Term(A);
+      const SkipTerm& tb = search.Term(B);
+      if (ta.hits.empty() || tb.hits.empty()) continue;
+      const float la = static_cast<float>(ta.searchText.size()), lb = static_cast<float>(tb.searchText.size());
+      factor[static_cast<std::size_t>(A) * terms + B] =
+          1.0f / static_cast<float>(ta.hits.size()) / static_cast<float>(tb.hits.size()) * (la * lb) * (lb * lb);
+      if (A != B && group[static_cast<std::size_t>(A)] != group[static_cast<std::size_t>(B)])
+        total += static_cast<long long>(ta.hits.size()) * static_cast<long long>(tb.hits.size());
+    }
+  // Hits sorted by their first letter. Two hits lie within the limit only when the later one
+  // begins at most limit letters after the earlier one ends, so the sweep looks ahead from each
+  // hit only that far; every pair it meets is one unordered pair, counted as the two ordered
+  // pairs (A, B) and (B, A) of the plain loop.
   struct Item {
-    int first, last, term;
+    int first, last, middle, skip, term, group;
     SkipHit* hit;
   };
   std::vector<Item> items;
-  long long total = 0;
-  for (int t = 0; t < search.TermCount(); ++t)
-    for (SkipHit& h : search.Term(t).hits) items.push_back({h.first, h.last, t, &h});
-  for (int A = 0; A < search.TermCount(); ++A)
-    for (int B = 0; B < search.TermCount(); ++B)
-      if (A != B && search.Term(A).displayText != search.Term(B).displayText)
-        total += static_cast<long long>(search.Term(A).hits.size()) * search.Term(B).hits.size();
+  for (int t = 0; t < terms; ++t)
+    for (SkipHit& h : search.Term(t).hits)
+      items.push_back({h.first, h.last, h.middle, h.skip, t, group[static_cast<std::size_t>(t)], &h});
   std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.first < y.first; });
-  // The longest hit bounds how far back an earlier-starting hit can still reach.
+  std::vector<float> weight(items.size(), 0.0f);
+  const int letters = search.LetterCount();
   long long visited = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  bool stopped = false;
+  for (std::size_t i = 0; i < items.size() && !stopped; ++i) {
     const Item& a = items[i];
     const long long reach = static_cast<long long>(a.last) + limit;
+    const float* rowA = &factor[static_cast<std::size_t>(a.term) * terms];
     for (std::size_t j = i + 1; j < items.size() && items[j].first <= reach; ++j) {
       const Item& b = items[j];
-      if (a.term == b.term || search.Term(a.term).displayText == search.Term(b.term).displayText) continue;
-      // Each unordered pair counts twice, as the ordered pairs (A, B) and (B, A) of the plain loop.
-      AddPair(search, proximity_, *a.hit, *b.hit, a.term, b.term, canvasWidth, limit);
-      AddPair(search, proximity_, *b.hit, *a.hit, b.term, a.term, canvasWidth, limit);
-      if (stop && (++visited % 10000) == 0 && total > 0) {
-        if (stop(static_cast<int>(std::min<long long>(100, visited * 200 / total)))) return;
+      if (a.group == b.group) continue;
+      int d = b.first >= a.last ? b.first - a.last : a.hit->DistanceTo(*b.hit);
+      if (d > limit) continue;
+      if (d == 0) d = 1;
+      float base = 1.0f / static_cast<float>(d);
+      if (a.skip == b.skip) base *= 10.0f;
+      const float wab = base * rowA[b.term];
+      const float wba = base * factor[static_cast<std::size_t>(b.term) * terms + a.term];
+      const int x = ColumnOf((a.middle + b.middle) / 2, letters, canvasWidth);
+      if (x >= 0 && x < kSkipGraphColumns) {
+        SkipProximityColumn& col = proximity_[static_cast<std::size_t>(x)];
+        col.sum += wab;
+        col.sum += wba;
+        col.pairs = static_cast<std::uint16_t>(std::min(0xFFFF, col.pairs + 2));
+      }
+      weight[i] += wab + wba;
+      weight[j] += wab + wba;
+      if (stop && (++visited % 10000) == 0 && total > 0 &&
+          stop(static_cast<int>(std::min<long long>(100, visited * 200 / total)))) {
+        stopped = true;
+        break;
       }
     }
   }
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].hit->proximity = weight[i];
 }
 
 SkipMatrixLayout LayoutSkipMatrix(const SkipViewState& state, int canvasWidth) {

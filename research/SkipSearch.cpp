@@ -50,6 +50,8 @@ void SkipHitRefPool::Reset() {
 int SkipHit::DistanceTo(const SkipHit& other) const {
   // The letters of each hit run from first in steps of its skip; the nearest pair of the two
   // ascending runs is found by walking both together.
+  if (last <= other.first) return other.first - last;
+  if (first >= other.last) return first - other.last;
   const int nA = std::max(length, 1), nB = std::max(other.length, 1);
   int best = -1;
   int i = 0, j = 0;
@@ -74,7 +76,8 @@ void SkipSearch::Reset() {
   letters_.shrink_to_fit();
   info_.clear();
   info_.shrink_to_fit();
-  positions_.clear();
+  bits_.clear();
+  bitWords_ = 0;
   letterCount_ = 0;
   pool_.Reset();
 }
@@ -145,8 +148,10 @@ bool SkipSearch::LoadBook(std::string_view path, std::string_view bookName) {
     return false;
   }
   std::fclose(f);
-  positions_.assign(0xFB - 0xE0, {});
-  for (int i = 0; i < letterCount_; ++i) positions_[letters_[static_cast<std::size_t>(i)] - 0xE0].push_back(i);
+  bitWords_ = static_cast<std::size_t>(letterCount_) / 64 + 1;
+  bits_.assign(0xFB - 0xE0, std::vector<std::uint64_t>(bitWords_, 0));
+  for (int i = 0; i < letterCount_; ++i)
+    bits_[letters_[static_cast<std::size_t>(i)] - 0xE0][static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
   return true;
 }
 
@@ -236,50 +241,50 @@ bool SkipSearch::StepTerm(int termIndex) {
   const bool firstSkip = term.hits.empty();
   const int skip = term.nextSkip++;
   if (letterCount_ == 0 || term.searchText.empty()) return true;
-  const std::uint8_t* L = letters_.data();
-  const auto* fwd = reinterpret_cast<const std::uint8_t*>(term.searchText.data());
-  const auto* rev = reinterpret_cast<const std::uint8_t*>(term.reversedText.data());
+  // Candidates are found 64 starts at a time: a start matches when the bit of each term letter
+  // is set at start + k * skip in that letter's position bitmap. The starts of one word come
+  // out ascending, forwards before backwards at the same start, as a letter-by-letter scan
+  // would give them.
   const std::size_t len = term.searchText.size();
-  auto matches = [&](int start, const std::uint8_t* text) {
-    const std::uint8_t* p = L + start;
-    for (std::size_t k = 0; k < len; ++k, p += skip)
-      if (*p != text[k]) return false;
-    return true;
+  const std::size_t words = bitWords_;
+  auto letterBits = [&](char c) -> const std::uint64_t* {
+    const std::uint8_t u = static_cast<std::uint8_t>(c);
+    return skipletters::IsLetter(u) ? bits_[u - 0xE0].data() : nullptr;
   };
-  // Only starts holding the first letter of either reading can match: the two position lists
-  // are walked together in ascending order, forwards tried before backwards at each start.
-  static const std::vector<int> kNone;
-  auto list = [&](std::uint8_t c) -> const std::vector<int>& {
-    return skipletters::IsLetter(c) ? positions_[c - 0xE0] : kNone;
+  // The 64 bits of bitmap from bit position (64 * w + offset); beyond the letters, zero.
+  auto shifted = [words](const std::uint64_t* bitmap, std::size_t w, long long offset) -> std::uint64_t {
+    const std::size_t q = w + static_cast<std::size_t>(offset >> 6);
+    const unsigned r = static_cast<unsigned>(offset & 63);
+    if (q >= words) return 0;
+    std::uint64_t lo = bitmap[q] >> r;
+    if (r != 0 && q + 1 < words) lo |= bitmap[q + 1] << (64 - r);
+    return lo;
   };
-  const std::vector<int>& a = list(fwd[0]);
-  const std::vector<int>& b = term.searchReversed ? list(rev[0]) : kNone;
-  const bool same = &a == &b;
-  std::size_t i = 0, j = same ? b.size() : 0;
-  while (i < a.size() || j < b.size()) {
-    if (static_cast<int>(term.hits.size()) >= term.maxResults) break;
-    int start;
-    bool tryFwd, tryRev;
-    if (same) {
-      start = a[i++];
-      tryFwd = tryRev = true;
-    } else if (j >= b.size() || (i < a.size() && a[i] < b[j])) {
-      start = a[i++];
-      tryFwd = true;
-      tryRev = false;
-    } else if (i >= a.size() || b[j] < a[i]) {
-      start = b[j++];
-      tryFwd = false;
-      tryRev = true;
-    } else {
-      start = a[i++];
-      ++j;
-      tryFwd = tryRev = true;
+  std::vector<const std::uint64_t*> fwdBits(len), revBits(len);
+  bool fwdPossible = true, revPossible = term.searchReversed;
+  for (std::size_t k = 0; k < len; ++k) {
+    fwdBits[k] = letterBits(term.searchText[k]);
+    revBits[k] = letterBits(term.reversedText[k]);
+    fwdPossible = fwdPossible && fwdBits[k];
+    revPossible = revPossible && revBits[k];
+  }
+  auto mask = [&](const std::vector<const std::uint64_t*>& letters, std::size_t w) -> std::uint64_t {
+    std::uint64_t m = letters[0][w];
+    for (std::size_t k = 1; k < len && m; ++k) m &= shifted(letters[k], w, static_cast<long long>(k) * skip);
+    return m;
+  };
+  for (std::size_t w = 0; w < words && (fwdPossible || revPossible); ++w) {
+    const std::uint64_t f = fwdPossible ? mask(fwdBits, w) : 0;
+    const std::uint64_t r = revPossible ? mask(revBits, w) : 0;
+    std::uint64_t any = f | r;
+    while (any) {
+      if (static_cast<int>(term.hits.size()) >= term.maxResults) return true;
+      const int bit = __builtin_ctzll(any);
+      any &= any - 1;
+      const int start = static_cast<int>(w * 64) + bit;
+      const bool reversed = !((f >> bit) & 1u);
+      if (!RecordHit(termIndex, start, skip, reversed, firstSkip)) return true;
     }
-    bool reversed = false;
-    bool found = tryFwd && matches(start, fwd);
-    if (!found && tryRev && term.searchReversed && matches(start, rev)) found = reversed = true;
-    if (found && !RecordHit(termIndex, start, skip, reversed, firstSkip)) break;
   }
   return true;
 }

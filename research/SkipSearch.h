@@ -153,7 +153,8 @@ class SkipSearch {
   std::vector<SkipLetterInfo> info_;
   std::vector<SkipTerm> terms_;
   int totalHits_ = 0;
-  // Positions of each letter byte (0xE0..0xFA), ascending: the starts worth comparing.
-  std::vector<std::vector<int>> positions_;
+  // One bitmap of positions for each letter byte (0xE0..0xFA), bit i of word i / 64.
+  std::vector<std::vector<std::uint64_t>> bits_;
+  std::size_t bitWords_ = 0;
   std::time_t (*clock_)() = nullptr;
 };

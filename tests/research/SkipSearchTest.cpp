@@ -223,14 +223,18 @@ TEST_F(SkipRun, MaxResultsAndAFullReferencePoolStopRecordingButNotTheSearch) {
 
 TEST(SkipSearch, DistanceIsThatOfTheNearestLetters) {
   SkipHit a;
-  a.first = 100, a.skip = 1, a.length = 3;
+  a.first = 100, a.skip = 1, a.length = 3, a.last = 102;
   SkipHit b;
-  b.first = 90, b.skip = 20, b.length = 2;
+  b.first = 90, b.skip = 20, b.length = 2, b.last = 110;
   EXPECT_EQ(a.DistanceTo(b), 8);
   EXPECT_EQ(b.DistanceTo(a), 8);
   SkipHit c;
-  c.first = 101, c.skip = 5, c.length = 2;
+  c.first = 101, c.skip = 5, c.length = 2, c.last = 106;
   EXPECT_EQ(a.DistanceTo(c), 0);  // they share a letter
+  SkipHit d;
+  d.first = 120, d.skip = 3, d.length = 2, d.last = 123;
+  EXPECT_EQ(a.DistanceTo(d), 18);  // apart: from the end of one to the start of the other
+  EXPECT_EQ(d.DistanceTo(a), 18);
 }
 
 TEST(SkipSearch, SampleGenesisHasLettersAndThePointedOneNone) {
