@@ -1,0 +1,176 @@
+#include "research/DilugResearchDlg.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/sstream.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
+#include "platform/Clock.h"
+#include "platform/WxText.h"
+#include "research/SkipResearchEngine.h"
+
+extern const char* const kResearchDialogsXrc;
+
+bool LoadResearchDialogResources() {
+  static bool loaded = false;
+  if (loaded) return true;
+  wxXmlResource* res = wxXmlResource::Get();
+  res->InitAllHandlers();
+  wxStringInputStream in(wxString::FromUTF8(kResearchDialogsXrc));
+  auto* doc = new wxXmlDocument;
+  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
+    delete doc;
+    return false;
+  }
+  loaded = res->LoadDocument(doc, "di7-research-dialogs.xrc");
+  return loaded;
+}
+
+DilugResearchProgress::DilugResearchProgress(wxWindow* parent) : m_timer(this) {
+  if (!LoadResearchDialogResources() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DILUG_RESEARCH_PROGRESS"))
+    Create(parent, wxID_ANY, "Parallel dilug research progress", wxDefaultPosition, wxSize(520, 330),
+           wxCAPTION | wxSYSTEM_MENU);
+  m_bar = dynamic_cast<wxGauge*>(FindWindow(kBarId));
+  m_text = dynamic_cast<wxStaticText*>(FindWindow(kStateId));
+  if (!m_bar) m_bar = new wxGauge(this, kBarId, kBarRange, wxPoint(12, 245), wxSize(496, 24));
+  if (!m_text) m_text = new wxStaticText(this, kStateId, {}, wxPoint(165, 12), wxSize(345, 220));
+  if (!FindWindow(kStopId)) new wxButton(this, kStopId, "Stop", wxPoint(210, 282), wxSize(100, 32));
+  // Escape and Enter do nothing, and neither does the window's close button: the dialog ends
+  // through "Stop" or when the research is done.
+  SetEscapeId(wxID_NONE);
+  SetAffirmativeId(wxID_NONE);
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
+    event.Skip();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+    if (event.CanVeto()) event.Veto();
+  });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Stop(); }, kStopId);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
+}
+
+DilugResearchProgress::~DilugResearchProgress() {
+  m_timer.Stop();
+  if (m_worker.joinable()) {
+    if (m_engine) m_engine->StopRequest = true;
+    m_worker.join();
+  }
+  if (m_engine && m_ready) m_engine->MessageHook = m_savedHook;
+}
+
+void DilugResearchProgress::SetRun(SkipResearchEngine& engine, const ResearchRun& run) {
+  m_engine = &engine;
+  m_run = run;
+  m_ready = true;
+}
+
+int DilugResearchProgress::ShowModal() {
+  if (!OnInitDialog()) return wxID_CANCEL;
+  return wxDialog::ShowModal();
+}
+
+bool DilugResearchProgress::OnInitDialog() {
+  if (!m_ready || !m_engine) return false;
+  m_bar->SetRange(kBarRange);
+  m_bar->SetValue(0);
+  m_start = plat::WallTime();
+  m_engine->TotalWork = 0;
+  m_engine->ProgressCounter = 0;
+  m_engine->Done = false;
+  // The research's messages (the trace's hook, a refused request) are shown on this thread:
+  // the worker posts them and waits for the box to be closed.
+  m_savedHook = m_engine->MessageHook;
+  m_engine->MessageHook = [this, main = std::this_thread::get_id()](std::string_view text) {
+    if (std::this_thread::get_id() == main) {
+      ShowUserMessage(text);
+      return;
+    }
+    auto state = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
+    auto answered = std::make_shared<bool>(false);
+    CallAfter([state, answered, message = std::string(text)] {
+      ShowUserMessage(message);
+      std::lock_guard<std::mutex> lock(state->first);
+      *answered = true;
+      state->second.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(state->first);
+    state->second.wait(lock, [&] { return *answered; });
+  };
+  m_state.clear();
+  m_timer.Start(kTimerMs);
+  m_worker = std::thread([this] { Worker(); });
+  return true;
+}
+
+void DilugResearchProgress::Worker() {
+  SkipResearchEngine& e = *m_engine;
+  e.TotalWork = 0;
+  e.Done = false;
+  e.RunBooks(m_run.booksCount, m_run.paths, m_run.names, false, m_run.out, m_run.logStart, m_run.logMaxLines,
+             m_run.hookIndex, m_run.traceFlags, m_run.interleave);
+  e.Done = true;
+}
+
+void DilugResearchProgress::OnTick() {
+  if (!m_engine) return;
+  if (g_AppClosing) {
+    // The program is shutting down: the research stops and its worker is joined before
+    // anything it uses goes away.
+    m_engine->StopRequest = true;
+    Stop();
+    return;
+  }
+  if (m_engine->Done) {
+    Finish();
+    return;
+  }
+  double percent = 0;
+  const std::string state = FormatResearchProgressState(*m_engine, m_start, plat::WallTime(), &percent);
+  m_bar->SetValue(static_cast<int>(percent * 100));
+  if (state != m_state) {
+    m_state = state;
+    m_text->SetLabel(plat::ToWx(state));
+  }
+}
+
+void DilugResearchProgress::WaitForWorker() {
+  wxBusyCursor busy;
+  while (m_engine && !m_engine->Done && m_worker.joinable()) {
+    // The window stays painted and the research's messages are answered while it ends.
+    if (wxTheApp) wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void DilugResearchProgress::Stop() {
+  if (m_stopping || !m_engine) return;
+  m_stopping = true;
+  m_engine->StopRequest = true;
+  WaitForWorker();
+  Finish();
+}
+
+void DilugResearchProgress::Finish() {
+  m_timer.Stop();
+  if (m_worker.joinable()) m_worker.join();
+  if (IsModal()) EndModal(wxID_CANCEL);
+}
+
+void RunResearchInProgressDialog(wxWindow* owner, SkipResearchEngine& engine, const ResearchRun& run) {
+  DilugResearchProgress dialog(owner);
+  dialog.SetRun(engine, run);
+  dialog.ShowModal();
+}

@@ -1,0 +1,66 @@
+// The letter-skip research's dialogs: the progress of a run over its worker thread (dialog
+// 215) and the focused report's settings (dialog 218). Both are laid out in
+// resources/dialogs/ResearchDialogs.xrc.
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "research/SkipResearchService.h"
+
+class wxGauge;
+class wxStaticText;
+
+bool LoadResearchDialogResources();
+
+class DilugResearchProgress : public wxDialog {
+ public:
+  static constexpr unsigned kIdd = 215;
+  static constexpr int kStopId = 1395, kBarId = 1125, kStateId = 1394;
+  static constexpr int kTimerMs = 200;
+  static constexpr int kBarRange = 10000;
+
+  explicit DilugResearchProgress(wxWindow* parent);
+  ~DilugResearchProgress() override;
+
+  // Stores the run and sets the ready flag; the engine stays the caller's.
+  void SetRun(SkipResearchEngine& engine, const ResearchRun& run);
+  // Starts the worker and shows the dialog until the research is done or stopped.
+  int ShowModal() override;
+
+  // One tick of the timer (public so that tests can drive it).
+  void OnTick();
+  // "Stop": asks the research to stop, keeps the window painted while the worker ends, closes.
+  void Stop();
+  const std::string& StateText() const { return m_state; }
+  bool WorkerJoined() const { return !m_worker.joinable(); }
+
+ private:
+  bool OnInitDialog();
+  void Worker();
+  void WaitForWorker();
+  void Finish();
+
+  SkipResearchEngine* m_engine = nullptr;
+  ResearchRun m_run;
+  bool m_ready = false;
+  bool m_stopping = false;
+  std::thread m_worker;
+  wxTimer m_timer;
+  std::time_t m_start = 0;
+  std::string m_state;
+  wxGauge* m_bar = nullptr;
+  wxStaticText* m_text = nullptr;
+  std::function<void(std::string_view)> m_savedHook;
+};
+
+// Runs a research in the progress dialog, owned by the given window (the runner the service
+// uses while the window is up).
+void RunResearchInProgressDialog(wxWindow* owner, SkipResearchEngine& engine, const ResearchRun& run);
