@@ -14,6 +14,7 @@
 #include "foundation/text/utils.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "research/SkipResearchService.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ void MainPageCommandTargets::StartLetterSkipReport(const int (&values)[5], int p
   if (!page || !page->GetView()) return;
   const std::string researchPage = page->GetView()->GetCurrentFilePath(false);
   const std::string title = LetterSkipReportTitle(values);
-  // The report's own writer is not part of the program yet: its call is recorded with the
-  // title of the page begun for it and the parameters comment found, and it writes nothing.
-  LetterSkipReportWriter writer = [this, &title](const std::string& command, HtmlReport&, std::string_view text) {
-    std::size_t end = text.find("-->");
-    Record("WriteDilugResultReport(" + command + "," + title + "," +
-           std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 3)) + ")");
-    return false;
+  LetterSkipReportWriter writer = [](const std::string& command, HtmlReport& report, std::string_view text) {
+    return WriteDilugResultReport(command, report, text);
   };
   std::string shown = ::StartLetterSkipReport(values, researchPage, MakeTempHtmlPath("DilugDetail" + Num(pane)), writer);
   if (shown.empty()) return;

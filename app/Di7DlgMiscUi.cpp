@@ -27,6 +27,7 @@
 #include "platform/WxText.h"
 #include "research/MiscDlg.h"
 #include "research/PlugInFiles.h"
+#include "research/DilugResearchDlg.h"
 #include "research/ServiceHost.h"
 
 namespace {
@@ -74,6 +75,7 @@ struct CDi7Dlg::ServicePanelUi {
 
   ~ServicePanelUi() {
     if (GlobalServiceHost() == host.get()) SetServiceHost(nullptr);
+    SetResearchRunner({});
   }
 };
 
@@ -86,6 +88,10 @@ void CDi7Dlg::CreateServicePanel() {
   ServicePanelUi& ui = *m_servicePanel;
   ui.host = std::make_unique<MainServiceHost>(*this);
   SetServiceHost(ui.host.get());
+  // The research's real cycle runs behind its progress dialog, owned by this window.
+  SetResearchRunner([this](SkipResearchEngine& engine, const ResearchRun& run) {
+    RunResearchInProgressDialog(this, engine, run);
+  });
   ui.paths = ListPlugInDefinitions(PlugInsFolder());
 
   ui.block = new wxPanel(right, wxID_ANY);
