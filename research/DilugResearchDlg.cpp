@@ -7,6 +7,9 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
 #include <wx/gauge.h>
 #include <wx/sstream.h>
 #include <wx/stattext.h>
@@ -15,9 +18,13 @@
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
+#include "research/SkipDictionary.h"
 #include "research/SkipResearchEngine.h"
 
 extern const char* const kResearchDialogsXrc;
@@ -173,4 +180,95 @@ void RunResearchInProgressDialog(wxWindow* owner, SkipResearchEngine& engine, co
   DilugResearchProgress dialog(owner);
   dialog.SetRun(engine, run);
   dialog.ShowModal();
+}
+
+// ---- The focused report -------------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+T* Child(wxWindow* dlg, int id) {
+  return dynamic_cast<T*>(dlg->FindWindow(id));
+}
+
+}  // namespace
+
+DilugAdditionaFocusSettingsDlg::DilugAdditionaFocusSettingsDlg(wxWindow* parent, std::vector<std::string> bookNames)
+    : m_names(std::move(bookNames)) {
+  if (!LoadResearchDialogResources() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DILUG_FOCUS_SETTINGS")) {
+    Create(parent, wxID_ANY, wxString::FromUTF8("הגדרות נוספות לדוח ממוקד"), wxDefaultPosition, wxSize(400, 300));
+    new wxChoice(this, kBookListId, wxPoint(20, 42), wxSize(360, 30));
+    new wxTextCtrl(this, kSkipId, {}, wxPoint(20, 114), wxSize(160, 30));
+    new wxTextCtrl(this, kOffsetId, {}, wxPoint(200, 114), wxSize(180, 30));
+    new wxButton(this, wxID_OK, "OK", wxPoint(200, 220));
+    new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(80, 220));
+  }
+  SetLayoutDirection(wxLayout_RightToLeft);
+  for (int id : {kSkipId, kOffsetId})
+    if (auto* edit = Child<wxTextCtrl>(this, id)) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+}
+
+int DilugAdditionaFocusSettingsDlg::ShowModal() {
+  OnInitDialog();
+  return wxDialog::ShowModal();
+}
+
+bool DilugAdditionaFocusSettingsDlg::OnInitDialog() {
+  auto* list = Child<wxChoice>(this, kBookListId);
+  if (list) {
+    list->Clear();
+    for (std::size_t i = 0; i < m_names.size(); ++i) list->Insert(plat::ToWx(m_names[i]), static_cast<unsigned>(i));
+    if (m_names.size() == 1) selected = 0;
+    list->SetSelection(selected);
+  }
+  if (skipText.empty()) skipText = g_DilugFocusSkipText;
+  if (offsetText.empty()) offsetText = g_DilugFocusOffsetText;
+  if (auto* e = Child<wxTextCtrl>(this, kSkipId)) e->ChangeValue(plat::ToWx(skipText));
+  if (auto* e = Child<wxTextCtrl>(this, kOffsetId)) e->ChangeValue(plat::ToWx(offsetText));
+  return true;
+}
+
+bool DilugAdditionaFocusSettingsDlg::OnOK() {
+  if (auto* list = Child<wxChoice>(this, kBookListId)) selected = list->GetSelection();
+  if (auto* e = Child<wxTextCtrl>(this, kSkipId)) skipText = plat::FromWx(e->GetValue());
+  if (auto* e = Child<wxTextCtrl>(this, kOffsetId)) offsetText = plat::FromWx(e->GetValue());
+  if (skipText.empty() || offsetText.empty() || selected < 0) {
+    ShowUserMessage(cp1255::W("יש למלא את כל השדות"));
+    return false;
+  }
+  g_DilugFocusSkipText = skipText;
+  g_DilugFocusOffsetText = offsetText;
+  if (IsModal()) EndModal(wxID_OK);
+  return true;
+}
+
+void RunFocusedDilugReport(wxWindow* owner, bool newTab, const FocusedReportHooks& hooks) {
+  const int counter = ++g_FocusedReportCounter;
+  const std::time_t now = plat::WallTime();
+  const std::string requestPath = FocusedReportFile(now, counter, false);
+  const std::string reportPath = FocusedReportFile(now, counter, true);
+  if (hooks.writeRequest) hooks.writeRequest(requestPath, reportPath);
+  ConfigFile request;
+  if (!request.Load(requestPath)) return;
+  LoadSkipDictionary(PlugInsDataFolder());
+  std::vector<std::string> paths, names;
+  ReadResearchBooks(request, paths, names, kMaxResearchBooks, nullptr, nullptr);
+  DilugAdditionaFocusSettingsDlg dialog(owner, names);
+  const int answer = hooks.showDialog ? hooks.showDialog(dialog) : dialog.ShowModal();
+  if (answer != wxID_OK) return;
+  int skip = 0, offset = 0;
+  const std::string refused = CheckFocusInput(paths, dialog.selected, dialog.skipText, dialog.offsetText, &skip, &offset);
+  if (!refused.empty()) {
+    ShowUserMessage(refused);
+    return;
+  }
+  const std::size_t book = static_cast<std::size_t>(dialog.selected);
+  if (!WriteFocusedDilugReport(request, paths[book], names[book], skip, offset, reportPath, hooks.fontName)) return;
+  if (newTab && hooks.addTab) hooks.addTab();
+  char title[128];
+  std::snprintf(title, sizeof title, "%s %d  %s %d", cp1255::W("דילוג").c_str(), skip, cp1255::W("באופסט").c_str(),
+                offset);
+  if (hooks.show) hooks.show(reportPath, title);
+  plat::RemoveFile(reportPath);
 }

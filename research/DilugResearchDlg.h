@@ -64,3 +64,38 @@ class DilugResearchProgress : public wxDialog {
 // Runs a research in the progress dialog, owned by the given window (the runner the service
 // uses while the window is up).
 void RunResearchInProgressDialog(wxWindow* owner, SkipResearchEngine& engine, const ResearchRun& run);
+
+// The focused report's settings: a book of the request's list, a skip and an offset.
+class DilugAdditionaFocusSettingsDlg : public wxDialog {
+ public:
+  static constexpr unsigned kIdd = 218;
+  static constexpr int kBookListId = 1396, kSkipId = 1401, kOffsetId = 1402;
+
+  DilugAdditionaFocusSettingsDlg(wxWindow* parent, std::vector<std::string> bookNames);
+  int ShowModal() override;
+
+  // The choice after OK (and before it, what the dialog shows).
+  int selected = -1;
+  std::string skipText, offsetText;
+
+  bool OnInitDialog();
+  // OK: keeps the texts program-wide and closes; with an empty field shows "יש למלא את כל השדות".
+  bool OnOK();
+
+ private:
+  std::vector<std::string> m_names;
+};
+
+// What the focused report needs of the main window.
+struct FocusedReportHooks {
+  // Writes the current plug-in's request (false: no panel, nothing written).
+  std::function<bool(const std::string& request, const std::string& report)> writeRequest;
+  std::function<void()> addTab;
+  std::function<void(const std::string& url, const std::string& title)> show;
+  std::string fontName;
+  // Shows the dialog (tests answer it here); empty: modal.
+  std::function<int(DilugAdditionaFocusSettingsDlg&)> showDialog;
+};
+// Asks for a book, a skip and an offset and shows their focused report (in a new tab when
+// newTab); the request file stays in Temp, the report file is removed once shown.
+void RunFocusedDilugReport(wxWindow* owner, bool newTab, const FocusedReportHooks& hooks);

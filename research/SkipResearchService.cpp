@@ -488,3 +488,50 @@ bool WriteDilugResultReport(const std::string& command, HtmlReport& report, std:
   WriteServiceText(report, "</small></div>");
   return true;
 }
+
+int g_FocusedReportCounter = 1000000;
+std::string g_DilugFocusSkipText, g_DilugFocusOffsetText;
+
+std::string FocusedReportFile(std::time_t now, int counter, bool report) {
+  return g_TempFolder + "/" +
+         Format(report ? "%08x_%02d_ext_report.txt" : "%08x_%02d_ext_request.txt", static_cast<unsigned>(now), counter);
+}
+
+std::string CheckFocusInput(const std::vector<std::string>& paths, int index, const std::string& skipText,
+                            const std::string& offsetText, int* skip, int* offset) {
+  if (index < 0 || index >= static_cast<int>(paths.size())) return cp1255::W("בחירת הספר אינה תקינה");
+  const plat::FileInfo info = plat::Stat(paths[static_cast<std::size_t>(index)]);
+  const long long size = info.exists ? static_cast<long long>(info.size) : 0;
+  const long long s = std::atoll(skipText.c_str());
+  const long long o = std::atoll(offsetText.c_str());
+  // A skip of 0 would run the whole request's range with every trace line: it is refused.
+  if (s < 1 || s >= size || o < 0 || o >= size) return cp1255::W("הפרמטרים שהוזנו מחוץ לתחום");
+  if (skip) *skip = static_cast<int>(s);
+  if (offset) *offset = static_cast<int>(o);
+  return {};
+}
+
+bool WriteFocusedDilugReport(ConfigFile& request, const std::string& bookPath, const std::string& bookName, int skip,
+                             int offset, const std::string& reportPath, const std::string& fontName) {
+  HtmlReport report;
+  HtmlReportParams params;
+  params.outputPath = reportPath;
+  params.title = cp1255::W("דוח ממוקד");
+  params.linkColor = "blue";
+  params.activeLinkColor = "purple";
+  params.fontFamily = fontName;
+  if (!report.BeginPage(params)) return false;
+  WriteServiceText(report, DilugReportHead(skip, offset, true));
+  const plat::FileInfo info = plat::Stat(bookPath);
+  SkipResearchEngine engine;
+  engine.MessageHook = [](std::string_view message) { ShowUserMessage(message); };
+  std::string parameters;
+  ReadResearchParameters(request, engine, bookPath, static_cast<long long>(info.size), parameters, offset, skip);
+  if (std::FILE* out = report.GetChannelFile(g_ReportChannel)) {
+    std::fflush(out);
+    engine.RunBook(bookPath, bookName, false, out, 0, 2147483647LL, 0, kAllTraceFlags);
+    std::fflush(out);
+  }
+  WriteServiceText(report, "</small></div>");
+  return report.EndPage(false);
+}

@@ -104,3 +104,17 @@ bool IsResearchBookPath(const std::string& path);
 bool WriteDilugResultReport(const std::string& command, HtmlReport& report, std::string_view pageText);
 // The head of the detail and focused reports (big: the focused report's larger title).
 std::string DilugReportHead(int skip, int offset, bool focused);
+
+// The focused report: its program-wide request counter (the first report uses 1000001), the
+// skip and offset texts last accepted in its dialog, and its request and report files in Temp.
+extern int g_FocusedReportCounter;
+extern std::string g_DilugFocusSkipText, g_DilugFocusOffsetText;
+std::string FocusedReportFile(std::time_t now, int counter, bool report);
+// Checks the dialog's choice against the books: "" when valid (skip and offset set), else the
+// message to show (Windows-1255).
+std::string CheckFocusInput(const std::vector<std::string>& paths, int index, const std::string& skipText,
+                            const std::string& offsetText, int* skip, int* offset);
+// Writes the focused report of one skip and offset of a book into a new page at reportPath,
+// with the request's other parameters. False when the page cannot be begun.
+bool WriteFocusedDilugReport(ConfigFile& request, const std::string& bookPath, const std::string& bookName, int skip,
+                             int offset, const std::string& reportPath, const std::string& fontName);

@@ -203,3 +203,39 @@ TEST_F(ResearchServiceTest, BadExternalBooksAreNamedAndLeftOut) {
   EXPECT_NE(page.find("BookName0=%n%s; -->"), std::string::npos);
   EXPECT_NE(page.find("START_PARAMETERS"), std::string::npos);
 }
+
+TEST_F(ResearchServiceTest, TheDetailReportReadsItsPageBack) {
+  dir.Write("user/PlugInsData/DilugExternFiles-B/book.txt", Letters(2345));
+  const std::string book = ExternalBooksFolder('B') + "/book.txt";
+  const std::string page = Run(std::string(kSmall) + "ExtBooksB=1\n", {});
+  const std::size_t at = page.find("<!-- parameters: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string text = page.substr(at);
+  auto detail = [&](const std::string& command, const std::string& pageText, std::string* written) {
+    HtmlReport report;
+    HtmlReportParams params;
+    params.outputPath = plat::JoinPath(dir.Path(), "detail.htm");
+    EXPECT_TRUE(report.BeginPage(params));
+    const bool ok = WriteDilugResultReport(command, report, pageText);
+    report.EndPage();
+    if (written) *written = ReadAll(params.outputPath);
+    return ok;
+  };
+  std::string written;
+  ASSERT_TRUE(detail("dilug_0_3_345_20_3", text, &written));
+  EXPECT_NE(written.find(H("דוח דילוג בהקבלה")), std::string::npos);
+  EXPECT_NE(written.find(H("דילוג: 3 &nbsp אופסט: 345")), std::string::npos);
+  // Its result is numbered from the link's number, as in the page it came from.
+  EXPECT_NE(written.find(">0003</a>"), std::string::npos);
+  const std::string shortComment = "<!-- parameters: be:0 eo:2344 el:20 mins:2, book: ;;-->\n<!-- BookFile0=" + book +
+                                   ";BookName0=b; -->";
+  std::string withoutBooks = text;
+  withoutBooks.erase(withoutBooks.find("<!-- BookFile0="), 10);
+  std::string foreign = text;
+  const std::size_t path = foreign.find(book);
+  foreign.replace(path, book.size(), g_UserDataFolder + "/UserConfig.txt");
+  dir.Write("user/UserConfig.txt", Letters(500));
+  for (const std::string& bad : {shortComment, withoutBooks, foreign})
+    EXPECT_FALSE(detail("dilug_0_3_345_20_3", bad, nullptr));
+  EXPECT_FALSE(detail("dilug_0_3", text, nullptr));
+}

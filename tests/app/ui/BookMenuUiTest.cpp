@@ -191,12 +191,14 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
   ASSERT_TRUE(WaitFor([&] { return pane->GetItemCount() == tabs + 1; }, 10000));
   EXPECT_TRUE(WaitForText(pane, W("דוח דילוג בהקבלה")));
   EXPECT_TRUE(WaitForText(pane, "0003"));
-  // The focused report's link.
+  // The focused report's link goes to the real report (no plug-in is chosen here, so it finds
+  // no request and ends), not to a recorded stand-in.
   dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
                 false);
   ASSERT_TRUE(WaitForText(pane, "0003"));
   ClickLink(CurrentView(pane), "#dilug_0_0", "focus");
-  EXPECT_TRUE(WaitFor([&] { return Called("RunFocusedDilugReport(true)"); }, 5000));
+  Pump(500);
+  EXPECT_FALSE(Called("RunFocusedDilugReport(true)"));
 
   // Without the book comments, without the comment, or with a book the research never lists
   // (the user's settings file), nothing is read and no tab opens.

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/timer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -165,4 +166,111 @@ TEST(ProgressState, PreparationTextBeforeTheFirstOffset) {
   const std::string clock = FormatClockTime(0);
   EXPECT_EQ(clock.size(), 8u);
   EXPECT_EQ(clock[2], ':');
+}
+
+namespace {
+
+class FocusedReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedTemp = g_TempFolder;
+    g_TempFolder = plat::JoinPath(dir.Path(), "Temp");
+    plat::MakeFolders(g_TempFolder);
+    book = dir.Write("book.txt", Letters(3000));
+    previous = SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
+      messages.emplace_back(text);
+      return kIdOk;
+    });
+    hooks.writeRequest = [this](const std::string& request, const std::string&) {
+      ConfigFile c;
+      c.LoadFromText("[Parameters]\nExpressionLength=8\nHookIndex=0\n", true);
+      c.SetInt("BooksList", "BooksListSize", 1);
+      c.SetString("BooksList", "book_0_file", book);
+      c.SetString("BooksList", "book_0_name", "Book");
+      requests.push_back(request);
+      return c.Save(request);
+    };
+    hooks.addTab = [this] { ++tabs; };
+    hooks.show = [this](const std::string& url, const std::string& title) {
+      std::string page;
+      plat::ReadFile(url, page);
+      shown.push_back({title, page});
+    };
+  }
+  void TearDown() override {
+    SetUserMessageHandler(previous);
+    g_TempFolder = savedTemp;
+    g_DilugFocusSkipText.clear();
+    g_DilugFocusOffsetText.clear();
+  }
+  // Runs the report with the dialog answered by the given texts (OK pressed).
+  void Run(const std::string& skip, const std::string& offset, int selected = 0) {
+    hooks.showDialog = [&, skip, offset, selected](DilugAdditionaFocusSettingsDlg& dlg) {
+      dlg.OnInitDialog();
+      shownTexts = {dlg.skipText, dlg.offsetText};
+      dynamic_cast<wxTextCtrl*>(dlg.FindWindow(DilugAdditionaFocusSettingsDlg::kSkipId))->ChangeValue(skip);
+      dynamic_cast<wxTextCtrl*>(dlg.FindWindow(DilugAdditionaFocusSettingsDlg::kOffsetId))->ChangeValue(offset);
+      const bool ok = dlg.OnOK();
+      dlg.selected = selected;  // also a place the list does not hold
+      return static_cast<int>(ok ? wxID_OK : wxID_CANCEL);
+    };
+    RunFocusedDilugReport(nullptr, true, hooks);
+  }
+  rtest::Scratch dir{"focused_ui"};
+  std::string book, savedTemp;
+  FocusedReportHooks hooks;
+  std::vector<std::string> messages, requests;
+  std::vector<std::pair<std::string, std::string>> shown;
+  std::pair<std::string, std::string> shownTexts;
+  int tabs = 0;
+  UserMessageHandler previous;
+};
+
+}  // namespace
+
+TEST_F(FocusedReport, InputChecksAndTheShownPage) {
+  struct Case {
+    std::string skip, offset;
+    int selected;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"0", "10", 0, "הפרמטרים שהוזנו מחוץ לתחום"},
+      {"5", "3000", 0, "הפרמטרים שהוזנו מחוץ לתחום"},
+      {"5", "10", 1, "בחירת הספר אינה תקינה"},
+  };
+  for (const Case& c : refused) {
+    messages.clear();
+    Run(c.skip, c.offset, c.selected);
+    ASSERT_EQ(messages.size(), 1u) << c.skip;
+    EXPECT_EQ(messages[0], cp1255::W(c.message));
+    EXPECT_TRUE(shown.empty());
+  }
+  messages.clear();
+  Run("7", "120");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, cp1255::W("דילוג 7  באופסט 120"));
+  EXPECT_NE(shown[0].second.find(cp1255::W("דוח ממוקד")), std::string::npos);
+  EXPECT_NE(shown[0].second.find(cp1255::W("דוח דילוג בהקבלה")), std::string::npos);
+  EXPECT_EQ(tabs, 1);
+  // The report file is gone, the request stays; the next opening shows the last texts.
+  ASSERT_FALSE(requests.empty());
+  EXPECT_TRUE(plat::FileExists(requests.back()));
+  std::string report = requests.back();
+  report.replace(report.find("_ext_request"), 12, "_ext_report");
+  EXPECT_FALSE(plat::FileExists(report));
+  Run("8", "121");
+  EXPECT_EQ(shownTexts, std::make_pair(std::string("7"), std::string("120")));
+}
+
+TEST_F(FocusedReport, TheDialogAsksForEveryField) {
+  DilugAdditionaFocusSettingsDlg dlg(nullptr, {"Book"});
+  dlg.OnInitDialog();
+  EXPECT_EQ(dlg.selected, 0);
+  wxTextCtrl* skip = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(DilugAdditionaFocusSettingsDlg::kSkipId));
+  ASSERT_NE(skip, nullptr);
+  skip->ChangeValue("");
+  EXPECT_FALSE(dlg.OnOK());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], cp1255::W("יש למלא את כל השדות"));
 }
