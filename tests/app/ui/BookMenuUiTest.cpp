@@ -31,6 +31,7 @@
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "research/DilugResearchDlg.h"
 #include "research/SkipResearchService.h"
 #include "skin/XDialogCore.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -191,13 +192,23 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
   ASSERT_TRUE(WaitFor([&] { return pane->GetItemCount() == tabs + 1; }, 10000));
   EXPECT_TRUE(WaitForText(pane, W("דוח דילוג בהקבלה")));
   EXPECT_TRUE(WaitForText(pane, "0003"));
-  // The focused report's link goes to the real report (no plug-in is chosen here, so it finds
-  // no request and ends), not to a recorded stand-in.
+  // The focused report's link opens the focus dialog (cancelled here), not a recorded stand-in.
   dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
                 false);
   ASSERT_TRUE(WaitForText(pane, "0003"));
+  bool focusDialog = false;
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<DilugAdditionaFocusSettingsDlg*>(w); d && d->IsModal()) {
+        focusDialog = true;
+        d->EndModal(wxID_CANCEL);
+      }
+  });
+  closer.Start(100);
   ClickLink(CurrentView(pane), "#dilug_0_0", "focus");
-  Pump(500);
+  Pump(1500);
+  closer.Stop();
   EXPECT_FALSE(Called("RunFocusedDilugReport(true)"));
 
   // Without the book comments, without the comment, or with a book the research never lists
