@@ -29,6 +29,7 @@
 #include "research/PlugInFiles.h"
 #include "research/DilugResearchDlg.h"
 #include "research/ServiceHost.h"
+#include "research/SkipServiceMenu.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ struct CDi7Dlg::ServicePanelUi {
   ~ServicePanelUi() {
     if (GlobalServiceHost() == host.get()) SetServiceHost(nullptr);
     SetResearchRunner({});
+    SetServiceMenuHandler({});
+    SetSkipMenuHooks({});
   }
 };
 
@@ -92,6 +95,12 @@ void CDi7Dlg::CreateServicePanel() {
   SetResearchRunner([this](SkipResearchEngine& engine, const ResearchRun& run) {
     RunResearchInProgressDialog(this, engine, run);
   });
+  // The research plug-in's menu.
+  SkipMenuHooks menu;
+  menu.focusedReport = [this](bool newTab) { RunMainFocusedDilugReport(*this, newTab); };
+  menu.activePageLocation = [] { return GlobalGetActivePageLocation(); };
+  SetSkipMenuHooks(std::move(menu));
+  SetServiceMenuHandler(&OnSkipServiceMenuCommand);
   ui.paths = ListPlugInDefinitions(PlugInsFolder());
 
   ui.block = new wxPanel(right, wxID_ANY);
