@@ -43,11 +43,13 @@ std::string Text(ConfigFile& c, const char* section, const std::string& key) {
   return v ? v : "";
 }
 
-int Int(ConfigFile& c, const char* key, const char* def) { return c.GetInt("Parameters", key, def); }
-double Real(ConfigFile& c, const char* key, const char* def) {
+// A key left empty (an edit row of the form that was cleared) counts as missing.
+const char* Value(ConfigFile& c, const char* key, const char* def) {
   const char* v = c.GetString("Parameters", key, def);
-  return std::atof(v ? v : def);
+  return v && *v ? v : def;
 }
+int Int(ConfigFile& c, const char* key, const char* def) { return std::atoi(Value(c, key, def)); }
+double Real(ConfigFile& c, const char* key, const char* def) { return std::atof(Value(c, key, def)); }
 
 std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -273,8 +275,8 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
   }
   if (count == 0 || mainIndex < 0 || mainSize <= 0) return {};
   // 2. The engine and its parameters.
-  const bool primaryCheck = request->GetInt("Parameters", "PrimaryProgressCheck", "1") != 0;
-  const bool interleave = request->GetInt("Parameters", "InterleaveResults", "1") != 0;
+  const bool primaryCheck = Int(*request, "PrimaryProgressCheck", "1") != 0;
+  const bool interleave = Int(*request, "InterleaveResults", "1") != 0;
   unsigned traceFlags = SkipResearchEngine::kTraceReasons | SkipResearchEngine::kTraceScores |
                         SkipResearchEngine::kTraceGrades | SkipResearchEngine::kTraceLists;
   auto engine = std::make_unique<SkipResearchEngine>();
@@ -293,9 +295,9 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
     if (Ask(q) != kIdYes) return {};
   }
   // 5. The trace window.
-  const long long logStart = request->GetInt("Parameters", "LogStart", "50");
-  const long long logMaxLines = request->GetInt("Parameters", "LogMaxLines", "50");
-  const long long hookIndex = request->GetInt("Parameters", "HookIndex", "50");
+  const long long logStart = Int(*request, "LogStart", "50");
+  const long long logMaxLines = Int(*request, "LogMaxLines", "50");
+  const long long hookIndex = Int(*request, "HookIndex", "50");
   if (logMaxLines != 0) traceFlags |= SkipResearchEngine::kTraceHeadings;
   // 6. The navigation line.
   std::string nav = "<center><small>";
