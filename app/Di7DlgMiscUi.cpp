@@ -71,6 +71,7 @@ struct CDi7Dlg::ServicePanelUi {
   wxButton* valuesButton = nullptr;
   wxStaticText* title = nullptr;
   wxCheckBox* showBox = nullptr;
+  bool started = false;
   std::vector<std::string> paths;
   std::unique_ptr<MainServiceHost> host;
 
@@ -167,17 +168,22 @@ void CDi7Dlg::CreateServicePanel() {
   if (at < 0) at = static_cast<int>(sizer->GetItemCount());
   sizer->Insert(static_cast<std::size_t>(at), ui.block, 1, wxEXPAND | wxBOTTOM, 4);
 
-  m_miscDlg->OnInitDialog();
-  bool hasMenu = false;
-  const char* name = g_PlugInConfig.GetString("General", "ServiceName", "");
-  hasMenu = g_PlugInConfig.GetInt("Menu", "Size", "0") > 0;
-  ApplyPlugInLoad(name ? name : "", hasMenu);
-  // A plug-in chosen in an earlier run is shown again.
+  // A plug-in chosen in an earlier run is shown again. The panel starts (its skin, its timers
+  // and the current plug-in) the first time it is shown.
   ShowServicePanel(!g_CurrentPlugInPath.empty());
+}
+
+void CDi7Dlg::StartServicePanel() {
+  if (!m_miscDlg || !m_servicePanel || m_servicePanel->started) return;
+  m_servicePanel->started = true;
+  m_miscDlg->OnInitDialog();
+  const char* name = g_PlugInConfig.GetString("General", "ServiceName", "");
+  ApplyPlugInLoad(name ? name : "", g_PlugInConfig.GetInt("Menu", "Size", "0") > 0);
 }
 
 void CDi7Dlg::ShowServicePanel(bool show) {
   if (!m_servicePanel) return;
+  if (show) StartServicePanel();
   m_servicePanel->showBox->SetValue(show);
   m_servicePanel->block->Show(show);
   if (MyListCtrl* list = SettingsListCtrl()) list->Show(!show);
@@ -203,6 +209,7 @@ void CDi7Dlg::ApplyPlugInLoad(const std::string& name, bool hasMenu) {
 
 void CDi7Dlg::ChoosePlugIn(const std::string& path) {
   if (!m_miscDlg) return;
+  StartServicePanel();
   g_CurrentPlugInPath = path;
   bool hasMenu = false;
   const std::string name = m_miscDlg->LoadPlugIn(path, &hasMenu);
@@ -211,6 +218,7 @@ void CDi7Dlg::ChoosePlugIn(const std::string& path) {
 
 bool CDi7Dlg::LoadPlugInValuesFrom(const std::string& path) {
   if (!m_miscDlg || path.empty() || !plat::FileExists(path)) return false;
+  StartServicePanel();
   bool hasMenu = false;
   const std::string name = m_miscDlg->LoadPlugIn(g_CurrentPlugInPath, &hasMenu, path);
   ApplyPlugInLoad(name, hasMenu);

@@ -16,27 +16,7 @@
 #include <string_view>
 
 #include "foundation/draw/Color.h"
-
-// The character format the conversions compare and set. Heights are in twips (1/20 point).
-struct RichFormat {
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool strike = false;
-  bool protect = false;
-  bool link = false;
-  int height = 300;
-  COLORREF color = 0;
-  std::string face = "Arial";
-  int offset = 0;
-
-  // Whether two characters belong to one run of the book dialect.
-  bool SameRun(const RichFormat& o) const {
-    return bold == o.bold && italic == o.italic && underline == o.underline && strike == o.strike &&
-           protect == o.protect && link == o.link && height == o.height && color == o.color && face == o.face &&
-           offset == o.offset;
-  }
-};
+#include "foundation/text/RichRuns.h"
 
 // Which attributes a format operation sets.
 enum RichFormatMask : unsigned {
@@ -54,16 +34,9 @@ inline constexpr int kRichSmallHeight = 200;   // 10 points
 inline constexpr int kRichNormalHeight = 300;  // 15 points
 inline constexpr int kRichBigHeight = 440;     // 22 points
 
-class RichDocument {
+// A run source that the conversions can also edit: formats, text, selection, typing format.
+class RichDocument : public RichRunSource {
  public:
-  virtual ~RichDocument() = default;
-  virtual long Length() = 0;
-  // The characters [pos, pos + len), Windows-1255, line breaks "\n".
-  virtual std::string Text(long pos, long len) = 0;
-  // Whether every character of [pos, pos + len) has one format (a range reaching past the end
-  // is cut at the end).
-  virtual bool IsUniform(long pos, long len) = 0;
-  virtual RichFormat FormatAt(long pos) = 0;
   // Sets the masked attributes on [pos, pos + len).
   virtual void SetFormat(long pos, long len, unsigned mask, const RichFormat& format) = 0;
   // Replaces the whole text; every character then has the default format.

@@ -34,6 +34,7 @@
 #include "replacer/chrome/EasySplit.h"
 #include "replacer/chrome/XButton.h"
 #include "replacer/engine/TextHelpers.h"
+#include "replacer/rich/RichEditDlg.h"
 
 namespace replacer {
 
@@ -184,6 +185,8 @@ ReplacerDlg::ReplacerDlg(ReplacerSession& session, ReplacerCommandScript* comman
   SetCaption(session_.LastCaption());
   if (g_ScriptFromCommandFile) HideScriptFileButtons();
   CreateBatchWindows(*this);
+  // The rich-text window lives, hidden, as long as the main window.
+  CreateRichEditWindow(this);
   timer_.Start(10);
 }
 

@@ -17,6 +17,7 @@ std::string g_TempHtmlPath;
 std::string g_TempHtml2Path;
 std::string g_TempHtml3Path;
 std::string g_ConvertParamsPath;
+std::string g_LastRtfPath;
 std::string g_LastTextPath;
 std::string g_LastText2Path;
 std::string g_LastScriptPath;
@@ -34,6 +35,7 @@ void InitReplacerFolders(std::string_view programFolder, std::string_view userFo
   g_TempHtml2Path = plat::JoinPath(u, "temp2.html");
   g_TempHtml3Path = plat::JoinPath(u, "temp3.html");
   g_ConvertParamsPath = plat::JoinPath(u, "ConvertParams.dat");
+  g_LastRtfPath = plat::JoinPath(u, "LastRtf.rtf");
   g_LastTextPath = plat::JoinPath(u, "last.txt");
   g_LastText2Path = plat::JoinPath(u, "last2.txt");
   g_ScriptsFolder = plat::JoinPath(u, "Scripts");

@@ -24,6 +24,8 @@ extern std::string g_TempHtmlPath;
 extern std::string g_TempHtml2Path;
 extern std::string g_TempHtml3Path;
 extern std::string g_ConvertParamsPath;
+// The rich-text window's saved text.
+extern std::string g_LastRtfPath;
 // Main and second text of the last use.
 extern std::string g_LastTextPath;
 extern std::string g_LastText2Path;
