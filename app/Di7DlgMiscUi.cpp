@@ -100,6 +100,10 @@ void CDi7Dlg::CreateServicePanel() {
   SkipMenuHooks menu;
   menu.focusedReport = [this](bool newTab) { RunMainFocusedDilugReport(*this, newTab); };
   menu.activePageLocation = [] { return GlobalGetActivePageLocation(); };
+  menu.mixCreator = [this](const std::string& folder, const std::vector<std::pair<std::string, std::string>>& sources) {
+    DilugMixCreatorDlg creator(this, folder, sources);
+    creator.ShowModal();
+  };
   SetSkipMenuHooks(std::move(menu));
   SetServiceMenuHandler(&OnSkipServiceMenuCommand);
   ui.paths = ListPlugInDefinitions(PlugInsFolder());

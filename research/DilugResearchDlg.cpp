@@ -24,6 +24,8 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/Process.h"
+#include "research/ControlBooks.h"
 #include "research/SkipDictionary.h"
 #include "research/SkipResearchEngine.h"
 
@@ -272,3 +274,104 @@ void RunFocusedDilugReport(wxWindow* owner, bool newTab, const FocusedReportHook
   if (hooks.show) hooks.show(reportPath, title);
   plat::RemoveFile(reportPath);
 }
+
+// ---- The control-book creator -------------------------------------------------------------
+
+namespace {
+
+std::vector<int> MixCounts() {
+  std::vector<int> counts;
+  for (int n = 1; n <= 10; ++n) counts.push_back(n);
+  for (int n = 15; n <= 50; n += 5) counts.push_back(n);
+  for (int n = 60; n <= 100; n += 10) counts.push_back(n);
+  for (int n = 150; n <= 500; n += 50) counts.push_back(n);
+  for (int n : {600, 700, 800, 999}) counts.push_back(n);
+  return counts;
+}
+
+}  // namespace
+
+DilugMixCreatorDlg::DilugMixCreatorDlg(wxWindow* parent, std::string folder,
+                                       std::vector<std::pair<std::string, std::string>> sources)
+    : m_folder(std::move(folder)), m_sources(std::move(sources)) {
+  if (!LoadResearchDialogResources() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DILUG_MIX_CREATOR")) {
+    Create(parent, wxID_ANY, wxString::FromUTF8("מחולל ספרים מעורבלים"), wxDefaultPosition, wxSize(520, 300));
+    new wxChoice(this, kSourceId, wxPoint(20, 40), wxSize(480, 30));
+    new wxChoice(this, kMethodId, wxPoint(20, 108), wxSize(340, 30));
+    new wxChoice(this, kCountId, wxPoint(380, 108), wxSize(120, 30));
+    new wxButton(this, kCreateId, "Create", wxPoint(20, 160));
+    new wxButton(this, kClearId, "Clear mixed from folder", wxPoint(185, 160));
+    new wxButton(this, kCopyId, "Copy original", wxPoint(350, 160));
+    new wxButton(this, kShowFolderId, "Show folder", wxPoint(20, 210));
+    new wxButton(this, wxID_CANCEL, "Exit", wxPoint(350, 210));
+  }
+  SetLayoutDirection(wxLayout_RightToLeft);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreateBooks(); }, kCreateId);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearMixed(); }, kClearId);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopyOriginal(); }, kCopyId);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShowFolder(); }, kShowFolderId);
+}
+
+int DilugMixCreatorDlg::ShowModal() {
+  OnInitDialog();
+  return wxDialog::ShowModal();
+}
+
+bool DilugMixCreatorDlg::OnInitDialog() {
+  if (auto* c = Child<wxChoice>(this, kSourceId)) {
+    c->Clear();
+    for (const auto& entry : m_sources) c->Append(plat::ToWx(entry.second.empty() ? std::string(" ") : entry.second));
+  }
+  if (auto* c = Child<wxChoice>(this, kMethodId)) {
+    c->Clear();
+    for (const char* item : {"1 - ערבב את סדר המילים בפסוקים", "2 - ערבב את כל אותיות הספר",
+                             "3 - ערבב סדר המילים כל 7 מילים בנפרד"})
+      c->Append(wxString::FromUTF8(item));
+  }
+  if (auto* c = Child<wxChoice>(this, kCountId)) {
+    c->Clear();
+    for (int n : MixCounts()) c->Append(std::to_string(n));
+  }
+  source = count = method = 0;
+  DoDataExchange(false);
+  return true;
+}
+
+void DilugMixCreatorDlg::DoDataExchange(bool save) {
+  const std::pair<int, int*> fields[] = {{kSourceId, &source}, {kMethodId, &method}, {kCountId, &count}};
+  for (const auto& [id, value] : fields)
+    if (auto* c = Child<wxChoice>(this, id)) {
+      if (save)
+        *value = c->GetSelection();
+      else if (*value >= 0 && *value < static_cast<int>(c->GetCount()))
+        c->SetSelection(*value);
+    }
+}
+
+void DilugMixCreatorDlg::OnCreateBooks() {
+  DoDataExchange(true);
+  if (source < 0 || source >= static_cast<int>(m_sources.size())) return;
+  const auto& entry = m_sources[static_cast<std::size_t>(source)];
+  if (entry.first.empty()) return;
+  const std::vector<int> counts = MixCounts();
+  const int n = count >= 0 && count < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(count)] : 1;
+  std::string error;
+  const bool ok = CreateControlBooks(entry.first, entry.second, m_folder, method + 1, n, &error,
+                                     [this](const std::string& file) {
+                                       SetTitle(plat::ToWx(cp1255::W("מייצר - ") + file + " ..."));
+                                       if (wxTheApp) wxTheApp->Yield(true);
+                                     });
+  SetTitle(wxString::FromUTF8("מחולל ספרים מעורבלים"));
+  if (!ok) ShowUserMessage(error, FailureTitle(), kMsgOk | kMsgIconError);
+}
+
+void DilugMixCreatorDlg::OnClearMixed() { ClearControlBooks(m_folder); }
+
+void DilugMixCreatorDlg::OnCopyOriginal() {
+  DoDataExchange(true);
+  if (source < 0 || source >= static_cast<int>(m_sources.size())) return;
+  const auto& entry = m_sources[static_cast<std::size_t>(source)];
+  CopyOriginalBook(entry.first, entry.second, m_folder);
+}
+
+void DilugMixCreatorDlg::OnShowFolder() { plat::OpenDocument(m_folder); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -99,3 +100,28 @@ struct FocusedReportHooks {
 // Asks for a book, a skip and an offset and shows their focused report (in a new tab when
 // newTab); the request file stays in Temp, the report file is removed once shown.
 void RunFocusedDilugReport(wxWindow* owner, bool newTab, const FocusedReportHooks& hooks);
+
+// The control-book creator (dialog 216): scrambled copies of a source book in an external-books
+// folder.
+class DilugMixCreatorDlg : public wxDialog {
+ public:
+  static constexpr unsigned kIdd = 216;
+  static constexpr int kSourceId = 1396, kMethodId = 1397, kCountId = 1398;
+  static constexpr int kCreateId = 1399, kClearId = 1403, kCopyId = 1404, kShowFolderId = 1405;
+
+  DilugMixCreatorDlg(wxWindow* parent, std::string folder, std::vector<std::pair<std::string, std::string>> sources);
+  int ShowModal() override;
+  bool OnInitDialog();
+
+  int source = 0, count = 0, method = 0;  // the selected indexes
+  void OnCreateBooks();
+  void OnClearMixed();
+  void OnCopyOriginal();
+  void OnShowFolder();
+  const std::string& Folder() const { return m_folder; }
+
+ private:
+  void DoDataExchange(bool save);
+  std::string m_folder;
+  std::vector<std::pair<std::string, std::string>> m_sources;
+};

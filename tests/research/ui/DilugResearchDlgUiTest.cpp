@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/timer.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -14,6 +15,8 @@
 #include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
+#include "research/ControlBooks.h"
 #include "research/DilugResearchDlg.h"
 #include "research/SkipResearchEngine.h"
 #include "tests/research/ResearchTestSupport.h"
@@ -273,4 +276,39 @@ TEST_F(FocusedReport, TheDialogAsksForEveryField) {
   EXPECT_FALSE(dlg.OnOK());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], cp1255::W("יש למלא את כל השדות"));
+}
+
+TEST(MixCreator, CreatesClearsCopiesAndShowsItsFolder) {
+  rtest::Scratch dir("mix_ui");
+  std::string letters;
+  for (int i = 0; i < 500; ++i) letters += static_cast<char>(0xE0 + (i * 3) % 27);
+  const std::string source = dir.Write("src.txt", letters);
+  const std::string folder = plat::JoinPath(dir.Path(), "ext");
+  plat::MakeFolders(folder);
+  DilugMixCreatorDlg dlg(nullptr, folder, {{source, "src"}, {"", std::string(94, '-')}});
+  dlg.OnInitDialog();
+  auto* count = dynamic_cast<wxChoice*>(dlg.FindWindow(DilugMixCreatorDlg::kCountId));
+  auto* method = dynamic_cast<wxChoice*>(dlg.FindWindow(DilugMixCreatorDlg::kMethodId));
+  ASSERT_TRUE(count && method);
+  EXPECT_EQ(count->GetCount(), 35u);
+  EXPECT_EQ(count->GetString(count->GetCount() - 1), "999");
+  count->SetSelection(2);
+  method->SetSelection(1);
+  dlg.OnCreateBooks();
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(plat::FileExists(ControlBookName(folder, "src", k, 2))) << k;
+  EXPECT_FALSE(plat::FileExists(ControlBookName(folder, "src", 4, 2)));
+  EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("מחולל ספרים מעורבלים"));
+  dlg.OnCopyOriginal();
+  EXPECT_TRUE(plat::FileExists(folder + "/src.txt"));
+  dlg.OnClearMixed();
+  EXPECT_FALSE(plat::FileExists(ControlBookName(folder, "src", 1, 2)));
+  EXPECT_TRUE(plat::FileExists(folder + "/src.txt"));
+  std::vector<std::string> opened;
+  auto previous = plat::SetDocumentOpener([&](std::string_view p) {
+    opened.emplace_back(p);
+    return true;
+  });
+  dlg.OnShowFolder();
+  plat::SetDocumentOpener(previous);
+  EXPECT_EQ(opened, std::vector<std::string>{folder});
 }
