@@ -604,6 +604,8 @@ void CDi7Dlg::OnCancel() {
   SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
+  // The study day is written and the statistics' memory freed.
+  MinuteElapsed(true);
   if (IsModal())
     EndModal(wxID_CANCEL);
   else

@@ -30,7 +30,10 @@
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
-//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
+//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
+//   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
+//                             commands and the developer panel;
+//   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
 //   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
 //                             caption and menu button, its values from and into files.
 #pragma once
@@ -67,6 +70,7 @@ struct BookInfo;
 struct PageSource;
 class ReloadedBooks;
 class HebrewDate;
+struct StatisticsPaneState;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -196,6 +200,29 @@ class CDi7Dlg : public XDialog {
   bool ReadDiaryYear(int year);
   void WriteDiaryYear(int year);
   bool IsDiaryDayEmpty(const HebrewDate& day);
+
+  // ---- The study statistics (Di7DlgStatisticsUi.cpp); the store and page are
+  // calendar/StudyStatistics.h.
+  void MinuteElapsed(bool closeNow);
+  void SaveCurrentDayToYearFile();
+  bool LoadStatisticsYear(int year);
+  void GetStatisticsYearPath(std::string& out, int year);
+  void GetPanesReadingState(StatisticsPaneState& active, StatisticsPaneState& other);
+  // Builds the page and, unless buildOnly, shows it in the pane's tab (null: the active pane;
+  // -1: its current tab). Returns the page's path, empty when it cannot be written.
+  std::string BuildStudyStatisticsPage(std::string* out, const std::string& anchor, bool buildOnly, MyCTabCtrl* pane,
+                                       int tab);
+  // Command 233: the developer panel, made once and shown again.
+  void ShowDebugPanel();
+  // The study-time step of the poll timer (tests put their own here; null: none).
+  void SetStatisticsStep(std::function<void()> step);
+
+  // ---- Quizzes (Di7DlgQuizUi.cpp); the reader, files, pages and commands are calendar/Quiz.h.
+  // The quiz page (or its printable test) of the book in the pane's tab (null: a tab that shows
+  // it already, else the active pane); false when the quiz's file cannot be opened.
+  bool BuildQuizPage(BookInfo* book, MyCTabCtrl* pane, int tab);
+  // A whole "trivia_" command on the book; true when the book is to be opened again.
+  bool OnQuizCommand(BookInfo* book, const std::string& command, MyCTabCtrl* pane);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }

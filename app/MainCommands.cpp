@@ -118,7 +118,7 @@ const std::vector<CommandRow>& Rows() {
       {29223, K::kShowPlayer, "0"},
       {29229, K::kSiteCreator},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
-      {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
+      {maincmd::kDebugPanel, K::kDebugPanel},
       {maincmd::kRegularFileMenu, K::kRegularFileMenu},
       {maincmd::kOpenInput2, K::kOpenUserText, "input2.txt"},
       {29241, K::kBuildFinalDictionary},
@@ -126,7 +126,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
       {maincmd::kContentsPage, K::kContentsPage},
-      {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
+      {maincmd::kStatisticsPage, K::kStatisticsPage},
       {maincmd::kDownloadsManager, K::kDownloadsManager},
       {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
@@ -506,7 +506,7 @@ const std::string& BookGoneMessage() {
 
 bool MainCommands::Run(int id) {
   if (id == kDebugPanelCommand) {
-    ShowOnceWindow("DebugPanelDlg");
+    m_host.ShowDebugPanel();
     return false;
   }
   if (!IsMainCommandId(id)) return false;
@@ -689,6 +689,12 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShellOpen(folder);
       return true;
     }
+    case K::kStatisticsPage:
+      m_host.ShowStatisticsPage();
+      return true;
+    case K::kDebugPanel:
+      m_host.ShowDebugPanel();
+      return true;
     case K::kContentsPage:
       m_host.ShowContentsPage();
       return true;
@@ -824,7 +830,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OpenDayInfoStudy(d.arg, 0);
       return true;
     case KeyAction::kStatisticsPage:
-      KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");
+      m_host.ShowStatisticsPage();
       return true;
     case KeyAction::kOpenBookEditor:
       m_host.OpenBookEditor(false, 0);

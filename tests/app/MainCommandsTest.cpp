@@ -74,6 +74,8 @@ class FakeWindow : public MainCommandHost {
   }
   void ShowHtmlImprover() override { log.push_back("[html improver]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
+  void ShowStatisticsPage() override { log.push_back("ShowStatisticsPage(" + std::to_string(pane) + ")"); }
+  void ShowDebugPanel() override { log.push_back("ShowDebugPanel()"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void OpenDayInfoStudy(int kind, int dayOffset) override {
     log.push_back("OpenDayInfoStudy(" + std::to_string(kind) + "," + std::to_string(dayOffset) + ")");
@@ -299,7 +301,7 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
       {{KeyAction::kFloatingBookmark, 0}, {"AddFloatingBookmark(0,)"}},
       {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},
       {{KeyAction::kDayInfoStudy, 6}, {"OpenDayInfoStudy(6,0)"}},
-      {{KeyAction::kStatisticsPage}, {"BuildStudyStatisticsPage(1)"}},
+      {{KeyAction::kStatisticsPage}, {"ShowStatisticsPage(1)"}},
       {{KeyAction::kOpenBookEditor}, {"[book editor 0,0]"}},
       {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
       {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
@@ -640,12 +642,13 @@ TEST_F(CommandsTest, TheHiddenBooksPageListsEachHiddenBookWithALinkThatOpensIt) 
   BookLibrary::Instance().Load({});
 }
 
-TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
+TEST_F(CommandsTest, TheDebugPanelAndTheStatisticsPageReachTheWindow) {
   EXPECT_FALSE(commands_.Run(kDebugPanelCommand));  // goes on to the default handling
   commands_.Run(maincmd::kDebugPanel);
   commands_.Run(kDebugPanelCommand);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"DebugPanelDlg(create)", "DebugPanelDlg(show)",
-                                                    "DebugPanelDlg(show)", "DebugPanelDlg(show)"}));
+  commands_.Run(maincmd::kStatisticsPage);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowDebugPanel()", "ShowDebugPanel()", "ShowDebugPanel()",
+                                                    "ShowStatisticsPage(0)"}));
   window_.log.clear();
   commands_.Run(29236);
   commands_.Run(29236);

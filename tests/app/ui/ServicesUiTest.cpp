@@ -139,7 +139,9 @@ TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
   UpdateMainWindowTitle(nullptr);
   EXPECT_EQ(Title(), date + "  -  checking");
 
-  // The statistics text comes with the poll's next slow round (every 100th tick).
+  // The statistics text comes with the poll's next slow round (every 100th tick); the text
+  // is set here, in place of the statistics' own step.
+  dlg_->SetStatisticsStep(nullptr);
   g_StatisticsTitle = H("לימוד נוכחי: 0:00:05 שנ' ");
   EXPECT_TRUE(WaitFor([&] { return Title() == date + "  -  checking " + g_StatisticsTitle; }, 10000))
       << cp1255::ToUtf8(Title());
