@@ -7,13 +7,18 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/MainServices.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/text/utils.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "research/DilugResearchDlg.h"
+#include "research/MiscDlg.h"
+#include "research/SkipResearchService.h"
 
 namespace {
 
@@ -88,17 +93,32 @@ void MainPageCommandTargets::StartLetterSkipReport(const int (&values)[5], int p
   if (!page || !page->GetView()) return;
   const std::string researchPage = page->GetView()->GetCurrentFilePath(false);
   const std::string title = LetterSkipReportTitle(values);
-  // The report's own writer is not part of the program yet: its call is recorded with the
-  // title of the page begun for it and the parameters comment found, and it writes nothing.
-  LetterSkipReportWriter writer = [this, &title](const std::string& command, HtmlReport&, std::string_view text) {
-    std::size_t end = text.find("-->");
-    Record("WriteDilugResultReport(" + command + "," + title + "," +
-           std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 3)) + ")");
-    return false;
+  LetterSkipReportWriter writer = [](const std::string& command, HtmlReport& report, std::string_view text) {
+    return WriteDilugResultReport(command, report, text);
   };
   std::string shown = ::StartLetterSkipReport(values, researchPage, MakeTempHtmlPath("DilugDetail" + Num(pane)), writer);
   if (shown.empty()) return;
   // The research page stays for its other results: the report opens in a tab of its own.
   g_OpenNextPageInNewTab = true;
   m_dlg.Navigate(shown, title, false, strip);
+}
+
+void MainPageCommandTargets::RunFocusedDilugReport(bool newTab) { RunMainFocusedDilugReport(m_dlg, newTab); }
+
+void RunMainFocusedDilugReport(CDi7Dlg& dlg, bool newTab) {
+  FocusedReportHooks hooks;
+  hooks.writeRequest = [&dlg](const std::string& request, const std::string& report) {
+    MiscDlg* panel = dlg.ServicePanel();
+    return panel && panel->WriteServiceRequest(request, report);
+  };
+  hooks.addTab = [] { GlobalAddNewTab(); };
+  // The report file is removed once shown: the pane gets a page file of its own.
+  hooks.show = [](const std::string& report, const std::string& title) {
+    std::string page;
+    if (!plat::ReadFile(report, page)) return;
+    const std::string shown = GlobalMakeTempHtmlPath();
+    if (plat::WriteFileAtomic(shown, page)) GlobalNavigate(shown, title);
+  };
+  hooks.fontName = GlobalGetMainFontName();
+  ::RunFocusedDilugReport(&dlg, newTab, hooks);
 }

@@ -27,7 +27,9 @@
 #include "platform/WxText.h"
 #include "research/MiscDlg.h"
 #include "research/PlugInFiles.h"
+#include "research/DilugResearchDlg.h"
 #include "research/ServiceHost.h"
+#include "research/SkipServiceMenu.h"
 
 namespace {
 
@@ -75,6 +77,9 @@ struct CDi7Dlg::ServicePanelUi {
 
   ~ServicePanelUi() {
     if (GlobalServiceHost() == host.get()) SetServiceHost(nullptr);
+    SetResearchRunner({});
+    SetServiceMenuHandler({});
+    SetSkipMenuHooks({});
   }
 };
 
@@ -87,6 +92,20 @@ void CDi7Dlg::CreateServicePanel() {
   ServicePanelUi& ui = *m_servicePanel;
   ui.host = std::make_unique<MainServiceHost>(*this);
   SetServiceHost(ui.host.get());
+  // The research's real cycle runs behind its progress dialog, owned by this window.
+  SetResearchRunner([this](SkipResearchEngine& engine, const ResearchRun& run) {
+    RunResearchInProgressDialog(this, engine, run);
+  });
+  // The research plug-in's menu.
+  SkipMenuHooks menu;
+  menu.focusedReport = [this](bool newTab) { RunMainFocusedDilugReport(*this, newTab); };
+  menu.activePageLocation = [] { return GlobalGetActivePageLocation(); };
+  menu.mixCreator = [this](const std::string& folder, const std::vector<std::pair<std::string, std::string>>& sources) {
+    DilugMixCreatorDlg creator(this, folder, sources);
+    creator.ShowModal();
+  };
+  SetSkipMenuHooks(std::move(menu));
+  SetServiceMenuHandler(&OnSkipServiceMenuCommand);
   ui.paths = ListPlugInDefinitions(PlugInsFolder());
 
   ui.block = new wxPanel(right, wxID_ANY);

@@ -39,6 +39,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   // result link (Di7DlgBookMenuUi.cpp).
   void ShowBookContextMenu(const std::string& reference, int pane) override;
   void StartLetterSkipReport(const int (&values)[5], int pane) override;
+  // The focused report of a "dilug_" link whose skip is 0 (Di7DlgBookMenuUi.cpp).
+  void RunFocusedDilugReport(bool newTab) override;
   // "show_help=": the help book at the anchor.
   void ShowHelpTopic(const std::string& topic) override;
   // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
@@ -118,3 +120,6 @@ int GlobalGetPageScrollPos(MyCTabCtrl* pane, int tab);
 bool GlobalSetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred);
 std::string GlobalGetActivePageLocation();
 void GlobalAddNewTab();
+// The letter-skip research's focused report: asks for its book, skip and offset, shows the
+// page (in a new tab when newTab).
+void RunMainFocusedDilugReport(CDi7Dlg& dlg, bool newTab);

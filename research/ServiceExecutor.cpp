@@ -1,4 +1,5 @@
 #include "research/ServiceExecutor.h"
+#include "research/SkipResearchService.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +43,7 @@ std::array<ServiceFunction, kServiceTypeCount>& ServiceTable() {
       &RunVerseEdgeLettersService,
       &RunOccurrenceCountService,
       nullptr,
-      nullptr,
+      &RunSkipResearchService,
       &RunCalendarService,
   };
   return table;

@@ -28,9 +28,8 @@ using ServiceFunction = std::string (*)(const std::string& bookName, const std::
                                         const std::string& value, std::string* pendingHeader,
                                         const std::string& bookPath);
 
-// The service of a ServiceType (1 to 8); null for none. The letter-skip search (6) and the
-// letter-skip research (7) are installed by their own code; until then those types write the
-// page's head and tail only.
+// The service of a ServiceType (1 to 8); null for none. The letter-skip search (6) is installed
+// by its own code; until then that type writes the page's head and tail only.
 ServiceFunction GetServiceFunction(int serviceType);
 // Installs (or with null removes) the service of a type; returns the previous one. Types
 // outside 1 to 8 are refused with null.

@@ -6,6 +6,7 @@
 //  3. the floor: the bytes the run's index builds wrote, streamed once from memory on every
 //     core, against the engine's time; and the share of the run that Build takes;
 //  4. the largest number of bytes the run held, against the estimate it announces.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "research/ControlBooks.h"
 #include "research/SkipPlainScan.h"
 #include "research/SkipResearchEngine.h"
 
@@ -168,5 +170,25 @@ int main(int argc, char** argv) {
               "every core %.3f s (%.1f x, target %.1f)\n",
               scan.seconds, sliceOne.seconds, scan.seconds / sliceOne.seconds, sliceAll.seconds,
               scan.seconds / sliceAll.seconds, 10 * 0.7 * cores);
+  // A control book by the letter shuffle against a plain copy of the same book.
+  {
+    const std::string mixed = plat::JoinPath(folder, "control.txt");
+    const std::string copied = plat::JoinPath(folder, "copy.txt");
+    auto t0 = std::chrono::steady_clock::now();
+    ControlBookRandom random;
+    if (!ShuffleAllLetters(book, mixed, random)) {
+      std::fprintf(stderr, "FAIL: the control book could not be written\n");
+      return 1;
+    }
+    const double shuffle = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    const std::string cmd = "cp '" + book + "' '" + copied + "'";
+    if (std::system(cmd.c_str()) != 0) return 1;
+    const double copy = std::max(Seconds(t0), 1e-6);
+    std::printf("control book method 2 %.3f s, cp %.3f s: %.1f x the copy (target at most 5)\n", shuffle, copy,
+                shuffle / copy);
+    plat::RemoveFile(mixed);
+    plat::RemoveFile(copied);
+  }
   return 0;
 }

@@ -31,6 +31,8 @@
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
+#include "research/DilugResearchDlg.h"
+#include "research/SkipResearchService.h"
 #include "skin/XDialogCore.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
@@ -161,37 +163,66 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), bookmenu::kUserComment), ids.end());
 }
 
-TEST_F(BookMenuUi, ALetterSkipResultLinkBeginsItsReport) {
+TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
-  const std::string comment = "<!-- parameters: be:0 eo:0 el:5 mins:1 maxs:9, book: a;b;-->";
+  // A book of an external-books folder, which the research lists.
+  std::string letters;
+  for (int i = 0; i < 400; ++i) letters += static_cast<char>(0xE0 + (i * 7 + i / 13) % 27);
+  const std::string book = plat::JoinPath(ExternalBooksFolder('A'), "book.txt");
+  plat::MakeFolders(ExternalBooksFolder('A'));
+  WriteBytes(book, letters);
+  const std::string comment =
+      "<!-- parameters: be:0 eo:399 el:5 mins:1 maxs:9 minl:3 maxl:4 winw:20 winh:20 mdd:2 mdm:2 subgt:5.0e-01 "
+      "sengt:5.0e-01 tfs:14 tls:95 imf:0 cdic:0 uil:0 rpor:1 iifr:1 os:0 SM:0.0e+00 SmT:1.0e-01 SMn:4 SMx:4, book: "
+      ";;-->\n";
   auto research = [&](const std::string& name, const std::string& head) {
     std::string path = plat::JoinPath(g_TempFolder, name);
     WriteBytes(path, "<html><head><meta charset=\"windows-1255\"></head><body>" + head +
-                         "<a href=\"#dilug_0_7_130_5_1!\">0001</a> <a href=\"#dilug_0_0_0_0_0!\">focus</a>"
+                         "<a href=\"#dilug_0_7_130_5_3!\">0003</a> <a href=\"#dilug_0_0_0_0_0!\">focus</a>"
                          "</body></html>");
     return path;
   };
-  // A research page with its parameters comment: the report's writer is called with the title
-  // of the page begun for it and the comment; it writes nothing yet, so no tab is opened.
-  dlg->Navigate(research("research1.htm", comment), "research", false);
-  ASSERT_TRUE(WaitForText(pane, "0001"));
+  // The page of a run: the detail report opens in a tab of its own, numbered as its link.
+  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
+                false);
+  ASSERT_TRUE(WaitForText(pane, "0003"));
   const int tabs = pane->GetItemCount();
-  ClickLink(CurrentView(pane), "#dilug_0_7", "0001");
-  const std::string expected = "WriteDilugResultReport(dilug_0_7_130_5_1," + W("דילוג 7 באופסט 130") + "," + comment + ")";
-  EXPECT_TRUE(WaitFor([&] { return Called(expected); }, 5000));
-  EXPECT_EQ(pane->GetItemCount(), tabs);
-  // The focused report's link.
+  ClickLink(CurrentView(pane), "#dilug_0_7", "0003");
+  ASSERT_TRUE(WaitFor([&] { return pane->GetItemCount() == tabs + 1; }, 10000));
+  EXPECT_TRUE(WaitForText(pane, W("דוח דילוג בהקבלה")));
+  EXPECT_TRUE(WaitForText(pane, "0003"));
+  // The focused report's link opens the focus dialog (cancelled here), not a recorded stand-in.
+  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
+                false);
+  ASSERT_TRUE(WaitForText(pane, "0003"));
+  bool focusDialog = false;
+  wxTimer closer;
+  closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<DilugAdditionaFocusSettingsDlg*>(w); d && d->IsModal()) {
+        focusDialog = true;
+        d->EndModal(wxID_CANCEL);
+      }
+  });
+  closer.Start(100);
   ClickLink(CurrentView(pane), "#dilug_0_0", "focus");
-  EXPECT_TRUE(WaitFor([&] { return Called("RunFocusedDilugReport(true)"); }, 5000));
+  Pump(1500);
+  closer.Stop();
+  EXPECT_FALSE(Called("RunFocusedDilugReport(true)"));
 
-  // Without the comment there is nothing to report on: the writer is not called.
-  dlg->Navigate(research("research2.htm", "<!-- other -->other"), "research", false);
-  ASSERT_TRUE(WaitForText(pane, "other"));
-  const std::size_t before = Calls();
-  ClickLink(CurrentView(pane), "#dilug_0_7", "0001");
-  Pump(500);
-  EXPECT_EQ(Calls(), before);
+  // Without the book comments, without the comment, or with a book the research never lists
+  // (the user's settings file), nothing is read and no tab opens.
+  for (const std::string& head : {comment, std::string("<!-- other -->"),
+                                  comment + "<!-- BookFile0=" + plat::JoinPath(g_UserDataFolder, "UserConfig.txt") +
+                                      ";BookName0=B; -->"}) {
+    dlg->Navigate(research("research2.htm", head + "other"), "research", false);
+    ASSERT_TRUE(WaitForText(pane, "other"));
+    const int before = pane->GetItemCount();
+    ClickLink(CurrentView(pane), "#dilug_0_7", "0003");
+    Pump(500);
+    EXPECT_EQ(pane->GetItemCount(), before);
+  }
 }
 
 }  // namespace
