@@ -30,7 +30,9 @@
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
-//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs.
+//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
+//   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
+//                             and the blank marker of button 1001.
 #pragma once
 
 #include <wx/button.h>
@@ -313,6 +315,7 @@ class CDi7Dlg : public XDialog {
   static constexpr int kCheckNoBooksId = 1003;
   static constexpr int kOrButtonId = 1144;          // hidden
   static constexpr int kDebugButtonId = 1045;       // hidden
+  static constexpr int kMarkBlanksButtonId = 1001;  // hidden and disabled
   // The panel's values: the controls read into the inputs (the settings of the settings list
   // with them), and the inputs shown in the controls.
   SearchInputs& TakeSearchInputs();
@@ -468,8 +471,19 @@ class CDi7Dlg : public XDialog {
   class HtmlImproverDlg* HtmlImprover() const { return m_htmlImprover; }
   // The PDF paste converter, run modally over the work folder "PdfConvert" of the user data.
   bool OpenPdfConvert();
-  // A developer service that does nothing yet (the hidden "Debug" button records its owner).
+  // A developer service of the settings panel's hidden "Debug" button; it does nothing.
   void DebugAction() {}
+  // The developer settings panel and the conversion workbench (Di7DlgConvertUi.cpp): the
+  // panel is made hidden at start-up, the workbench on the first command 1023; both are kept
+  // for the run.
+  void InitSettingsPanel();
+  void OnConvert();
+  void ToggleSettingsPanel();
+  // Button 1001 (hidden, disabled): the blanks of the scratch file "selbor.txt" marked with
+  // '^' into "out.txt" in the same folder.
+  void MarkBlanksInInputFile();
+  class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
+  class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
   static constexpr int kDictPaneId = 1153;
@@ -846,6 +860,8 @@ class CDi7Dlg : public XDialog {
   class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
   class LinkSettingsDlg* m_linkSettings = nullptr;
+  class SettingsGld* m_settingsPanel = nullptr;
+  class TextConvert* m_textConvertDlg = nullptr;
   class HtmlImproverDlg* m_htmlImprover = nullptr;
   wxButton* m_maintenanceButton = nullptr;
   wxButton* m_historyArrowButton = nullptr;

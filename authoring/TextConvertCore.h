@@ -26,7 +26,7 @@ class TextConvertCore : public TextConvertModes, public BookFileConverter {
 
   // Runs the current mode over the input pane (see ConvertText); an index outside 0 to 19 does
   // nothing. fileFlow: the input is a book's text, whose final line break ends its last line.
-  void RunConversion(bool fileFlow = false);
+  virtual void RunConversion(bool fileFlow = false);
   // Loads a text file into the input pane, each line with CR LF; false when it cannot be read.
   bool LoadFile(const std::string& path);
   // Writes the output pane over a file: the whole text to "<path>.tmp", then ".bak" rotated to
