@@ -1,7 +1,7 @@
 #include "authoring/TextConvert.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -69,7 +69,7 @@ TextConvert::TextConvert(wxWindow* parent, ToolHost& host, Services services)
   for (int i = 0; i < 8; ++i) m_fields[i] = wxDynamicCast(FindWindow(kFieldIds[i]), wxTextCtrl);
   m_inputPane = wxDynamicCast(FindWindow(kInputId), wxTextCtrl);
   m_outputPane = wxDynamicCast(FindWindow(kOutputId), wxTextCtrl);
-  m_modes = wxDynamicCast(FindWindow(kModeId), wxChoice);
+  m_modes = wxDynamicCast(FindWindow(kModeId), wxComboBox);
   m_save = wxDynamicCast(FindWindow(kSaveId), wxButton);
   // The panes hold Hebrew text: they run right to left.
   for (wxTextCtrl* pane : {m_inputPane, m_outputPane})

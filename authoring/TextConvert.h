@@ -13,7 +13,7 @@
 #include "authoring/TextConvertCore.h"
 
 class wxButton;
-class wxChoice;
+class wxComboBox;
 class wxTextCtrl;
 
 // Loads the resources of the workbench and of the developer settings panel (once).
@@ -72,7 +72,7 @@ class TextConvert : public wxDialog, public TextConvertCore {
   std::array<wxTextCtrl*, 8> m_fields{};
   wxTextCtrl* m_inputPane = nullptr;
   wxTextCtrl* m_outputPane = nullptr;
-  wxChoice* m_modes = nullptr;
+  wxComboBox* m_modes = nullptr;
   wxButton* m_save = nullptr;
   wxTimer m_timer;
 };

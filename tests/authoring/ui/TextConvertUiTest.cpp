@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -66,7 +66,7 @@ TEST_F(TextConvertUi, ResourceHoldsTheFieldsModesAndButtons) {
   EXPECT_EQ(plat::FromWx(dlg_->GetTitle()), cp1255::W("המרה"));
   const char* initial[8] = {"", "~ ", "", "~ ", "", "~ ", "", "~ "};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(TextConvert::kFieldIds[i]), initial[i]) << i;
-  wxChoice* modes = Get<wxChoice>(TextConvert::kModeId);
+  wxComboBox* modes = Get<wxComboBox>(TextConvert::kModeId);
   ASSERT_TRUE(modes);
   ASSERT_EQ(modes->GetCount(), 20u);
   EXPECT_EQ(modes->GetSelection(), 0);
@@ -101,7 +101,7 @@ TEST_F(TextConvertUi, SetOneThenConvertThroughTheControls) {
 TEST_F(TextConvertUi, HebrewCrossesThePanesAsWindows1255) {
   const std::string hebrew = cp1255::W("אב. שָׁלוֹם");
   SetText(TextConvert::kInputId, hebrew);
-  Get<wxChoice>(TextConvert::kModeId)->SetSelection(12);
+  Get<wxComboBox>(TextConvert::kModeId)->SetSelection(12);
   Press(TextConvert::kConvertId);
   EXPECT_EQ(dlg_->m_output, cp1255::W("! {אב}\r\n שָׁלוֹם\r\n"));
   EXPECT_EQ(Get<wxTextCtrl>(TextConvert::kOutputId)->GetValue().utf8_string(), "! {אב}\n שָׁלוֹם\n");
@@ -144,7 +144,7 @@ TEST_F(TextConvertUi, MarkedFlowAsksAndSplitBooksIsRefused) {
   Press(TextConvert::kConvertMarkedId);
   EXPECT_EQ(host_.messages.back().text, "WARNING: Do you really want to change 3 marked files ???????");
   EXPECT_EQ(converts_, 1);
-  Get<wxChoice>(TextConvert::kModeId)->SetSelection(kSplitBooksMode);
+  Get<wxComboBox>(TextConvert::kModeId)->SetSelection(kSplitBooksMode);
   Press(TextConvert::kConvertMarkedId);
   EXPECT_EQ(host_.messages.back().text,
             "This operation dont using convert only, put text inside the edit and the result go to output folder!");
@@ -156,7 +156,7 @@ TEST_F(TextConvertUi, MarkedFlowAsksAndSplitBooksIsRefused) {
 TEST_F(TextConvertUi, SplitBooksLeavesTheOutputPane) {
   SetText(TextConvert::kOutputId, "kept");
   SetText(TextConvert::kInputId, "$ one\nx");
-  Get<wxChoice>(TextConvert::kModeId)->SetSelection(kSplitBooksMode);
+  Get<wxComboBox>(TextConvert::kModeId)->SetSelection(kSplitBooksMode);
   Press(TextConvert::kConvertId);
   EXPECT_EQ(Text(TextConvert::kOutputId), "kept");
   EXPECT_EQ(ReadBytes(userData_ + "/Convert/Out/_001.txt"), "$ one\r\nx\r\n");
