@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "downloads/Downloader.h"
+#include "downloads/DownloadsManagerRun.h"
 #include "library/LibrarySettings.h"
 #include "personal/BookmarkFile.h"
 #include "platform/Files.h"
@@ -72,6 +73,9 @@ void LoadProgramSettings(ConfigFile& cfg) {
   g_UpdatePageUrl = text("UpdatePageUrl", "");
   g_InternetProbeUrl = text("InternetProbeUrl", Downloader::DefaultProbeUrl());
   g_UpdateCaFile = text("UpdateCaFile", "");
+  g_ReplacerExecutable = text("ReplacerExecutable", "");
+  if (!g_ReplacerExecutable.empty() && !plat::IsAbsolutePath(g_ReplacerExecutable))
+    g_ReplacerExecutable = plat::JoinPath(g_ProgramFolder, g_ReplacerExecutable);
   if (!g_UpdateCaFile.empty() && !plat::IsAbsolutePath(g_UpdateCaFile))
     g_UpdateCaFile = plat::JoinPath(g_ProgramFolder, g_UpdateCaFile);
   LoadLibrarySettings(cfg);

@@ -28,7 +28,7 @@
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgDayInfoUi.cpp       the day-information page, its commands, the calendar notice;
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
-//                             the offer of a downloaded version;
+//                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
 //   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
@@ -102,6 +102,10 @@ class CDi7Dlg : public XDialog {
   void SetAutoUpgrade(int mode);
   // On every tick of the poll timer: offers a downloaded version once (nested calls return).
   void OfferDownloadedVersionInstall();
+  // The downloads manager, modally, on the active pane's book (its unique id; noAutoMark: its
+  // missing parts are neither marked nor the list filtered on it); the page is refreshed
+  // afterwards when a run wrote books.
+  void OpenDownloadsManager(bool noAutoMark);
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
@@ -270,6 +274,16 @@ class CDi7Dlg : public XDialog {
   // The favourites item of the general-settings event (selected when asked); -1 for none.
   int FindGlobalSettingsBookmark(bool select);
   void InstallPresentationHost(bool install);
+  // The presentation menu (packages, the presentation's folders) at the mouse, and its commands
+  // (1 sort, 7 the attached files, 2 build a package, 33 the general settings, 4 the saved
+  // presentations, 8 and 88 a bookmarks file from a package, 6 and 5 developer commands).
+  void ShowPresentationMenu();
+  void RunPresentationMenuCommand(int command);
+  void BuildPresentationPackageFile();
+  // choose: a package the user picks (88); else the one the player plays (8).
+  void RebuildBookmarksFromPackage(bool choose);
+  // The empty page of a presentation panel book (50 to 59) in the active pane.
+  void OpenPresentationPanelBook(int bookId);
   // The window was resized (stop: synchronisation stops too).
   void NoteMainWindowResize(bool stop, const std::string& unused);
   // The favourites tree is visible and the right panel is not hidden.

@@ -18,7 +18,10 @@
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
+#include "media/PlayerDlg.h"
+#include "media/PresentationEditorDlg.h"
 #include "media/PresentationEvent.h"
+#include "media/PresentationGlobalDefsDlg.h"
 #include "personal/BookmarkDownloads.h"
 #include "personal/BookmarkFile.h"
 #include "personal/BookmarkProperties.h"
@@ -324,14 +327,27 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
     return;
   }
   if (type == 1 || type == 2 || type == 4) {
-    // The presentation editor is not part of the program yet: it changes nothing.
-    StandIn("PresentationEditorDlg(" + section + "," + (flag ? "1" : "0") + ")");
+    PresentationEditorDlg dlg(this);
+    dlg.bookmarks = &g_Bookmarks;
+    dlg.section = section;
+    dlg.selectContent = flag;
+    if (dlg.ShowModal() != wxID_OK) return;
+    SaveBookmarks();
+    SetBookmarkItemAppearance(item, section.c_str(), -1);
     return;
   }
   if (type == 3) {
-    // Neither is the dialog of the presentation's global definitions.
-    StandIn("PresentationGlobalDefsDlg(" + section + "," + Num(static_cast<int>(CollectPresentationBooks(g_Bookmarks).size())) +
-            ")");
+    PresentationGlobalDefsDlg dlg(this);
+    dlg.bookmarks = &g_Bookmarks;
+    dlg.section = section;
+    for (const PresentationBook& book : CollectPresentationBooks(g_Bookmarks)) {
+      dlg.bookNames.push_back(book.title);
+      dlg.bookIds.push_back(book.id);
+    }
+    if (dlg.ShowModal() != wxID_OK) return;
+    SaveBookmarks();
+    SetBookmarkItemAppearance(item, section.c_str(), -1);
+    if (m_player) m_player->ResyncPresentation(0, EventGlobalSettings);
     return;
   }
   FavoritesDlg dlg(this);

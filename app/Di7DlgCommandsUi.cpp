@@ -272,6 +272,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
+  void OpenDownloadsManager() override { m_dlg.OpenDownloadsManager(true); }
   void OnFind() override { m_dlg.OnFind(); }
   void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }

@@ -62,6 +62,11 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kPresentationPanel) {
+    if (!book) return false;
+    dlg.OpenPresentationPanelBook(book->uniqueId);
+    return true;
+  }
   if (kind == SpecialPage::kDayInfo) {
     dlg.BuildDayInfoPage(pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
     return true;
@@ -126,6 +131,7 @@ void Di7Navigation::SetBusyCursor(bool busy) { SetBusyCursorUi(busy); }
 bool Di7Navigation::OpenMediaInPlayer(const std::string& path) { return dlg.AutoOpenMedia(path); }
 
 void MainPageCommandTargets::ShowHelpTopic(const std::string& topic) { m_dlg.ShowHelpTopic(topic); }
+void MainPageCommandTargets::OpenDownloadManager() { m_dlg.OpenDownloadsManager(false); }
 
 // ---- Set-up and the poll timer -------------------------------------------------------------
 

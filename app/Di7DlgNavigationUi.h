@@ -17,9 +17,7 @@ struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
 // the bookmarks, the pane's book, the reopening of a tab, the comment editor and the help
-// topics; every other owner is a recording stand-in until its part of the program replaces it
-// (the presentations' and the link editor's calls from the bookmarks too:
-// PlayPresentationBookmark, PresentationEditorDlg and PresentationGlobalDefsDlg).
+// topics; every other owner is a recording stand-in until its part of the program replaces it.
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
@@ -45,6 +43,9 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void ShowHelpTopic(const std::string& topic) override;
   // A command of the translation dictionary's pages (Di7DlgTargumUi.cpp).
   void TargumDictionaryCommand(const std::string& rest) override;
+  // "open_download_manager_" (the page of a book not downloaded yet): the downloads manager on
+  // the pane's book with its missing parts marked.
+  void OpenDownloadManager() override;
   // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
   void OnDiaryCommand(const std::string& command, int pane) override;
   // "edlin_<n>": line n of the pane's book in the line editor (Di7DlgServicesUi.cpp).

@@ -2,14 +2,17 @@
 // (PresentationHost), the presentation commands of the player's strip and the jump to a
 // presentation bookmark.
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/draw/DrawUtilsUi.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
@@ -18,6 +21,16 @@
 #include "media/PlayerState.h"
 #include "media/PresentationEvent.h"
 #include "media/PresentationPlayback.h"
+#include "media/PresentationSlide.h"
+#include "media/PresentationPackage.h"
+#include "foundation/presentation/PresentationPack.h"
+#include "foundation/messages/FileDialogs.h"
+#include "foundation/config/ProgramPaths.h"
+#include "personal/BookmarkFileList.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/WxText.h"
+#include "foundation/text/utils.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
@@ -61,8 +74,26 @@ class MainPresentationHost : public PresentationHost {
     if (bookId != 0) m_dlg.FindPageByBookIdInPane(bookId, activate, pane);
     if (bookId > 60) m_dlg.GoToBookmark(key, m_dlg.GetActivePane(), false);
   }
-  void ShowPresentationSlide(int panel, int bookId, const std::string&, const std::string&) override {
-    m_dlg.FindPageByBookIdInPane(bookId, true, Pane(panel));
+  void ActivateBookPage(int bookId) override { m_dlg.FindPageByBookId(bookId, true); }
+  void ShowEventBook(const std::string& key, int bookId, bool activate) override {
+    if (bookId != 0) m_dlg.FindPageByBookId(bookId, activate);
+    if (bookId > 60) m_dlg.GoToBookmark(key, m_dlg.GetActivePane(), false);
+  }
+  void ShowPresentationSlide(int panel, int bookId, const std::string& content, const std::string& options) override {
+    PlayerDlg::ShowPresentationSlide(static_cast<unsigned char>(panel), bookId, content, options);
+  }
+  void GetMainPaneClientSize(int& width, int& height) override {
+    width = height = 0;
+    MyCTabCtrl* pane = Pane(0);
+    if (!pane) return;
+    const wxSize size = pane->GetClientSize();
+    width = size.GetWidth();
+    height = size.GetHeight();
+  }
+  void NavigateSlidePage(int panel, int bookId, const std::string& path) override {
+    PageSource source;
+    source.book = GlobalFindBookByUniqueId(bookId);
+    GlobalNavigateEx(path, W("הודעה"), Pane(panel), -1, &source);
   }
   void MaximizeMainWindowHeight() override {
     if (m_dlg.IsMaximized()) return;
@@ -106,10 +137,29 @@ void CDi7Dlg::InstallPresentationHost(bool install) {
   if (install) {
     g_mainPresentationHost = std::make_unique<MainPresentationHost>(*this);
     SetPresentationHost(g_mainPresentationHost.get());
+    SetPictureSizeReader([](const std::string& path, int& width, int& height) {
+      const wxSize size = GetPictureSize(path);
+      width = size.GetWidth();
+      height = size.GetHeight();
+      return width > 0 && height > 0;
+    });
   } else if (g_mainPresentationHost) {
     if (GlobalPresentationHost() == g_mainPresentationHost.get()) SetPresentationHost(nullptr);
     g_mainPresentationHost.reset();
   }
+}
+
+void CDi7Dlg::OpenPresentationPanelBook(int bookId) {
+  BookInfo* book = GlobalFindBookByUniqueId(bookId);
+  if (!book) return;
+  const std::string path = SlidePagePathFor(MakeTempHtmlPath());
+  if (!WriteEmptyPanelPage(path)) {
+    ShowUserMessage(SlideWriteFailureText(), SlideWriteFailureCaption(), kMsgOk | kMsgRightToLeft);
+    return;
+  }
+  PageSource source;
+  source.book = book;
+  Navigate(path, W("הודעה"), false, GetActivePane(), -1, &source);
 }
 
 int CDi7Dlg::FindGlobalSettingsBookmark(bool select) {
@@ -138,8 +188,7 @@ void CDi7Dlg::OnPresentationCommand(int code) {
       break;
     }
     case 2:
-      // The presentation menu (packages) is not part of the window yet.
-      StandIn("ShowPresentationMenu()");
+      ShowPresentationMenu();
       break;
     case 33: {
       if (FindGlobalSettingsBookmark(true) >= 0) {
@@ -167,6 +216,153 @@ void CDi7Dlg::OnPresentationCommand(int code) {
     default:
       break;
   }
+}
+
+// ---- The presentation menu: packages and the presentation's folders ---------------------------
+
+void CDi7Dlg::ShowPresentationMenu() {
+  const bool edit = g_PresentationEditMode;
+  const bool developer = g_DebugMode || g_CoEditorMode;
+  wxMenu menu;
+  auto add = [&](int command, const char* text, bool enabled) {
+    menu.Append(command, plat::ToWx(W(text)));
+    menu.Enable(command, enabled);
+  };
+  add(1, "מיין סמניות מצגת לפי זמן", edit);
+  add(7, "פתח את תקיית הקבצים הנלווים", edit);
+  add(2, "יצר קובץ מצגת", edit);
+  add(33, "הגדרות מצגת כלליות", edit);
+  menu.AppendSeparator();
+  add(4, "פתח את תקיית מצגות שנשמרו", true);
+  add(8, "בנה דפית סמניות מהמצגת הטעונה כרגע", edit);
+  add(88, "בנה דפית סמניות ממצגת במקום כלשהוא", true);
+  if (developer) {
+    menu.AppendSeparator();
+    add(6, "פתח קבצי מצגת זמניים", true);
+    add(5, "פרק מצגת", true);
+  }
+  plat::SetMenuRightToLeft(menu);
+  const wxPoint at = ScreenToClient(wxGetMousePosition()) + wxPoint(16, -16);
+  const int command = GetPopupMenuSelectionFromUser(menu, plat::RightToLeftMenuPoint(menu, at, this));
+  if (command != wxID_NONE) RunPresentationMenuCommand(command);
+}
+
+void CDi7Dlg::RunPresentationMenuCommand(int command) {
+  const bool edit = g_PresentationEditMode;
+  switch (command) {
+    case 1:
+      if (edit) SortBookmarks(1);
+      break;
+    case 7:
+      if (edit) plat::OpenDocument(GetAttachedFilesFolder(g_BookmarksPath, true));
+      break;
+    case 2:
+      if (edit) BuildPresentationPackageFile();
+      break;
+    case 33:
+      if (edit) OnPresentationCommand(33);
+      break;
+    case 4:
+      plat::MakeFolders(g_PresentationsFolder);
+      plat::OpenDocument(g_PresentationsFolder);
+      break;
+    case 8:
+      if (edit) RebuildBookmarksFromPackage(false);
+      break;
+    case 88:
+      RebuildBookmarksFromPackage(true);
+      break;
+    case 6:
+      plat::OpenDocument(g_PresentationsTempFolder);
+      break;
+    case 5: {
+      EmptyPresentationFolder(g_PresentationsUnpackFolder);
+      const std::optional<std::string> chosen =
+          BrowseForFile(true, nullptr, W("בחר מצגת לפירוק").c_str(), nullptr, nullptr);
+      if (!chosen || chosen->empty()) break;
+      {
+        wxBusyCursor wait;
+        plat::MakeFolders(plat::FolderOf(g_PresentationsUnpackFolder));
+        PresentationPack::ExtractTimed(*chosen, g_PresentationsUnpackFolder, true);
+      }
+      plat::OpenDocument(g_PresentationsUnpackFolder);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CDi7Dlg::BuildPresentationPackageFile() {
+  if (!m_player) return;
+  MediaSourceInfo media;
+  if (!m_player->GetPlayedFile(media.extension, media.path)) {
+    ShowUserMessage(W("לא ניתן לבנות מצגת בשבלב זה, וודא שבחרת קובץ לנגינה"), {}, kMsgOk | kMsgRightToLeft);
+    return;
+  }
+  plat::MakeFolders(g_PresentationsFolder);
+  const std::string filter = "*." + media.extension + "+";
+  const std::optional<std::string> chosen =
+      BrowseForFile(false, filter.c_str(), W("בחר שם מצגת לשמירה").c_str(), g_PresentationsFolder.c_str(),
+                    GetPresentationName(g_BookmarksPath, false).c_str());
+  if (!chosen || chosen->empty()) return;
+  PackageBuildRequest request;
+  request.media = media;
+  request.bookmarksPath = g_BookmarksPath;
+  request.attachedFolder = GetAttachedFilesFolder(g_BookmarksPath, true);
+  request.books = CollectAttachedUserBooks(g_Bookmarks);
+  request.tempFolder = g_TempFolder;
+  request.target = *chosen;
+  // The events as the tree shows them are the ones packed.
+  SaveBookmarks();
+  switch (BuildPresentationPackage(request)) {
+    case PackageBuildResult::kMediaNotOnDisk:
+      ShowUserMessage(W("הפעולה נכשלה, לא ניתן ליצור מצגת מקבצי רשת, יש להורידם תחילה"), {}, kMsgOk | kMsgRightToLeft);
+      break;
+    case PackageBuildResult::kWriteFailed:
+      ShowUserMessage(W("לא ניתן לכתוב את קובץ המצגת:") + "\n" + *chosen, {}, kMsgOk | kMsgRightToLeft | kMsgIconError);
+      break;
+    case PackageBuildResult::kWritten:
+      break;
+  }
+}
+
+void CDi7Dlg::RebuildBookmarksFromPackage(bool choose) {
+  EmptyPresentationFolder(g_PresentationsUnpackFolder);
+  if (!m_player) return;
+  std::string package;
+  if (!choose) {
+    package = m_player->GetPresentationSource();
+    if (package.empty()) {
+      ShowUserMessage(W("קובץ מצגת לא טעון כרגע - טען מצגת וחזור על הפעולה"), {}, kMsgOk | kMsgRightToLeft);
+      return;
+    }
+  } else {
+    const std::optional<std::string> chosen =
+        BrowseForFile(true, nullptr, W("בחק מצגת לבניית קובץ סמניות").c_str(), nullptr, nullptr);
+    if (!chosen || chosen->empty()) return;
+    package = *chosen;
+  }
+  if (package.find_last_of("/\\") == std::string::npos) return;
+  const std::string fileName = plat::FileNameOf(package);
+  if (fileName.find('.') == std::string::npos) return;
+  const std::string name = PackageNameOf(package);
+  {
+    wxBusyCursor wait;
+    plat::MakeFolders(plat::FolderOf(g_PresentationsUnpackFolder));
+    PresentationPack::ExtractTimed(package, g_PresentationsUnpackFolder, true);
+  }
+  if (!CreateBookmarkFile(RebuiltBookmarksName(name), true)) return;
+  const std::string bookmarksPath = g_BookmarksPath;
+  const std::string config = plat::JoinPath(g_PresentationsUnpackFolder, "config.txt");
+  if (plat::FileExists(config)) {
+    std::string text;
+    if (plat::ReadFile(config, text)) plat::WriteFileAtomic(bookmarksPath, text);
+  }
+  const std::string attached = GetAttachedFilesFolder(bookmarksPath, true);
+  const std::string media = PlaceUnpackedPresentationFiles(g_PresentationsUnpackFolder, attached);
+  OpenBookmarkFile(bookmarksPath.c_str());
+  if (!media.empty() && m_player) m_player->OpenMedia(media.c_str(), 0, -1.0f, false);
 }
 
 bool CDi7Dlg::PlayPresentationBookmark(const std::string& section, const std::string&, MyCTabCtrl*, bool) {

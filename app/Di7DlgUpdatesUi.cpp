@@ -11,6 +11,8 @@
 #include "app/MainTitle.h"
 #include "app/UpdateOffer.h"
 #include "downloads/Downloader.h"
+#include "downloads/DownloadsManagerDlg.h"
+#include "library/BookInfo.h"
 #include "downloads/Sha256.h"
 #include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
@@ -75,4 +77,15 @@ void CDi7Dlg::OfferDownloadedVersionInstall() {
   if (!SameSha256(FileSha256Hex(installer), sha256)) return;
   OnCancel();
   plat::RunProcess({installer}, false, 0, -1, g_NewVersionsFolder);
+}
+
+void CDi7Dlg::OpenDownloadsManager(bool noAutoMark) {
+  DownloadsManagerDlg dlg(this);
+  const BookInfo* book = GetPaneBook();
+  dlg.m_currentBookId = book ? book->uniqueId : 0;
+  dlg.m_noAutoMark = noAutoMark;
+  dlg.m_refreshActivePage = [] { GlobalRefreshActivePage(); };
+  dlg.m_showHelpTopic = [this](const std::string& topic) { ShowHelpTopic(topic); };
+  dlg.ShowModal();
+  if (dlg.m_refreshAfterRun) GlobalRefreshActivePage();
 }

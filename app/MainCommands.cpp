@@ -127,7 +127,7 @@ const std::vector<CommandRow>& Rows() {
       // The file menu.
       {maincmd::kContentsPage, K::kContentsPage},
       {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
-      {maincmd::kDownloadsManager, K::kStandIn, "OpenDownloadManager()"},
+      {maincmd::kDownloadsManager, K::kDownloadsManager},
       {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
       {maincmd::kRebuildTree, K::kRebuildTree},
@@ -619,6 +619,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     case K::kSiteCreator:
       m_host.RunSiteCreator();
+      return true;
+    case K::kDownloadsManager:
+      m_host.OpenDownloadsManager();
       return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be

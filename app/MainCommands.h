@@ -169,6 +169,7 @@ enum class CommandKind {
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
   kClearSearchHistory,  // asks, then empties the search history
   kDailySettings,   // the daily-learning schedule of the shown book
+  kDownloadsManager,  // the downloads manager, modal
   kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
   kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
@@ -323,6 +324,7 @@ class MainCommandHost {
   virtual void BuildFinalDictionary() {}
   virtual void BuildTargumDictionary() {}
   virtual void RunSiteCreator() {}
+  virtual void OpenDownloadsManager() {}
   // Shows the book-properties window with the shown book, or hides it when it is shown.
   // Enter in the search line: the line is searched. Escape: the running search stops.
   virtual void OnFind() = 0;

@@ -26,6 +26,7 @@
 #include "media/PresentationEvent.h"
 #include "media/PresentationPackageOpen.h"
 #include "media/PresentationPlayback.h"
+#include "media/PresentationSlide.h"
 #include "foundation/config/ConfigFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -460,6 +461,11 @@ std::string PlayerDlg::GetPresentationFilesFolder() {
   return host ? host->CurrentAttachedFilesFolder(false) : std::string();
 }
 
+void PlayerDlg::ShowPresentationSlide(unsigned char panel, int bookId, const std::string& content,
+                                      const std::string& options) {
+  if (PresentationHost* host = GlobalPresentationHost()) ShowPresentationSlidePage(*host, panel, bookId, content, options);
+}
+
 ConfigFile* PlayerDlg::GetPresentationBookmarks() {
   if (g_PresentationEditMode) {
     MediaHost* host = GlobalMediaHost();
@@ -527,6 +533,20 @@ void ShowHidePresentationEditor(bool forceSettings) {
   else
     player->ClosePresentationEditor();
   if (MediaHost* host = GlobalMediaHost()) host->StopPresentationSync(cp1255::W("הצגת או הסתרת עורך המצגת"));
+}
+
+void GlobalSeekPlayer(double seconds, bool play) {
+  PlayerDlg* player = PlayerDlg::Instance();
+  if (!player) return;
+  player->SetPosition(seconds);
+  if (play) player->Play();
+}
+
+void GlobalPlayerPlayPause(bool play) {
+  PlayerDlg* player = PlayerDlg::Instance();
+  if (!player) return;
+  if (play) player->Play();
+  else player->Pause();
 }
 
 double GetPlayerPosition() {

@@ -83,6 +83,9 @@ class PlayerDlg : public XDialogPanel {
   // Outside edit mode the folder the package was unpacked into; in edit mode the current
   // bookmarks file's attached-files folder (not made).
   static std::string GetPresentationFilesFolder();
+  // The slide of a panel book written and shown in the panel's pane (0 main, 1 second).
+  static void ShowPresentationSlide(unsigned char panel, int bookId, const std::string& content,
+                                    const std::string& options);
   // Outside edit mode the package's bookmarks, read afresh; in edit mode the current bookmarks
   // file. Null when there is none.
   ConfigFile* GetPresentationBookmarks();
@@ -144,3 +147,7 @@ void AddPresentationEvent(int code);
 void ShowHidePresentationEditor(bool forceSettings);
 // The player's position in seconds; 0 without a player.
 double GetPlayerPosition();
+// The presentation editor's player buttons (nothing without a player): the position set, and
+// the media played when asked; played or paused.
+void GlobalSeekPlayer(double seconds, bool play);
+void GlobalPlayerPlayPause(bool play);

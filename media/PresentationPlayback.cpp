@@ -225,6 +225,14 @@ bool PresentationPlayback::UpdatePresentationModel(double seconds, PresentationM
   return changed;
 }
 
+void GlobalActivateBookPage(int bookId) {
+  if (PresentationHost* host = g_host) host->ActivateBookPage(bookId);
+}
+
+void GlobalShowEventBook(const std::string& key, int bookId, bool activate) {
+  if (PresentationHost* host = g_host) host->ShowEventBook(key, bookId, activate);
+}
+
 bool PresentationPlayback::ResyncSecondPane(int panel, int reason) {
   PresentationHost* host = g_host;
   if (host) {

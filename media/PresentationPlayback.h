@@ -35,6 +35,18 @@ class PresentationHost {
   // The slide page of a panel book (50 to 59) with the content and options.
   virtual void ShowPresentationSlide(int panel, int bookId, const std::string& content,
                                      const std::string& options) = 0;
+  // The main pane's client size, for the slides of both panes.
+  virtual void GetMainPaneClientSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+  }
+  // The slide page shown in the pane as the page of the panel book.
+  virtual void NavigateSlidePage(int /*panel*/, int /*bookId*/, const std::string& /*path*/) {}
+  // The book's page made current wherever it is shown (the editor's jump).
+  virtual void ActivateBookPage(int /*bookId*/) {}
+  // The book's page found (made current with activate) and, for ordinary books (above 60), the
+  // location key shown in the active pane.
+  virtual void ShowEventBook(const std::string& /*key*/, int /*bookId*/, bool /*activate*/) {}
   // The main window made as high as the display allows (unless maximized).
   virtual void MaximizeMainWindowHeight() = 0;
   // The book ids of the pane's pages (at most 64).
@@ -51,6 +63,10 @@ PresentationHost* GlobalPresentationHost();
 void SetPresentationHost(PresentationHost* host);
 
 bool IsPresentationPanelBook(int bookId);  // 50 to 59
+
+// The event editor's jump to a book event's place, through the installed host.
+void GlobalActivateBookPage(int bookId);
+void GlobalShowEventBook(const std::string& key, int bookId, bool activate);
 
 // The playback's state: one for the program.
 class PresentationPlayback {

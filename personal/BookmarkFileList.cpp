@@ -6,6 +6,7 @@
 
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/text/utils.h"
+#include "media/PresentationPackage.h"
 #include "personal/BookmarkFile.h"
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -156,7 +157,13 @@ std::vector<std::string> ExistingBookmarkFiles(bool withRecycleBin) {
   return files;
 }
 
-std::string GetAttachedFilesFolder(const std::string& /*bookmarkFile*/, bool /*create*/) { return {}; }
+std::string GetAttachedFilesFolder(const std::string& bookmarkFile, bool create) {
+  if (g_PresentationsFolder.empty() || bookmarkFile.empty()) return {};
+  const std::string attached = plat::JoinPath(g_PresentationsFolder, "AttachedFiles");
+  const std::string folder = plat::JoinPath(attached, GetPresentationName(bookmarkFile, true));
+  if (create) plat::MakeFolders(folder);
+  return folder;
+}
 
 bool FolderHoldsFiles(const std::string& folder) {
   if (folder.empty()) return false;

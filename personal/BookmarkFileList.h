@@ -67,8 +67,9 @@ int NextBookmarkFileIndex(const std::vector<BookmarkFileEntry>& list, std::strin
 // list) and, withRecycleBin, the recycle bin; at most kMaxBookmarkFiles of the named ones.
 std::vector<std::string> ExistingBookmarkFiles(bool withRecycleBin);
 
-// The folder of the presentation files attached to a bookmark file. Presentations are not part
-// of the program yet, so no bookmark file has one: the result is always empty.
+// The folder of the presentation files attached to a bookmark file: AttachedFiles of the
+// presentations folder, then the file's presentation name for it; made (with every missing
+// level) when create is set. Empty without a presentations folder.
 std::string GetAttachedFilesFolder(const std::string& bookmarkFile, bool create);
 // Whether a folder holds any file (its sub-folders included).
 bool FolderHoldsFiles(const std::string& folder);

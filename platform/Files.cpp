@@ -613,6 +613,18 @@ std::string DocumentsFolder() {
   return FromSystemPath(h);
 }
 
+std::string DesktopFolder() {
+  const char* xdg = std::getenv("XDG_DESKTOP_DIR");
+  if (xdg && *xdg) return FromSystemPath(xdg);
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    std::string desk = std::string(home) + "/Desktop";
+    struct stat st;
+    if (SysStat(desk, st) && S_ISDIR(st.st_mode)) return FromSystemPath(desk);
+  }
+  return DocumentsFolder();
+}
+
 std::string SystemTempFolder() {
   const char* t = std::getenv("TMPDIR");
   return FromSystemPath(t && *t ? t : "/tmp");

@@ -208,6 +208,8 @@ std::string PathFromEnvironment(const char* name);
 std::string ExecutableFolder();
 // The user's documents folder (XDG documents or ~/Documents, else the home folder).
 std::string DocumentsFolder();
+// The user's desktop folder (XDG desktop or ~/Desktop, else the documents folder).
+std::string DesktopFolder();
 // The system's folder for temporary files.
 std::string SystemTempFolder();
 

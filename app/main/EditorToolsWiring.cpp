@@ -6,6 +6,7 @@
 #include "app/PageCommandDispatcher.h"
 #include "bibletools/BibleTextCommands.h"
 #include "bibletools/BibleToolCommands.h"
+#include "bibletools/MergeTargumDlg.h"
 #include "bibletools/PageSourceEditUi.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 
@@ -36,6 +37,9 @@ PageEditWindow MainPageEditWindow() {
 void InstallEditorToolsOnMainWindow() {
   InstallBibleTools(InstallCommandAction, MainToolHost());
   InstallBibleTextTools(InstallCommandAction, MainToolHost());
+  InstallMergeTargum(InstallCommandAction, MainToolHost(), [] {
+    if (g_MainDlg) g_MainDlg->RefreshActivePage(1);
+  });
   PageEditActions edits = MakePageEditActions(MainPageEditWindow(), MainToolHost());
   InstallKeyAction(KeyAction::kOnlineReplace, [edits](const KeyDecision& d) { edits.onlineReplace(d.arg); });
   InstallKeyAction(KeyAction::kMarkLinkBlock, [edits](const KeyDecision&) { edits.markLinkBlock(); });

@@ -163,7 +163,7 @@ class SampleLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
-  EXPECT_EQ(report.libraryBooks, 122);
+  EXPECT_EQ(report.libraryBooks, 123);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.duplicateIds.empty());
   std::vector<int> ids;
@@ -174,7 +174,7 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
   expect.push_back(1901);  // the word commentary, in the fourth folder
   // The study tools (the daily learning and the diary), then the special pages.
-  for (int special : {3, 4, 7, 5}) expect.push_back(special);
+  for (int special : {3, 4, 7, 5, 50}) expect.push_back(special);
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);

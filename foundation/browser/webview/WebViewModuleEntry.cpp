@@ -15,8 +15,14 @@ wxWebView* Create(wxWindow* parent) {
                                    wxWebViewBackendDefault, wxBORDER_NONE);
   // The program's pages are Windows-1255; a page that declares no charset is read as such.
   if (view) {
-    if (auto* native = static_cast<WebKitWebView*>(view->GetNativeBackend()))
-      webkit_settings_set_default_charset(webkit_web_view_get_settings(native), "windows-1255");
+    if (auto* native = static_cast<WebKitWebView*>(view->GetNativeBackend())) {
+      WebKitSettings* settings = webkit_web_view_get_settings(native);
+      webkit_settings_set_default_charset(settings, "windows-1255");
+      // Pages from files (book pages, slides of presentations made elsewhere) may not read
+      // other files by script.
+      webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+      webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    }
   }
   return view;
 }

@@ -111,7 +111,7 @@ TEST_F(RenderedPagesUi, EverySampleBookRendersAndOpens) {
   for (int i = 0; i < g_BookTable.Count(); ++i) {
     BookInfo* book = &g_BookTable[i].info;
     // The special books stand for pages that the program builds; their text is no book.
-    if (book->uniqueId >= 3 && book->uniqueId <= 7) continue;
+    if ((book->uniqueId >= 3 && book->uniqueId <= 7) || (book->uniqueId >= 50 && book->uniqueId <= 59)) continue;
     std::string shown;
     host.loaded = false;
     ASSERT_TRUE(RenderBook(shown, book)) << cp1255::ToUtf8(g_BookTable[i].path);

@@ -1,0 +1,27 @@
+// The plain-text editor of one translation entry's work file: the file's CR CR LF soft breaks
+// are left out of the text (never written back), a typed line break is written as CR LF.
+// Closing the window writes the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <wx/dialog.h>
+
+class wxTextCtrl;
+
+class MergeEntryEditorDlg : public wxDialog {
+ public:
+  MergeEntryEditorDlg(wxWindow* parent, const std::string& path);
+
+  // The file's bytes as the editor shows them (Windows-1255, "\n" for a line break), and back.
+  static std::string TextOfFile(std::string_view bytes);
+  static std::string FileOfText(std::string_view text);
+
+  wxTextCtrl* Editor() const { return edit_; }
+  bool Save();
+
+ private:
+  std::string path_;
+  wxTextCtrl* edit_ = nullptr;
+};
