@@ -42,6 +42,7 @@
 #include "platform/Files.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
+#include "research/MiscDlg.h"
 
 CDi7Dlg* g_MainDlg = nullptr;
 
@@ -218,6 +219,8 @@ void CDi7Dlg::OnInitDialog() {
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
+  // The service panel above it, with the current plug-in and its saved values.
+  CreateServicePanel();
   // The player's pane, hidden until the user shows it.
   InitPlayerPane();
   // 13. The window placement.
@@ -592,6 +595,8 @@ void CDi7Dlg::OnCancel() {
   StoreWindowPlacement();
   // Where the lesson stood, for the next run.
   if (m_player) m_player->SaveMediaPosition(false);
+  // The service form's values, before the temporary folder is emptied.
+  if (m_miscDlg) m_miscDlg->SavePlugInValues();
   // The HTML improver's records go and its settings are kept.
   if (m_htmlImprover) m_htmlImprover->SaveAndRelease();
   // The translation dictionary's open image, before the temporary folder is emptied.

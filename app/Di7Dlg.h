@@ -31,6 +31,8 @@
 //                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
+//   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
+//                             caption and menu button, its values from and into files;
 //   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
 //                             and the blank marker of button 1001.
 #pragma once
@@ -921,6 +923,34 @@ class CDi7Dlg : public XDialog {
   // Places the player window in the right column at y with the width given; the height used.
   int PlacePlayerWindow(int x, int y, int width);
   std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
+
+  // ---- The service panel (Di7DlgMiscUi.cpp)
+ public:
+  class MiscDlg* ServicePanel() const { return m_miscDlg; }
+  // The plug-in definitions offered, the choice, the caption ("misc_title") and the menu
+  // button ("MiscPrivateMenu") over the panel.
+  const std::vector<std::string>& PlugInDefinitions() const;
+  class wxChoice* PlugInChoice() const;
+  class wxStaticText* PlugInTitle() const;
+  wxButton* PlugInMenuButton() const;
+  // Loads a definition into the panel and makes it the current plug-in.
+  void ChoosePlugIn(const std::string& path);
+  // The service panel in the right panel's lower part, or the settings list there.
+  void ShowServicePanel(bool show);
+  bool IsServicePanelShown() const;
+  // The form's values from a file, which then become the plug-in's own; the form into a file.
+  bool LoadPlugInValuesFrom(const std::string& path);
+  bool SavePlugInValuesTo(const std::string& path);
+
+ private:
+  struct ServicePanelUi;
+  static void DeleteServicePanel(ServicePanelUi* ui);
+  void CreateServicePanel();
+  void StartServicePanel();
+  void ApplyPlugInLoad(const std::string& name, bool hasMenu);
+  void OnPlugInValuesButton();
+  class MiscDlg* m_miscDlg = nullptr;
+  std::unique_ptr<ServicePanelUi, void (*)(ServicePanelUi*)> m_servicePanel{nullptr, &CDi7Dlg::DeleteServicePanel};
 
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;

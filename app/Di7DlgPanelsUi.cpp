@@ -26,8 +26,10 @@ constexpr int kRightColumnMax = 420;
 constexpr int kRightColumnPercent = 32;  // of the window's width
 constexpr int kTreeSharePercent = 50;    // of the right column's height, the rest is the panel's
 constexpr int kDictSharePercent = 34;    // of the right column's height, for the dictionary pane
+constexpr int kDictShareWithServicesPercent = 24;  // the same while the service panel is shown
 constexpr int kDictBlockMin = 220;
 constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
+constexpr int kTreeShareWithServicesPercent = 30;  // the same while the service panel is shown
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -176,13 +178,17 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int height = std::max(100, bottom - top);
   // With the dictionary pane, the column holds the tree, the panel and the pane, top to
   // bottom; the pane's block keeps its share at the bottom.
-  const int dictHeight = m_dict ? std::max(kDictBlockMin, height * kDictSharePercent / 100) : 0;
+  const int dictShare = IsServicePanelShown() ? kDictShareWithServicesPercent : kDictSharePercent;
+  const int dictHeight = m_dict ? std::max(kDictBlockMin, height * dictShare / 100) : 0;
   const int upper = std::max(100, height - dictHeight - (m_dict ? margin : 0));
   // The player's room (0 while it is hidden) lies between the tree and the right panel; they
   // share what it leaves.
   const int room = PlayerRoomHeight();
   const int rest = std::max(100, upper - room);
-  const int treeHeight = m_panels ? rest * (m_dict ? kTreeShareWithDictPercent : kTreeSharePercent) / 100 : rest;
+  const int treeShare = !m_dict ? kTreeSharePercent
+                        : IsServicePanelShown() ? kTreeShareWithServicesPercent
+                                                : kTreeShareWithDictPercent;
+  const int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
   const int treeTop = PlaceScopeButtons(x, top, width);

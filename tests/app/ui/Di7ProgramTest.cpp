@@ -373,7 +373,12 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   // Its link (on the comment's own background colour) opens the editor with the text, the
   // caret at its end.
   int noteX = -1, noteY = -1;
-  ASSERT_TRUE(WaitUntil([&] { return FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY); }, 10000));
+  // Each look grabs the display while it reads it: looks in quick succession keep the web
+  // view from painting the new page, so they are paced.
+  ASSERT_TRUE(WaitUntil([&] {
+    plat::SleepMs(400);
+    return FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY);
+  }, 10000));
   plat::RemoveFile(genesisPage);
   xdo("mousemove " + std::to_string(noteX + 3) + " " + std::to_string(noteY + 4) + " click 1");
   ASSERT_TRUE(WaitUntil([&] { return editorOpen(second->Pid()); }, 8000));
