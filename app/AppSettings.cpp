@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calendar/StudyStatistics.h"
 #include "downloads/Downloader.h"
 #include "downloads/DownloadsManagerRun.h"
 #include "library/LibrarySettings.h"
@@ -116,6 +117,12 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       {"MediaPlayerAutoSaveLocation", "1"}, {"EnableWarningPresentationSyncLost", "1"},
       // Plug-ins, updates, the window.
       {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
+      // Study statistics.
+      {"StatisticsEnable", "0"}, {"StatisticsTimeout", "60"}, {"StatisticsShowStatusOnTitleLine", "0"},
+      {"StatisticsDbaseClearTime", "9999999"}, {"StatisticsDayDisplayQuantity", "30"},
+      {"StatisticsMinimalRelevantTime", "1"}, {"StatisticsShowEmptyDays", "0"}, {"StatisticsShowSeconds", "1"},
+      {"StatisticsGraphMode", "1"}, {"StatisticsShowPercents", "1"}, {"StatisticsShowTotalMode", "1"},
+      {"StatisticsHidePredefinedTotals", "0"}, {"StatisticsAdditionalCategories", ""},
   };
   return kDefaults;
 }
@@ -175,6 +182,19 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
   g_SplitScreen = cfg.GetInt(kGeneral, "SplitScreen", "1") != 0;
   g_WindowPlacement = cfg.GetString(kGeneral, "WindowPlacement", "");
+  g_StatisticsEnable = cfg.GetInt(kGeneral, "StatisticsEnable", "0") != 0;
+  g_StatisticsTimeout = cfg.GetInt(kGeneral, "StatisticsTimeout", "60");
+  g_StatisticsShowStatusOnTitleLine = cfg.GetInt(kGeneral, "StatisticsShowStatusOnTitleLine", "0") != 0;
+  g_StatisticsDbaseClearTime = std::max(1, cfg.GetInt(kGeneral, "StatisticsDbaseClearTime", "9999999"));
+  g_StatisticsDayDisplayQuantity = cfg.GetInt(kGeneral, "StatisticsDayDisplayQuantity", "30");
+  g_StatisticsMinimalRelevantTime = cfg.GetInt(kGeneral, "StatisticsMinimalRelevantTime", "1");
+  g_StatisticsShowEmptyDays = cfg.GetInt(kGeneral, "StatisticsShowEmptyDays", "0") != 0;
+  g_StatisticsShowSeconds = cfg.GetInt(kGeneral, "StatisticsShowSeconds", "1") != 0;
+  g_StatisticsGraphMode = std::max(0, cfg.GetInt(kGeneral, "StatisticsGraphMode", "1"));
+  g_StatisticsShowPercents = cfg.GetInt(kGeneral, "StatisticsShowPercents", "1") != 0;
+  g_StatisticsShowTotalMode = cfg.GetInt(kGeneral, "StatisticsShowTotalMode", "1");
+  g_StatisticsHidePredefinedTotals = cfg.GetInt(kGeneral, "StatisticsHidePredefinedTotals", "0") != 0;
+  g_StatisticsAdditionalCategories = cfg.GetString(kGeneral, "StatisticsAdditionalCategories", "");
 }
 
 void StoreUserSettings(ConfigFile& cfg) {
@@ -224,6 +244,19 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);
   cfg.SetInt(kGeneral, "SplitScreen", g_SplitScreen ? 1 : 0);
   cfg.SetString(kGeneral, "WindowPlacement", g_WindowPlacement);
+  cfg.SetInt(kGeneral, "StatisticsEnable", g_StatisticsEnable ? 1 : 0);
+  cfg.SetInt(kGeneral, "StatisticsTimeout", g_StatisticsTimeout);
+  cfg.SetInt(kGeneral, "StatisticsShowStatusOnTitleLine", g_StatisticsShowStatusOnTitleLine ? 1 : 0);
+  cfg.SetInt(kGeneral, "StatisticsDbaseClearTime", g_StatisticsDbaseClearTime);
+  cfg.SetInt(kGeneral, "StatisticsDayDisplayQuantity", g_StatisticsDayDisplayQuantity);
+  cfg.SetInt(kGeneral, "StatisticsMinimalRelevantTime", g_StatisticsMinimalRelevantTime);
+  cfg.SetInt(kGeneral, "StatisticsShowEmptyDays", g_StatisticsShowEmptyDays ? 1 : 0);
+  cfg.SetInt(kGeneral, "StatisticsShowSeconds", g_StatisticsShowSeconds ? 1 : 0);
+  cfg.SetInt(kGeneral, "StatisticsGraphMode", g_StatisticsGraphMode);
+  cfg.SetInt(kGeneral, "StatisticsShowPercents", g_StatisticsShowPercents ? 1 : 0);
+  cfg.SetInt(kGeneral, "StatisticsShowTotalMode", g_StatisticsShowTotalMode);
+  cfg.SetInt(kGeneral, "StatisticsHidePredefinedTotals", g_StatisticsHidePredefinedTotals ? 1 : 0);
+  cfg.SetString(kGeneral, "StatisticsAdditionalCategories", g_StatisticsAdditionalCategories);
 }
 
 SettingsFileState CheckSettingsFile(std::string_view path) {

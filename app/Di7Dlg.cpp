@@ -231,6 +231,8 @@ void CDi7Dlg::OnInitDialog() {
   // 15. The calendar's start-up work: the alarms built before the timer's work begins.
   DumpMishnaTable();
   LoadZmanimAlarms(true);
+  // The glossary editor, hidden until its command shows it.
+  InitGlossaryEditor();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
   std::string problems = StartupProblemsText(m_problems);
@@ -605,6 +607,8 @@ void CDi7Dlg::OnCancel() {
   SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
   SaveUserConfig();
+  // The study day is written and the statistics' memory freed.
+  MinuteElapsed(true);
   if (IsModal())
     EndModal(wxID_CANCEL);
   else

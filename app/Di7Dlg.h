@@ -24,6 +24,7 @@
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h);
+//   Di7DlgMarkedBooksUi.cpp   the editors' actions over the books marked in the tree;
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
 //   Di7DlgDayInfoUi.cpp       the day-information page, its commands, the calendar notice;
@@ -31,6 +32,9 @@
 //                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
 //   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
+//   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
+//                             commands and the developer panel;
+//   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
 //   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
 //                             caption and menu button, its values from and into files;
 //   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
@@ -69,6 +73,7 @@ struct BookInfo;
 struct PageSource;
 class ReloadedBooks;
 class HebrewDate;
+struct StatisticsPaneState;
 
 // The main window while it exists (set first thing in OnInitDialog).
 extern CDi7Dlg* g_MainDlg;
@@ -198,6 +203,29 @@ class CDi7Dlg : public XDialog {
   bool ReadDiaryYear(int year);
   void WriteDiaryYear(int year);
   bool IsDiaryDayEmpty(const HebrewDate& day);
+
+  // ---- The study statistics (Di7DlgStatisticsUi.cpp); the store and page are
+  // calendar/StudyStatistics.h.
+  void MinuteElapsed(bool closeNow);
+  void SaveCurrentDayToYearFile();
+  bool LoadStatisticsYear(int year);
+  void GetStatisticsYearPath(std::string& out, int year);
+  void GetPanesReadingState(StatisticsPaneState& active, StatisticsPaneState& other);
+  // Builds the page and, unless buildOnly, shows it in the pane's tab (null: the active pane;
+  // -1: its current tab). Returns the page's path, empty when it cannot be written.
+  std::string BuildStudyStatisticsPage(std::string* out, const std::string& anchor, bool buildOnly, MyCTabCtrl* pane,
+                                       int tab);
+  // Command 233: the developer panel, made once and shown again.
+  void ShowDebugPanel();
+  // The study-time step of the poll timer (tests put their own here; null: none).
+  void SetStatisticsStep(std::function<void()> step);
+
+  // ---- Quizzes (Di7DlgQuizUi.cpp); the reader, files, pages and commands are calendar/Quiz.h.
+  // The quiz page (or its printable test) of the book in the pane's tab (null: a tab that shows
+  // it already, else the active pane); false when the quiz's file cannot be opened.
+  bool BuildQuizPage(BookInfo* book, MyCTabCtrl* pane, int tab);
+  // A whole "trivia_" command on the book; true when the book is to be opened again.
+  bool OnQuizCommand(BookInfo* book, const std::string& command, MyCTabCtrl* pane);
 
   // ---- Panes
   MyCTabCtrl* GetPane(int index) const { return index == 0 ? m_upper : index == 1 ? m_lower : nullptr; }
@@ -464,6 +492,14 @@ class CDi7Dlg : public XDialog {
   void ShowSetDictionaryDlg();
   void SetGlossaryDialogVisible(bool visible);
   bool IsGlossaryDialogVisible() const;
+  class SetDictionaryDlg* GlossaryEditor() const { return m_setDictionary; }
+  // Makes the glossary editor, hidden (start-up).
+  void InitGlossaryEditor();
+  // ---- The books marked in the tree under an editors' action (Di7DlgMarkedBooksUi.cpp)
+  // Runs the action ('u', 'x') on every marked book in table order; Escape stops the walk.
+  void ForEachMarkedBook(int action);
+  void ApplyMarkedBookAction(BookInfo& book, int action);
+  void ShowPreventedMessage(const BookInfo& book);
   // Refreshes the page of the pane where the last "LnkEdit" link was clicked, else the active
   // page.
   void RefreshLinkEditPage();
@@ -879,6 +915,7 @@ class CDi7Dlg : public XDialog {
   class SettingsGld* m_settingsPanel = nullptr;
   class TextConvert* m_textConvertDlg = nullptr;
   class HtmlImproverDlg* m_htmlImprover = nullptr;
+  class SetDictionaryDlg* m_setDictionary = nullptr;
   wxButton* m_maintenanceButton = nullptr;
   wxButton* m_historyArrowButton = nullptr;
 

@@ -221,6 +221,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
   void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
+  void ShowStatisticsPage() override { m_dlg.BuildStudyStatisticsPage(nullptr, "", false, m_dlg.GetActivePane(), -1); }
+  void ShowDebugPanel() override { m_dlg.ShowDebugPanel(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {

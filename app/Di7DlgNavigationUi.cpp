@@ -62,6 +62,14 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
     dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
+  if (kind == SpecialPage::kQuiz) {
+    return dlg.BuildQuizPage(book, pane >= 0 ? dlg.GetPane(pane) : nullptr, tab);
+  }
+  if (kind == SpecialPage::kStudyStatistics) {
+    std::string shown;
+    dlg.BuildStudyStatisticsPage(&shown, anchor, false, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    return !shown.empty();
+  }
   if (kind == SpecialPage::kPresentationPanel) {
     if (!book) return false;
     dlg.OpenPresentationPanelBook(book->uniqueId);
@@ -140,6 +148,7 @@ void CDi7Dlg::InitNavigation() {
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
   d.pollSearch = [this] { PollSearchTask(); };
+  d.minuteElapsed = [this] { MinuteElapsed(false); };
   d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
     KillDialogTimer(kSkinTimerId);

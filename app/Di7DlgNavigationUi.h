@@ -48,6 +48,12 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   void OpenDownloadManager() override;
   // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
   void OnDiaryCommand(const std::string& command, int pane) override;
+  // The statistics page's six commands, then its rebuild in the active pane
+  // (Di7DlgStatisticsUi.cpp).
+  void OnStatisticsCommand(const std::string& action, int pane) override;
+  void RebuildStatisticsPage(int pane) override;
+  // A "trivia_" command on the pane's book (Di7DlgQuizUi.cpp).
+  bool OnQuizCommand(const std::string& command, BookInfo* book) override;
   // "edlin_<n>": line n of the pane's book in the line editor (Di7DlgServicesUi.cpp).
   bool HandleEditLineCommand(const std::string& command, int pane) override;
   // A call to another owner that is not part of the program yet, recorded like the others.
@@ -71,10 +77,12 @@ class Di7Navigation : public RenderHost {
   void SetBusyCursor(bool busy) override;
   // A shortcut book that points to a recording: the player's when it takes it.
   bool OpenMediaInPlayer(const std::string& path) override;
-  // The library contents page, the daily-learning page and the diary (the other special
-  // pages have no builder yet).
+  // The library contents page, the daily-learning page, the day information, the study
+  // statistics, the diary, the quizzes and the presentations' slide panel.
   bool BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
                         int flag) override;
+  // A quiz book's line as its text page shows it (Di7DlgQuizUi.cpp).
+  std::string FormatQuizBookLine(const std::string& line) override;
 
   // Milliseconds since the state was made (the poll's clock).
   std::int64_t NowMs() const;

@@ -8,11 +8,13 @@
 
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainCommands.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
+#include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "calendar/ZmanimAlarms.h"
 #include "foundation/tabs/MyCTabCtrl.h"
@@ -102,8 +104,7 @@ void CDi7Dlg::InitServices() {
     if (!m_services->glossary.OnBookSelected(m_services->glossaryVisible)) return;
     const BookRecord& record = *book->owner;
     const std::string& name = book->displayName.empty() ? book->title : book->displayName;
-    m_nav->targets.StandIn("LoadForBook(" + record.path + "," + GlossaryFilePath(g_UserDataFolder, record.fileName) +
-                           "," + name + ")");
+    if (m_setDictionary) m_setDictionary->LoadForBook(record.path, GlossaryFilePath(g_UserDataFolder, record.fileName), name);
   });
 
   UpdateMainWindowTitle(nullptr);
@@ -139,9 +140,27 @@ bool CDi7Dlg::FindNamedBooksList(const std::string& name, std::vector<int>& ids)
   return true;
 }
 
+void CDi7Dlg::InitGlossaryEditor() {
+  if (m_setDictionary) return;
+  SetDictionaryDlg::Services services;
+  services.refreshPage = [] { GlobalRefreshActivePage(); };
+  services.visibility = [this](bool visible) { SetGlossaryDialogVisible(visible); };
+  m_setDictionary = new SetDictionaryDlg(this, MainToolHost(), std::move(services));
+  m_setDictionary->Hide();
+  // The maintenance command empties the search text held for the hidden edit first.
+  InstallCommandAction(29100, [this](BookInfo*) {
+    m_searchInputs.text.clear();
+    ShowSearchInputs();
+    ShowSetDictionaryDlg();
+    return true;
+  });
+}
+
 void CDi7Dlg::ShowSetDictionaryDlg() {
-  if (m_nav) m_nav->targets.StandIn("ShowSetDictionaryDlg()");
-  SetGlossaryDialogVisible(true);
+  if (m_setDictionary)
+    m_setDictionary->ShowGlossary(true);
+  else
+    SetGlossaryDialogVisible(true);
 }
 
 void CDi7Dlg::SetGlossaryDialogVisible(bool visible) {

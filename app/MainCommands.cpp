@@ -118,7 +118,7 @@ const std::vector<CommandRow>& Rows() {
       {29223, K::kShowPlayer, "0"},
       {29229, K::kSiteCreator},
       {maincmd::kOpenInput, K::kOpenUserText, "input.txt"},
-      {maincmd::kDebugPanel, K::kOnceWindow, "DebugPanelDlg"},
+      {maincmd::kDebugPanel, K::kDebugPanel},
       {maincmd::kRegularFileMenu, K::kRegularFileMenu},
       {maincmd::kOpenInput2, K::kOpenUserText, "input2.txt"},
       {29241, K::kBuildFinalDictionary},
@@ -126,7 +126,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kUninstall, K::kUninstall},
       // The file menu.
       {maincmd::kContentsPage, K::kContentsPage},
-      {maincmd::kStatisticsPage, K::kStandIn, "BuildStudyStatisticsPage(%p)"},
+      {maincmd::kStatisticsPage, K::kStatisticsPage},
       {maincmd::kDownloadsManager, K::kDownloadsManager},
       {maincmd::kCheckForUpdateNow, K::kCheckForUpdateNow},
       {maincmd::kOpenNewVersionsFolder, K::kOpenNewVersionsFolder},
@@ -143,15 +143,15 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kTabForward, K::kTabForward},
       {maincmd::kTabHistory, K::kTabHistory},
       // The editors' tools.
-      {29100, K::kStandIn, "ShowSetDictionaryDlg()"},
+      {29100, K::kEditorTool, "ShowSetDictionaryDlg"},
       {29102, K::kStandIn, "OnToraOrReport()"},
       {29107, K::kStandIn, "MergeCorrectionsFile()", false, R::kOnSuccess},
       {29108, K::kStandIn, "MarkHeadingSequenceBreaks()"},
       {29109, K::kStandIn, "AutoDesignBrackets()", false, R::kOnSuccess},
       {29113, K::kStandIn, "BuildAbbreviationsList()"},
       {29115, K::kStandIn, "RemoveLongBold()", false, R::kOnSuccess},
-      {29117, K::kStandIn, "ForEachMarkedBook(u)"},
-      {29120, K::kStandIn, "GlobalReplacerDlg()", false, R::kNever, "ForEachMarkedBook(x)"},
+      {29117, K::kEditorTool, "ForEachMarkedBook(u)"},
+      {29120, K::kEditorTool, "GlobalReplacerDlg"},
       {29122, K::kStandIn, "CleanHeadingLines()"},
       {29123, K::kStandIn, "CheckVerseOrder()"},
       {29219, K::kStandIn, "OpenPdfConvert()"},
@@ -163,7 +163,7 @@ const std::vector<CommandRow>& Rows() {
       {29228, K::kStandIn, "BuildNikudSources(%b)", true},
       {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
       {29231, K::kStandIn, "MergeSecondaryNotes()"},
-      {29233, K::kStandIn, "RemoveScopeContents(%b)", true, R::kOnSuccess},
+      {29233, K::kEditorTool, "RemoveScopeContents", true, R::kOnSuccess},
       {29236, K::kHtmlImprover},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kBuildTargumDictionary},
@@ -171,8 +171,8 @@ const std::vector<CommandRow>& Rows() {
       {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
       {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
       {29249, K::kStandIn, "UpdateFromTanachHok()"},
-      {29250, K::kStandIn, "AddCounters(%b)", true, R::kOnSuccess},
-      {29251, K::kStandIn, "TitlePrefixMergerDlg(%b)", true, R::kOnSuccess},
+      {29250, K::kEditorTool, "AddCounters", true, R::kOnSuccess},
+      {29251, K::kEditorTool, "TitlePrefixMergerDlg", true, R::kOnSuccess},
       {29252, K::kStandIn, "CheckNewEditionCompatibility()"},
       {29253, K::kStandIn, "WriteMarkedFilesList()"},
   };
@@ -506,7 +506,7 @@ const std::string& BookGoneMessage() {
 
 bool MainCommands::Run(int id) {
   if (id == kDebugPanelCommand) {
-    ShowOnceWindow("DebugPanelDlg");
+    m_host.ShowDebugPanel();
     return false;
   }
   if (!IsMainCommandId(id)) return false;
@@ -689,6 +689,12 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShellOpen(folder);
       return true;
     }
+    case K::kStatisticsPage:
+      m_host.ShowStatisticsPage();
+      return true;
+    case K::kDebugPanel:
+      m_host.ShowDebugPanel();
+      return true;
     case K::kContentsPage:
       m_host.ShowContentsPage();
       return true;
@@ -824,7 +830,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OpenDayInfoStudy(d.arg, 0);
       return true;
     case KeyAction::kStatisticsPage:
-      KeyStandIn(d, "BuildStudyStatisticsPage(" + pane + ")");
+      m_host.ShowStatisticsPage();
       return true;
     case KeyAction::kOpenBookEditor:
       m_host.OpenBookEditor(false, 0);

@@ -164,6 +164,8 @@ enum class CommandKind {
   kTabForward,
   kTabHistory,
   kContentsPage,    // the library contents page in the active pane's current tab
+  kStatisticsPage,  // the study statistics page in the active pane
+  kDebugPanel,      // the statistics' developer panel
   kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
@@ -339,6 +341,10 @@ class MainCommandHost {
   virtual void OpenDailyLearningSettings() = 0;
   // Ctrl+1 to Ctrl+8: a daily study text of today + dayOffset days.
   virtual void OpenDayInfoStudy(int kind, int dayOffset) = 0;
+  // Ctrl+I and the file menu: the study statistics page in the active pane.
+  virtual void ShowStatisticsPage() {}
+  // Commands 233 and 29234: the statistics' developer panel (made once, then shown again).
+  virtual void ShowDebugPanel() {}
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;

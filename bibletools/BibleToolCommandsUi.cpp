@@ -17,6 +17,7 @@
 #include "bibletools/LongBold.h"
 #include "bibletools/MarkedFilesList.h"
 #include "bibletools/RemoveLongBoldDlg.h"
+#include "bibletools/cantillation/CantillationCommands.h"
 #include "bibletools/SecondaryNotes.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
@@ -124,4 +125,5 @@ void InstallBibleTools(const ToolActionInstaller& install, ToolHost& host) {
       {29102, BibleToolCommands::OnToraOrReport},        {29252, BibleToolCommands::CheckNewEditionCompatibility},
   };
   for (const auto& [id, tool] : tools) install(id, [&host, tool](BookInfo* book) { return tool(host, book); });
+  InstallCantillationTools(install, host);
 }

@@ -310,7 +310,10 @@ struct LineFormat {
     const bool decode = vowelMode == 2 && (marks & kMarkTaam);
     const bool font = vowelMode == 2 && (marks & kMarkFont) && s.find("TF>") != std::string_view::npos;
     if (font) marks |= taamimTagMarks;
-    const bool extra = (quiz && g_Host) || !marked.empty();
+    // The quiz filter sees the book's text lines here; its title and heading lines reach it
+    // whole, with their marks, where they are written (WriteLine).
+    const bool quizLine = quiz && g_Host && source == TextSource::kBookLine;
+    const bool extra = quizLine || !marked.empty();
     if (extra) marks |= kMarkDot;
     const bool pictures = marks & kMarkDot;
     if (decode) {
@@ -329,7 +332,7 @@ struct LineFormat {
     }
     if (extra) {
       std::string t(s);
-      if (quiz && g_Host) t = g_Host->FormatQuizBookLine(t);
+      if (quizLine) t = g_Host->FormatQuizBookLine(t);
       if (!marked.empty()) HtmlReport::HighlightWordsInString(t, marked, RGB(255, 255, 0), RGB(0, 0, 0), false, true);
       scratch_[3] = std::move(t);
       s = scratch_[3];
@@ -571,6 +574,9 @@ class BookPageWriter {
   void WriteLine(std::string_view line, std::size_t lineNumber) {
     if (line.empty()) return;
     const char c0 = line[0];
+    // The quiz filter keeps its place (question, answer) by the marks of these lines; they come
+    // back unchanged and are written as they would be.
+    if (format_.quiz && g_Host && (c0 == '$' || HeadingLevel(c0))) g_Host->FormatQuizBookLine(std::string(line));
     if (c0 == '$') {
       Put(out_, "<div class=\"booktitle\">");
       format_.AppendTo(out_, TitleOfLine(line), TextSource::kBookName);

@@ -18,6 +18,16 @@ int TaamCodeToUnicode(int value, bool reverse) {
   return 0;
 }
 
+std::string TaamCodeToSymbols(int code) {
+  if (code == 0) return {};
+  std::string out(6, '\\');
+  for (int bit = 0; bit < 6; ++bit)
+    if (code & (1 << bit)) out[bit] = '+';
+  return out;
+}
+
+std::string CodePointToTaamSymbols(int codePoint) { return TaamCodeToSymbols(TaamCodeToUnicode(codePoint, true)); }
+
 namespace {
 
 inline bool IsTaamSymbol(char c) { return c == '+' || c == '\\'; }

@@ -12,6 +12,11 @@
 // upper and lower dots); reverse: 1425..1455 give value - 1400 and 1471..1480 value - 1470.
 // Anything else gives 0.
 int TaamCodeToUnicode(int value, bool reverse);
+// The writing side: a mark number as its six symbols ('+' for a 1 bit, '\' for a 0 bit, lowest
+// bit first; nothing for 0), and the six symbols of a code point (of its mark number by the
+// reverse mapping; nothing for a code point without one).
+std::string TaamCodeToSymbols(int code);
+std::string CodePointToTaamSymbols(int codePoint);
 
 // A cantillation mark is written after its letter (or the letter's points) as six symbols,
 // '+' for a 1 bit and '\' for a 0 bit, lowest bit first. A run of such symbols after a letter

@@ -4,6 +4,7 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
+#include "authoring/BookRewriteDlg.h"
 #include "bibletools/BibleTextCommands.h"
 #include "bibletools/BibleToolCommands.h"
 #include "bibletools/MergeTargumDlg.h"
@@ -32,9 +33,36 @@ PageEditWindow MainPageEditWindow() {
   return w;
 }
 
+// The global replacer, the title prefix merger, scope removal and the note counters.
+void InstallBookRewriteTools() {
+  InstallCommandAction(29120, [](BookInfo*) {
+    if (!g_MainDlg) return false;
+    GlobalReplacerDlg dlg(g_MainDlg);
+    if (RunBookRewriteDialog(dlg) != wxID_OK) return false;
+    g_ActiveGlobalReplacerDlg = &dlg;
+    g_MainDlg->ForEachMarkedBook('x');
+    g_ActiveGlobalReplacerDlg = nullptr;
+    return false;
+  });
+  InstallCommandAction(29117, [](BookInfo*) {
+    if (g_MainDlg) g_MainDlg->ForEachMarkedBook('u');
+    return false;
+  });
+  InstallCommandAction(29251, [](BookInfo* book) {
+    if (!book) return false;
+    TitlePrefixMergerDlg dlg(g_MainDlg, MainToolHost(), *book);
+    return RunBookRewriteDialog(dlg) == wxID_OK && !dlg.ToTempFile();
+  });
+  InstallCommandAction(29233, [](BookInfo* book) {
+    return book && RemoveScopeContents(MainToolHost(), g_MainDlg, *book);
+  });
+  InstallCommandAction(29250, [](BookInfo* book) { return book && AddCounters(MainToolHost(), g_MainDlg, *book); });
+}
+
 }  // namespace
 
 void InstallEditorToolsOnMainWindow() {
+  InstallBookRewriteTools();
   InstallBibleTools(InstallCommandAction, MainToolHost());
   InstallBibleTextTools(InstallCommandAction, MainToolHost());
   InstallMergeTargum(InstallCommandAction, MainToolHost(), [] {

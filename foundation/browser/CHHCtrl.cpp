@@ -406,6 +406,11 @@ void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
   m_reloading = false;
   if (!url.empty()) m_shownUrl = url;
   m_hasDocument = !m_shownUrl.empty() && m_shownUrl != "about:blank";
+  // A question to the page before is not waited for: the new page is asked afresh.
+  if (m_scrollAsked && !m_scrollAnswer.in) {
+    m_due.erase(m_scrollQuestion);
+    m_scrollAsked = false;
+  }
   // Applied after the browser's own handling has returned: the placement runs scripts, and
   // those wait for the page in a nested event loop.
   CallAfter([this, url] { DocumentComplete(url); });
@@ -525,6 +530,29 @@ int CHHCtrl::GetScrollTop() {
   char* end = nullptr;
   long v = std::strtol(out.c_str(), &end, 10);
   return end == out.c_str() ? -1 : static_cast<int>(v);
+}
+
+int CHHCtrl::GetKnownScrollTop() {
+  if (m_scrollAnswer.in) {
+    if (m_scrollAnswer.ok) {
+      char* end = nullptr;
+      const long v = std::strtol(m_scrollAnswer.text.c_str(), &end, 10);
+      if (end != m_scrollAnswer.text.c_str() && v >= 0) m_knownScrollTop = static_cast<int>(v);
+    }
+    m_scrollAnswer = Answer{};
+    m_scrollAsked = false;
+  }
+  if (!m_scrollAsked && m_browser && m_hasDocument && !m_closing) {
+    const std::uintptr_t id = ++m_lastScript;
+    m_due[id] = &m_scrollAnswer;
+    m_scrollQuestion = id;
+    m_scrollAsked = true;
+    wxLogNull quiet;
+    m_browser->RunScriptAsync(
+        Js("document.body?Math.round((document.scrollingElement||document.documentElement||document.body).scrollTop):-1"),
+        reinterpret_cast<void*>(id));
+  }
+  return m_knownScrollTop;
 }
 
 void CHHCtrl::SetScrollTop(int position) {

@@ -125,6 +125,10 @@ class CHHCtrl : public wxPanel {
   // ---- Scroll position
   // The document's scrollTop; -1 when there is no document.
   int GetScrollTop();
+  // The scrollTop last reported by the page, without waiting: each call asks the page again
+  // in the background (one question at a time) and a later call sees the answer. 0 before
+  // the first answer. For readers that must not spin an event loop (a timer's tick).
+  int GetKnownScrollTop();
   // A positive position is the scrollTop; zero or negative sets -position x scrollHeight.
   void SetScrollTop(int position);
   void ScrollToTop() { SetScrollTop(0); }
@@ -243,6 +247,10 @@ class CHHCtrl : public wxPanel {
   WebPageText* m_text = nullptr;
   std::map<std::uintptr_t, Answer*> m_due;  // scripts sent, by the number given with them
   std::uintptr_t m_lastScript = 0;
+  Answer m_scrollAnswer;            // the background scroll question's answer
+  bool m_scrollAsked = false;
+  std::uintptr_t m_scrollQuestion = 0;
+  int m_knownScrollTop = 0;
   int m_running = 0;                        // calls of this view on the stack
   bool m_closing = false;
   bool m_destroyQueued = false;

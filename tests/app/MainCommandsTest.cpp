@@ -74,6 +74,8 @@ class FakeWindow : public MainCommandHost {
   }
   void ShowHtmlImprover() override { log.push_back("[html improver]"); }
   void ShowContentsPage() override { log.push_back("ShowContentsPage(" + std::to_string(pane) + ")"); }
+  void ShowStatisticsPage() override { log.push_back("ShowStatisticsPage(" + std::to_string(pane) + ")"); }
+  void ShowDebugPanel() override { log.push_back("ShowDebugPanel()"); }
   void OpenDailyLearningSettings() override { log.push_back("[daily settings]"); }
   void OpenDayInfoStudy(int kind, int dayOffset) override {
     log.push_back("OpenDayInfoStudy(" + std::to_string(kind) + "," + std::to_string(dayOffset) + ")");
@@ -299,7 +301,7 @@ TEST_F(CommandsTest, KeysRunTheirOwners) {
       {{KeyAction::kFloatingBookmark, 0}, {"AddFloatingBookmark(0,)"}},
       {{KeyAction::kFloatingBookmark, 1}, {"AddFloatingBookmark(0,<?>)"}},
       {{KeyAction::kDayInfoStudy, 6}, {"OpenDayInfoStudy(6,0)"}},
-      {{KeyAction::kStatisticsPage}, {"BuildStudyStatisticsPage(1)"}},
+      {{KeyAction::kStatisticsPage}, {"ShowStatisticsPage(1)"}},
       {{KeyAction::kOpenBookEditor}, {"[book editor 0,0]"}},
       {{KeyAction::kOnlineReplace, 1}, {"OnlineReplaceSelection(1)"}},
       {{KeyAction::kMarkLinkBlock}, {"MarkSelectionAsLinkBlock()"}},
@@ -531,13 +533,20 @@ TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
   }
 }
 
-TEST_F(CommandsTest, TheGlobalReplacerWalksTheBooksOnlyAfterOk) {
-  commands_.Run(29120);
-  EXPECT_EQ(window_.log, std::vector<std::string>{"GlobalReplacerDlg()"});
-  window_.log.clear();
-  window_.standInsSucceed = true;
-  commands_.Run(29120);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"GlobalReplacerDlg()", "ForEachMarkedBook(x)"}));
+TEST_F(CommandsTest, TheMarkedBooksAndBookRewriteToolsRunThroughTheWindow) {
+  window_.book = &record_.info;
+  for (int id : {29100, 29117, 29120, 29233, 29250, 29251}) {
+    window_.log.clear();
+    commands_.Run(id);
+    EXPECT_EQ(window_.log, std::vector<std::string>{"[tool " + std::to_string(id) + " on the book]"}) << id;
+  }
+  // The tools on the shown book do nothing without one.
+  window_.book = nullptr;
+  for (int id : {29233, 29250, 29251}) {
+    window_.log.clear();
+    commands_.Run(id);
+    EXPECT_TRUE(window_.log.empty()) << id;
+  }
 }
 
 TEST_F(CommandsTest, TheWindowsOwnCommands) {
@@ -640,12 +649,13 @@ TEST_F(CommandsTest, TheHiddenBooksPageListsEachHiddenBookWithALinkThatOpensIt) 
   BookLibrary::Instance().Load({});
 }
 
-TEST_F(CommandsTest, TheDebugPanelIsMadeOnceAndShownEachTime) {
+TEST_F(CommandsTest, TheDebugPanelAndTheStatisticsPageReachTheWindow) {
   EXPECT_FALSE(commands_.Run(kDebugPanelCommand));  // goes on to the default handling
   commands_.Run(maincmd::kDebugPanel);
   commands_.Run(kDebugPanelCommand);
-  EXPECT_EQ(window_.log, (std::vector<std::string>{"DebugPanelDlg(create)", "DebugPanelDlg(show)",
-                                                    "DebugPanelDlg(show)", "DebugPanelDlg(show)"}));
+  commands_.Run(maincmd::kStatisticsPage);
+  EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowDebugPanel()", "ShowDebugPanel()", "ShowDebugPanel()",
+                                                    "ShowStatisticsPage(0)"}));
   window_.log.clear();
   commands_.Run(29236);
   commands_.Run(29236);
@@ -1086,8 +1096,8 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
       // Needs the shown book: nothing without one.
       {29233, false, {}, {}},
       {29233, true, {"[action]"}, {"[action]", "[refresh 1]"}},
-      // Its further call follows a success.
-      {29120, false, {"[action]"}, {"[action]", "ForEachMarkedBook(x)"}},
+      // The replacer walks the marked books itself, and refreshes nothing.
+      {29120, false, {"[action]"}, {"[action]"}},
       // The improver's window: the tool's own window in its place.
       {29236, false, {"[action]"}, {"[action]"}},
   };
@@ -1113,6 +1123,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
     if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
     if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
+    if (FindMainCommand(c.id)->kind == CommandKind::kEditorTool) call = "[tool " + std::to_string(c.id) + " on the book]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }

@@ -163,7 +163,7 @@ class SampleLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
-  EXPECT_EQ(report.libraryBooks, 123);
+  EXPECT_EQ(report.libraryBooks, 125);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.duplicateIds.empty());
   std::vector<int> ids;
@@ -173,8 +173,9 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   for (int n = 1; n <= 39; ++n) expect.push_back(759 + n);
   for (int n = 1; n <= 39; ++n) expect.push_back(1682 + n);
   expect.push_back(1901);  // the word commentary, in the fourth folder
-  // The study tools (the daily learning and the diary), then the special pages.
-  for (int special : {3, 4, 7, 5, 50}) expect.push_back(special);
+  // The study tools (the daily learning, the day information, the diary, the statistics and
+  // the quiz), then the special pages.
+  for (int special : {3, 4, 7, 6, 1950, 5, 50}) expect.push_back(special);
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);

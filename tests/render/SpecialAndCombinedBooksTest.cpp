@@ -27,7 +27,11 @@ class RecordingHost : public RenderHost {
     built.push_back({kind, anchor, pane, tab});
     return buildSucceeds;
   }
-  std::string FormatQuizBookLine(const std::string& line) override { return "[Q]" + line; }
+  std::string FormatQuizBookLine(const std::string& line) override {
+    quizLines.push_back(line);
+    return "[Q]" + line;
+  }
+  std::vector<std::string> quizLines;
   int RunSelectionListDialog(const std::string&, const std::vector<std::string>& names,
                              std::vector<bool>& checked) override {
     listed = names;
@@ -122,7 +126,8 @@ TEST_F(SpecialAndCombinedBooks, SpecialBooksGoToTheirBuildersOrANoticePage) {
 }
 
 TEST_F(SpecialAndCombinedBooks, QuizBooksAreShownAsTextThroughTheQuizFilter) {
-  AddBook("05_quiz/q.txt", "&UniqueId=3001\r\n$ " + cp1255::W("חידון תנך") + "\r\n~ q\r\nanswer one\r\n");
+  AddBook("05_quiz/q.txt", "&UniqueId=3001\r\n$ " + cp1255::W("חידון תנך") +
+                               "\r\n~ q\r\nanswer one\r\n# part\r\nanswer two\r\n");
   LoadLibrary();
   BookInfo* quiz = GlobalFindBookByUniqueId(3001);
   host.buildSucceeds = true;
@@ -139,7 +144,15 @@ TEST_F(SpecialAndCombinedBooks, QuizBooksAreShownAsTextThroughTheQuizFilter) {
     std::string page = RenderInfo(quiz);
     g_PageOpenKind = 0;
     EXPECT_TRUE(host.built.empty());
-    EXPECT_TRUE(InOrder(page, {"<a href=\"#trivia_skip=0!\">", "<!--BODY_START-->", "[Q]answer one"}));
+    EXPECT_TRUE(InOrder(page, {"<a href=\"#trivia_skip=0!\">", "<!--BODY_START-->", "[Q]answer one", "[Q]answer two"}));
+    // Every line reaches the filter once, in order, with its mark; only the answers take its text.
+    EXPECT_EQ(host.quizLines, (std::vector<std::string>{"$ " + cp1255::W("חידון תנך"), "~ q", "answer one", "# part",
+                                                        "answer two"}));
+    EXPECT_EQ(page.find("[Q]$"), std::string::npos);
+    EXPECT_EQ(page.find("[Q]~"), std::string::npos);
+    EXPECT_EQ(page.find("[Q]#"), std::string::npos);
+    EXPECT_EQ(page.find("[Q]q"), std::string::npos);
+    host.quizLines.clear();
     EXPECT_FALSE(g_PageState.showAllQuizAnswers);  // cleared after the page
   }
 }

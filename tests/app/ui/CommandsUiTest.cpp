@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "personal/BookmarkFile.h"
+#include "calendar/DebugPanelDlg.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
@@ -138,12 +139,9 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   Press('z', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return dlg->GetPane(0)->GetTabTitle(-1) == H("תוכן המאגר"); }, 3000));
   EXPECT_FALSE(g_OpenNextPageInNewTab);
-  const struct {
-    int key, mods;
-    const char* call;
-  } keys[] = {
-      {'i', wxMOD_CONTROL, "BuildStudyStatisticsPage(0)"},
-  };
+  // Ctrl+I: the study statistics page in the active pane.
+  Press('i', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return dlg->GetActivePane()->GetTabTitle(-1) == H("מעקב לימוד"); }, 3000));
   // The study keys open the daily texts of today.
   std::vector<std::string> studies;
   dlg->dayInfoStudyOpened = [&](int kind, int offset) {
@@ -155,12 +153,6 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   EXPECT_TRUE(WaitFor([&] { return studies.size() >= 3; }, 3000));
   EXPECT_EQ(studies, (std::vector<std::string>{"3,0", "3,0", "7,0"}));
   dlg->dayInfoStudyOpened = nullptr;
-  for (const auto& k : keys) {
-    std::size_t before = Calls();
-    Press(k.key, k.mods);
-    EXPECT_TRUE(WaitFor([&] { return Calls() > before && dlg->PageCommandCalls().back() == k.call; }, 3000))
-        << k.call << " last " << (Calls() ? dlg->PageCommandCalls().back() : "");
-  }
   // F8 and F9 are the bookmarks' own now (BookmarksUiTest): on the start page, which shows no
   // book, they store nothing and call no stand-in.
   const int bookmarks = g_Bookmarks.GetInt("General", "Size");
@@ -266,7 +258,13 @@ TEST_F(CommandsUi, CommandIdsEndOrGoOnByTheRangeRule) {
   // Ids outside the range, and the debug panel's command, go on as well.
   EXPECT_TRUE(Send(29256));
   EXPECT_TRUE(Send(kDebugPanelCommand));
-  EXPECT_TRUE(Called("DebugPanelDlg(create)"));
+  ASSERT_NE(g_StatisticsDebugPanel, nullptr);
+  DebugPanelDlg* panel = g_StatisticsDebugPanel;
+  EXPECT_TRUE(panel->IsShown());
+  panel->Hide();
+  Send(maincmd::kDebugPanel);
+  EXPECT_EQ(g_StatisticsDebugPanel, panel);  // made once, shown again
+  EXPECT_TRUE(panel->IsShown());
 }
 
 TEST_F(CommandsUi, TheWindowsOwnCommandsOnTheShownBook) {

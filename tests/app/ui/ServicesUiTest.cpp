@@ -17,6 +17,7 @@
 #include "app/Di7DlgServicesUi.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
+#include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
@@ -139,7 +140,9 @@ TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
   UpdateMainWindowTitle(nullptr);
   EXPECT_EQ(Title(), date + "  -  checking");
 
-  // The statistics text comes with the poll's next slow round (every 100th tick).
+  // The statistics text comes with the poll's next slow round (every 100th tick); the text
+  // is set here, in place of the statistics' own step.
+  dlg_->SetStatisticsStep(nullptr);
   g_StatisticsTitle = H("לימוד נוכחי: 0:00:05 שנ' ");
   EXPECT_TRUE(WaitFor([&] { return Title() == date + "  -  checking " + g_StatisticsTitle; }, 10000))
       << cp1255::ToUtf8(Title());
@@ -172,29 +175,32 @@ TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
 TEST_F(ServicesUi, TheGlossaryEditorFollowsTheTreeOnceItWasVisible) {
   TestDlg* dlg = Start();
   wxTreeCtrl* tree = dlg->BookTree();
+  SetDictionaryDlg* glossary = dlg->GlossaryEditor();
+  ASSERT_NE(glossary, nullptr);  // made at start-up, hidden
+  EXPECT_FALSE(glossary->IsShown());
   auto select = [&](int id) {
     tree->SelectItem(wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(id)->treeItem)));
     Pump(30);
   };
   select(1001);
-  EXPECT_EQ(CallsStartingWith("LoadForBook("), 0);
+  EXPECT_TRUE(glossary->BookPath().empty());
 
   dlg->ShowSetDictionaryDlg();
-  EXPECT_TRUE(CalledWith("ShowSetDictionaryDlg()"));
+  EXPECT_TRUE(glossary->IsShown());
   EXPECT_TRUE(dlg->IsGlossaryDialogVisible());
   select(1002);
   BookInfo* berachot = GlobalFindBookByUniqueId(1002);
-  const std::string expected = "LoadForBook(" + berachot->owner->path + "," +
-                               plat::JoinPath(g_UserDataFolder, H("ברכות.txt.dic.txt")) + "," +
-                               H("משנה ברכות") + ")";
-  EXPECT_TRUE(CalledWith(expected)) << cp1255::ToUtf8(dlg->PageCommandCalls().back()) << "\nwanted "
-                                    << cp1255::ToUtf8(expected);
+  EXPECT_EQ(glossary->BookPath(), berachot->owner->path);
+  EXPECT_EQ(glossary->GlossaryPath(), plat::JoinPath(g_UserDataFolder, H("ברכות.txt.dic.txt")));
+  EXPECT_EQ(plat::FromWx(glossary->GetTitle()), "Dictionary: " + H("משנה ברכות"));
 
-  // Hidden again: it still follows, since it was visible at an earlier selection.
-  dlg->SetGlossaryDialogVisible(false);
+  // Hidden again (Escape): it still follows, since it was visible at an earlier selection.
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  glossary->GetEventHandler()->ProcessEvent(escape);
+  EXPECT_FALSE(dlg->IsGlossaryDialogVisible());
   select(1001);
-  EXPECT_EQ(CallsStartingWith("LoadForBook("), 2);
-  EXPECT_NE(dlg->PageCommandCalls().back().find(H("בראשית.txt.dic.txt")), std::string::npos);
+  EXPECT_NE(glossary->GlossaryPath().find(H("בראשית.txt.dic.txt")), std::string::npos);
 }
 
 TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
