@@ -187,6 +187,7 @@ void CDi7Dlg::OnInitDialog() {
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
   InitServices();
   InitLinkSettings();
+  InitSettingsPanel();
   InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.

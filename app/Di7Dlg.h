@@ -36,7 +36,9 @@
 //                             commands and the developer panel;
 //   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
 //   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
-//                             caption and menu button, its values from and into files.
+//                             caption and menu button, its values from and into files;
+//   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
+//                             and the blank marker of button 1001.
 #pragma once
 
 #include <wx/button.h>
@@ -357,6 +359,7 @@ class CDi7Dlg : public XDialog {
   static constexpr int kCheckNoBooksId = 1003;
   static constexpr int kOrButtonId = 1144;          // hidden
   static constexpr int kDebugButtonId = 1045;       // hidden
+  static constexpr int kMarkBlanksButtonId = 1001;  // hidden and disabled
   // The panel's values: the controls read into the inputs (the settings of the settings list
   // with them), and the inputs shown in the controls.
   SearchInputs& TakeSearchInputs();
@@ -520,8 +523,19 @@ class CDi7Dlg : public XDialog {
   class HtmlImproverDlg* HtmlImprover() const { return m_htmlImprover; }
   // The PDF paste converter, run modally over the work folder "PdfConvert" of the user data.
   bool OpenPdfConvert();
-  // A developer service that does nothing yet (the hidden "Debug" button records its owner).
+  // A developer service of the settings panel's hidden "Debug" button; it does nothing.
   void DebugAction() {}
+  // The developer settings panel and the conversion workbench (Di7DlgConvertUi.cpp): the
+  // panel is made hidden at start-up, the workbench on the first command 1023; both are kept
+  // for the run.
+  void InitSettingsPanel();
+  void OnConvert();
+  void ToggleSettingsPanel();
+  // Button 1001 (hidden, disabled): the blanks of the scratch file "selbor.txt" marked with
+  // '^' into "out.txt" in the same folder.
+  void MarkBlanksInInputFile();
+  class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
+  class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
   // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
   static constexpr int kDictPaneId = 1153;
@@ -898,6 +912,8 @@ class CDi7Dlg : public XDialog {
   class BookPropertiesDlg* m_bookProperties = nullptr;
   wxButton* m_lnkButton = nullptr;
   class LinkSettingsDlg* m_linkSettings = nullptr;
+  class SettingsGld* m_settingsPanel = nullptr;
+  class TextConvert* m_textConvertDlg = nullptr;
   class HtmlImproverDlg* m_htmlImprover = nullptr;
   class SetDictionaryDlg* m_setDictionary = nullptr;
   wxButton* m_maintenanceButton = nullptr;

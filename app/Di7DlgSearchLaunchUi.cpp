@@ -11,6 +11,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "authoring/SettingsGld.h"
 #include "app/Navigation.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
@@ -119,6 +120,7 @@ void CDi7Dlg::RunHiddenCommand(HiddenCommand command) {
     case HiddenCommand::kBookProperties:
       g_Debug = true;
       clearSearchText();
+      if (m_settingsPanel) m_settingsPanel->TransferDataFromWindow();
       ShowHiddenButton(this, kDebugButtonId);
       if (command == HiddenCommand::kBookProperties) ToggleBookProperties();
       return;

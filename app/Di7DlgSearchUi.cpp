@@ -166,8 +166,13 @@ void CDi7Dlg::CreateSearchPanel() {
   orButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(29102); });
   orButton->Hide();
   auto* debug = new wxButton(this, kDebugButtonId, "Debug");
-  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StandIn("ToggleSettingsPanel()"); });
+  debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleSettingsPanel(); });
   debug->Hide();
+  // The one-off blank marker: hidden and disabled, never shown.
+  auto* markBlanks = new wxButton(this, kMarkBlanksButtonId, "Open library");
+  markBlanks->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MarkBlanksInInputFile(); });
+  markBlanks->Disable();
+  markBlanks->Hide();
 
   s.checkAll = new wxButton(this, kCheckAllBooksId, "ALL", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   s.checkNone = new wxButton(this, kCheckNoBooksId, "NONE", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
