@@ -95,7 +95,7 @@ bool RichConvertSettings::SetRule(int i, std::string_view line) {
   auto& slot = rules[static_cast<std::size_t>(i)];
   slot.fill(0);
   const std::size_t n = std::min<std::size_t>(line.size(), kRuleLineSize - 1);
-  std::memcpy(slot.data(), line.data(), n);
+  if (n > 0) std::memcpy(slot.data(), line.data(), n);  // an empty view may hold no pointer
   return true;
 }
 

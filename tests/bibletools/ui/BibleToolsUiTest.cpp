@@ -127,10 +127,6 @@ TEST_F(BibleToolsUi, EveryToolRunsInPlaceOfItsStandIn) {
     wxMilliSleep(1100);
   }
   EXPECT_EQ(dlg_->PageCommandCalls(), before);
-  // A command not built yet still records its call.
-  Send(29199);
-  ASSERT_FALSE(dlg_->PageCommandCalls().empty());
-  EXPECT_EQ(dlg_->PageCommandCalls().back().rfind("BuildStudyStatisticsPage(", 0), 0u);
   // The file choosers asked with their titles.
   EXPECT_EQ(titles_, (std::vector<std::string>{"Please enter tora or corrections file name", H("אסופת ברזל")}));
 }

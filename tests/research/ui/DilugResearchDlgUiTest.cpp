@@ -76,8 +76,11 @@ class ProgressDlg : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProgressDlg, StopKeepsTheDialogAliveUntilTheWorkerEndsAndMarksTheReport) {
+  // A run far longer than the test, whatever the machine's speed: only the stop ends it.
+  book = dir.Write("long.txt", Letters(200000));
+  run.paths = {book};
   SkipResearchEngine engine;
-  Parameters(engine, 150, 19999);
+  Parameters(engine, 2000, 199999);
   DilugResearchProgress dialog(nullptr);
   dialog.SetRun(engine, run);
   std::string before, during;
@@ -87,9 +90,8 @@ TEST_F(ProgressDlg, StopKeepsTheDialogAliveUntilTheWorkerEndsAndMarksTheReport) 
   driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     ++step;
     if (step == 1) before = dialog.StateText();
-    if (!during.empty() || dialog.StateText().find("Skip: ") == std::string::npos) {
-      if (step < 400) return;
-    }
+    // Until the run shows its progress (at most 400 ticks); the tick after that stops it.
+    if (during.empty() && dialog.StateText().find("Skip: ") == std::string::npos && step < 400) return;
     if (during.empty()) {
       during = dialog.StateText();
       // Escape and Enter do nothing.
