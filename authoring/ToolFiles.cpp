@@ -81,7 +81,8 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
 bool WriteWorkFile(const std::string& path, std::string_view data) {
   std::FILE* f = plat::OpenFile(path, "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  // An empty view may hold no pointer at all: nothing is handed to fwrite then.
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = std::fclose(f) == 0 && ok;
   return ok;
 }

@@ -1,7 +1,6 @@
 #include "bibletools/PageSourceEdit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "authoring/ToolFiles.h"
@@ -29,12 +28,7 @@ std::string BookPathOf(const BookInfo* book) { return book && book->owner ? book
 // backup that could not be written whole stops the rewrite.
 bool WriteScratchBackup(std::string_view bytes) {
   const std::string path = ScratchPath(kPageEditBackupName);
-  if (path.empty()) return false;
-  std::FILE* f = plat::OpenFile(path, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  return !path.empty() && WriteWorkFile(path, bytes);
 }
 
 }  // namespace
