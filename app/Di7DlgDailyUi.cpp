@@ -199,50 +199,50 @@ void CDi7Dlg::MoveAllDailyBooks(bool back) {
   SaveDailyLearningConfig();
 }
 
-void CDi7Dlg::OrganizeDailyBooks() {
-  std::vector<DailyBookEntry> books = ListDailyBooks(g_DailyLearningConfig, "EnabledBooks", DefaultDailyBookLookup());
+namespace {
+
+// The daily books of a key of the schedule in a selection list: false when there are none or
+// the list was not ended with OK; ids are the books' ids as the list left them.
+bool ChooseFromDailyBooks(CDi7Dlg& dlg, const char* key, SelectionListCore::Mode mode, const char* utf8Title,
+                          std::vector<std::int32_t>& ids, int& chosenRow) {
   std::vector<std::string> names;
-  std::vector<std::int32_t> ids;
-  for (const DailyBookEntry& e : books) {
+  ids.clear();
+  for (const DailyBookEntry& e : ListDailyBooks(g_DailyLearningConfig, key, DefaultDailyBookLookup())) {
     names.push_back(e.title);
     ids.push_back(e.id);
   }
-  if (!names.empty()) {
-    SelectionListDlg list(this);
-    list.mode = SelectionListCore::kReorder;
-    list.names = names.data();
-    list.values = ids.data();
-    list.count = static_cast<int>(names.size());
-    list.title = cp1255::W("הגדר את סדר הופעת הספרים");
-    const int result = runDailySelectionList ? runDailySelectionList(list) : list.DoModal();
-    if (result == wxID_OK) {
-      SetDailyBookOrder(g_DailyLearningConfig, std::vector<int>(ids.begin(), ids.end()));
-      SaveDailyLearningConfig();
-    }
+  if (names.empty()) return false;
+  SelectionListDlg list(&dlg);
+  list.mode = mode;
+  list.names = names.data();
+  list.values = ids.data();
+  list.count = static_cast<int>(names.size());
+  list.title = cp1255::W(utf8Title);
+  const int result = dlg.runDailySelectionList ? dlg.runDailySelectionList(list) : list.DoModal();
+  chosenRow = list.chosenRow;
+  return result == wxID_OK;
+}
+
+}  // namespace
+
+void CDi7Dlg::OrganizeDailyBooks() {
+  std::vector<std::int32_t> ids;
+  int chosen = -1;
+  if (ChooseFromDailyBooks(*this, "EnabledBooks", SelectionListCore::kReorder, "הגדר את סדר הופעת הספרים", ids, chosen)) {
+    SetDailyBookOrder(g_DailyLearningConfig, std::vector<int>(ids.begin(), ids.end()));
+    SaveDailyLearningConfig();
   }
   Refresh(false);
 }
 
 void CDi7Dlg::RestoreRemovedDailyBook() {
-  std::vector<DailyBookEntry> books = ListDailyBooks(g_DailyLearningConfig, "RemovedBooks", DefaultDailyBookLookup());
-  std::vector<std::string> names;
   std::vector<std::int32_t> ids;
-  for (const DailyBookEntry& e : books) {
-    names.push_back(e.title);
-    ids.push_back(e.id);
-  }
-  if (!names.empty()) {
-    SelectionListDlg list(this);
-    list.mode = SelectionListCore::kPickEntry;
-    list.names = names.data();
-    list.values = ids.data();
-    list.count = static_cast<int>(names.size());
-    list.title = cp1255::W("שחזר ספר שהוסר מהלימוד היומי");
-    const int result = runDailySelectionList ? runDailySelectionList(list) : list.DoModal();
-    if (result == wxID_OK && list.chosenRow >= 0 && list.chosenRow < static_cast<int>(ids.size())) {
-      RestoreDailyBook(g_DailyLearningConfig, ids[static_cast<std::size_t>(list.chosenRow)]);
-      SaveDailyLearningConfig();
-    }
+  int chosen = -1;
+  if (ChooseFromDailyBooks(*this, "RemovedBooks", SelectionListCore::kPickEntry, "שחזר ספר שהוסר מהלימוד היומי", ids,
+                           chosen) &&
+      chosen >= 0 && chosen < static_cast<int>(ids.size())) {
+    RestoreDailyBook(g_DailyLearningConfig, ids[static_cast<std::size_t>(chosen)]);
+    SaveDailyLearningConfig();
   }
   Refresh(false);
 }
