@@ -253,4 +253,16 @@ class DilugCompletionView {
   int blinkPhase_ = 0;
   std::int64_t lastBlink_ = 0;
   bool lastMaximised_ = false;
+
+  // Controls
+  int ClampToBook(int letter) const;
+  bool CtrlDown();
+  // Draws hit with its flash frame in one picture painted at once.
+  void FlashHit(SkipHit* hit);
+  bool JumpTo(const SkipSortedHit& item);
+  // The region of the matrix canvas as a report picture: its img tag, or empty.
+  std::string RegionPicture();
+  void RedrawGraphStrip();
+  void ToggleLegendHighlight(int entry);
+  bool inAutoWidth_ = false;
 };
