@@ -106,10 +106,16 @@ void DilugCompletionView::SetRowStride(int stride, bool updateEdit) {
   if (stride == state_.rowStride) return;
   state_.rowStride = stride;
   UpdateScrollBar();
-  if (updateEdit && host_)
-    host_->SetEditText(dilug::kStrideEdit, Number(std::min(stride, search_.LetterCount() - 1)));
+  if (updateEdit && host_) host_->SetEditText(dilug::kStrideEdit, Number(ShownStride()));
   MarkRender();
   Request();
+}
+
+int DilugCompletionView::ShownStride() const {
+  // The edit never shows more than the book can hold in one row (a book of fewer letters than
+  // the smallest stride shows the stride itself).
+  const int letters = search_.LetterCount();
+  return letters - 1 >= kMinRowStride ? std::min(state_.rowStride, letters - 1) : state_.rowStride;
 }
 
 void DilugCompletionView::SetStrideFromHit(int skip, int termLength) {
@@ -252,7 +258,7 @@ void DilugCompletionView::SelectSnapshot(int n) {
   state_.rowStride = std::clamp(s.rowStride, kMinRowStride, kMaxRowStride);
   state_.centre = s.centre;
   if (host_) {
-    host_->SetEditText(dilug::kStrideEdit, Number(std::min(state_.rowStride, search_.LetterCount() - 1)));
+    host_->SetEditText(dilug::kStrideEdit, Number(ShownStride()));
     host_->SetEditText(dilug::kCentreEdit, Number(state_.centre));
   }
   UpdateScrollBar();
@@ -322,9 +328,11 @@ void DilugCompletionView::ExportJpeg() {
     dc->StretchBlt(0, 0, width, graphHeight_, graph_.Surface(), 0, 0, graph_.GetWidth(), graph_.GetHeight());
     dc->SetStretchBltMode(oldMode);
     if (state_.centre >= 0) {
-      const int x = static_cast<int>(MapRange(static_cast<float>(state_.centre), 0.0f,
-                                              static_cast<float>(search_.LetterCount() - 1),
-                                              static_cast<float>(width), 0.0f));
+      // A book of one letter has no range to map: its letter stands at the right end.
+      const int last = search_.LetterCount() - 1;
+      const int x = last > 0 ? static_cast<int>(MapRange(static_cast<float>(state_.centre), 0.0f,
+                                                         static_cast<float>(last), static_cast<float>(width), 0.0f))
+                             : width;
       DrawIcon(dc, dilug::kIconCentre, x - 16, graphHeight_ - 5);
     }
     dc->BitBlt(0, graphHeight_ + 10, rw, rh, matrix_.Surface(), region_.left, region_.top);

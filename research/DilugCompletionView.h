@@ -256,6 +256,8 @@ class DilugCompletionView {
 
   // Controls
   int ClampToBook(int letter) const;
+  // What edit 1367 shows of the row stride.
+  int ShownStride() const;
   bool CtrlDown();
   // Draws hit with its flash frame in one picture painted at once.
   void FlashHit(SkipHit* hit);

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -96,9 +97,26 @@ class MessageRecorder {
 struct Decoded {
   bool ok = false;
   int width = 0, height = 0, components = 0;
+  std::vector<unsigned char> pixels;  // rows from the top, red, green, blue
+  COLORREF At(int x, int y) const {
+    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+  }
+  // Pixels within 40 of colour on every channel.
+  int CountNear(COLORREF colour) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const COLORREF c = At(x, y);
+        if (std::abs(GetRValue(c) - GetRValue(colour)) <= 40 && std::abs(GetGValue(c) - GetGValue(colour)) <= 40 &&
+            std::abs(GetBValue(c) - GetBValue(colour)) <= 40)
+          ++n;
+      }
+    return n;
+  }
 };
 
-Decoded DecodeHeader(const std::string& path) {
+Decoded Decode(const std::string& path) {
   Decoded d;
   std::FILE* f = plat::OpenFile(path, "rb");
   if (!f) return d;
@@ -108,10 +126,18 @@ Decoded DecodeHeader(const std::string& path) {
   jpeg_create_decompress(&cinfo);
   jpeg_stdio_src(&cinfo, f);
   if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
-    d.ok = true;
-    d.width = static_cast<int>(cinfo.image_width);
-    d.height = static_cast<int>(cinfo.image_height);
     d.components = cinfo.num_components;
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    d.width = static_cast<int>(cinfo.output_width);
+    d.height = static_cast<int>(cinfo.output_height);
+    d.pixels.resize(static_cast<std::size_t>(d.width) * d.height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = d.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * d.width * 3;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    d.ok = true;
   }
   jpeg_destroy_decompress(&cinfo);
   std::fclose(f);
@@ -387,7 +413,7 @@ TEST_F(DilugControls, RightClicksMeasureAndTheCaptionComesBack) {
   host.now += 2000;
   view.OnRightDown(b->x, b->y);
   EXPECT_EQ(host.caption,
-            "  " + H("מיקום=") + "507    " + H("תוצאות=") + "0   " + H("הקודם=") + "490  " + H("הפרש=") + "17");
+            "  " + H("מיקום=") + "507   " + H("תוצאות=") + "0   " + H("הקודם=") + "490  " + H("הפרש=") + "17");
   const std::string measured = host.caption;
   host.now += 1000;
   view.OnAnyEvent();
@@ -710,6 +736,9 @@ class DilugReport : public DilugControls {
 };
 
 TEST_F(DilugReport, OkWithTwoSnapshotsGivesTwoPicturesBetweenRules) {
+  const COLORREF red = RGB(0xFF, 0, 0), blue = RGB(0, 0, 0xFF);
+  search.GetHit(0, 0)->style = 2;  // fill #FF0000
+  search.GetHit(1, 0)->style = 8;  // fill #0000FF
   state.displayHeight = 10;
   Place(kShortMiddle, 30);
   view.OnCommand(dilug::kAddToReport);
@@ -733,12 +762,19 @@ TEST_F(DilugReport, OkWithTwoSnapshotsGivesTwoPicturesBetweenRules) {
   ASSERT_EQ(files.size(), 2u);
   const XRect regions[] = {first, second};
   for (int i = 0; i < 2; ++i) {
-    const Decoded d = DecodeHeader(files[static_cast<std::size_t>(i)]);
+    const Decoded d = Decode(files[static_cast<std::size_t>(i)]);
     ASSERT_TRUE(d.ok) << files[static_cast<std::size_t>(i)];
     EXPECT_EQ(d.width, regions[i].right - regions[i].left);
     EXPECT_EQ(d.height, regions[i].bottom - regions[i].top);
     EXPECT_EQ(plat::FolderOf(files[static_cast<std::size_t>(i)]), g_TempFolder);
   }
+  // Each picture is its snapshot's view rendered again: the short hit's red cells in the
+  // first, the long hit's blue ones in the second (the view itself shows neither).
+  const Decoded one = Decode(files[0]), two = Decode(files[1]);
+  EXPECT_GT(one.CountNear(red), 100);
+  EXPECT_EQ(one.CountNear(blue), 0);
+  EXPECT_GT(two.CountNear(blue), 100);
+  EXPECT_EQ(two.CountNear(red), 0);
 }
 
 TEST_F(DilugReport, OkWithoutSnapshotsIsOnePictureAndExitGivesNoText) {
@@ -748,7 +784,7 @@ TEST_F(DilugReport, OkWithoutSnapshotsIsOnePictureAndExitGivesNoText) {
   EXPECT_EQ(CountOf(view.ReportText(), "<BR><HR><BR>"), 0);
   const std::vector<std::string> files = Sources(view.ReportText());
   ASSERT_EQ(files.size(), 1u);
-  const Decoded d = DecodeHeader(files[0]);
+  const Decoded d = Decode(files[0]);
   EXPECT_EQ(d.width, view.Region().right - view.Region().left);
 
   view.OnCommand(dilug::kAddToReport);
@@ -815,11 +851,21 @@ TEST_F(DilugExport, DeveloperModeWritesTheComposedPictureIntoDilugResearch) {
   view.OnCommand(dilug::kExportJpeg);
   EXPECT_TRUE(requests.empty());
   const std::string file = plat::JoinPath(Folder(), ExpectedName());
-  const Decoded d = DecodeHeader(file);
+  const Decoded d = Decode(file);
   ASSERT_TRUE(d.ok) << file;
   EXPECT_EQ(d.components, 3);
   EXPECT_EQ(d.width, view.Region().right - view.Region().left);
   EXPECT_EQ(d.height, view.Region().bottom - view.Region().top + dilug::kGraphHeight + 2 * 10 + 33);
+  // The graph strip across the top rows, the matrix's region below it.
+  const COLORREF graph = d.At(d.width / 2, dilug::kGraphHeight / 2);
+  EXPECT_LT(GetRValue(graph), 60);
+  EXPECT_GT(GetBValue(graph), 120);
+  const COLORREF gap = d.At(d.width / 2, dilug::kGraphHeight + 5);
+  EXPECT_GT(GetRValue(gap), 230);
+  EXPECT_GT(GetGValue(gap), 230);
+  const COLORREF matrix = d.At(2, dilug::kGraphHeight + 10 + 60);
+  EXPECT_GT(GetRValue(matrix), 230);
+  EXPECT_GT(GetGValue(matrix), 230);
   EXPECT_EQ(Names(Folder()).size(), 1u);
   EXPECT_TRUE(opened.empty());
 }
@@ -844,7 +890,7 @@ TEST_F(DilugExport, OtherwiseTheRegionGoesWhereTheUserSays) {
   EXPECT_FALSE(requests[0].open);
   EXPECT_EQ(requests[0].title, H("בחר שם קובץ לשמירת התוצאה"));
   EXPECT_NE(requests[0].filter.find("*.jpg"), std::string::npos);
-  const Decoded d = DecodeHeader(*answer);
+  const Decoded d = Decode(*answer);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, view.Region().right - view.Region().left);
   EXPECT_EQ(d.height, view.Region().bottom - view.Region().top);
@@ -859,6 +905,84 @@ TEST_F(DilugExport, OtherwiseTheRegionGoesWhereTheUserSays) {
   std::vector<std::string> names = Names(dir.Path());
   EXPECT_EQ(std::count(names.begin(), names.end(), "chosen.jpg"), 1);
   EXPECT_EQ(names.size(), 3u);  // book.txt, chosen.jpg, UserData
+}
+
+// A book that could not be opened gives a view on no letters, and a book of one letter a view
+// whose graph has no range: every control must take them calmly.
+TEST(DilugControlsOnTinyBooks, EveryControlKeepsTheCentreInsideTheBook) {
+  rtest::Scratch dir("dilugtiny");
+  const std::string savedTemp = g_TempFolder;
+  g_TempFolder = plat::JoinPath(dir.Path(), "Temp");
+  plat::MakeFolders(g_TempFolder);
+  ResetHtmlImageSnapshotForTest();
+  MessageRecorder messages;
+  FileDialogRunner oldRunner = SetFileDialogRunner([](const FileDialogRequest&) { return std::optional<std::string>(); });
+  struct Book {
+    const char* name;
+    std::string path;
+    int letters;
+  } books[] = {
+      {"missing", plat::JoinPath(dir.Path(), "missing.txt"), 0},
+      {"one letter", dir.Write("one.txt", "$ x\n" + H("א") + "\n"), 1},
+  };
+  for (const Book& b : books) {
+    SkipSearch search;
+    search.LoadBook(b.path, b.name);
+    ASSERT_EQ(search.LetterCount(), b.letters);
+    search.AddTerm(H("א"), 0, 5, false, 10, false);
+    search.Run();
+    SkipViewState state;
+    RecordingHost host;
+    host.screen.Create(1000, 900, static_cast<COLORREF>(-1));
+    DilugCompletionView view(search, &host, state);
+    host.view = &view;
+    view.Open(600, 480);
+    view.Redraw();
+    const int ids[] = {dilug::kCentrePlus, dilug::kCentreMinus, dilug::kStridePlus, dilug::kStrideMinus,
+                       dilug::kWidthPlus, dilug::kWidthMinus, dilug::kHeightPlus, dilug::kHeightMinus,
+                       dilug::kRowDown, dilug::kRowUp, dilug::kNextMeet, dilug::kPrevMeet,
+                       dilug::kNextImportant, dilug::kPrevImportant, dilug::kCopyWidthToSkip, dilug::kSpacing,
+                       dilug::kAutoWidth, dilug::kBlinkOverlapped, dilug::kWeakColors, dilug::kAddToReport,
+                       dilug::kRemoveSnapshot, dilug::kExportJpeg};
+    for (bool ctrl : {false, true})
+      for (int id : ids) {
+        host.ctrl = ctrl;
+        view.OnCommand(id, true);
+        view.OnTick();
+      }
+    host.ctrl = false;
+    for (DilugKey key : {DilugKey::kUp, DilugKey::kDown, DilugKey::kPageUp, DilugKey::kPageDown, DilugKey::kHome,
+                         DilugKey::kEnd, DilugKey::kLeft, DilugKey::kRight, DilugKey::kX})
+      view.OnKey(key);
+    for (DilugScroll r : {DilugScroll::kLineUp, DilugScroll::kLineDown, DilugScroll::kPageUp, DilugScroll::kPageDown,
+                          DilugScroll::kThumb})
+      view.OnScroll(r, 5);
+    view.OnWheel(120);
+    view.OnWheel(-120);
+    view.Redraw();
+    const XRect inner = view.GraphInnerRect();
+    const XRect matrix = view.MatrixRect();
+    for (XPoint p : {XPoint{inner.left, inner.top + 1}, XPoint{inner.right - 1, inner.top + 1},
+                     XPoint{(matrix.left + matrix.right) / 2, matrix.top + 250}}) {
+      view.OnLeftDown(p.x, p.y);
+      view.OnMouseMove(p.x, p.y, true);
+      view.OnLeftDoubleClick(p.x, p.y);
+      view.OnRightDown(p.x, p.y);
+    }
+    view.SelectSnapshot(0);
+    EXPECT_GE(state.centre, 0) << b.name;
+    EXPECT_LE(state.centre, std::max(0, b.letters - 1)) << b.name;
+    EXPECT_GE(state.rowStride, 3) << b.name;
+    EXPECT_EQ(host.edits[dilug::kStrideEdit], std::to_string(state.rowStride)) << b.name;
+    view.OnCommand(dilug::kOk);
+    EXPECT_EQ(host.ended, std::vector<int>{dilug::kOk}) << b.name;
+    host.view = nullptr;
+  }
+  SetFileDialogRunner(oldRunner);
+  std::string dropped;
+  EndHtmlImageSnapshot(dropped);
+  g_TempFolder = savedTemp;
+  ResetHtmlImageSnapshotForTest();
 }
 
 }  // namespace
