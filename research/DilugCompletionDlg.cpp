@@ -64,6 +64,19 @@ DilugKey KeyOf(int code) {
   }
 }
 
+// A label longer than its narrow button or check box gets a smaller font, so that it is read
+// whole in the column.
+void FitLabel(wxWindow* control) {
+  const bool box = dynamic_cast<wxCheckBox*>(control) != nullptr;
+  if (!box && !dynamic_cast<wxButton*>(control)) return;
+  const int room = control->GetSize().x - (box ? 22 : 6);
+  wxFont font = control->GetFont();
+  while (font.GetPointSize() > 6 && control->GetTextExtent(control->GetLabel()).x > room) {
+    font.SetPointSize(font.GetPointSize() - 1);
+    control->SetFont(font);
+  }
+}
+
 }  // namespace
 
 DilugCompletionDlg::DilugCompletionDlg(wxWindow* parent) : XDialog(kIdd, parent) {
@@ -76,9 +89,11 @@ DilugCompletionDlg::DilugCompletionDlg(wxWindow* parent) : XDialog(kIdd, parent)
   const wxFont small(wxFontInfo(8));
   for (wxWindow* child : GetChildren()) {
     places_.emplace_back(child, child->GetPosition());
-    if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child))
+    // The Hebrew labels read right to left; the English ones keep their box on the left.
+    if (dynamic_cast<wxStaticText*>(child) || child->GetId() == dilug::kSpacing)
       child->SetLayoutDirection(wxLayout_RightToLeft);
     if (!dynamic_cast<wxScrollBar*>(child)) child->SetFont(small);
+    FitLabel(child);
   }
   scroll_ = wxDynamicCast(FindWindow(dilug::kScrollBar), wxScrollBar);
 
