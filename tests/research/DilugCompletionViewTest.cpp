@@ -89,7 +89,10 @@ std::vector<Cell> CellsFilled(DilugCompletionView& v, COLORREF fill) {
 
 class DilugView : public ::testing::Test {
  protected:
-  void SetUp() override { g_SkipCurrentStyle = kSkipFirstHitStyle; }
+  void SetUp() override {
+    g_SkipCurrentStyle = kSkipFirstHitStyle;
+    state.autoWidth = false;  // the pictures stay as the tests set them
+  }
 
   // Loads a book and terms (text, skip) searched forwards at that skip only.
   void Load(const std::string& path, const std::string& name,
@@ -483,6 +486,28 @@ TEST_F(DilugOneHit, PresentPlacesThePartsAndTheCentreArrow) {
   // Whole rows (stride 8 within the width of 30): the short bars mark the centre row.
   const int markerY = (view.Layout().rows / 2) * 20 + 31 + 16;
   EXPECT_NE(view.Matrix().GetDC()->GetPixel(view.Layout().textLeft + 5, markerY), RGB(255, 255, 255));
+}
+
+TEST_F(DilugOneHit, TheCentreRowsMarkersShowWhetherRowsAreCut) {
+  XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", "");
+  const COLORREF white = RGB(255, 255, 255);
+  struct Case {
+    int stride;
+    bool cut;  // triangles (212, 213) when the stride exceeds the display width, else bars (214)
+  } cases[] = {{8, false}, {30, false}, {31, true}, {100, true}};
+  for (const Case& c : cases) {
+    OpenAt(108, c.stride);
+    DibCanvas* dc = view.Matrix().GetDC();
+    const int top = (view.Layout().rows / 2) * 20 + 31;
+    const int left = view.Layout().textLeft, right = view.Layout().textRight - 78;
+    EXPECT_NE(dc->GetPixel(left + 5, top + 16), white) << c.stride;  // both drawings
+    EXPECT_NE(dc->GetPixel(right + 5, top + 16), white) << c.stride;
+    // The triangles' points reach further than the bar: the left one's tip at its column 1,
+    // the right one's flat side there.
+    EXPECT_EQ(dc->GetPixel(left + 1, top + 16) != white, c.cut) << c.stride;
+    EXPECT_EQ(dc->GetPixel(right + 1, top + 10) != white, c.cut) << c.stride;
+    EXPECT_EQ(dc->GetPixel(left + 9, top + 10) != white, c.cut) << c.stride;
+  }
 }
 
 TEST_F(DilugOneHit, AMissingPictureDrawsNothing) {
