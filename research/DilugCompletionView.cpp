@@ -401,7 +401,9 @@ void DilugCompletionView::RenderMatrix() {
     for (SkipHit& h : search_.Term(t).hits) h.legendSlot = 255;
   rowStarts_.clear();
   DibCanvas* dc = matrix_.GetDC();
-  dc->FillSolidRect(0, 0, 3000, 3000, kWhite);
+  // At least 3,000 x 3,000, and the whole canvas when it is larger, so that nothing of an
+  // earlier picture stays beside a wide matrix.
+  dc->FillSolidRect(0, 0, std::max(3000, matrix_.GetWidth()), std::max(3000, matrix_.GetHeight()), kWhite);
 
   layout_ = LayoutSkipMatrix(state_, matrix_.GetWidth());
   const SkipMatrixLayout& L = layout_;

@@ -335,6 +335,19 @@ TEST_F(DilugView, TheSizeRuleFollowsTheDesktopWhileMaximised) {
   }
 }
 
+TEST_F(DilugView, ARenderingClearsAllOfAWideMatrixCanvas) {
+  Load(LineBook(dir, "wide.txt", 100, {}), "wide", {});
+  view.OnSize({9000, 2000}, true);
+  view.Open(600, 480);
+  ASSERT_EQ(view.Matrix().GetWidth(), 5000 - 22);
+  DibCanvas* dc = view.Matrix().GetDC();
+  dc->SetPixel(4900, 10, RGB(1, 2, 3));
+  dc->SetPixel(100, 1700, RGB(1, 2, 3));
+  view.RenderMatrix();
+  EXPECT_EQ(dc->GetPixel(4900, 10), RGB(255, 255, 255));
+  EXPECT_EQ(dc->GetPixel(100, 1700), RGB(255, 255, 255));
+}
+
 TEST_F(DilugView, ReopeningKeepsThePlaceOnTheSameBookAndForgetsItOnAnother) {
   Load(LineBook(dir, "a.txt", 400, {}), "a", {});
   OpenAt(200, 40);
