@@ -160,7 +160,8 @@ void DilugCompletionView::Open(int canvasWidth, int matrixHeight) {
 }
 
 void DilugCompletionView::OnSize(XSize desktop, bool maximised) {
-  if (active_ && maximised == lastMaximised_) return;
+  // The first size after an opening that had none is always taken.
+  if (active_ && sizeRuleRan_ && maximised == lastMaximised_) return;
   lastMaximised_ = maximised;
   if (active_) state_.maximised = maximised;
   if (maximised) {

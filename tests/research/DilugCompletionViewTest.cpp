@@ -335,6 +335,17 @@ TEST_F(DilugView, TheSizeRuleFollowsTheDesktopWhileMaximised) {
   }
 }
 
+TEST_F(DilugView, AViewOpenedBeforeAnySizeTakesTheFirstSizeItGets) {
+  Load(LineBook(dir, "first.txt", 100, {}), "first", {});
+  view.Open(600, 480);
+  EXPECT_EQ(view.CanvasWidth(), 600);
+  EXPECT_EQ(view.MatrixCanvasHeight(), 480);
+  view.OnSize({1280, 1024}, false);  // not maximised, as the view was never told otherwise
+  EXPECT_EQ(view.CanvasWidth(), 906);
+  EXPECT_EQ(view.Matrix().GetHeight(), 527);
+  EXPECT_TRUE(view.RedrawRequested());
+}
+
 TEST_F(DilugView, ARenderingClearsAllOfAWideMatrixCanvas) {
   Load(LineBook(dir, "wide.txt", 100, {}), "wide", {});
   view.OnSize({9000, 2000}, true);
