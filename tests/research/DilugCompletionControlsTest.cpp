@@ -586,7 +586,9 @@ TEST_F(DilugControls, AutoWidthWidensUntilAHitShows) {
   // Stride 15 is the first to bring letter 1080 into the picture (row 2 holds 1078 to 1080).
   EXPECT_EQ(state.rowStride, 15);
   EXPECT_EQ(state.displayWidth, 3);
-  EXPECT_FALSE(view.Legend().empty());
+  ASSERT_EQ(view.Legend().size(), 1u);
+  EXPECT_EQ(view.Legend()[0].term, 1);
+  EXPECT_TRUE(PointOf(kLongLast));
 
   // Far from every hit both grow to 30.
   state.autoWidth = false;
