@@ -3,9 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
-#include <wx/sstream.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -16,24 +14,14 @@
 #include "foundation/messages/FileDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kDownloadsImportDlgXrc;
 
 namespace {
 
 bool LoadDownloadsImportDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kDownloadsImportDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-downloads-import-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kDownloadsImportDlgXrc, "di7-downloads-import-dlg.xrc");
 }
 
 // Files dropped on the dialog go to its OnDropFiles.

@@ -4,11 +4,9 @@
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/gauge.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <ctime>
@@ -29,6 +27,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kDownloadsManagerDlgXrc;
 
@@ -40,18 +39,7 @@ namespace {
 std::shared_ptr<plat::ChildProcess> g_InteractiveReplacer;
 
 bool LoadDownloadsManagerDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kDownloadsManagerDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-downloads-manager-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kDownloadsManagerDlgXrc, "di7-downloads-manager-dlg.xrc");
 }
 
 class ManagerDropTarget : public wxFileDropTarget {
