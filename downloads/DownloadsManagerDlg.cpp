@@ -23,6 +23,7 @@
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/net/Download.h"
+#include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -41,20 +42,6 @@ std::shared_ptr<plat::ChildProcess> g_InteractiveReplacer;
 bool LoadDownloadsManagerDlgResource() {
   return plat::LoadEmbeddedXrc(kDownloadsManagerDlgXrc, "di7-downloads-manager-dlg.xrc");
 }
-
-class ManagerDropTarget : public wxFileDropTarget {
- public:
-  explicit ManagerDropTarget(DownloadsManagerDlg* dlg) : dlg_(dlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
-    std::vector<std::string> paths;
-    for (const wxString& name : names) paths.push_back(plat::FromWx(name));
-    dlg_->OnDropFiles(paths);
-    return true;
-  }
-
- private:
-  DownloadsManagerDlg* dlg_;
-};
 
 std::string W(const char* utf8) { return cp1255::W(utf8); }
 
@@ -87,7 +74,7 @@ DownloadsManagerDlg::DownloadsManagerDlg(wxWindow* parent, DownloadsFolders fold
   // right to left.
   for (wxWindow* child : GetChildren())
     if (child != m_list) child->SetLayoutDirection(wxLayout_RightToLeft);
-  SetDropTarget(new ManagerDropTarget(this));
+  SetDropTarget(new plat::PathsDropTarget([this](const std::vector<std::string>& paths) { OnDropFiles(paths); }));
 
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { Initialise(); });
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); });
