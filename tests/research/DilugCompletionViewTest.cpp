@@ -15,10 +15,6 @@
 #include "skin/XDialogCore.h"
 #include "tests/research/ResearchTestSupport.h"
 
-// The controls live in a file of their own; a test binary without them gets an AutoWidth that
-// does nothing.
-__attribute__((weak)) void DilugCompletionView::ApplyAutoWidth() {}
-
 namespace {
 
 using rtest::H;
@@ -667,6 +663,57 @@ TEST_F(DilugManyPairs, TheProximityLineIsDrawnOnlyWhenShown) {
   g->FillSolidRect(0, 0, 600, 70, dilug::kGraphClear);
   view.DrawGraph(false, false);
   EXPECT_EQ(g->GetPixel(column, h - 7), dilug::kGraphClear);
+}
+
+// ---- With the controls: the measuring caption and the snapshot boxes ----
+
+TEST_F(DilugOneHit, AMeasuringCaptionOlderThanFiveSecondsGivesWayToTheStandardOne) {
+  OpenAt(108, 8);
+  DibCanvas window;
+  ASSERT_TRUE(window.Create(1000, 800, kNoColor));
+  view.Present(&window, true, true, true, true);
+  const XRect m = view.MatrixRect();
+  const int c = view.Layout().columns;
+  const int column = c - 1 - (c + 1) / 2;
+  host.now = 1000;
+  view.OnRightDown(m.left + view.Layout().x0 + 12 * column,
+                   m.top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2) + 13);
+  const std::string measuring = host.caption;
+  ASSERT_NE(measuring.find(H("מיקום=108")), std::string::npos) << measuring;
+  host.now = 6000;  // exactly five seconds: not yet
+  view.OnAnyEvent();
+  EXPECT_EQ(host.caption, measuring);
+  host.now = 6001;
+  view.OnAnyEvent();
+  EXPECT_EQ(host.caption, SkipViewCaption(state, 1));
+  // The tick looks at it too.
+  host.now = 7000;
+  view.OnRightDown(m.left + view.Layout().x0 + 12 * column,
+                   m.top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2) + 13);
+  ASSERT_NE(host.caption, SkipViewCaption(state, 1));
+  host.now = 12001;
+  view.OnTick();
+  EXPECT_EQ(host.caption, SkipViewCaption(state, 1));
+}
+
+TEST_F(DilugOneHit, SnapshotBoxesStandRightToLeftWithTheSelectedOneMarked) {
+  OpenAt(108, 8);
+  for (int k = 0; k < 3; ++k) view.OnCommand(dilug::kAddToReport);
+  ASSERT_EQ(view.Snapshots().size(), 3u);
+  view.SelectSnapshot(1);
+  DibCanvas window;
+  ASSERT_TRUE(window.Create(1000, 800, kNoColor));
+  view.Present(&window, false, false, false, true);
+  ASSERT_EQ(view.SnapshotBoxes().size(), 3u);
+  const int y = 125;
+  for (int n = 0; n < 3; ++n) {
+    const int x = view.CanvasWidth() - 336 - 26 * n;
+    EXPECT_EQ(view.SnapshotBoxes()[static_cast<std::size_t>(n)], (XRect{x - 3, y - 3, x + 12, y + 15}));
+    EXPECT_EQ(window.GetPixel(x, y), RGB(255, 255, 255));                // the white face
+    EXPECT_EQ(window.GetPixel(x + 12, y + 15), RGB(0x56, 0x6E, 0xB0));    // its first shadow
+    EXPECT_EQ(window.GetPixel(x + 14, y + 17), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(0x56, 0x83, 0xCB));
+    EXPECT_EQ(window.GetPixel(x - 6, y - 6), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(255, 255, 255));
+  }
 }
 
 }  // namespace

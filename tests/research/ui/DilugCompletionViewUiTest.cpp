@@ -11,10 +11,6 @@
 #include "skin/XDialogCore.h"
 #include "tests/research/ResearchTestSupport.h"
 
-// The controls live in a file of their own; a test binary without them gets an AutoWidth that
-// does nothing.
-__attribute__((weak)) void DilugCompletionView::ApplyAutoWidth() {}
-
 namespace {
 
 using rtest::H;
