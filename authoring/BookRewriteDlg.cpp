@@ -5,9 +5,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/TitleMerge.h"
@@ -19,6 +17,7 @@
 #include "library/BookRecord.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kEditorToolDialogsXrc;
 
@@ -80,20 +79,7 @@ BookRewriteDialogRunner SetBookRewriteDialogRunner(BookRewriteDialogRunner runne
 int RunBookRewriteDialog(wxDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.ShowModal(); }
 
 bool LoadBookRewriteDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
-  static bool loaded = false;
-  wxXmlResource* res = wxXmlResource::Get();
-  if (!loaded) {
-    res->InitAllHandlers();
-    wxStringInputStream in(wxString::FromUTF8(kEditorToolDialogsXrc));
-    auto* doc = new wxXmlDocument;
-    if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-      delete doc;
-      return false;
-    }
-    loaded = res->LoadDocument(doc, "di7-editor-tool-dialogs.xrc");
-    if (!loaded) return false;
-  }
-  return res->LoadDialog(dialog, parent, name);
+  return plat::LoadEmbeddedXrc(kEditorToolDialogsXrc, "di7-editor-tool-dialogs.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, name);
 }
 
 // ---- The global replacer -------------------------------------------------------------------

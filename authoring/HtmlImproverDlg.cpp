@@ -2,10 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/HtmlPasteImporterDlg.h"
@@ -15,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kHtmlImproverDlgXrc;
 
@@ -22,18 +21,7 @@ int g_ImproverPageCounter = 0;
 int g_ScriptSyntaxPageCounter = 0;
 
 bool LoadHtmlImproverResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kHtmlImproverDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-html-improver-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kHtmlImproverDlgXrc, "di7-html-improver-dlg.xrc");
 }
 
 namespace {

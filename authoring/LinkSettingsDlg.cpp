@@ -3,15 +3,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/ToolHost.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "render/LinkEscape.h"
 
 extern const char* const kLinkSettingsDlgXrc;
@@ -19,18 +18,7 @@ extern const char* const kLinkSettingsDlgXrc;
 namespace {
 
 bool LoadLinkSettingsResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kLinkSettingsDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-link-settings-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kLinkSettingsDlgXrc, "di7-link-settings-dlg.xrc");
 }
 
 // The style boxes in the order of their flag bits.

@@ -2,10 +2,8 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/ToolHost.h"
@@ -13,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kTextConvertXrc;
 
@@ -24,18 +23,7 @@ const char* const TextConvert::kHelpText =
 
 // The workbench's and the settings panel's resources, loaded once.
 bool LoadTextConvertResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kTextConvertXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-text-convert.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kTextConvertXrc, "di7-text-convert.xrc");
 }
 
 namespace {

@@ -10,16 +10,15 @@
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/ToolHost.h"
 #include "bibletools/MergeEntryEditorDlg.h"
 #include "foundation/draw/DrawUtilsUi.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kMergeTargumDlgXrc;
 
@@ -33,20 +32,7 @@ namespace {
 constexpr int kSquareLeft = 12, kSquareWidth = 32, kBarMargin = 4, kBarAbove = 34;
 
 bool LoadLayout(wxDialog* dialog, wxWindow* parent) {
-  static bool loaded = false;
-  wxXmlResource* res = wxXmlResource::Get();
-  if (!loaded) {
-    res->InitAllHandlers();
-    wxStringInputStream in(wxString::FromUTF8(kMergeTargumDlgXrc));
-    auto* doc = new wxXmlDocument;
-    if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-      delete doc;
-      return false;
-    }
-    loaded = res->LoadDocument(doc, "di7-merge-targum-dlg.xrc");
-    if (!loaded) return false;
-  }
-  return res->LoadDialog(dialog, parent, "IDD_MERGE_TARGUM");
+  return plat::LoadEmbeddedXrc(kMergeTargumDlgXrc, "di7-merge-targum-dlg.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, "IDD_MERGE_TARGUM");
 }
 
 int Id(int number) { return wxXmlResource::GetXRCID(wxString::Format("%d", number)); }

@@ -4,10 +4,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "calendar/DailyLearningFiles.h"
@@ -20,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "skin/dialogs/SelectionListDlg.h"
 
 extern const char* const kCalendarDialogsXrc;
@@ -29,18 +28,7 @@ namespace {
 using cp1255::W;
 
 bool LoadCalendarDialogsResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kCalendarDialogsXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-calendar-dialogs.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-calendar-dialogs.xrc");
 }
 
 template <class T>

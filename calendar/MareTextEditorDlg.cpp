@@ -2,30 +2,17 @@
 
 #include <algorithm>
 
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "calendar/Diary.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kCalendarDialogsXrc;
 
 bool LoadCalendarDialogResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kCalendarDialogsXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  // The resources take the document over.
-  loaded = res->LoadDocument(doc, "di7-diary-dialogs.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-diary-dialogs.xrc");
 }
 
 namespace {

@@ -3,9 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
-#include <wx/sstream.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -14,42 +12,18 @@
 #include "foundation/draw/DrawUtilsUi.h"
 #include "foundation/lists/MyList.h"
 #include "foundation/messages/FileDialogs.h"
+#include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kDownloadsImportDlgXrc;
 
 namespace {
 
 bool LoadDownloadsImportDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kDownloadsImportDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-downloads-import-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kDownloadsImportDlgXrc, "di7-downloads-import-dlg.xrc");
 }
-
-// Files dropped on the dialog go to its OnDropFiles.
-class BundleDropTarget : public wxFileDropTarget {
- public:
-  explicit BundleDropTarget(DownloadsImportDlg* dlg) : dlg_(dlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
-    std::vector<std::string> paths;
-    for (const wxString& name : names) paths.push_back(plat::FromWx(name));
-    dlg_->OnDropFiles(paths);
-    return true;
-  }
-
- private:
-  DownloadsImportDlg* dlg_;
-};
 
 }  // namespace
 
@@ -71,7 +45,7 @@ DownloadsImportDlg::DownloadsImportDlg(wxWindow* parent, DownloadsFolders folder
   // right to left.
   for (wxWindow* child : GetChildren())
     if (child != m_list) child->SetLayoutDirection(wxLayout_RightToLeft);
-  SetDropTarget(new BundleDropTarget(this));
+  SetDropTarget(new plat::PathsDropTarget([this](const std::vector<std::string>& paths) { OnDropFiles(paths); }));
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { Initialise(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMarkNew(); }, kMarkNewId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMarkGroup(); }, kMarkGroupId);

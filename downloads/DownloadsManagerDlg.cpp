@@ -4,11 +4,9 @@
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/gauge.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <ctime>
@@ -25,10 +23,12 @@
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/net/Download.h"
+#include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kDownloadsManagerDlgXrc;
 
@@ -40,33 +40,8 @@ namespace {
 std::shared_ptr<plat::ChildProcess> g_InteractiveReplacer;
 
 bool LoadDownloadsManagerDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kDownloadsManagerDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-downloads-manager-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kDownloadsManagerDlgXrc, "di7-downloads-manager-dlg.xrc");
 }
-
-class ManagerDropTarget : public wxFileDropTarget {
- public:
-  explicit ManagerDropTarget(DownloadsManagerDlg* dlg) : dlg_(dlg) {}
-  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
-    std::vector<std::string> paths;
-    for (const wxString& name : names) paths.push_back(plat::FromWx(name));
-    dlg_->OnDropFiles(paths);
-    return true;
-  }
-
- private:
-  DownloadsManagerDlg* dlg_;
-};
 
 std::string W(const char* utf8) { return cp1255::W(utf8); }
 
@@ -99,7 +74,7 @@ DownloadsManagerDlg::DownloadsManagerDlg(wxWindow* parent, DownloadsFolders fold
   // right to left.
   for (wxWindow* child : GetChildren())
     if (child != m_list) child->SetLayoutDirection(wxLayout_RightToLeft);
-  SetDropTarget(new ManagerDropTarget(this));
+  SetDropTarget(new plat::PathsDropTarget([this](const std::vector<std::string>& paths) { OnDropFiles(paths); }));
 
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { Initialise(); });
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimerTick(); });

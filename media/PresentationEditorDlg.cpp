@@ -3,11 +3,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/sstream.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstdlib>
@@ -23,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kPresentationEditorDlgXrc;
 
@@ -49,18 +48,7 @@ void SetText(wxTextCtrl* box, const std::string& text) {
 }  // namespace
 
 bool LoadPresentationDialogsResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kPresentationEditorDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-presentation-editor-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kPresentationEditorDlgXrc, "di7-presentation-editor-dlg.xrc");
 }
 
 void ShowPresentationEditorHelp() {

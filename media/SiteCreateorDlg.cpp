@@ -2,32 +2,20 @@
 
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "search/SearchScope.h"
 
 namespace {
 
 bool LoadSiteCreateorDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kSiteCreateorDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-site-creator-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kSiteCreateorDlgXrc, "di7-site-creator-dlg.xrc");
 }
 
 template <class T>

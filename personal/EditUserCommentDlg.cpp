@@ -4,9 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
@@ -17,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "render/ParagraphComments.h"
 #include "skin/SkinBitmap.h"
 #include "skin/dialogs/DialogCore.h"
@@ -24,18 +23,7 @@
 namespace {
 
 bool LoadEditUserCommentDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kEditUserCommentDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-edit-user-comment-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kEditUserCommentDlgXrc, "di7-edit-user-comment-dlg.xrc");
 }
 
 template <class T>

@@ -2,12 +2,11 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "skin/dialogs/CommonDialogUi.h"
 
 extern const char* const kFavoritesDlgXrc;
@@ -15,18 +14,7 @@ extern const char* const kFavoritesDlgXrc;
 namespace {
 
 bool LoadFavoritesDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kFavoritesDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-favorites-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kFavoritesDlgXrc, "di7-favorites-dlg.xrc");
 }
 
 template <class T>

@@ -4,9 +4,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/sstream.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "skin/XDialogObject.h"
 #include "skin/dialogs/DialogCore.h"
 #include "skin/dialogs/GetUserTextDlg.h"
@@ -32,18 +31,7 @@
 namespace {
 
 bool LoadTextEditorDlgResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kTextEditorDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-text-editor-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kTextEditorDlgXrc, "di7-text-editor-dlg.xrc");
 }
 
 int Setting(const char* key, const char* fallback) { return g_UserConfig.GetInt("General", key, fallback); }

@@ -160,7 +160,8 @@ void DilugCompletionView::Open(int canvasWidth, int matrixHeight) {
 }
 
 void DilugCompletionView::OnSize(XSize desktop, bool maximised) {
-  if (active_ && maximised == lastMaximised_) return;
+  // The first size after an opening that had none is always taken.
+  if (active_ && sizeRuleRan_ && maximised == lastMaximised_) return;
   lastMaximised_ = maximised;
   if (active_) state_.maximised = maximised;
   if (maximised) {
@@ -401,7 +402,9 @@ void DilugCompletionView::RenderMatrix() {
     for (SkipHit& h : search_.Term(t).hits) h.legendSlot = 255;
   rowStarts_.clear();
   DibCanvas* dc = matrix_.GetDC();
-  dc->FillSolidRect(0, 0, 3000, 3000, kWhite);
+  // At least 3,000 x 3,000, and the whole canvas when it is larger, so that nothing of an
+  // earlier picture stays beside a wide matrix.
+  dc->FillSolidRect(0, 0, std::max(3000, matrix_.GetWidth()), std::max(3000, matrix_.GetHeight()), kWhite);
 
   layout_ = LayoutSkipMatrix(state_, matrix_.GetWidth());
   const SkipMatrixLayout& L = layout_;

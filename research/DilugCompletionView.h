@@ -255,15 +255,6 @@ class DilugCompletionView {
   std::int64_t lastBlink_ = 0;
   bool lastMaximised_ = false;
 
-  // Drawing
-  // One styled text: the style's fill (pale when weak), frame and text colour; flash adds the
-  // red frame 10 pixels outside the rectangle.
-  void DrawStyle(DibCanvas* dc, XRect rect, int x, int y, const std::string& text, const DilugStyle& style, bool weak,
-                 bool flash);
-  bool sizeRuleRan_ = false;       // Open keeps the sizes the size rule chose
-  float largestProximity_ = 1.0f;  // the largest column sum of the proximity graph (at least 1)
-  std::int64_t progressSecond_ = -1;
-
   // Controls
   int ClampToBook(int letter) const;
   // What edit 1367 shows of the row stride.
@@ -277,4 +268,13 @@ class DilugCompletionView {
   void RedrawGraphStrip();
   void ToggleLegendHighlight(int entry);
   bool inAutoWidth_ = false;
+
+  // Drawing
+  // One styled text: the style's fill (pale when weak), frame and text colour; flash adds the
+  // red frame 10 pixels outside the rectangle.
+  void DrawStyle(DibCanvas* dc, XRect rect, int x, int y, const std::string& text, const DilugStyle& style, bool weak,
+                 bool flash);
+  bool sizeRuleRan_ = false;       // Open keeps the sizes the size rule chose
+  float largestProximity_ = 1.0f;  // the largest column sum of the proximity graph (at least 1)
+  std::int64_t progressSecond_ = -1;
 };

@@ -11,10 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 #include <wx/gauge.h>
-#include <wx/sstream.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
@@ -25,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "platform/Process.h"
+#include "platform/WxResources.h"
 #include "research/ControlBooks.h"
 #include "research/SkipDictionary.h"
 #include "research/SkipResearchEngine.h"
@@ -32,18 +31,7 @@
 extern const char* const kResearchDialogsXrc;
 
 bool LoadResearchDialogResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kResearchDialogsXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-research-dialogs.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kResearchDialogsXrc, "di7-research-dialogs.xrc");
 }
 
 DilugResearchProgress::DilugResearchProgress(wxWindow* parent) : m_timer(this) {

@@ -1,10 +1,8 @@
 #include "research/MiscDlg.h"
 
 #include <wx/menu.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -16,22 +14,12 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "research/PlugInFiles.h"
 #include "skin/XDialogCore.h"
 
 bool LoadMiscDlgResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kMiscDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-misc-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kMiscDlgXrc, "di7-misc-dlg.xrc");
 }
 
 MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {

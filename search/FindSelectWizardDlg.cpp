@@ -3,9 +3,7 @@
 #include <wx/button.h>
 
 #include <algorithm>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
@@ -15,6 +13,7 @@
 #include "foundation/lists/MyList.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "search/SearchHistory.h"
 #include "search/WizChangeNameDlg.h"
 #include "skin/XDialogCore.h"
@@ -29,18 +28,7 @@ constexpr int kClientHeight = 390;
 }  // namespace
 
 bool LoadFindSelectWizardResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kFindSelectWizardDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-find-select-wizard-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kFindSelectWizardDlgXrc, "di7-find-select-wizard-dlg.xrc");
 }
 
 FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost& host)

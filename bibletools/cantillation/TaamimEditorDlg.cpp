@@ -5,34 +5,20 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "bibletools/cantillation/TaamimEditorPages.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/text/utils.h"
 #include "platform/Files.h"
+#include "platform/WxResources.h"
 
 extern const char* const kTaamimEditorXrc;
 
 namespace {
 
 bool LoadTaamimEditorLayout(wxDialog* dialog, wxWindow* parent) {
-  static bool loaded = false;
-  wxXmlResource* res = wxXmlResource::Get();
-  if (!loaded) {
-    res->InitAllHandlers();
-    wxStringInputStream in(wxString::FromUTF8(kTaamimEditorXrc));
-    auto* doc = new wxXmlDocument;
-    if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-      delete doc;
-      return false;
-    }
-    loaded = res->LoadDocument(doc, "di7-taamim-editor.xrc");  // the resources own the document
-    if (!loaded) return false;
-  }
-  return res->LoadDialog(dialog, parent, "TaamimEditor");
+  return plat::LoadEmbeddedXrc(kTaamimEditorXrc, "di7-taamim-editor.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, "TaamimEditor");
 }
 
 std::string PagePath(const char* suffix) {

@@ -2,30 +2,17 @@
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 
 extern const char* const kActionDialogsXrc;
 
 namespace replacer {
 
 bool LoadActionDialogResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kActionDialogsXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  // The resources take the document over.
-  loaded = res->LoadDocument(doc, "replacer-action-dialogs.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kActionDialogsXrc, "replacer-action-dialogs.xrc");
 }
 
 bool LoadActionPanelLayout(wxPanel* panel, wxWindow* parent, const char* name) {

@@ -5,10 +5,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
-#include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "replacer/Html/CHHCtrl.h"
 #include "replacer/InfoDlg.h"
 #include "replacer/ReplacerDlg.h"
@@ -34,20 +33,7 @@ extern const char* const kRichTextDialogsXrc;
 namespace replacer {
 
 bool LoadRichTextDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
-  static bool loaded = false;
-  wxXmlResource* res = wxXmlResource::Get();
-  if (!loaded) {
-    res->InitAllHandlers();
-    wxStringInputStream in(wxString::FromUTF8(kRichTextDialogsXrc));
-    auto* doc = new wxXmlDocument;
-    if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-      delete doc;
-      return false;
-    }
-    loaded = res->LoadDocument(doc, "replacer-rich-text-dialogs.xrc");
-    if (!loaded) return false;
-  }
-  return res->LoadDialog(dialog, parent, name);
+  return plat::LoadEmbeddedXrc(kRichTextDialogsXrc, "replacer-rich-text-dialogs.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, name);
 }
 
 namespace {

@@ -2,29 +2,16 @@
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
-#include <wx/sstream.h>
 
 #include "platform/WxText.h"
+#include "platform/WxResources.h"
 #include "skin/WxSkinServices.h"
 
 extern const char* const kCommonDialogsXrc;
 
 bool LoadCommonDialogResources() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kCommonDialogsXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  // The resources take the document over.
-  loaded = res->LoadDocument(doc, "di7-common-dialogs.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kCommonDialogsXrc, "di7-common-dialogs.xrc");
 }
 
 bool LoadDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {

@@ -97,6 +97,7 @@ class MessageRecorder {
 struct Decoded {
   bool ok = false;
   int width = 0, height = 0, components = 0;
+  int quantDc = -1;  // the first step of the luminance table: 1 at quality 100, 8 at quality 75
   std::vector<unsigned char> pixels;  // rows from the top, red, green, blue
   COLORREF At(int x, int y) const {
     const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
@@ -127,6 +128,7 @@ Decoded Decode(const std::string& path) {
   jpeg_stdio_src(&cinfo, f);
   if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
     d.components = cinfo.num_components;
+    if (cinfo.quant_tbl_ptrs[0]) d.quantDc = cinfo.quant_tbl_ptrs[0]->quantval[0];
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     d.width = static_cast<int>(cinfo.output_width);
@@ -586,7 +588,9 @@ TEST_F(DilugControls, AutoWidthWidensUntilAHitShows) {
   // Stride 15 is the first to bring letter 1080 into the picture (row 2 holds 1078 to 1080).
   EXPECT_EQ(state.rowStride, 15);
   EXPECT_EQ(state.displayWidth, 3);
-  EXPECT_FALSE(view.Legend().empty());
+  ASSERT_EQ(view.Legend().size(), 1u);
+  EXPECT_EQ(view.Legend()[0].term, 1);
+  EXPECT_TRUE(PointOf(kLongLast));
 
   // Far from every hit both grow to 30.
   state.autoWidth = false;
@@ -854,6 +858,7 @@ TEST_F(DilugExport, DeveloperModeWritesTheComposedPictureIntoDilugResearch) {
   const Decoded d = Decode(file);
   ASSERT_TRUE(d.ok) << file;
   EXPECT_EQ(d.components, 3);
+  EXPECT_EQ(d.quantDc, 1);  // quality 100
   EXPECT_EQ(d.width, view.Region().right - view.Region().left);
   EXPECT_EQ(d.height, view.Region().bottom - view.Region().top + dilug::kGraphHeight + 2 * 10 + 33);
   // The graph strip across the top rows, the matrix's region below it.
@@ -892,6 +897,8 @@ TEST_F(DilugExport, OtherwiseTheRegionGoesWhereTheUserSays) {
   EXPECT_NE(requests[0].filter.find("*.jpg"), std::string::npos);
   const Decoded d = Decode(*answer);
   ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.components, 3);
+  EXPECT_EQ(d.quantDc, 8);  // quality 75
   EXPECT_EQ(d.width, view.Region().right - view.Region().left);
   EXPECT_EQ(d.height, view.Region().bottom - view.Region().top);
   EXPECT_FALSE(plat::FolderExists(Folder()));

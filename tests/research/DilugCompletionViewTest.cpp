@@ -15,10 +15,6 @@
 #include "skin/XDialogCore.h"
 #include "tests/research/ResearchTestSupport.h"
 
-// The controls live in a file of their own; a test binary without them gets an AutoWidth that
-// does nothing.
-__attribute__((weak)) void DilugCompletionView::ApplyAutoWidth() {}
-
 namespace {
 
 using rtest::H;
@@ -89,7 +85,10 @@ std::vector<Cell> CellsFilled(DilugCompletionView& v, COLORREF fill) {
 
 class DilugView : public ::testing::Test {
  protected:
-  void SetUp() override { g_SkipCurrentStyle = kSkipFirstHitStyle; }
+  void SetUp() override {
+    g_SkipCurrentStyle = kSkipFirstHitStyle;
+    state.autoWidth = false;  // the pictures stay as the tests set them
+  }
 
   // Loads a book and terms (text, skip) searched forwards at that skip only.
   void Load(const std::string& path, const std::string& name,
@@ -332,6 +331,30 @@ TEST_F(DilugView, TheSizeRuleFollowsTheDesktopWhileMaximised) {
   }
 }
 
+TEST_F(DilugView, AViewOpenedBeforeAnySizeTakesTheFirstSizeItGets) {
+  Load(LineBook(dir, "first.txt", 100, {}), "first", {});
+  view.Open(600, 480);
+  EXPECT_EQ(view.CanvasWidth(), 600);
+  EXPECT_EQ(view.MatrixCanvasHeight(), 480);
+  view.OnSize({1280, 1024}, false);  // not maximised, as the view was never told otherwise
+  EXPECT_EQ(view.CanvasWidth(), 906);
+  EXPECT_EQ(view.Matrix().GetHeight(), 527);
+  EXPECT_TRUE(view.RedrawRequested());
+}
+
+TEST_F(DilugView, ARenderingClearsAllOfAWideMatrixCanvas) {
+  Load(LineBook(dir, "wide.txt", 100, {}), "wide", {});
+  view.OnSize({9000, 2000}, true);
+  view.Open(600, 480);
+  ASSERT_EQ(view.Matrix().GetWidth(), 5000 - 22);
+  DibCanvas* dc = view.Matrix().GetDC();
+  dc->SetPixel(4900, 10, RGB(1, 2, 3));
+  dc->SetPixel(100, 1700, RGB(1, 2, 3));
+  view.RenderMatrix();
+  EXPECT_EQ(dc->GetPixel(4900, 10), RGB(255, 255, 255));
+  EXPECT_EQ(dc->GetPixel(100, 1700), RGB(255, 255, 255));
+}
+
 TEST_F(DilugView, ReopeningKeepsThePlaceOnTheSameBookAndForgetsItOnAnother) {
   Load(LineBook(dir, "a.txt", 400, {}), "a", {});
   OpenAt(200, 40);
@@ -485,6 +508,28 @@ TEST_F(DilugOneHit, PresentPlacesThePartsAndTheCentreArrow) {
   EXPECT_NE(view.Matrix().GetDC()->GetPixel(view.Layout().textLeft + 5, markerY), RGB(255, 255, 255));
 }
 
+TEST_F(DilugOneHit, TheCentreRowsMarkersShowWhetherRowsAreCut) {
+  XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", "");
+  const COLORREF white = RGB(255, 255, 255);
+  struct Case {
+    int stride;
+    bool cut;  // triangles (212, 213) when the stride exceeds the display width, else bars (214)
+  } cases[] = {{8, false}, {30, false}, {31, true}, {100, true}};
+  for (const Case& c : cases) {
+    OpenAt(108, c.stride);
+    DibCanvas* dc = view.Matrix().GetDC();
+    const int top = (view.Layout().rows / 2) * 20 + 31;
+    const int left = view.Layout().textLeft, right = view.Layout().textRight - 78;
+    EXPECT_NE(dc->GetPixel(left + 5, top + 16), white) << c.stride;  // both drawings
+    EXPECT_NE(dc->GetPixel(right + 5, top + 16), white) << c.stride;
+    // The triangles' points reach further than the bar: the left one's tip at its column 1,
+    // the right one's flat side there.
+    EXPECT_EQ(dc->GetPixel(left + 1, top + 16) != white, c.cut) << c.stride;
+    EXPECT_EQ(dc->GetPixel(right + 1, top + 10) != white, c.cut) << c.stride;
+    EXPECT_EQ(dc->GetPixel(left + 9, top + 10) != white, c.cut) << c.stride;
+  }
+}
+
 TEST_F(DilugOneHit, AMissingPictureDrawsNothing) {
   XDialogCore::SetSkinFolders(dir.Path(), "");
   OpenAt(108, 8);
@@ -618,6 +663,57 @@ TEST_F(DilugManyPairs, TheProximityLineIsDrawnOnlyWhenShown) {
   g->FillSolidRect(0, 0, 600, 70, dilug::kGraphClear);
   view.DrawGraph(false, false);
   EXPECT_EQ(g->GetPixel(column, h - 7), dilug::kGraphClear);
+}
+
+// ---- With the controls: the measuring caption and the snapshot boxes ----
+
+TEST_F(DilugOneHit, AMeasuringCaptionOlderThanFiveSecondsGivesWayToTheStandardOne) {
+  OpenAt(108, 8);
+  DibCanvas window;
+  ASSERT_TRUE(window.Create(1000, 800, kNoColor));
+  view.Present(&window, true, true, true, true);
+  const XRect m = view.MatrixRect();
+  const int c = view.Layout().columns;
+  const int column = c - 1 - (c + 1) / 2;
+  host.now = 1000;
+  view.OnRightDown(m.left + view.Layout().x0 + 12 * column,
+                   m.top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2) + 13);
+  const std::string measuring = host.caption;
+  ASSERT_NE(measuring.find(H("מיקום=108")), std::string::npos) << measuring;
+  host.now = 6000;  // exactly five seconds: not yet
+  view.OnAnyEvent();
+  EXPECT_EQ(host.caption, measuring);
+  host.now = 6001;
+  view.OnAnyEvent();
+  EXPECT_EQ(host.caption, SkipViewCaption(state, 1));
+  // The tick looks at it too.
+  host.now = 7000;
+  view.OnRightDown(m.left + view.Layout().x0 + 12 * column,
+                   m.top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2) + 13);
+  ASSERT_NE(host.caption, SkipViewCaption(state, 1));
+  host.now = 12001;
+  view.OnTick();
+  EXPECT_EQ(host.caption, SkipViewCaption(state, 1));
+}
+
+TEST_F(DilugOneHit, SnapshotBoxesStandRightToLeftWithTheSelectedOneMarked) {
+  OpenAt(108, 8);
+  for (int k = 0; k < 3; ++k) view.OnCommand(dilug::kAddToReport);
+  ASSERT_EQ(view.Snapshots().size(), 3u);
+  view.SelectSnapshot(1);
+  DibCanvas window;
+  ASSERT_TRUE(window.Create(1000, 800, kNoColor));
+  view.Present(&window, false, false, false, true);
+  ASSERT_EQ(view.SnapshotBoxes().size(), 3u);
+  const int y = 125;
+  for (int n = 0; n < 3; ++n) {
+    const int x = view.CanvasWidth() - 336 - 26 * n;
+    EXPECT_EQ(view.SnapshotBoxes()[static_cast<std::size_t>(n)], (XRect{x - 3, y - 3, x + 12, y + 15}));
+    EXPECT_EQ(window.GetPixel(x, y), RGB(255, 255, 255));                // the white face
+    EXPECT_EQ(window.GetPixel(x + 12, y + 15), RGB(0x56, 0x6E, 0xB0));    // its first shadow
+    EXPECT_EQ(window.GetPixel(x + 14, y + 17), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(0x56, 0x83, 0xCB));
+    EXPECT_EQ(window.GetPixel(x - 6, y - 6), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(255, 255, 255));
+  }
 }
 
 }  // namespace

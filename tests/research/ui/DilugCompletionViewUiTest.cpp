@@ -11,10 +11,6 @@
 #include "skin/XDialogCore.h"
 #include "tests/research/ResearchTestSupport.h"
 
-// The controls live in a file of their own; a test binary without them gets an AutoWidth that
-// does nothing.
-__attribute__((weak)) void DilugCompletionView::ApplyAutoWidth() {}
-
 namespace {
 
 using rtest::H;
@@ -72,6 +68,37 @@ TEST(DilugCompletionViewUi, HitLettersTakeTheirStylesTextColourAndOthersTheirWor
   // The term strip measured its labels: two boxes wider than their padding.
   ASSERT_GE(view.TermBoxes().size(), 2u);
   for (const XRect& box : view.TermBoxes()) EXPECT_GT(box.right - box.left, 20);
+}
+
+// The orange pixels of a row's label that lie right of the chapter and verse (where the book
+// numeral stands).
+int BookNumeralPixels(DilugCompletionView& view, int row) {
+  const SkipMatrixLayout& L = view.Layout();
+  const int labelX = L.x0 + SkipMatrixLayout::kCellWidth * L.columns + SkipMatrixLayout::kLabelSpace;
+  const int y = SkipMatrixLayout::kTop + SkipMatrixLayout::kRowHeight * row;
+  return CountColour(*view.Matrix().GetDC(), XRect{labelX - 14, y, labelX, y + 24}, RGB(0xFF, 0x98, 0x00));
+}
+
+TEST(DilugCompletionViewUi, RowLabelsOfTheCombinedBookCarryTheBookNumeral) {
+  InstallWxSkinServices();
+  const std::string torah = rtest::TorahBook();
+  ASSERT_FALSE(torah.empty());
+  struct Case {
+    std::string path;
+    int centre;
+    bool numeral;
+  } cases[] = {{torah, 200000, true}, {rtest::SampleBook("01_בראשית"), 20000, false}};
+  for (const Case& c : cases) {
+    SkipSearch search;
+    ASSERT_TRUE(search.LoadBook(c.path, "book"));
+    ASSERT_EQ(search.LetterCount() > 100000, c.numeral);
+    SkipViewState state;
+    state.lastBookName = "book";
+    state.centre = c.centre;
+    DilugCompletionView view(search, nullptr, state);
+    view.Open(906, 527);
+    EXPECT_EQ(BookNumeralPixels(view, view.Layout().rows / 2) > 0, c.numeral) << c.path;
+  }
 }
 
 }  // namespace
