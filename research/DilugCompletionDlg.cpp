@@ -8,13 +8,11 @@
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/scrolbar.h>
-#include <wx/sstream.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
-#include <wx/xrc/xmlres.h>
 
+#include "platform/WxResources.h"
 #include "platform/WxText.h"
 #include "research/SkipSearchService.h"
 
@@ -23,18 +21,7 @@ extern const char* const kDilugCompletionDlgXrc;
 namespace {
 
 bool LoadDilugCompletionResource() {
-  static bool loaded = false;
-  if (loaded) return true;
-  wxXmlResource* res = wxXmlResource::Get();
-  res->InitAllHandlers();
-  wxStringInputStream in(wxString::FromUTF8(kDilugCompletionDlgXrc));
-  auto* doc = new wxXmlDocument;
-  if (!doc->Load(in, "UTF-8") || !doc->IsOk()) {
-    delete doc;
-    return false;
-  }
-  loaded = res->LoadDocument(doc, "di7-dilug-completion-dlg.xrc");
-  return loaded;
+  return plat::LoadEmbeddedXrc(kDilugCompletionDlgXrc, "di7-dilug-completion-dlg.xrc");
 }
 
 // Where the resource puts the column of controls, for the first sizes of the pictures; the
@@ -167,8 +154,10 @@ void DilugCompletionDlg::OnInit(wxInitDialogEvent&) {
   if (view_->State().maximised) {
     Maximize(true);
     // Without a window manager nothing maximises the window: it takes the display's client
-    // area itself.
-    if (!IsMaximized()) SetSize(wxGetClientDisplayRect());
+    // area itself, once it is shown (showing places a dialog again).
+    CallAfter([this] {
+      if (!IsMaximized()) SetSize(wxGetClientDisplayRect());
+    });
   }
   const wxRect desktop = wxGetClientDisplayRect();
   view_->OnSize(XSize{desktop.width, desktop.height}, view_->State().maximised);

@@ -243,8 +243,10 @@ void DilugCompletionView::Present(DibCanvas* dc, bool termStrip, bool graph, boo
       const unsigned oldAlign = dc->SetTextAlign(kTaRight | kTaTop);
       const int oldMode = dc->SetBkMode(kTransparent);
       const COLORREF oldColour = dc->SetTextColor(RGB(0x65, 0x7F, 0xBF));
-      dc->TextOut(565, 122,
-                  W("לחיצה כפולה על אות צבועה תמרכז סביב לערך, לחיצה על ערך בשורת הפירוט האחרונה - תחליף צבע"));
+      // Right-aligned at x 565, moved right as far as the text needs to be read whole.
+      const std::string hint =
+          W("לחיצה כפולה על אות צבועה תמרכז סביב לערך, לחיצה על ערך בשורת הפירוט האחרונה - תחליף צבע");
+      dc->TextOut(std::max(565, dc->GetTextExtent(hint).cx + 15), 122, hint);
       dc->SetTextColor(oldColour);
       dc->SetBkMode(oldMode);
       dc->SetTextAlign(oldAlign);
