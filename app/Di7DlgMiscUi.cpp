@@ -28,6 +28,8 @@
 #include "research/MiscDlg.h"
 #include "research/PlugInFiles.h"
 #include "research/DilugResearchDlg.h"
+#include "research/DilugCompletionDlg.h"
+#include "research/SkipSearchService.h"
 #include "research/ServiceHost.h"
 #include "research/SkipServiceMenu.h"
 
@@ -80,6 +82,8 @@ struct CDi7Dlg::ServicePanelUi {
     SetResearchRunner({});
     SetServiceMenuHandler({});
     SetSkipMenuHooks({});
+    SetSkipResultsViewer({});
+    SetSkipEscapeProbe({});
   }
 };
 
@@ -92,6 +96,9 @@ void CDi7Dlg::CreateServicePanel() {
   ServicePanelUi& ui = *m_servicePanel;
   ui.host = std::make_unique<MainServiceHost>(*this);
   SetServiceHost(ui.host.get());
+  // The letter-skip search runs in the executor and shows its hits in the results window.
+  InstallSkipSearchService();
+  InstallSkipResultsWindow();
   // The research's real cycle runs behind its progress dialog, owned by this window.
   SetResearchRunner([this](SkipResearchEngine& engine, const ResearchRun& run) {
     RunResearchInProgressDialog(this, engine, run);

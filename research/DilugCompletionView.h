@@ -177,6 +177,7 @@ class DilugCompletionView {
   const SkipMatrixLayout& Layout() const { return layout_; }
   const std::vector<int>& RowStarts() const { return rowStarts_; }
   const std::vector<DilugLegendEntry>& Legend() const { return legend_; }
+  // Box n of the term strip (0 the proximity graph, k term k - 1), strip coordinates, exclusive.
   const std::vector<XRect>& TermBoxes() const { return termBoxes_; }
   const std::vector<DilugSnapshot>& Snapshots() const { return snapshots_; }
   int SelectedSnapshot() const { return selected_; }
@@ -253,4 +254,27 @@ class DilugCompletionView {
   int blinkPhase_ = 0;
   std::int64_t lastBlink_ = 0;
   bool lastMaximised_ = false;
+
+  // Controls
+  int ClampToBook(int letter) const;
+  // What edit 1367 shows of the row stride.
+  int ShownStride() const;
+  bool CtrlDown();
+  // Draws hit with its flash frame in one picture painted at once.
+  void FlashHit(SkipHit* hit);
+  bool JumpTo(const SkipSortedHit& item);
+  // The region of the matrix canvas as a report picture: its img tag, or empty.
+  std::string RegionPicture();
+  void RedrawGraphStrip();
+  void ToggleLegendHighlight(int entry);
+  bool inAutoWidth_ = false;
+
+  // Drawing
+  // One styled text: the style's fill (pale when weak), frame and text colour; flash adds the
+  // red frame 10 pixels outside the rectangle.
+  void DrawStyle(DibCanvas* dc, XRect rect, int x, int y, const std::string& text, const DilugStyle& style, bool weak,
+                 bool flash);
+  bool sizeRuleRan_ = false;       // Open keeps the sizes the size rule chose
+  float largestProximity_ = 1.0f;  // the largest column sum of the proximity graph (at least 1)
+  std::int64_t progressSecond_ = -1;
 };
