@@ -651,7 +651,8 @@ class CDi7Dlg : public XDialog {
   // Tabs that other code asks for; opened or closed by the next tick of the poll timer.
   void RequestNewTab(int pane, const std::string& title);
   void RequestCloseTab(int pane, int tab);
-  // What the stand-ins of the owners not built yet were asked (one line per call).
+  // The calls that reached no installed tool (one line per call; the program installs every
+  // tool, so only windows made without them record any).
   const std::vector<std::string>& PageCommandCalls() const;
 
   // ---- Daily learning (Di7DlgDailyUi.cpp)
@@ -947,7 +948,7 @@ class CDi7Dlg : public XDialog {
   void CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange);
   bool MoveBookmark(bool up);
   // A call to a part of the program that is not built yet, recorded with the page commands'.
-  void StandIn(const std::string& line);
+  void RecordToolCall(const std::string& line);
 
   // The player pane.
   struct PlayerPane;

@@ -26,8 +26,8 @@ std::string Num(int v) { return std::to_string(v); }
 
 }  // namespace
 
-// The entries' actions through the main window: the comments are an owner of their own (a
-// stand-in until it is part of the program), the bookmarks are the main window's, the F8/F9
+// The entries' actions through the main window: the comments are an owner of their own, the
+// bookmarks are the main window's, the F8/F9
 // bookmarks and the dictionary commands are its keys and commands.
 class CDi7Dlg::BookMenuActions : public BookMenuHost {
  public:

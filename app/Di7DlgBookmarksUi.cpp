@@ -46,15 +46,13 @@ CHHCtrl* CurrentView(MyCTabCtrl* pane) {
   return page ? page->GetView() : nullptr;
 }
 
-std::string Num(int v) { return std::to_string(v); }
-
 // Books whose Bible text stands beside its translation, where a selection often spans both.
 bool IsBibleWithTranslation(int id) { return (id >= 1628 && id <= 1632) || (id >= 1722 && id <= 1726); }
 
 }  // namespace
 
-void CDi7Dlg::StandIn(const std::string& line) {
-  if (m_nav) m_nav->targets.StandIn(line);
+void CDi7Dlg::RecordToolCall(const std::string& line) {
+  if (m_nav) m_nav->targets.RecordToolCall(line);
 }
 
 // ---- Adding ----------------------------------------------------------------------------------

@@ -262,8 +262,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     if (Opener()) return Opener()(path);
     return plat::OpenDocument(path);
   }
-  bool StandIn(const std::string& line) override {
-    if (m_dlg.m_nav) m_dlg.m_nav->targets.StandIn(line);
+  bool RecordToolCall(const std::string& line) override {
+    if (m_dlg.m_nav) m_dlg.m_nav->targets.RecordToolCall(line);
     return false;
   }
   void ReloadDictionaries() override {

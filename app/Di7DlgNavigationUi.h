@@ -17,7 +17,8 @@ struct PageSource;
 
 // The owners of the in-page commands as the main window has them: its own search-hit opening,
 // the bookmarks, the pane's book, the reopening of a tab, the comment editor and the help
-// topics; every other owner is a recording stand-in until its part of the program replaces it.
+// topics, and every other owner through the window; the recording base keeps the calls that
+// reach no installed tool.
 class MainPageCommandTargets : public RecordingPageCommandTargets {
  public:
   explicit MainPageCommandTargets(CDi7Dlg& dlg) : m_dlg(dlg) {}
@@ -58,8 +59,8 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   bool OnQuizCommand(const std::string& command, BookInfo* book) override;
   // "edlin_<n>": line n of the pane's book in the line editor (Di7DlgServicesUi.cpp).
   bool HandleEditLineCommand(const std::string& command, int pane) override;
-  // A call to another owner that is not part of the program yet, recorded like the others.
-  void StandIn(std::string line) { Record(std::move(line)); }
+  // A tool call that no installed tool took, recorded like the others.
+  void RecordToolCall(std::string line) { Record(std::move(line)); }
 
  private:
   CDi7Dlg& m_dlg;

@@ -184,7 +184,7 @@ void CDi7Dlg::MarkSelectionAsLinkBlock() {
   if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kMarkLinkBlock))
     (*handler)({KeyAction::kMarkLinkBlock, 0});
   else if (m_nav)
-    m_nav->targets.StandIn("MarkSelectionAsLinkBlock()");
+    m_nav->targets.RecordToolCall("MarkSelectionAsLinkBlock()");
 }
 
 void CDi7Dlg::OnLnkButton() { MarkSelectionAsLinkBlock(); }
@@ -193,7 +193,7 @@ void CDi7Dlg::OnlineReplaceSelection(int mode) {
   if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kOnlineReplace))
     (*handler)({KeyAction::kOnlineReplace, mode});
   else if (m_nav)
-    m_nav->targets.StandIn("OnlineReplaceSelection(" + std::to_string(mode) + ")");
+    m_nav->targets.RecordToolCall("OnlineReplaceSelection(" + std::to_string(mode) + ")");
 }
 
 bool CDi7Dlg::HandleEditLineCommand(const std::string& command, int pane) {

@@ -144,37 +144,37 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kTabHistory, K::kTabHistory},
       // The editors' tools.
       {29100, K::kEditorTool, "ShowSetDictionaryDlg"},
-      {29102, K::kStandIn, "OnToraOrReport()"},
-      {29107, K::kStandIn, "MergeCorrectionsFile()", false, R::kOnSuccess},
-      {29108, K::kStandIn, "MarkHeadingSequenceBreaks()"},
-      {29109, K::kStandIn, "AutoDesignBrackets()", false, R::kOnSuccess},
-      {29113, K::kStandIn, "BuildAbbreviationsList()"},
-      {29115, K::kStandIn, "RemoveLongBold()", false, R::kOnSuccess},
+      {29102, K::kToolCall, "OnToraOrReport()"},
+      {29107, K::kToolCall, "MergeCorrectionsFile()", false, R::kOnSuccess},
+      {29108, K::kToolCall, "MarkHeadingSequenceBreaks()"},
+      {29109, K::kToolCall, "AutoDesignBrackets()", false, R::kOnSuccess},
+      {29113, K::kToolCall, "BuildAbbreviationsList()"},
+      {29115, K::kToolCall, "RemoveLongBold()", false, R::kOnSuccess},
       {29117, K::kEditorTool, "ForEachMarkedBook(u)"},
       {29120, K::kEditorTool, "GlobalReplacerDlg"},
-      {29122, K::kStandIn, "CleanHeadingLines()"},
-      {29123, K::kStandIn, "CheckVerseOrder()"},
-      {29219, K::kStandIn, "OpenPdfConvert()"},
-      {29221, K::kStandIn, "MergeOlim(%b)", true},
-      {29224, K::kStandIn, "RunNikudRestorerTest()"},
-      {29225, K::kStandIn, "BuildTaamimBooks(%b)", true},
-      {29226, K::kStandIn, "AddTargumToZohar(%b)", true},
-      {29227, K::kStandIn, "MergeCommentaryInputs(%b)", true},
-      {29228, K::kStandIn, "BuildNikudSources(%b)", true},
+      {29122, K::kToolCall, "CleanHeadingLines()"},
+      {29123, K::kToolCall, "CheckVerseOrder()"},
+      {29219, K::kToolCall, "OpenPdfConvert()"},
+      {29221, K::kToolCall, "MergeOlim(%b)", true},
+      {29224, K::kToolCall, "RunNikudRestorerTest()"},
+      {29225, K::kToolCall, "BuildTaamimBooks(%b)", true},
+      {29226, K::kToolCall, "AddTargumToZohar(%b)", true},
+      {29227, K::kToolCall, "MergeCommentaryInputs(%b)", true},
+      {29228, K::kToolCall, "BuildNikudSources(%b)", true},
       {29230, K::kEditorTool, "AddMareiMekomot", true, R::kAlways},
-      {29231, K::kStandIn, "MergeSecondaryNotes()"},
+      {29231, K::kToolCall, "MergeSecondaryNotes()"},
       {29233, K::kEditorTool, "RemoveScopeContents", true, R::kOnSuccess},
       {29236, K::kHtmlImprover},
       {29237, K::kEditorTool, "MergeNikud", true, R::kOnSuccess},
       {29242, K::kBuildTargumDictionary},
-      {29243, K::kStandIn, "SplitNumberedInput(%b)", true},
+      {29243, K::kToolCall, "SplitNumberedInput(%b)", true},
       {29247, K::kEditorTool, "AddParashaStumaPtucha(add)"},
       {29248, K::kEditorTool, "AddParashaStumaPtucha(remove)"},
-      {29249, K::kStandIn, "UpdateFromTanachHok()"},
+      {29249, K::kToolCall, "UpdateFromTanachHok()"},
       {29250, K::kEditorTool, "AddCounters", true, R::kOnSuccess},
       {29251, K::kEditorTool, "TitlePrefixMergerDlg", true, R::kOnSuccess},
-      {29252, K::kStandIn, "CheckNewEditionCompatibility()"},
-      {29253, K::kStandIn, "WriteMarkedFilesList()"},
+      {29252, K::kToolCall, "CheckNewEditionCompatibility()"},
+      {29253, K::kToolCall, "WriteMarkedFilesList()"},
   };
   return rows;
 }
@@ -479,14 +479,6 @@ std::string MainCommands::Expand(const char* call, const BookInfo* book) {
   return out;
 }
 
-void MainCommands::ShowOnceWindow(const std::string& name) {
-  if (std::find(m_madeWindows.begin(), m_madeWindows.end(), name) == m_madeWindows.end()) {
-    m_madeWindows.push_back(name);
-    m_host.StandIn(name + "(create)");
-  }
-  m_host.StandIn(name + "(show)");
-}
-
 void MainCommands::AddFloatingBookmark(const std::string& text) { m_host.AddFloatingBookmark(false, text); }
 
 void MainCommands::SwitchToGeneralBookmarkFile() {
@@ -521,11 +513,11 @@ bool MainCommands::RunRow(const CommandRow& row) {
     if (m_host.ShownBookGone()) ShowUserMessage(BookGoneMessage(), FailureTitle());
     return false;
   }
-  // A tool that has taken over its row runs in place of the row's own action or stand-in,
+  // A tool that has taken over its row runs in place of the row's own action or recorded call,
   // under the row's rules.
   if (const CommandAction* action = FindCommandAction(row.id)) {
     const bool ok = (*action)(book);
-    if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
+    if (ok && *row.onSuccess) m_host.RecordToolCall(Expand(row.onSuccess, book));
     if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
       g_OpenNextPageInNewTab = false;
       m_host.RefreshActivePage(1);
@@ -647,9 +639,6 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShowPage(page, "SysBooksHiddenInfo");
       return true;
     }
-    case K::kOnceWindow:
-      ShowOnceWindow(row.name);
-      return true;
     case K::kHtmlImprover:
       m_host.ShowHtmlImprover();
       return true;
@@ -740,9 +729,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kMaintenanceMenu:
       ShowMaintenanceMenu();
       return true;
-    case K::kStandIn: {
-      bool ok = m_host.StandIn(Expand(row.name, book));
-      if (ok && *row.onSuccess) m_host.StandIn(Expand(row.onSuccess, book));
+    case K::kToolCall: {
+      bool ok = m_host.RecordToolCall(Expand(row.name, book));
+      if (ok && *row.onSuccess) m_host.RecordToolCall(Expand(row.onSuccess, book));
       if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
         g_OpenNextPageInNewTab = false;
         m_host.RefreshActivePage(1);
@@ -777,12 +766,12 @@ void MainCommands::ShowTabMenu(const TabMenuState& state) {
   if (chosen) Run(chosen);
 }
 
-void MainCommands::KeyStandIn(const KeyDecision& decision, const std::string& line) {
-  // A tool that owns the key runs in place of its stand-in.
+void MainCommands::KeyToolCall(const KeyDecision& decision, const std::string& line) {
+  // A tool that owns the key runs in place of its recorded call.
   if (const KeyActionHandler* handler = FindKeyAction(decision.action))
     (*handler)(decision);
   else
-    m_host.StandIn(line);
+    m_host.RecordToolCall(line);
 }
 
 bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
@@ -836,7 +825,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       m_host.OpenBookEditor(false, 0);
       return true;
     case KeyAction::kOnlineReplace: {
-      KeyStandIn(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
+      KeyToolCall(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
       // "Rfrsh" as the line editor left it: the editor that just closed may have switched it.
       const bool refresh = FindKeyAction(d.action) ? g_OnlineEditSettings.refresh : context.refreshAfterOnlineEdit;
       if (refresh) {
@@ -846,7 +835,7 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     }
     case KeyAction::kMarkLinkBlock:
-      KeyStandIn(d, "MarkSelectionAsLinkBlock()");
+      KeyToolCall(d, "MarkSelectionAsLinkBlock()");
       return true;
     case KeyAction::kMaintenanceMenu:
       ShowMaintenanceMenu();

@@ -150,7 +150,6 @@ enum class CommandKind {
   kBookProperties,  // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
-  kOnceWindow,      // a modeless window `name` made on first use, then shown
   kHtmlImprover,    // the HTML improver's window: made on first use, then shown
   kRegularFileMenu,
   kUninstall,
@@ -172,24 +171,25 @@ enum class CommandKind {
   kClearSearchHistory,  // asks, then empties the search history
   kDailySettings,   // the daily-learning schedule of the shown book
   kDownloadsManager,  // the downloads manager, modal
-  kStandIn,         // an owner that is not part of the program yet: the stand-in `name`
+  kToolCall,        // an editors' tool installed from outside the window (InstallCommandAction);
+                    // without one, its call `name` is recorded
   kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
   kEditorTool,      // an editors' tool (`name` for the reader), run through the window
   kMaintenanceMenu, // the maintenance menu at the mouse
 };
 
-// When the page is refreshed after a stand-in tool.
+// When the page is refreshed after a tool.
 enum class RefreshRule { kNever, kAlways, kOnSuccess };
 
-// A stand-in's call is written as "Name(arguments)", where "%b" stands for the shown book's
+// A tool's call is written as "Name(arguments)", where "%b" stands for the shown book's
 // UniqueId and "%p" for the active pane.
 struct CommandRow {
   int id = 0;
   CommandKind kind = CommandKind::kNone;
-  const char* name = "";        // the stand-in's call; kOpenUserText: the file name
+  const char* name = "";        // the tool's call; kOpenUserText: the file name
   bool needsBook = false;       // does nothing when the active pane shows no book
   RefreshRule refresh = RefreshRule::kNever;
-  const char* onSuccess = "";   // a further stand-in call when the first reports success
+  const char* onSuccess = "";   // a further tool call when the first reports success
 };
 
 bool IsMainCommandId(int id);
@@ -205,8 +205,8 @@ bool CommandEndsHandling(int id);
 
 // A tool's action for a command id: run with the shown book (null when the active pane shows
 // none); true when the tool reports success (the row's refresh rule and its further call
-// follow it). A row with an action runs it in place of its stand-in (or of the window's own
-// action for the id); a row without one records its stand-in call as before.
+// follow it). A row with an action runs it in place of its recorded call (or of the window's
+// own action for the id); a row without one records its call.
 using CommandAction = std::function<bool(BookInfo* shownBook)>;
 // Installs the action of an id (an empty action takes it away again).
 void InstallCommandAction(int id, CommandAction action);
@@ -214,7 +214,7 @@ void InstallCommandAction(int id, CommandAction action);
 const CommandAction* FindCommandAction(int id);
 
 // A tool's action for a key of the table: run with what the key decided; in place of the
-// key's stand-in call. The key table's other rules (modes, refresh after the online edit)
+// key's recorded call. The key table's other rules (modes, refresh after the online edit)
 // stay the dispatcher's.
 using KeyActionHandler = std::function<void(const KeyDecision& decision)>;
 void InstallKeyAction(KeyAction action, KeyActionHandler handler);
@@ -315,9 +315,9 @@ class MainCommandHost {
   virtual void AddFloatingBookmark(bool rememberLocation, const std::string& text) = 0;
   // Makes a bookmark file current (empty: the general file).
   virtual void OpenBookmarkFile(const std::string& path) = 0;
-  // A call to an owner that is not part of the program yet, one line "Name(arguments)". The
-  // stand-ins report no success (false).
-  virtual bool StandIn(const std::string& line) = 0;
+  // A tool call that no installed tool took, one line "Name(arguments)"; it reports no success
+  // (false). The program installs every tool, so only tests without them see these calls.
+  virtual bool RecordToolCall(const std::string& line) = 0;
   // The dictionary's editors' commands: the combined dictionary loaded again and the pane's
   // page rebuilt; one dictionary file normalised (meanings merged, headwords not folded); the
   // combined dictionary built from its sources.
@@ -379,12 +379,10 @@ class MainCommands {
 
  private:
   bool RunRow(const CommandRow& row);
-  void KeyStandIn(const KeyDecision& decision, const std::string& line);
-  void ShowOnceWindow(const std::string& name);
+  void KeyToolCall(const KeyDecision& decision, const std::string& line);
   std::string Expand(const char* call, const BookInfo* book);
 
   MainCommandHost& m_host;
-  std::vector<std::string> m_madeWindows;
 };
 
 // ---- The user's text files and the system-information page ---------------------------------

@@ -346,7 +346,7 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
   return kind;
 }
 
-// ---- The recording stand-ins --------------------------------------------------------------
+// ---- The recording targets ----------------------------------------------------------------
 
 void RecordingPageCommandTargets::GoToBookmark(const std::string& id, int pane, bool fromList) {
   Record("GoToBookmark(" + id + "," + Num(pane) + "," + (fromList ? "true" : "false") + ")");

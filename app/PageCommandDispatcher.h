@@ -108,8 +108,8 @@ std::string MapBookmarkKeyToInstalledBook(std::string_view key, const std::funct
 // empty words dropped, at most kMaxSearchTextWords.
 std::vector<std::string> ParseSearchTexts(std::string_view pageText);
 
-// The owners of the commands. The main window implements the ones it owns and inherits a
-// recording stand-in for every owner that is not part of the program yet.
+// The owners of the commands. The main window implements them all over the recording targets
+// below, whose log keeps what reaches no installed tool.
 class PageCommandTargets {
  public:
   virtual ~PageCommandTargets() = default;
@@ -149,8 +149,8 @@ using LnkEditCommandHandler = std::function<void(int line, const std::string& co
 void InstallEditLineCommandHandler(EditLineCommandHandler handler);
 void InstallLnkEditCommandHandler(LnkEditCommandHandler handler);
 
-// Every target recorded as a line "Name(arguments)" in `calls`, and nothing done: the
-// stand-ins for owners that later parts of the program replace.
+// Every target recorded as a line "Name(arguments)" in `calls`, and nothing done: the targets
+// of the dispatcher's tests, and the base of the main window's own.
 class RecordingPageCommandTargets : public PageCommandTargets {
  public:
   std::vector<std::string> calls;

@@ -179,7 +179,7 @@ TEST(BookContextMenu, EachEntrysAction) {
 }
 
 // The floating and remember-my-place entries are the keys' own actions in MainCommands.
-class StandInWindow : public MainCommandHost {
+class RecordingWindow : public MainCommandHost {
  public:
   std::vector<std::string> calls;
   int ActivePane() override { return 1; }
@@ -210,7 +210,7 @@ class StandInWindow : public MainCommandHost {
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
     calls.push_back(std::string("AddFloatingBookmark(") + (rememberLocation ? "1" : "0") + "," + text + ")");
   }
-  bool StandIn(const std::string& line) override {
+  bool RecordToolCall(const std::string& line) override {
     calls.push_back(line);
     return false;
   }
@@ -225,7 +225,7 @@ TEST(BookContextMenu, TheBookmarkEntriesAreTheKeysActions) {
   const std::string saved = g_BookmarksFileTitle;
   for (const bool general : {false, true}) {
     g_BookmarksFileTitle = general ? W("סימניות כלליות") : W("סימניות שלי");
-    StandInWindow byKey, byMenu;
+    RecordingWindow byKey, byMenu;
     MainCommands keys(byKey), menu(byMenu);
     KeyContext context;
     keys.RunKey(DecideKey(mainkeys::kF9, kModNone, context), context);

@@ -34,7 +34,7 @@ using mainkeys::kLeft;
 using mainkeys::kReturn;
 using mainkeys::kRight;
 
-// The window: its own actions are logged as "[action]", stand-ins as their call.
+// The window: its own actions are logged as "[action]", tool calls as their call.
 class FakeWindow : public MainCommandHost {
  public:
   std::vector<std::string> log;
@@ -42,12 +42,12 @@ class FakeWindow : public MainCommandHost {
   bool bookGone = false;
   int pane = 0;
   bool ctrl = false;
-  bool standInsSucceed = false;
+  bool toolCallsSucceed = false;
   std::string selection;
   std::function<int(const std::vector<MenuEntry>&)> track = [](const std::vector<MenuEntry>&) { return 0; };
   std::vector<std::vector<MenuEntry>> menus;
-  // Runs when a command reaches the window (a stand-in, or the clearing of the search history).
-  std::function<void()> onStandIn;
+  // Runs when a command reaches the window (a tool call, or the clearing of the search history).
+  std::function<void()> onToolCall;
 
   int ActivePane() override { return pane; }
   BookInfo* ShownBook() override { return book; }
@@ -102,7 +102,7 @@ class FakeWindow : public MainCommandHost {
   void MarkSearchLine() override { log.push_back("OnMark()"); }
   void ClearSearchHistory() override {
     log.push_back("ClearSearchHistory()");
-    if (onStandIn) onStandIn();
+    if (onToolCall) onToolCall();
   }
   bool CtrlHeld() override { return ctrl; }
   bool ShellOpen(const std::string& path) override {
@@ -112,17 +112,17 @@ class FakeWindow : public MainCommandHost {
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
     log.push_back(std::string("AddFloatingBookmark(") + (rememberLocation ? "1" : "0") + "," + text + ")");
   }
-  bool StandIn(const std::string& line) override {
+  bool RecordToolCall(const std::string& line) override {
     log.push_back(line);
-    if (onStandIn) onStandIn();
-    return standInsSucceed;
+    if (onToolCall) onToolCall();
+    return toolCallsSucceed;
   }
   void OnFind() override { log.push_back("[find]"); }
   void StopCurrentSearchTask() override { log.push_back("[stop search]"); }
   void ToggleBookProperties() override { log.push_back("[book properties]"); }
   bool RunEditorTool(int id, BookInfo* shown) override {
     log.push_back("[tool " + std::to_string(id) + (shown ? " on the book]" : "]"));
-    return standInsSucceed;
+    return toolCallsSucceed;
   }
   bool RunBookConfigCopier() override {
     log.push_back("[copier]");
@@ -407,7 +407,7 @@ TEST(CommandTable, RowsAreInTheRangeAndUnique) {
     EXPECT_TRUE(IsMainCommandId(row.id)) << row.id;
     EXPECT_TRUE(seen.insert(row.id).second) << "twice: " << row.id;
     EXPECT_NE(row.kind, CommandKind::kNone) << row.id;
-    if (row.kind == CommandKind::kStandIn) {
+    if (row.kind == CommandKind::kToolCall) {
       std::string name = row.name;
       EXPECT_TRUE(!name.empty() && name.back() == ')') << row.id;
       // A row that works on the shown book names it in its call, and the other way round.
@@ -431,7 +431,7 @@ TEST_F(CommandsTest, ToolsOnTheShownBookDoNothingWithoutOne) {
     window_.book = nullptr;
     commands_.Run(row.id);
     EXPECT_TRUE(window_.log.empty()) << row.id << ": " << (window_.log.empty() ? "" : window_.log[0]);
-    if (row.kind != CommandKind::kStandIn) continue;
+    if (row.kind != CommandKind::kToolCall) continue;
     window_.book = &record_.info;
     commands_.Run(row.id);
     ASSERT_FALSE(window_.log.empty()) << row.id;
@@ -507,9 +507,9 @@ TEST_F(CommandsTest, ToolsOnABookThatIsGoneSaySo) {
 
 TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
   window_.book = &record_.info;
-  // What the tools answer: the stand-ins report no success, and then a tool that has one.
+  // What the tools answer: recorded calls report no success, and then a tool that has one.
   for (bool success : {false, true}) {
-    window_.standInsSucceed = success;
+    window_.toolCallsSucceed = success;
     const struct {
       int id;
       bool refreshes;
@@ -890,7 +890,7 @@ TEST_F(CommandsTest, TheRegularFileMenuIsBuiltWithoutTheModesAndRunsItsChoiceWit
     return maincmd::kClearSearchHistory;
   };
   bool modesWhenRun = false;
-  window_.onStandIn = [&] { modesWhenRun = g_DebugMode && g_CoEditorMode && g_NoFileAccess; };
+  window_.onToolCall = [&] { modesWhenRun = g_DebugMode && g_CoEditorMode && g_NoFileAccess; };
   EXPECT_FALSE(commands_.Run(maincmd::kRegularFileMenu));
   EXPECT_FALSE(modesWhileTracked);
   EXPECT_TRUE(modesWhenRun);
@@ -1075,8 +1075,8 @@ TEST_F(CommandsTest, TheMaintenanceMenuComesFromEveryCallerAndRunsItsChoice) {
   EXPECT_EQ(window_.log, std::vector<std::string>{"[menu]"});
 }
 
-// A tool takes over its row: the action runs in place of the stand-in, under the row's rules.
-TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
+// A tool takes over its row: the action runs in place of the recorded call, under the row's rules.
+TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheRecordedCall) {
   std::vector<BookInfo*> seen;
   bool answer = false;
   auto action = [&](BookInfo* book) {
@@ -1112,7 +1112,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
       EXPECT_EQ(window_.log, success ? c.succeeded : c.failed) << c.id << " success " << success;
       if (!seen.empty()) EXPECT_EQ(seen[0], window_.book) << c.id;
     }
-    // Taken away again: the stand-in is back.
+    // Taken away again: the call is recorded again.
     InstallCommandAction(c.id, {});
     EXPECT_EQ(FindCommandAction(c.id), nullptr);
     window_.log.clear();
@@ -1121,14 +1121,13 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheStandIn) {
     ASSERT_FALSE(window_.log.empty()) << c.id;
     std::string call = FindMainCommand(c.id)->name;
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
-    if (FindMainCommand(c.id)->kind == CommandKind::kOnceWindow) call += "(create)";
     if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
     if (FindMainCommand(c.id)->kind == CommandKind::kEditorTool) call = "[tool " + std::to_string(c.id) + " on the book]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }
 
-TEST_F(CommandsTest, AnInstalledKeyActionRunsInPlaceOfTheKeysStandIn) {
+TEST_F(CommandsTest, AnInstalledKeyActionRunsInPlaceOfTheKeysRecordedCall) {
   std::vector<int> args;
   InstallKeyAction(KeyAction::kOnlineReplace, [&](const KeyDecision& d) { args.push_back(d.arg); });
   g_OnlineEditSettings.refresh = true;

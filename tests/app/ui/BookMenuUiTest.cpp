@@ -109,7 +109,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
   EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - פרק א "); }, 8000));
   timer.Stop();
   EXPECT_GE(step, 1);
-  // The menu went to the book's menu, not to the stand-in that was there before.
+  // The menu went to the book's menu, not recorded as a call.
   EXPECT_FALSE(Called(W("ShowBookContextMenu(פרק א,0)")));
 
   // 2. The other entries, chosen by a tracker, in developer mode (the editors' entries too).
@@ -131,7 +131,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
       {bookmenu::kPlaceBookmark, {}, 1, "0"},
       {bookmenu::kRememberHere, {}, 1, "1"},
       {bookmenu::kFloatingBookmark, {}, 0, ""},  // no selection: only the message
-      {29111, {}, 0, ""},  // the dictionary loaded again: the window's own, no stand-in
+      {29111, {}, 0, ""},  // the dictionary loaded again: the window's own, nothing recorded
       {0, {}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -192,7 +192,7 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
   ASSERT_TRUE(WaitFor([&] { return pane->GetItemCount() == tabs + 1; }, 10000));
   EXPECT_TRUE(WaitForText(pane, W("דוח דילוג בהקבלה")));
   EXPECT_TRUE(WaitForText(pane, "0003"));
-  // The focused report's link opens the focus dialog (cancelled here), not a recorded stand-in.
+  // The focused report's link opens the focus dialog (cancelled here), not a recorded call.
   dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
                 false);
   ASSERT_TRUE(WaitForText(pane, "0003"));

@@ -154,7 +154,7 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   EXPECT_EQ(studies, (std::vector<std::string>{"3,0", "3,0", "7,0"}));
   dlg->dayInfoStudyOpened = nullptr;
   // F8 and F9 are the bookmarks' own now (BookmarksUiTest): on the start page, which shows no
-  // book, they store nothing and call no stand-in.
+  // book, they store nothing and record no call.
   const int bookmarks = g_Bookmarks.GetInt("General", "Size");
   std::size_t before = Calls();
   Press(WXK_F8);

@@ -112,7 +112,7 @@ TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
   EXPECT_EQ(opened_, std::vector<std::string>{final});
   dlg_->OnCommand(29111);
   EXPECT_EQ(g_DictionaryEngine.EntryCount(), 3);
-  EXPECT_EQ(dlg_->PageCommandCalls().size(), callsBefore);  // no stand-in any more
+  EXPECT_EQ(dlg_->PageCommandCalls().size(), callsBefore);  // nothing recorded
   g_DebugMode = false;
 
   // Mode 0: a typed word (Latin keys of the Hebrew keyboard), looked up after Enter.

@@ -49,11 +49,6 @@ void Shot(const char* name) {
   wxExecute(wxString::Format("import -window root %s/%s.png", folder, name), wxEXEC_SYNC);
 }
 
-bool Called(CDi7Dlg* dlg, const std::string& line) {
-  const std::vector<std::string>& calls = dlg->PageCommandCalls();
-  return std::find(calls.begin(), calls.end(), line) != calls.end();
-}
-
 class PanelsUi : public MainWindowTest<> {
  protected:
   void TearDown() override {

@@ -204,7 +204,7 @@ TEST_F(ReadingUi, TheWindowsKeysWorkWithTheFocusInAPage) {
   ClickInPage(pane);
   PressKey(WXK_RIGHT, wxMOD_ALT);
   EXPECT_TRUE(WaitFor([&] { return dlg->GetPaneBook(pane) && dlg->GetPaneBook(pane)->uniqueId == kExodus; }, 5000));
-  // Keys of the key table that the stand-ins record.
+  // Keys of the key table whose calls are recorded when no tool is installed.
   ClickInPage(pane);
   // Escape in the page stops a search (none runs here): it records nothing and closes nothing.
   const std::size_t beforeEscape = dlg->PageCommandCalls().size();

@@ -1,5 +1,5 @@
 // The Bible-text tools as the editors reach them: each command id of the main window runs its
-// tool over the shown book (no stand-in call left for them), the bracket design's dialog with
+// tool over the shown book (no recorded call left for them), the bracket design's dialog with
 // its values, and the page shown again from the replaced book where it was.
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ class BibleToolsUi : public MainWindowTest<> {
   BibleToolDialogRunner oldRunner_;
 };
 
-TEST_F(BibleToolsUi, EveryToolRunsInPlaceOfItsStandIn) {
+TEST_F(BibleToolsUi, EveryToolRunsInPlaceOfItsRecordedCall) {
   WriteFixture();
   Start();
   ClickBook(5001);
