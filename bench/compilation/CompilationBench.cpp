@@ -13,6 +13,7 @@
 
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "bibletools/CompilationUpdate.h"
 #include "bibletools/VerseCache.h"
 #include "foundation/config/AppGlobals.h"
@@ -23,21 +24,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int messages = 0;
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    if (++messages < 5) std::fprintf(stderr, "message: %s\n", cp1255::ToUtf8(text).c_str());
-    return 1;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 void AddBook(const std::string& path, int id) {
   BookRecord record;
@@ -99,7 +85,7 @@ int main() {
 
   // Ten compilation books of 5 MB, each line quoting three verses in turn through the Bible,
   // with the texts a run before left in them (so that every run rewrites the same bytes).
-  QuietHost host;
+  BenchToolHost host(kIdOk, 4);
   std::vector<std::string> compilation;
   std::string text = cp1255::W("$ חוק לישראל\r\n");
   std::size_t b = 0, c = 0;

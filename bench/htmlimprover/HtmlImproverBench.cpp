@@ -14,23 +14,13 @@
 #include "authoring/HtmlImprover.h"
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
 namespace {
 
 constexpr std::size_t kPageBytes = 10 * 1000 * 1000;
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view, std::string_view, unsigned) override { return 1; }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 std::string MakePage() {
   const std::string words = cp1255::FromUtf8("בראשית ברא אלהים את השמים ואת הארץ (והארץ היתה) תהו ובהו ");
@@ -83,7 +73,7 @@ int main() {
   if (!plat::FileExists(input)) plat::WriteFileAtomic(input, MakePage());
   const double mb = static_cast<double>(plat::Stat(input).size) / 1e6;
 
-  QuietHost host;
+  BenchToolHost host(kIdOk, 0);
   ResetPeak();
   const long before = PeakKb();
   std::size_t records = 0;

@@ -8,24 +8,11 @@
 
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "bibletools/TargumMerge.h"
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    std::fprintf(stderr, "message: %s\n", std::string(text).c_str());
-    return 1;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return true; }
-};
 
 // The verse lines of the plain books (lines with Hebrew letters that are not headings).
 void CollectVerses(const std::string& folder, std::vector<std::string>& verses) {
@@ -79,7 +66,7 @@ int main() {
   plat::WriteFileAtomic(dir + "/bench_t.txt", translation);
   plat::WriteFileAtomic(dir + "/bench_t.qm.txt", copy);
 
-  QuietHost host;
+  BenchToolHost host;
   TargumMerge merge(host);
   merge.translationPath = dir + "/bench_t.txt";
   const double ours = Best(3, [&] { merge.MergeQm(); });

@@ -10,6 +10,7 @@
 
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "bibletools/cantillation/NikudRestorer.h"
 #include "bibletools/cantillation/TaamimBooks.h"
 #include "foundation/config/AppGlobals.h"
@@ -20,20 +21,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    std::fprintf(stderr, "message: %s\n", cp1255::ToUtf8(text).c_str());
-    return 1;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 struct Book {
   std::string path, title;
@@ -99,7 +86,7 @@ int main() {
     if (std::system(cat.c_str()) != 0) std::exit(1);
   });
 
-  QuietHost host;
+  BenchToolHost host;
   for (const Book& b : pointed) Enter(b.path, b.title, b.id);
   g_BookTable.InvalidateIndex();
   const double rebuild = Best(3, [&] {

@@ -15,6 +15,7 @@
 #include "authoring/MarkedBookReplace.h"
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "library/BookRecord.h"
@@ -22,20 +23,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    std::fprintf(stderr, "message: %s\n", cp1255::ToUtf8(text).c_str());
-    return kIdYes;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 const char* const kFinds[9] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india"};
 
@@ -100,7 +87,7 @@ int main(int argc, char** argv) {
     options.pairs[i] = {kFinds[i], std::string(kFinds[i]) + "X"};
     sedArgs += std::string(" -e 's/") + kFinds[i] + "/" + kFinds[i] + "X/g'";
   }
-  QuietHost host;
+  BenchToolHost host(kIdYes);
   Run("sync");
   const double sedTime = Best(1, [&] {
     if (Run("cd '" + peer + "' && LC_ALL=C sed -i" + sedArgs + " book*.txt") != 0) std::exit(1);

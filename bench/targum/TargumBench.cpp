@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "authoring/TargumDictionary.h"
 #include "authoring/ToolHost.h"
 #include "foundation/config/AppGlobals.h"
@@ -17,20 +18,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    std::fprintf(stderr, "message: %s\n", std::string(text).c_str());
-    return 1;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 class NoPages : public TargumPageHost {
  public:
@@ -113,7 +100,7 @@ void MakeFiles(const std::string& folder, bool lastVerseUnique) {
 
 double Measure(const std::string& folder, bool unique) {
   MakeFiles(folder, unique);
-  QuietHost host;
+  BenchToolHost host;
   NoPages pages;
   TargumDictionaryBuilder builder(host, pages);
   builder.OpenTargumDictionary("", "", TargumDictionaryBuilder::DataFilePath(1), false, 1);

@@ -11,6 +11,7 @@
 
 #include "authoring/ToolHost.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "bibletools/CrossReference.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
@@ -21,20 +22,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-class QuietHost : public ToolHost {
- public:
-  int Message(std::string_view text, std::string_view, unsigned) override {
-    std::fprintf(stderr, "message: %s\n", cp1255::ToUtf8(text).c_str());
-    return 1;
-  }
-  bool CtrlHeld() override { return false; }
-  bool ShiftHeld() override { return false; }
-  bool AltHeld() override { return false; }
-  bool EscapeHeld() override { return false; }
-  bool CapsLockOn() override { return false; }
-  bool OpenWithDesktop(const std::string&) override { return false; }
-};
 
 std::vector<std::string> AddBibleBooks() {
   std::vector<std::string> paths;
@@ -81,7 +68,7 @@ int main() {
   const double read = Best(5, [&] {
     if (std::system(cat.c_str()) != 0) std::exit(1);
   });
-  QuietHost host;
+  BenchToolHost host;
   double load = 1e30;
   for (int i = 0; i < 5; ++i) {
     ResetRefCheckLibrary();  // freeing the last library is not part of loading
