@@ -3,36 +3,11 @@
 #include "authoring/BookRewrite.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/ToolHost.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-
-namespace {
-
-// A file as a text-mode reader sees it: every CR LF a line feed.
-std::string TextModeRead(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out += bytes[i];
-  }
-  return out;
-}
-
-// A text written in text mode: every line feed a CR LF.
-std::string TextModeWrite(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string UnescapeReplaceText(std::string_view text) {
   std::string out;
@@ -133,7 +108,7 @@ bool ReplaceInMarkedBook(ToolHost& host, const BookRecord& book, const GlobalRep
   std::string text = TextModeRead(bytes);
   bytes.clear();
   ApplyReplacePairs(text, options.pairs);
-  if (temp.empty() || !WriteWorkFile(temp, TextModeWrite(text))) {
+  if (temp.empty() || !WriteWorkFile(temp, TextModeBytes(text))) {
     host.Tell("ERROR: fail to open output file " + temp + "!");
     return false;
   }

@@ -185,7 +185,7 @@ bool MergeOlim(ToolHost& host, const BookInfo* book) {
   if (bookPath.empty() || !reader.Open(bookPath)) {
     host.Tell("ERROR: fail to open tora source file!");
     log += "ERROR: fail to open input file " + bookPath + "!";
-    WriteWorkFile(logPath, bibletools::TextMode(log));
+    WriteWorkFile(logPath, TextModeBytes(log));
     return false;
   }
   std::string line;
@@ -196,10 +196,10 @@ bool MergeOlim(ToolHost& host, const BookInfo* book) {
   if (resultPath.empty() || !WriteWorkFile(resultPath, JoinTextLines(LabelAliyahStarts(bookLines, starts)))) {
     host.Tell("ERROR: fail to open TempOlimFile output file!");
     log += "ERROR: fail to open TempOlimFile output file " + resultPath + "!";
-    WriteWorkFile(logPath, bibletools::TextMode(log));
+    WriteWorkFile(logPath, TextModeBytes(log));
     return false;
   }
-  if (!WriteWorkFile(logPath, bibletools::TextMode(log))) {
+  if (!WriteWorkFile(logPath, TextModeBytes(log))) {
     host.Tell("ERROR: fail to create file 'olim.log'!");
     return false;
   }

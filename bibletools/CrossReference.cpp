@@ -7,6 +7,7 @@
 #include "authoring/ToolHost.h"
 #include "bibletools/ToolLines.h"
 #include "foundation/text/HebrewNumber.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
@@ -414,14 +415,6 @@ std::string LinksPass(ToolHost& host, const std::string& text) {
   return out;
 }
 
-std::string FromTextMode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
-
 }  // namespace
 
 bool RunCrossReferenceReport(ToolHost& host, const std::string& bookPath, const std::string& title) {
@@ -442,16 +435,16 @@ bool RunCrossReferenceReport(ToolHost& host, const std::string& bookPath, const 
   std::vector<std::string> lines;
   bibletools::ForEachLine(book, [&](std::string_view l) { lines.emplace_back(l); });
   SuspectsPass(host, lines, report, annotated);
-  if (!plat::WriteFileAtomic(reportPath, bibletools::TextMode(report))) {
+  if (!plat::WriteFileAtomic(reportPath, TextModeBytes(report))) {
     host.Tell("ERROR: fail to create report file!");
     return false;
   }
-  if (!plat::WriteFileAtomic(bookPath + ".3.txt", bibletools::TextMode(annotated))) {
+  if (!plat::WriteFileAtomic(bookPath + ".3.txt", TextModeBytes(annotated))) {
     host.Tell("ERROR: fail to write output file!");
     return false;
   }
-  const std::string links = LinksPass(host, FromTextMode(book));
-  if (!plat::WriteFileAtomic(bookPath + ".2.txt", bibletools::TextMode(links))) {
+  const std::string links = LinksPass(host, TextModeRead(book));
+  if (!plat::WriteFileAtomic(bookPath + ".2.txt", TextModeBytes(links))) {
     host.Tell("ERROR: fail to write output file!");
     return false;
   }

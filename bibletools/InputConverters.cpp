@@ -8,6 +8,7 @@
 #include "bibletools/ToolLines.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/text/HebrewNumber.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "foundation/config/ProgramPaths.h"
@@ -75,8 +76,8 @@ SplitResult SplitNumberedText(const std::string& input) {
     out.numbered += text;
   }
   out.numbered += "\n\n";
-  out.running = bibletools::TextMode(out.running);
-  out.numbered = bibletools::TextMode(out.numbered);
+  out.running = TextModeBytes(out.running);
+  out.numbered = TextModeBytes(out.numbered);
   return out;
 }
 
@@ -105,7 +106,7 @@ std::string MergeCommentaryTexts(std::string commentary, std::string questions, 
     if (!item.label.empty()) out += item.label + " ";
     out += item.text + "\n";
   }
-  return bibletools::TextMode(out);
+  return TextModeBytes(out);
 }
 
 bool SplitNumberedInput(ToolHost& host) {

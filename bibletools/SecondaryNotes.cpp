@@ -108,7 +108,7 @@ bool MergeSecondaryNotes(ToolHost& host, const std::string& bookPath, const std:
                   totalSecondary, extra);
     out += summary;
   }
-  out = bibletools::TextMode(out);
+  out = TextModeBytes(out);
   bool written = std::fwrite(out.data(), 1, out.size(), work) == out.size();
   written = std::fclose(work) == 0 && written;
   if (!written) {

@@ -58,17 +58,6 @@ std::vector<std::string> TextLines(std::string_view data, bool keepEnds) {
   return lines;
 }
 
-// What a text-mode write puts on disk: every "\n" as CR LF.
-std::string TextModeBytes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
   ReplaceEvery(text, from, to);
   return text;

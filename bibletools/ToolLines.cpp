@@ -45,16 +45,6 @@ bool ReadFileLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-std::string TextMode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace bibletools

@@ -1,6 +1,6 @@
 // What the Bible-text tools share: reading a file whole and cutting it into lines (CR LF, LF
-// and a lone CR each end a line; a line may be of any length), writing lines in text mode
-// (each ended with CR LF), and the letters.
+// and a lone CR each end a line; a line may be of any length), and the letters. Text-mode
+// line ends are foundation/text/utils.h's TextModeBytes.
 #pragma once
 
 #include <cstdio>
@@ -34,8 +34,6 @@ void ForEachLine(std::string_view text, Fn&& fn) {
 }
 // A file's lines without their ends; false when it cannot be read.
 bool ReadFileLines(const std::string& path, std::vector<std::string>& lines);
-// Every LF of a text becomes CR LF, as a text-mode write gives it.
-std::string TextMode(std::string_view text);
 // A Hebrew letter of Windows-1255 (final forms included).
 inline bool IsHebrewLetter(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
 bool StartsWith(std::string_view text, std::string_view prefix);

@@ -65,6 +65,24 @@ bool IsBlankLine(std::string_view text) {
   return true;
 }
 
+std::string TextModeBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string TextModeRead(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+  return out;
+}
+
 int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& parts, int maximum) {
   parts.clear();
   if (maximum <= 0) return 0;

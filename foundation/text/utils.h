@@ -31,6 +31,10 @@ void TrimRightSpaces(char* buffer);
 void TrimRightSpaces(std::string& text);
 // True when only blanks stand before the first CR or LF (or the end); a tab is not a blank.
 bool IsBlankLine(std::string_view text);
+// What a text-mode write puts on disk: every LF of the text as CR LF.
+std::string TextModeBytes(std::string_view text);
+// What a text-mode read gives of a file's bytes: every CR LF as LF (a lone CR stays).
+std::string TextModeRead(std::string_view bytes);
 // Splits at every delimiter character into at most maximum parts and returns their number.
 // Adjacent delimiters give empty parts, a delimiter at the end an empty last part; text after
 // the maximum'th part is dropped.

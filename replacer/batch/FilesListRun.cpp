@@ -5,6 +5,7 @@
 
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerFolders.h"
@@ -101,27 +102,9 @@ bool IsCommandLine(std::string_view line) {
 
 }  // namespace
 
-std::string ListToCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+std::string ListToCrLf(std::string_view text) { return TextModeBytes(TextModeRead(text)); }
 
-std::string ListFromCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
+std::string ListFromCrLf(std::string_view text) { return TextModeRead(text); }
 
 // ---- Names -------------------------------------------------------------------------------
 
