@@ -243,14 +243,16 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   plat::SleepMs(1500);
   xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
-  plat::SleepMs(2000);
+  // The page is shown some time after it is written, later on a loaded machine: wheel clicks
+  // that come before it are lost.
+  plat::SleepMs(4000);
   // Down to chapter 3, a word double-clicked, and F9.
   xdo("mousemove 400 500");
   for (int i = 0; i < 12; ++i) {
     xdo("click 5");
-    plat::SleepMs(40);
+    plat::SleepMs(80);
   }
-  plat::SleepMs(800);
+  plat::SleepMs(1500);
   xdo("mousemove 637 659 click --repeat 2 --delay 80 1");
   plat::SleepMs(500);
   xdo("key F9");
@@ -341,7 +343,8 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
     plat::SleepMs(1200);
     xdo("keyup ctrl");
     plat::SleepMs(800);
-    if ((opened = WaitUntil([&] { return editorOpen(first->Pid()); }, 3000))) break;
+    // A loaded machine opens the editor late; the Escape below would close it.
+    if ((opened = WaitUntil([&] { return editorOpen(first->Pid()); }, 8000))) break;
     xdo("key Escape");  // a menu that a miss may have opened
     plat::SleepMs(300);
   }
