@@ -48,6 +48,27 @@ std::string FormatPathMessage(const char* format, std::string_view path) {
   return msg;
 }
 
+bool IsKnownCommand(std::string_view word) {
+  for (const char* known : {"hide", "show", "sleep", "exit", "message", "execute", "go", "run", "replace", "load",
+                            "load2", "save"})
+    if (word == known) return true;
+  return false;
+}
+
+// A script is known by its extension, ".rep" in any letter case; a folder whose name holds
+// ".rep" makes no script of the text inside it.
+bool IsScriptPath(std::string_view path) {
+  constexpr std::string_view kExt = ".rep";
+  if (path.size() < kExt.size()) return false;
+  std::string_view tail = path.substr(path.size() - kExt.size());
+  for (std::size_t i = 0; i < kExt.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != kExt[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view StripCommandComment(std::string_view line) {
@@ -102,19 +123,34 @@ void ReplacerCommandScript::ReadCommandText(std::string_view text) {
   failed_ = false;
   needsWindow_ = false;
   ended_ = false;
-  refusedTexts_.clear();
+  missingInput_.clear();
+  unknownWord_.clear();
+  unknownLine_ = 0;
   std::size_t pos = 0;
   const std::size_t n = text.size();
+  int lineNumber = 1;
   while (pos < n && g_CommandCount < kMaxCommands) {
     // One piece of a line: up to its end, or up to the length of the line buffer.
     std::size_t end = pos;
     while (end < n && text[end] != '\r' && text[end] != '\n' && end - pos < kMaxCommandLineLength) ++end;
     std::string_view line = text.substr(pos, end - pos);
+    const int number = lineNumber;
+    bool lineEnded = true;
     if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') pos = end + 2;
     else if (end < n && (text[end] == '\r' || text[end] == '\n')) pos = end + 1;
-    else pos = end;
+    else pos = end, lineEnded = false;
+    if (lineEnded) ++lineNumber;
     CommandEntry entry;
     if (!ParseCommandLine(line, entry)) continue;
+    if (!IsKnownCommand(entry.word)) {
+      // A misspelt command would silently change what the file does (a "save" of a text that
+      // was never replaced): nothing of the file runs.
+      unknownWord_ = entry.word;
+      unknownLine_ = number;
+      g_Commands.clear();
+      g_CommandCount = 0;
+      return;
+    }
     bool isExit = entry.word == "exit";
     g_Commands.push_back(std::move(entry));
     ++g_CommandCount;
@@ -133,6 +169,12 @@ bool ReplacerCommandScript::ReadCommandScript(std::string_view path) {
     return false;
   }
   ReadCommandText(data);
+  if (!unknownWord_.empty()) {
+    ShowUserMessage("ERROR: Unknown command '" + unknownWord_ + "' on line " + std::to_string(unknownLine_) +
+                    " of the command file '" + std::string(path) + "': nothing was run!");
+    failed_ = true;
+    return false;
+  }
   if (g_CommandCount > 0 && g_Commands[0].word == "hide") {
     host_->HideWindow();
     g_QuietMode = true;
@@ -208,30 +250,41 @@ void ReplacerCommandScript::ExecuteCommand(const CommandEntry& entry) {
     host_->SetWaitCursor(false);
   } else if (w == "load") {
     std::string path = PathArgument(entry.argument);
-    if (path.find(".rep") != std::string::npos) {
-      if (!session_.LoadScript(path, false)) failed_ = true;
+    if (IsScriptPath(path)) {
+      if (!session_.LoadScript(path, false)) {
+        ShowUserMessage(FormatPathMessage("ERROR: Missing script file '%s'!", path));
+        failed_ = true;
+        if (missingInput_.empty()) missingInput_ = path;
+      }
       g_CurrentScriptName = path;
       session_.UpdateCaption();
       if (!g_ScriptFromCommandFile) {
         host_->HideScriptFileButtons();
         g_ScriptFromCommandFile = true;
       }
-    } else if (!session_.LoadMainFile(path)) {
-      failed_ = true;
-      if (plat::PathExists(path)) refusedTexts_.push_back(path);
+    } else {
+      LoadText(path, session_.LoadMainFile(path));
     }
   } else if (w == "load2") {
-    if (!session_.LoadSecondFile(PathArgument(entry.argument), false)) failed_ = true;
+    std::string path = PathArgument(entry.argument);
+    LoadText(path, session_.LoadSecondFile(path, false));
   } else if (w == "save") {
     std::string path = PathArgument(entry.argument);
-    bool refused = false;
-    for (const std::string& r : refusedTexts_)
-      if (r == path) refused = true;
-    if (refused || !session_.SaveOutputFile(path)) {
+    // Once a script or a text of the run could not be loaded, the output is not what the
+    // command file meant: nothing is written over what is on disk.
+    if (!missingInput_.empty() || !session_.SaveOutputFile(path)) {
       failed_ = true;
       ShowUserMessage(FormatPathMessage("ERROR: fail to write file '%s'!", path));
     }
   }
+}
+
+bool ReplacerCommandScript::LoadText(const std::string& path, bool loaded) {
+  if (loaded) return true;
+  failed_ = true;
+  if (missingInput_.empty()) missingInput_ = path;
+  if (!plat::PathExists(path)) ShowUserMessage(FormatPathMessage("ERROR: Missing text file '%s'!", path));
+  return false;
 }
 
 }  // namespace replacer

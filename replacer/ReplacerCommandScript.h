@@ -75,11 +75,14 @@ class ReplacerCommandScript {
   void SetHost(CommandHost& host) { host_ = &host; }
 
   // Reads the file into the table. A file that cannot be read shows "ERROR: Missing script
-  // file '<path>'!" and gives false. When the first command is "hide", the commands run at once
+  // file '<path>'!" and gives false; so does a file with a command word that is none of the
+  // commands, with a message that names the word and its line, and nothing of it runs. When the first command is "hide", the commands run at once
   // until the table is exhausted (the window is then closed) or a "show" ends quiet mode.
   bool ReadCommandScript(std::string_view path);
-  // The same over the bytes of a command file.
+  // The same over the bytes of a command file; a line with an unknown command word leaves the
+  // table empty (UnknownWord tells it).
   void ReadCommandText(std::string_view text);
+  const std::string& UnknownWord() const { return unknownWord_; }
   // Runs the commands of quiet mode (as ReadCommandScript does after a first "hide").
   void RunQuietCommands();
   // Runs at most one command (the window's timer calls it at every tick). False when the table
@@ -88,7 +91,7 @@ class ReplacerCommandScript {
   void ExecuteCommand(const CommandEntry& entry);
 
   // Whether some command failed: a "save" that could not write, a "load" or "load2" whose file
-  // could not be read, a "show" without a window.
+  // could not be read, a "show" without a window, an unknown command word.
   bool Failed() const { return failed_; }
   // A "show" found no window to show: the command file cannot go on.
   bool NeedsWindow() const { return needsWindow_; }
@@ -101,9 +104,13 @@ class ReplacerCommandScript {
   bool failed_ = false;
   bool needsWindow_ = false;
   bool ended_ = false;
-  // Paths of main texts that exist but could not be loaded: saving over them would replace the
-  // book with a text that never held it.
-  std::vector<std::string> refusedTexts_;
+  // The load of a text or a script that failed marks the run failed and refuses every later
+  // "save": the output would not be what the command file meant (a book saved back empty, or
+  // unreplaced). The first missing file.
+  bool LoadText(const std::string& path, bool loaded);
+  std::string missingInput_;
+  std::string unknownWord_;
+  int unknownLine_ = 0;
 };
 
 }  // namespace replacer

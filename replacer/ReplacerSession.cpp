@@ -552,6 +552,10 @@ void ReplacerSession::ExecuteList(bool selectedOnly) {
     lines = ScriptLines();
     if (!g_QuietMode) SaveScript(g_LastScriptPath, false);
   }
+  // Every run builds its replace table anew from the lines of its script (and the scripts
+  // they call): a second run of the same script, in a files list or a batch, must not find the
+  // entries of the first one and apply them twice.
+  ExecutionLevel::ClearReplaceTable();
   // The level takes the lines as its script file would hold them, numbered from 1.
   g_MainLevel.Start(std::string_view(), input_);
   int number = 0;

@@ -5,7 +5,7 @@
 
 namespace replacer {
 
-void ExecutionLevel::DebugCheckLine(const ScriptLine&, std::string_view segment, CharBuffer& out) {
+void ExecutionLevel::DebugCheckLine(const ScriptLine& line, std::string_view segment, CharBuffer& out) {
   static const std::string kEndOfChapter = cp1255::W("הדרן עלך");
   bool punctuationAfter = false;
   bool insideBraces = false;
@@ -33,7 +33,10 @@ void ExecutionLevel::DebugCheckLine(const ScriptLine&, std::string_view segment,
                       segment.find('&') != std::string_view::npos ||
                       (!segment.empty() && (segment[0] == '~' || segment[0] == '^')) || segment.size() <= 10;
   if (!exempt && !punctuationAfter) out.Append(lastHebrewInsideBraces ? "<!>" : "<?>");
-  out.AppendChar('\n');
+  // Line by line every line keeps its own end: the last line of a text, after its final LF or
+  // without one, gains none (else every run would add an empty line to the text).
+  if (line.action.scopeKind != kScopeLineByLine || (!segment.empty() && segment.back() == '\n'))
+    out.AppendChar('\n');
 }
 
 }  // namespace replacer

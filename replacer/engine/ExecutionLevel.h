@@ -37,6 +37,8 @@ struct ScriptLine {
   std::vector<std::string> conditionAlternatives;
   // A refused called-script name was reported for this line already.
   mutable bool callRefusalShown = false;
+  // A repeated replace of this line was stopped at the pass limit and reported.
+  mutable bool repeatStopShown = false;
 };
 
 struct ReplaceTableEntry {
@@ -55,6 +57,11 @@ class ExecutionLevel {
   // A level of this depth calls no further script.
   static constexpr int kMaxCallDepth = 3;
   static constexpr int kMaxReplaceTableEntries = 4096;
+  // Passes of one repeated replace over one segment. A repeat that collapses runs (doubled
+  // blanks, line ends, punctuation) ends in a few passes; one that moves a text by a byte a
+  // pass needs as many passes as the distance it moves. A replace whose new text makes its old
+  // text again (ab by bbaa) never ends: it is stopped here with a message.
+  static constexpr int kMaxRepeatPasses = 1000;
   // A wildcard code whose maximum is this has no length limit.
   static constexpr int kNoLimit = 255;
 
@@ -129,8 +136,11 @@ class ExecutionLevel {
   void RunOperation(const ScriptLine& line, std::string_view segment, CharBuffer& out);
 
   void Replace(const ScriptLine& line, std::string_view segment, CharBuffer& out);
-  void ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText,
+  // False when a repeated replace was stopped at kMaxRepeatPasses (the last pass's result
+  // stands).
+  bool ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText,
                   std::string_view newText, bool repeat);
+  void ReportRepeatStopped(const ScriptLine& line);
   void ReplaceWithWildcards(std::string_view segment, CharBuffer& out, std::string_view pattern,
                             std::string_view replacement, bool startsWithWildcard) const;
   void ExecuteReplaceTable(const ScriptLine& line, std::string_view segment, CharBuffer& out);
@@ -177,10 +187,27 @@ class ExecutionLevel {
     std::vector<unsigned char> defined;
   };
 
+  // The runs that the greedy codes of one pattern took in one text, one per pattern byte: the
+  // members from `start` up to `end` (a byte that is none, or the end of the text). A search
+  // that tries many positions of the same text finds a run's end here instead of walking the
+  // run again from every position, so that trying every position stays linear in the text
+  // (the positions that one pattern byte is tried at only grow, or only shrink, as the search
+  // goes on, so a run is walked once).
+  struct RunCache {
+    struct Run {
+      std::size_t start = 0;
+      std::size_t end = 0;
+    };
+    std::vector<Run> runs;
+    explicit RunCache(std::size_t patternLength) : runs(patternLength) {}
+  };
+
   // MatchWildcard that also tells, after a failure, the first later position worth trying:
   // when the pattern starts with a greedy code, no start inside the same run can succeed.
+  // cache (nullptr: none) holds the runs of earlier calls with the same pattern and text.
   std::size_t MatchAt(std::string_view pattern, std::string_view text, std::size_t pos,
-                      const std::string_view* replacement, std::string* result, std::size_t* nextTry) const;
+                      const std::string_view* replacement, std::string* result, std::size_t* nextTry,
+                      RunCache* cache = nullptr) const;
   void TakeText(std::string_view text);
   void RebuildDefinedCodes();
   void FreeCalledLevels();

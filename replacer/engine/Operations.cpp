@@ -52,15 +52,25 @@ void ExecutionLevel::Replace(const ScriptLine& line, std::string_view segment, C
   const ScriptAction& a = line.action;
   if (a.oldHasWildcard)
     ReplaceWithWildcards(segment, out, a.oldText, a.newText, line.oldStartsWithWildcard);
-  else
-    ReplaceAll(segment, out, a.oldText, a.newText, a.ensureRepeat != 0);
+  else if (!ReplaceAll(segment, out, a.oldText, a.newText, a.ensureRepeat != 0))
+    ReportRepeatStopped(line);
 }
 
-void ExecutionLevel::ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText,
+void ExecutionLevel::ReportRepeatStopped(const ScriptLine& line) {
+  if (line.repeatStopShown) return;
+  line.repeatStopShown = true;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "ERROR: The repeated replace on line %d still found its text after %d passes and was stopped!",
+                line.lineNumber, kMaxRepeatPasses);
+  ShowEngineMessage(text);
+}
+
+bool ExecutionLevel::ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText,
                                 std::string_view newText, bool repeat) {
   if (oldText.empty()) {
     out.Append(segment);
-    return;
+    return true;
   }
   // A new text that holds the old one would never stop changing.
   if (repeat && newText.find(oldText) != std::string_view::npos) repeat = false;
@@ -87,20 +97,21 @@ void ExecutionLevel::ReplaceAll(std::string_view segment, CharBuffer& out, std::
         i = hit + oldLen;
       }
     }
-    if (!repeat || out.Failed()) return;
+    if (!repeat || out.Failed()) return true;
     std::string_view produced = out.View().substr(static_cast<std::size_t>(start));
-    if (produced.find(oldText) == std::string_view::npos) return;
+    if (produced.find(oldText) == std::string_view::npos) return true;
     // From the sixth pass on, a user's Ctrl+Shift stops the repeating; what this pass produced
     // stays.
     if (pass >= 6 && IsCtrlShiftDown()) {
       g_BreakRequested = true;
-      return;
+      return true;
     }
+    if (pass >= kMaxRepeatPasses) return false;
     scratch_.Clear();
     scratch_.Append(produced);
     if (scratch_.Failed()) {
       out.MarkFailed();
-      return;
+      return true;
     }
     out.Truncate(start);
     cur = scratch_.View();
@@ -122,6 +133,7 @@ void ExecutionLevel::ReplaceWithWildcards(std::string_view segment, CharBuffer& 
   const unsigned char* s = reinterpret_cast<const unsigned char*>(segment.data());
   const std::size_t n = segment.size();
   std::string result;
+  RunCache cache(pattern.size());
   std::size_t flushed = 0;
   std::size_t i = 0;
   while (i < n) {
@@ -134,7 +146,7 @@ void ExecutionLevel::ReplaceWithWildcards(std::string_view segment, CharBuffer& 
       continue;
     }
     std::size_t next;
-    std::size_t m = MatchAt(pattern, segment, i, &replacement, &result, &next);
+    std::size_t m = MatchAt(pattern, segment, i, &replacement, &result, &next, &cache);
     if (m > 0) {
       out.Append(segment.substr(flushed, i - flushed));
       out.Append(result);
@@ -162,8 +174,8 @@ void ExecutionLevel::ExecuteReplaceTable(const ScriptLine& line, std::string_vie
     target.Clear();
     if (e.oldHasWildcard)
       ReplaceWithWildcards(cur, target, e.oldText, e.newText, e.oldStartsWithWildcard);
-    else
-      ReplaceAll(cur, target, e.oldText, e.newText, line.action.ensureRepeat != 0);
+    else if (!ReplaceAll(cur, target, e.oldText, e.newText, line.action.ensureRepeat != 0))
+      ReportRepeatStopped(line);
     if (target.Failed()) {
       out.MarkFailed();
       return;

@@ -48,7 +48,7 @@ std::size_t ExecutionLevel::MatchWildcard(std::string_view pattern, std::string_
 
 std::size_t ExecutionLevel::MatchAt(std::string_view pattern, std::string_view text, std::size_t pos,
                                     const std::string_view* replacement, std::string* result,
-                                    std::size_t* nextTry) const {
+                                    std::size_t* nextTry, RunCache* cache) const {
   const WildcardTables& t = *tables_;
   *nextTry = pos + 1;
   const std::size_t end = text.size();
@@ -76,7 +76,25 @@ std::size_t ExecutionLevel::MatchAt(std::string_view pattern, std::string_view t
     } else {
       if (!t.member[code][s[p]]) return 0;
       std::size_t start = p;
-      while (p < end && t.member[code][s[p]]) ++p;
+      if (cache) {
+        RunCache::Run& known = cache->runs[k];
+        if (p >= known.start && p < known.end) {
+          p = known.end;
+        } else {
+          // Walk the run; where it reaches the start of the run known before, that run's end
+          // is this one's.
+          while (p < end && t.member[code][s[p]]) {
+            if (p == known.start && known.start < known.end) {
+              p = known.end;
+              break;
+            }
+            ++p;
+          }
+          known = {start, p};
+        }
+      } else {
+        while (p < end && t.member[code][s[p]]) ++p;
+      }
       std::size_t run = p - start;
       if (k == 0) {
         // Later starts inside this run see the same run end: a run too short, or a failure
@@ -143,13 +161,14 @@ bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text
     unsigned char first = static_cast<unsigned char>(pattern[0]);
     FirstByteFilter filter{tables_->maxLen[first] == 0, first, &tables_->member[first]};
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+    RunCache cache(pattern.size());
     for (std::size_t p = from; p < text.size();) {
       if (!filter.Accepts(s[p])) {
         ++p;
         continue;
       }
       std::size_t next;
-      std::size_t m = MatchAt(pattern, text, p, nullptr, nullptr, &next);
+      std::size_t m = MatchAt(pattern, text, p, nullptr, nullptr, &next, &cache);
       if (m > 0) {
         *pos = p;
         *len = m;
@@ -159,10 +178,12 @@ bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text
     }
     return false;
   }
+  RunCache cache(useWildcards ? pattern.size() : 0);
   for (std::size_t p = text.size(); p-- > from;) {
     std::size_t m = 0;
     if (useWildcards) {
-      m = MatchWildcard(pattern, text, p);
+      std::size_t next;
+      m = MatchAt(pattern, text, p, nullptr, nullptr, &next, &cache);
     } else if (text.size() - p >= pattern.size() && text.compare(p, pattern.size(), pattern) == 0) {
       m = pattern.size();
     }
@@ -196,8 +217,10 @@ bool ExecutionLevel::TestConditionText(const ScriptLine& line, std::string_view 
       if (!wild)
         return segment.size() >= alt.size() &&
                segment.compare(segment.size() - alt.size(), alt.size(), alt) == 0;
+      RunCache cache(alt.size());
       for (std::size_t p = segment.size(); p-- > 0;) {
-        std::size_t m = MatchWildcard(alt, segment, p);
+        std::size_t next;
+        std::size_t m = MatchAt(alt, segment, p, nullptr, nullptr, &next, &cache);
         if (m > 0 && p + m == segment.size()) return true;
       }
       return false;

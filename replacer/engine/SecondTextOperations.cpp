@@ -95,10 +95,11 @@ void ExecutionLevel::MergeCorrections(const ScriptLine& line, std::string_view s
       unsigned char u = static_cast<unsigned char>(c);
       if ((u >= 0xC0 && u <= 0xD2) || c == '+') pointed = true;
     }
-    if (!pointed)
-      out.Append(held);
-    else if (nextWord < words.size())
+    // A pointed word takes the next correction; without one left it stays as it was.
+    if (pointed && nextWord < words.size())
       out.Append(words[nextWord++]);
+    else
+      out.Append(held);
     heldLen = 0;
   };
   for (std::size_t i = 0; i < segment.size(); ++i) {
