@@ -57,10 +57,11 @@ class ExecutionLevel {
   // A level of this depth calls no further script.
   static constexpr int kMaxCallDepth = 3;
   static constexpr int kMaxReplaceTableEntries = 4096;
-  // Passes of one repeated replace over one segment. A repeat that collapses runs (doubled
-  // blanks, line ends, punctuation) ends in a few passes; one that moves a text by a byte a
-  // pass needs as many passes as the distance it moves. A replace whose new text makes its old
-  // text again (ab by bbaa) never ends: it is stopped here with a message.
+  // Passes of one repeated replace over one segment whose new text is not shorter than its old
+  // text. A shorter new text shortens the segment at every pass and so ends by itself; a longer
+  // or equally long one that makes its old text again (ab by bbaa) would never end, and one
+  // that ends moves a text by at least a byte a pass, which in a real script is a few bytes,
+  // never a thousand. Such a replace is stopped here with a message.
   static constexpr int kMaxRepeatPasses = 1000;
   // A wildcard code whose maximum is this has no length limit.
   static constexpr int kNoLimit = 255;

@@ -106,7 +106,9 @@ bool ExecutionLevel::ReplaceAll(std::string_view segment, CharBuffer& out, std::
       g_BreakRequested = true;
       return true;
     }
-    if (pass >= kMaxRepeatPasses) return false;
+    // A new text shorter than the old one shortens the segment at every pass, so that repeating
+    // ends by itself; any other can go on for ever.
+    if (newText.size() >= oldLen && pass >= kMaxRepeatPasses) return false;
     scratch_.Clear();
     scratch_.Append(produced);
     if (scratch_.Failed()) {

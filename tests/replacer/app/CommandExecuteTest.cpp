@@ -145,14 +145,17 @@ TEST_F(CommandExecuteTest, LoadingScriptsAndTexts) {
   EXPECT_FALSE(script_->Failed());
 }
 
-TEST_F(CommandExecuteTest, MissingFilesAreSkippedButCountAsFailures) {
+TEST_F(CommandExecuteTest, MissingFilesAreToldAndNothingIsSavedAfterThem) {
   std::string in = Write("in.txt", "text\n");
   std::string out = PathOf("out.txt");
   ASSERT_TRUE(ReadCommands("hide\nload " + PathOf("missing.rep") + "\nload " + in + "\nload2 " +
                            PathOf("missing2.txt") + "\nload " + PathOf("missing.txt") + "\nreplace\nsave " + out +
                            "\n"));
-  EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(Read(out), "text\n");  // no script: the text is copied as it is
+  EXPECT_EQ(messages_, (std::vector<std::string>{"ERROR: Missing script file '" + PathOf("missing.rep") + "'!",
+                                                 "ERROR: Missing text file '" + PathOf("missing2.txt") + "'!",
+                                                 "ERROR: Missing text file '" + PathOf("missing.txt") + "'!",
+                                                 "ERROR: fail to write file '" + out + "'!"}));
+  EXPECT_FALSE(plat::PathExists(out));
   EXPECT_TRUE(script_->Failed());
 }
 

@@ -1,4 +1,6 @@
 // Replacing, the replace table, wrapping, removing, points, reversing and called scripts.
+#include <cstdio>
+
 #include "EngineTestSupport.h"
 
 namespace replacer::test {
@@ -59,6 +61,45 @@ TEST_F(OperationTest, RepeatedReplaceStopsOnCtrlShiftFromTheSixthPass) {
   EXPECT_TRUE(g_BreakRequested);
   EXPECT_EQ(slow.Text(), std::string(4, 'a') + "b");
   EXPECT_EQ(ctrlShiftCalls_, 2);  // after the sixth pass, and after the line
+}
+
+TEST_F(OperationTest, RepeatedReplacesThatWouldNeverEndStopWithAMessage) {
+  const std::string stopped =
+      "ERROR: The repeated replace on line %d still found its text after 1000 passes and was stopped!";
+  auto message = [&](int line) {
+    char text[200];
+    std::snprintf(text, sizeof text, stopped.c_str(), line);
+    return std::string(text);
+  };
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string input;
+    std::vector<std::string> messages;
+    std::string expected;  // "" : not compared (the text the passes grew)
+  } rows[] = {
+      {"the new text makes the old one again", {Rep("ab", "bbaa").Repeat()}, "aab", {message(1)}, ""},
+      {"through the replace table", {TableAdd("x|ab", "y|bbaa"), Act(kOpReplaceTableExecute).Repeat()}, "aab",
+       {message(2)}, ""},
+      {"reported once for a line of many segments", {Rep("x", "y"), Rep("ab", "bbaa", kScopeLineByLine).Repeat()},
+       "aab\naab\naab", {message(2)}, ""},
+      {"a shorter new text ends by itself", {Rep("ab", "b").Repeat()}, std::string(3000, 'a') + "b", {}, "b"},
+      {"an equally long one that ends", {Rep("ba", "ab").Repeat()}, "bbbbbaaaaa", {}, "aaaaabbbbb"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sink_.messages.clear();
+    std::string out = Run(r.lines, r.input);
+    EXPECT_EQ(sink_.messages, r.messages);
+    if (!r.expected.empty()) EXPECT_EQ(out, r.expected);
+    EXPECT_FALSE(g_BreakRequested);
+  }
+  // The stop key still stops such a replace at once from the sixth pass on.
+  sink_.messages.clear();
+  ctrlShiftFromCall_ = 1;
+  Run(std::vector<std::string>{Rep("ab", "bbaa").Repeat()}, "aab");
+  EXPECT_TRUE(g_BreakRequested);
+  EXPECT_TRUE(sink_.messages.empty());
 }
 
 TEST_F(OperationTest, ReplaceTable) {

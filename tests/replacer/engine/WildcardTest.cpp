@@ -151,6 +151,181 @@ TEST_F(WildcardTest, MatcherDirectly) {
   EXPECT_EQ(result, "01");
 }
 
+// The matcher as its rules read, walking every run from every position it is tried at, with
+// the level's tables. The engine finds the same matches with less work; the results agree.
+class NaiveMatcher {
+ public:
+  explicit NaiveMatcher(const ExecutionLevel& level) : level_(level) {}
+  std::size_t Match(std::string_view pattern, std::string_view text, std::size_t pos,
+                    std::string_view replacement = {}, std::string* result = nullptr) const {
+    std::vector<std::vector<std::string>> captures(256);
+    std::size_t p = pos;
+    for (char pc : pattern) {
+      unsigned char code = static_cast<unsigned char>(pc);
+      if (p >= text.size()) return 0;
+      unsigned char b = static_cast<unsigned char>(text[p]);
+      int mx = level_.WildcardMax(code);
+      if (mx == 0) {
+        if (b != code) return 0;
+        ++p;
+      } else if (mx == 1) {
+        if (!level_.WildcardHas(code, b)) return 0;
+        if (captures[code].size() < 256) captures[code].emplace_back(text.substr(p, 1));
+        ++p;
+      } else {
+        std::size_t q = p;
+        while (q < text.size() && level_.WildcardHas(code, static_cast<unsigned char>(text[q]))) ++q;
+        std::size_t run = q - p;
+        if (run == 0 || (mx != 255 && run > static_cast<std::size_t>(mx)) ||
+            run < static_cast<std::size_t>(level_.WildcardMin(code)))
+          return 0;
+        if (captures[code].size() < 256) captures[code].emplace_back(text.substr(p, run));
+        p = q;
+      }
+    }
+    if (result) {
+      result->clear();
+      std::vector<std::size_t> used(256, 0);
+      for (char rc : replacement) {
+        unsigned char code = static_cast<unsigned char>(rc);
+        if (level_.WildcardMax(code) == 0) {
+          *result += rc;
+        } else if (used[code] < captures[code].size()) {
+          *result += captures[code][used[code]++];
+        } else {
+          *result += "???";
+        }
+      }
+    }
+    return p - pos;
+  }
+  static bool StartsWithCode(std::string_view pattern) { return StartsWithWildcardCode(pattern); }
+  std::string Replace(std::string_view pattern, std::string_view replacement, std::string_view text) const {
+    std::string out, result;
+    if (!ContainsWildcardCode(pattern)) {
+      for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, pattern.size(), pattern) == 0) {
+          out += replacement;
+          i += pattern.size();
+        } else {
+          out += text[i++];
+        }
+      }
+      return out;
+    }
+    const bool everywhere = StartsWithCode(pattern);
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t m = 0;
+      if (everywhere || text[i] == pattern[0]) m = Match(pattern, text, i, replacement, &result);
+      if (m > 0) {
+        out += result;
+        i += m;
+      } else {
+        out += text[i++];
+      }
+    }
+    return out;
+  }
+  bool Find(std::string_view pattern, std::string_view text, std::size_t from, std::size_t* pos,
+            std::size_t* len) const {
+    if (!ContainsWildcardCode(pattern)) {
+      *pos = text.find(pattern, from);
+      *len = pattern.size();
+      return *pos != std::string_view::npos;
+    }
+    for (std::size_t p = from; p < text.size(); ++p)
+      if ((*len = Match(pattern, text, p)) > 0) return *pos = p, true;
+    return false;
+  }
+  bool EndsWith(std::string_view pattern, std::string_view segment) const {
+    if (!ContainsWildcardCode(pattern))
+      return segment.size() >= pattern.size() && segment.substr(segment.size() - pattern.size()) == pattern;
+    for (std::size_t p = segment.size(); p-- > 0;) {
+      std::size_t m = Match(pattern, segment, p);
+      if (m > 0 && p + m == segment.size()) return true;
+    }
+    return false;
+  }
+  // Remove on scope 2 without exclusions: every BEGIN...END stretch goes.
+  std::string RemoveBetween(std::string_view begin, std::string_view end, std::string_view text) const {
+    std::string out;
+    std::size_t cursor = 0, copy = 0, bp, bl, ep, el;
+    auto findEnd = [&](std::size_t from) {
+      if (StartsWithCode(end)) return Find(end, text, from, &ep, &el);
+      ep = text.find(end, from);
+      el = end.size();
+      return ep != std::string_view::npos;
+    };
+    while (Find(begin, text, cursor, &bp, &bl) && findEnd(bp + bl)) {
+      out += text.substr(copy, bp - copy);
+      cursor = copy = ep + el;
+    }
+    return out + std::string(text.substr(copy));
+  }
+
+ private:
+  const ExecutionLevel& level_;
+};
+
+TEST_F(WildcardTest, SearchesFindWhatTheMatcherRulesFindOnRandomTexts) {
+  // Codes of every kind: greedy without a limit, greedy with both bounds, single bytes, the
+  // defaults; a small alphabet so that runs, near misses and overlaps are frequent.
+  const std::vector<std::string> definitions = {SetW("$A", "1, 255, a-b"), SetW("$B", "2, 3, a-c"),
+                                                SetW("$a", "1, 1, b-c")};
+  const std::vector<std::string> pieces = {"a", "b", " ", "1", "$A", "$B", "$C", "$D", "$a", "$c", "$d", "$H"};
+  const std::string alphabet = std::string("aabbc 1\n") + H("א");
+  std::mt19937 random(20240611);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  ExecutionLevel tables;
+  tables.Start({}, "");
+  for (std::size_t i = 0; i < definitions.size(); ++i) tables.AddLine(definitions[i], static_cast<int>(i + 1));
+  while (!tables.IsFinished()) tables.Step();
+  NaiveMatcher naive(tables);
+  auto run = [&](const std::string& line, const std::string& text) {
+    ExecutionLevel level;
+    level.Start({}, text);
+    int number = 0;
+    for (const std::string& d : definitions) level.AddLine(d, ++number);
+    level.AddLine(line, ++number);
+    while (!level.IsFinished()) level.Step();
+    return std::string(level.Text());
+  };
+  for (int round = 0; round < 1500; ++round) {
+    std::string raw, raw2;
+    for (std::size_t k = 1 + pick(4); k-- > 0;) raw += pieces[pick(pieces.size())];
+    for (std::size_t k = 1 + pick(2); k-- > 0;) raw2 += pieces[pick(pieces.size())];
+    std::string text;
+    for (std::size_t k = pick(18); k-- > 0;) text += alphabet[pick(alphabet.size())];
+    std::string pattern = raw, end = raw2;
+    DecodeEscapes(pattern);
+    DecodeEscapes(end);
+    SCOPED_TRACE("pattern " + raw + ", end " + raw2 + ", text '" + text + "'");
+    std::string replacement = "<$A|$C|$c|$B>";
+    std::string decodedReplacement = replacement;
+    DecodeEscapes(decodedReplacement);
+    ASSERT_EQ(run(Rep(raw, replacement), text), naive.Replace(pattern, decodedReplacement, text));
+    // Conditions on every line: contains searches forward, ends with from the end.
+    std::string contains, endsWith;
+    for (std::size_t pos = 0; pos <= text.size();) {
+      std::size_t lf = text.find('\n', pos);
+      std::size_t stop = lf == std::string::npos ? text.size() : lf + 1;
+      std::string seg = text.substr(pos, stop - pos);
+      std::string bare = !seg.empty() && seg.back() == '\n' ? seg.substr(0, seg.size() - 1) : seg;
+      std::size_t fp, fl;
+      contains += naive.Find(pattern, seg, 0, &fp, &fl) ? "[" + bare + "]" + seg.substr(bare.size()) : seg;
+      endsWith += naive.EndsWith(pattern, bare) ? "[" + bare + "]" + seg.substr(bare.size()) : seg;
+      if (lf == std::string::npos) break;
+      pos = stop;
+    }
+    ASSERT_EQ(run(Act(kOpWrap, kScopeLineByLine).Old("[").New("]").If(kConditionContains, raw), text), contains);
+    ASSERT_EQ(run(Act(kOpWrap, kScopeLineByLine).Old("[").New("]").If(kConditionEndsWith, raw), text), endsWith);
+    // BEGIN and END searched with wildcards when they start with a code, else as plain bytes.
+    if (naive.StartsWithCode(pattern))
+      ASSERT_EQ(run(Act(kOpRemove, kScopeBetween).Begin(raw).End(raw2), text),
+                naive.RemoveBetween(pattern, end, text));
+  }
+}
+
 TEST_F(WildcardTest, LongPatternsAreSearchedWithTheirFullLength) {
   std::string longOld(200, 'p');
   longOld += "$D";
