@@ -514,7 +514,8 @@ bool ReplacerDlg::SaveScriptCommand() {
   std::string proposed = g_CurrentScriptName;
   if (proposed.empty() || proposed == kUntitledScriptName)
     proposed = ProposedScriptName(static_cast<std::int64_t>(std::time(nullptr)));
-  std::string def = plat::JoinPath(g_ScriptsFolder, plat::FileNameOf(proposed));
+  // The folder and the name go to the prompt apart.
+  std::string def = plat::FileNameOf(proposed);
   auto path = PromptForFile(false, "*.rep", "Enter script file name to save", g_ScriptsFolder.c_str(), def.c_str());
   if (!path || path->empty()) return false;
   if (!session_.SaveScript(*path, true)) return false;

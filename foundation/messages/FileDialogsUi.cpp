@@ -69,12 +69,20 @@ std::optional<std::string> RunWxFileDialog(const FileDialogRequest& request) {
   long style = request.open ? wxFD_OPEN : wxFD_SAVE;
   if (request.confirmOverwrite) style |= wxFD_OVERWRITE_PROMPT;
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  wxFileDialog dialog(parent, plat::ToWx(request.title), plat::ToWx(request.initialFolder),
-                      plat::ToWx(request.defaultName), WxWildcard(request.filter), style);
+  // The dialog takes the folder and the file name apart: a default name with a folder in it
+  // gives its folder (unless one was asked for) and its name.
+  std::string folder = request.initialFolder;
+  std::string name = request.defaultName;
+  std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    if (folder.empty()) folder = name.substr(0, slash);
+    name.erase(0, slash + 1);
+  }
+  wxFileDialog dialog(parent, plat::ToWx(request.title), plat::ToWx(folder), plat::ToWx(name),
+                      WxWildcard(request.filter), style);
   // The dialog adds the filter's extension to a default name without one; the name is
   // offered as it was given.
-  if (!request.defaultName.empty() && request.defaultName.find('.') == std::string::npos)
-    dialog.SetFilename(plat::ToWx(request.defaultName));
+  if (!name.empty() && name.find('.') == std::string::npos) dialog.SetFilename(plat::ToWx(name));
   wxFileDialog* outer = g_shown;
   g_shown = &dialog;
   int answer = dialog.ShowModal();

@@ -19,6 +19,13 @@ class TestApp : public wxApp {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
   }
+  // A wx assertion fails the test that caused it (it would otherwise show a box, or pass by).
+  void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                       const wxChar* msg) override {
+    ADD_FAILURE_AT(wxString(file).utf8_str().data(), line)
+        << "wx assertion failed in " << wxString(func).utf8_str().data() << ": "
+        << wxString(cond).utf8_str().data() << " " << wxString(msg).utf8_str().data();
+  }
 };
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
+
 #include "WindowTestSupport.h"
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/lists/MyList.h"
@@ -269,6 +271,49 @@ TEST_F(ReplacerDlgTest, CtrlSSavesOncePerPress) {
   EXPECT_EQ(name, "_Replace_1A2B3C4D.rep");
 }
 
+TEST_F(ReplacerDlgTest, EveryControlOfTheSettingsPanelIsOnScreen) {
+  // Every control a user works with, the condition text, its editor and the size range among
+  // them.
+  const int ids[] = {1014, 1046, 1024, 1019, 1047, 1025, 1020, 1021, 1045, 1013, 1018, 1023, 1016,
+                     1032, 1026, 1017, 1034, 1015, 1031, 1028, 1027, 1048, 1049, 1029, 1030};
+  struct Size {
+    const char* name;
+    int width, height;  // 0: the window's own size
+  } sizes[] = {{"default size", 0, 0}, {"1280x800", 1280, 800}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.name);
+    Open();
+    // A row whose scope and condition use every field, so that every label is shown too.
+    Act row(kOpReplace, kScopeBetween);
+    row.Begin("<").End(">").If(kConditionContains, "x").Size("1", "9").Old("a").New("b");
+    session_->AppendRow(row.a);
+    Select(0);
+    if (size.width > 0) {
+      dlg_->SetSize(size.width, size.height);
+      ASSERT_TRUE(wxtest::WaitFor([&] { return dlg_->GetSize() == wxSize(size.width, size.height); }));
+    }
+    ActionSettingDlg* panel = dlg_->Panel();
+    ASSERT_TRUE(wxtest::WaitFor([&] { return panel->IsShownOnScreen() && panel->GetClientSize().y > 0; }));
+    wxtest::Pump(100);
+    // What of the panel the window shows, in screen coordinates.
+    wxRect shown = panel->GetScreenRect().Intersect(
+        wxRect(dlg_->ClientToScreen(wxPoint(0, 0)), dlg_->GetClientSize()));
+    for (int id : ids) {
+      SCOPED_TRACE(id);
+      wxWindow* w = panel->FindWindow(id);
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(w->IsShownOnScreen());
+      wxRect r = w->GetScreenRect();
+      EXPECT_TRUE(shown.Contains(r)) << "control at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                                     << ", panel shown at " << shown.x << "," << shown.y << " " << shown.width << "x"
+                                     << shown.height;
+    }
+    if (const char* shot = std::getenv("DI7_SCREENSHOT"))
+      std::system(("import -window root " + std::string(shot) + "-" + std::to_string(size.width) + ".png").c_str());
+    CloseWindow();
+  }
+}
+
 TEST_F(ReplacerDlgTest, AnUntitledScriptIsSavedThroughThePrompt) {
   std::vector<FileDialogRequest> asked;
   std::string chosen = PathOf("user/Scripts/mine.rep");
@@ -284,8 +329,9 @@ TEST_F(ReplacerDlgTest, AnUntitledScriptIsSavedThroughThePrompt) {
   EXPECT_FALSE(asked[0].open);
   EXPECT_EQ(asked[0].title, "Enter script file name to save");
   EXPECT_EQ(asked[0].initialFolder, g_ScriptsFolder);
-  const std::string name = plat::FileNameOf(asked[0].defaultName);
-  EXPECT_EQ(plat::FolderOf(asked[0].defaultName), g_ScriptsFolder);
+  // The folder and the name are given apart: a name with a folder in it stops the dialog.
+  const std::string name = asked[0].defaultName;
+  EXPECT_EQ(name.find('/'), std::string::npos) << name;
   ASSERT_EQ(name.size(), std::string("_Replace_12345678.rep").size()) << name;
   EXPECT_EQ(name.rfind("_Replace_", 0), 0u);
   EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 9), 17u) << name;

@@ -63,4 +63,23 @@ TEST(FileDialogsUi, SaveDialogReturnsTheChosenPathAndCancelReturnsNothing) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+TEST(FileDialogsUi, ADefaultNameWithItsFolderIsTakenApart) {
+  char tmpl[] = "/tmp/di7_dlgui_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  ::setenv("GSETTINGS_BACKEND", "memory", 0);
+  InstallFileDialogs();
+  const char* folders[] = {"", tmpl};
+  for (const char* folder : folders) {
+    SCOPED_TRACE(folder);
+    DialogWatcher ok([](wxFileDialog* dlg) { dlg->EndModal(wxID_OK); });
+    std::optional<std::string> chosen = PromptForFile(false, "*.rep", nullptr, folder, (dir + "/x.rep").c_str());
+    EXPECT_TRUE(ok.acted());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir + "/x.rep");
+  }
+  SetFileDialogRunner(nullptr);
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace
