@@ -4,7 +4,8 @@
 // repeated). A script of 200 plain replacements of frequent words runs through the engine
 // (read the file, run the script, write the result) and through `sed -f` with the same 200
 // substitutions; both times, their ratio and whether the outputs agree are printed. Then a
-// script of 20 wildcard replacements runs through the engine alone.
+// script of 20 wildcard replacements runs through the engine alone, and the wildcard "a$Cb" over
+// 100 KB, 200 KB and 1 MB of "a" beside sed on the same search.
 //
 // bench_replacer [corpus folder] [megabytes]
 #include <algorithm>
@@ -199,6 +200,32 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   double w = RunEngine(wildRep, book, wildOut);
   std::printf("engine, %zu wildcard replacements: %6.3f s\n", std::size(pairs), w);
+  std::fflush(stdout);
+
+  // ---- A wildcard that could match from every position ---------------------------------
+  // "a$Cb" over a text of "a" alone: every "a" starts a try whose $C takes the rest of the
+  // text. The time should grow with the text, not with its square; sed does the same search.
+  const std::string runRep = plat::JoinPath(work, "run.rep");
+  const std::string runSed = plat::JoinPath(work, "run.sed");
+  WriteText(runRep, Replace("a$Cb", "X").FormatActionLine() + "\r\n");
+  WriteText(runSed, "s/a[!-\\xff]*b/X/g\n");
+  const std::string runText = plat::JoinPath(work, "run.txt");
+  const std::string runOut = plat::JoinPath(work, "run.out");
+  double first = 0;
+  for (std::size_t kb : {100, 200, 1000}) {
+    WriteText(runText, std::string(kb * 1000, 'a'));
+    double e = RunEngine(runRep, runText, runOut);
+    if (first == 0) first = e;
+    std::string cmd = "LC_ALL=C sed -f '" + plat::ToSystemPath(runSed) + "' '" + plat::ToSystemPath(runText) +
+                      "' > '" + plat::ToSystemPath(sedOut) + "'";
+    auto s0 = Clock::now();
+    int src = std::system(cmd.c_str());
+    double sd = Seconds(s0, Clock::now());
+    std::printf("engine, a$Cb over %4zu KB of a: %8.3f s (x%.1f of 100 KB), sed %8.3f s%s, ratio engine / sed %7.3f\n",
+                kb, e, e / first, sd, src == 0 ? "" : " (sed failed)", e / sd);
+    std::fflush(stdout);
+  }
+  for (const auto& p : {runRep, runSed, runText, runOut}) plat::RemoveFile(p);
   for (const auto& p : {book, plainRep, plainSed, wildRep, engineOut, sedOut, wildOut}) plat::RemoveFile(p);
   plat::RemoveFolder(work);
   return a == b ? 0 : 2;
