@@ -15,6 +15,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/pages/IndexJumpDlg.h"
 #include "foundation/tabs/MyCTabCtrl.h"
+#include "library/BookInfo.h"
 #include "platform/Files.h"
 #include "render/BookRenderer.h"
 #include "skin/dialogs/SelectColorDlg.h"
@@ -29,8 +30,8 @@ CHHCtrl* CurrentView(MyCTabCtrl* pane) {
 }
 
 // The keys of the accessibility mode's menu.
-constexpr int kVkF1 = 0x70, kVkF2 = 0x71, kVkF3 = 0x72, kVkF4 = 0x73, kVkF5 = 0x74, kVkF6 = 0x75, kVkF7 = 0x76,
-              kVkF8 = 0x77, kVkF9 = 0x78, kVkDigit0 = 0x30;
+constexpr int kKeyF1 = 0x70, kKeyF2 = 0x71, kKeyF3 = 0x72, kKeyF4 = 0x73, kKeyF5 = 0x74, kKeyF6 = 0x75, kKeyF7 = 0x76,
+              kKeyF8 = 0x77, kKeyF9 = 0x78, kKeyDigit0 = 0x30;
 
 // How long a book just opened may take to load before its contents dialog is given up.
 constexpr int kContentsWaitMs = 20000;
@@ -132,7 +133,7 @@ void CDi7Dlg::ShowAccessKeyMenu() {
 void CDi7Dlg::RunAccessKey(int key) {
   wxTreeCtrl* tree = m_tree;
   switch (key) {
-    case kVkF1: {
+    case kKeyF1: {
       // The tree closed, its first section selected.
       if (!tree) return;
       tree->SetFocus();
@@ -144,7 +145,7 @@ void CDi7Dlg::RunAccessKey(int key) {
       if (first.IsOk()) tree->SelectItem(first);
       return;
     }
-    case kVkF2: {
+    case kKeyF2: {
       // The selected book opened, then its contents.
       if (!tree) return;
       const wxTreeItemId item = tree->GetSelection();
@@ -154,32 +155,32 @@ void CDi7Dlg::RunAccessKey(int key) {
       RequestContentsJump();
       return;
     }
-    case kVkF3:
+    case kKeyF3:
       OpenContentsJump();
       return;
-    case kVkF4:
+    case kKeyF4:
       if (tree) tree->SetFocus();
       return;
-    case kVkF5:
+    case kKeyF5:
       if (CHHCtrl* view = CurrentView(GetActivePane())) view->SetFocus();
       return;
-    case kVkF6:
+    case kKeyF6:
       ChooseOpenTab();
       return;
-    case kVkF7:
+    case kKeyF7:
       AddNewTab();
       return;
-    case kVkF8:
+    case kKeyF8:
       OnRemoveTag();
       return;
-    case kVkF9: {
+    case kKeyF9: {
       // The commentaries of the selected combined book chosen, and the book opened with them.
       const wxTreeItemId item = tree ? tree->GetSelection() : wxTreeItemId();
       BookInfo* book = item.IsOk() ? GetBookOfTreeItem(item) : nullptr;
       if (book && book->IsCombined()) OpenWithChosenCommentaries(book, true, -1, m_activePane);
       return;
     }
-    case kVkDigit0:
+    case kKeyDigit0:
       SetAccessibilityMode(false);
       return;
     default:

@@ -80,7 +80,7 @@ class WindowsUi : public MainWindowTest<> {
     ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, 0, -1, 0));
     ASSERT_TRUE(WaitFor([&] {
       CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(textUtf8) != std::string::npos;
+      return view && view->IsLoadDone(100000) && PageText(view).find(W(textUtf8)) != std::string::npos;
     }, 15000)) << textUtf8;
   }
   // Real keys: the mouse over the book tree (without a window manager the keys go to the
@@ -224,7 +224,9 @@ TEST_F(WindowsUi, CtrlShiftABringsTheTabChosenFromTheListToTheFront) {
   FocusTree();
   Press('a', wxMOD_CONTROL | wxMOD_SHIFT);
   ASSERT_EQ(chooser.opened, 1) << "Ctrl+Shift+A opened no list";
-  EXPECT_EQ(static_cast<int>(listed.size()), pane->GetItemCount());
+  // Every tab of the shown panes.
+  const int shownTabs = pane->GetItemCount() + (g_SplitScreen ? dlg_->GetPane(1)->GetItemCount() : 0);
+  EXPECT_EQ(static_cast<int>(listed.size()), shownTabs);
   EXPECT_EQ(pane->GetCurSel(), first);
   EXPECT_EQ(dlg_->GetActivePane(), pane);
 }
