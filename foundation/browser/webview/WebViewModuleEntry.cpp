@@ -42,6 +42,9 @@ bool PrintToFile(wxWebView* view, const char* path) {
   g_object_unref(settings);
   // The operation holds itself until its print has ended.
   g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer) { g_object_unref(o); }), nullptr);
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* e, gpointer) {
+                     g_warning("printing into a file failed: %s", e ? e->message : "");
+                   }), nullptr);
   webkit_print_operation_print(op);
   return true;
 }

@@ -117,9 +117,11 @@ class WindowsUi : public MainWindowTest<> {
 TEST_F(WindowsUi, CtrlPAndTheTabMenuPrintTheActivePageUnlessPrintingIsProtected) {
   Start();
   Open(1001, "בראשית ברא");
-  const std::string byKey = temp_.Sub("out") + "/key.pdf";
-  const std::string blocked = temp_.Sub("out") + "/blocked.pdf";
-  const std::string byMenu = temp_.Sub("out") + "/menu.pdf";
+  const std::string out = temp_.Sub("out");
+  ASSERT_TRUE(plat::MakeFolder(out));
+  const std::string byKey = out + "/key.pdf";
+  const std::string blocked = out + "/blocked.pdf";
+  const std::string byMenu = out + "/menu.pdf";
 
   CHHCtrl::SetPrintFile(byKey);
   FocusTree();
