@@ -168,6 +168,7 @@ void LoadUserSettings(ConfigFile& cfg) {
   g_EnableWarningLuachShana = cfg.GetInt(kGeneral, "EnableWarningLuachShana", "1") != 0;
   g_DailyAdvance = cfg.GetInt(kGeneral, "DailyAdvance", "1") != 0;
   g_UseOldMixedDisplay = cfg.GetInt(kGeneral, "UseOldMixedDisplay", "0") != 0;
+  g_ExtendedEscapeMode = cfg.GetInt(kGeneral, "ExtendedEscapeMode", "0") != 0;
   g_ExtraZoomNikud = cfg.GetInt(kGeneral, "ExtraZoomNikud", "125");
   if (const char* prefix = cfg.GetString(kGeneral, "GlobalHearaPrefix", "")) g_GlobalHearaPrefix = prefix;
   g_MediaPlayerEnabled = cfg.GetInt(kGeneral, "GlobalMediaPlayerEnableButton", "1") != 0 ? 1 : 0;
@@ -230,6 +231,7 @@ void StoreUserSettings(ConfigFile& cfg) {
   cfg.SetInt(kGeneral, "EnableWarningLuachShana", g_EnableWarningLuachShana ? 1 : 0);
   cfg.SetInt(kGeneral, "DailyAdvance", g_DailyAdvance ? 1 : 0);
   cfg.SetInt(kGeneral, "UseOldMixedDisplay", g_UseOldMixedDisplay ? 1 : 0);
+  cfg.SetInt(kGeneral, "ExtendedEscapeMode", g_ExtendedEscapeMode ? 1 : 0);
   cfg.SetInt(kGeneral, "ExtraZoomNikud", g_ExtraZoomNikud);
   cfg.SetString(kGeneral, "GlobalHearaPrefix", g_GlobalHearaPrefix);
   cfg.SetInt(kGeneral, "GlobalMediaPlayerEnableButton", g_MediaPlayerEnabled);

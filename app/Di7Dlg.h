@@ -43,6 +43,7 @@
 
 #include <wx/button.h>
 #include <wx/imaglist.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <cstdint>
@@ -239,6 +240,27 @@ class CDi7Dlg : public XDialog {
 
   // ---- Settings
   bool SaveUserConfig();
+
+  // ---- The windows the keys open (Di7DlgWindowsUi.cpp)
+  // Ctrl+P and the tab menu: the active pane's page printed.
+  void PrintActivePage();
+  // Ctrl+J: the contents of the active pane's page; the pane jumps to the chosen heading. False
+  // when the page has no contents tree.
+  bool OpenContentsJump();
+  // The contents dialog as soon as the active pane's page has loaded (a book just opened).
+  void RequestContentsJump();
+  bool ContentsJumpPending() const;
+  // Ctrl+Shift+A: the open tabs of the shown panes; the chosen one comes to the front.
+  void ChooseOpenTab();
+  // The accessibility mode (ExtendedEscapeMode), saved; switched on, its key menu opens.
+  void SetAccessibilityMode(bool on);
+  // Escape in the accessibility mode: its key menu; the chosen key's action is carried out.
+  void ShowAccessKeyMenu();
+  // The action of a key of that menu (F1 to F9 as 0x70 to 0x78, the digit 0 as 0x30).
+  void RunAccessKey(int key);
+  // The settings list's colour cells: the page background colour through the colour picker
+  // (see MyListCtrl::CellColorPicker); other cells are left to the standard dialog.
+  int PickSettingsColor(int column, int row, COLORREF initial, COLORREF* chosen);
 
   // ---- The settings list and the side panels (Di7DlgPanelsUi.cpp)
   static constexpr int kHideRightPanelId = 1163;   // check box: hide the right panel
@@ -906,6 +928,8 @@ class CDi7Dlg : public XDialog {
   void InitCommands();
   void DestroyCommands();
   CommandHost* m_commands = nullptr;
+  // The pending contents dialog's wait (Di7DlgWindowsUi.cpp).
+  std::unique_ptr<wxTimer> m_contentsJumpWait;
   // The commands and keys (null before InitCommands); the book menu runs their actions.
   class MainCommands* Commands();
   class BookMenuActions;

@@ -223,6 +223,11 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
   void ShowStatisticsPage() override { m_dlg.BuildStudyStatisticsPage(nullptr, "", false, m_dlg.GetActivePane(), -1); }
   void ShowDebugPanel() override { m_dlg.ShowDebugPanel(); }
+  void PrintActivePage() override { m_dlg.PrintActivePage(); }
+  void OpenContentsJump() override { m_dlg.OpenContentsJump(); }
+  void ChooseOpenTab() override { m_dlg.ChooseOpenTab(); }
+  void SetAccessibilityMode(bool on) override { m_dlg.SetAccessibilityMode(on); }
+  void ShowAccessKeyMenu() override { m_dlg.ShowAccessKeyMenu(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
   void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
   void CloseProgram() override {
@@ -295,6 +300,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     c.coEditor = g_CoEditorMode;
     c.presentationEdit = g_PresentationEditMode;
     c.lnkButtonShown = m_dlg.IsLnkButtonShown();
+    c.accessibility = g_ExtendedEscapeMode;
     c.ctrlXOperation = g_OnlineEditSettings.ctrlXOperation;
     c.refreshAfterOnlineEdit = g_OnlineEditSettings.refresh;
     wxWindow* focus = wxWindow::FindFocus();
@@ -452,6 +458,7 @@ void CDi7Dlg::ShowTabMenu(MyCTabCtrl* pane, int tab, wxPoint point) {
   state.hasPage = page && !page->pageFile.empty();
   state.dailyLearning = state.hasBook && IsDailyLearningBook(page->pageSource.book->uniqueId);
   state.tabCount = pane->GetItemCount();
+  state.printProtected = g_ProtectPrinting;
   if (StableInfo* history = pane->GetHistory(tab)) {
     state.canGoBack = history->history.Current() > 0;
     state.canGoForward = history->history.Current() < history->history.Last();

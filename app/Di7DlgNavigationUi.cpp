@@ -131,6 +131,8 @@ int Di7Navigation::ActivePane() const { return dlg.PaneIndex(dlg.GetActivePane()
 
 int Di7Navigation::RunSelectionListDialog(const std::string& title, const std::vector<std::string>& names,
                                           std::vector<bool>& checked) {
+  // In the accessibility mode the commentaries are chosen in the keyboard tree list.
+  if (g_ExtendedEscapeMode) return RunTreeCheckListDialog(&dlg, title, names, checked);
   return ::RunSelectionListDialog(&dlg, title, names, checked);
 }
 

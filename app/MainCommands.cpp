@@ -36,6 +36,7 @@ enum KeyNeeds : unsigned {
   kCtrlXOperation = 8,
   kInSearchLine = 16,
   kNotInTextEntry = 32,  // a text field keeps its own meaning of the key (cut, undo)
+  kAccessibility = 64,   // the accessibility mode is on
 };
 
 struct KeyRow {
@@ -58,6 +59,7 @@ using mainkeys::kRight;
 constexpr KeyRow kKeyRows[] = {
     {kLeft, kModAlt, kAnyTime, KeyAction::kGoBack, 0},
     {kRight, kModAlt, kAnyTime, KeyAction::kGoForward, 0},
+    {kEscape, kModNone, kAccessibility, KeyAction::kAccessKeyMenu, 0},
     {kEscape, kModNone, kAnyTime, KeyAction::kStopSearch, 0},
     {kReturn, kModNone, kInSearchLine, KeyAction::kFind, 0},
     {'F', kModCtrl, kAnyTime, KeyAction::kFocusSearchLine, 0},
@@ -80,6 +82,10 @@ constexpr KeyRow kKeyRows[] = {
     {'X', kModCtrl, kNotInTextEntry, KeyAction::kOpenBookEditor, 0},
     {kF2, kModNone, kDeveloper | kLnkShown, KeyAction::kMarkLinkBlock, 0},
     {'D', kModCtrl, kDeveloper, KeyAction::kMaintenanceMenu, 0},
+    {'P', kModCtrl, kAnyTime, KeyAction::kPrint, 0},
+    {'J', kModCtrl, kAnyTime, KeyAction::kContentsJump, 0},
+    {'A', kModCtrl | kModShift, kAnyTime, KeyAction::kChooseTab, 0},
+    {'1', kModCtrl | kModShift, kAnyTime, KeyAction::kAccessibilityOn, 0},
 };
 
 bool Meets(unsigned needs, const KeyContext& c) {
@@ -89,6 +95,7 @@ bool Meets(unsigned needs, const KeyContext& c) {
   if ((needs & kCtrlXOperation) && !c.ctrlXOperation) return false;
   if ((needs & kInSearchLine) && !c.focusInSearchLine) return false;
   if ((needs & kNotInTextEntry) && c.focusInTextEntry) return false;
+  if ((needs & kAccessibility) && !c.accessibility) return false;
   return true;
 }
 
@@ -142,6 +149,7 @@ const std::vector<CommandRow>& Rows() {
       {maincmd::kTabBack, K::kTabBack},
       {maincmd::kTabForward, K::kTabForward},
       {maincmd::kTabHistory, K::kTabHistory},
+      {maincmd::kPrint, K::kPrint},
       // The editors' tools.
       {29100, K::kEditorTool, "ShowSetDictionaryDlg"},
       {29102, K::kToolCall, "OnToraOrReport()"},
@@ -269,6 +277,11 @@ const char* KeyActionName(KeyAction action) {
     case KeyAction::kOnlineReplace: return "online replace";
     case KeyAction::kMarkLinkBlock: return "link block";
     case KeyAction::kMaintenanceMenu: return "maintenance menu";
+    case KeyAction::kPrint: return "print";
+    case KeyAction::kContentsJump: return "contents jump";
+    case KeyAction::kChooseTab: return "choose tab";
+    case KeyAction::kAccessibilityOn: return "accessibility on";
+    case KeyAction::kAccessKeyMenu: return "accessibility key menu";
   }
   return "?";
 }
@@ -454,6 +467,7 @@ std::vector<MenuEntry> BuildTabMenu(const TabMenuState& s) {
       {maincmd::kTabForward, W("הבא"), s.canGoForward},
       {maincmd::kTabHistory, W("היסטוריית הלשונית"), s.canGoBack || s.canGoForward},
       {maincmd::kRefreshTab, W("רענן דף"), s.hasPage},
+      {maincmd::kPrint, W("הדפס"), s.hasPage && !s.printProtected},
       {0, {}},
       {maincmd::kSelectInTree, W("הצג את הספר בעץ הספרים"), s.hasBook},
       {maincmd::kDailySettings, W("הגדרות לימוד יומי לספר זה"), s.hasBook, s.dailyLearning},
@@ -709,6 +723,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kTabHistory:
       m_host.ShowTabHistory();
       return true;
+    case K::kPrint:
+      if (!g_ProtectPrinting) m_host.PrintActivePage();
+      return true;
     case K::kFloatingBookmark:
       AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
       return true;
@@ -839,6 +856,24 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       return true;
     case KeyAction::kMaintenanceMenu:
       ShowMaintenanceMenu();
+      return true;
+    case KeyAction::kPrint:
+      // Protected printing keeps the pages from the printer; the key then does nothing.
+      if (!g_ProtectPrinting) m_host.PrintActivePage();
+      return true;
+    case KeyAction::kContentsJump:
+      m_host.OpenContentsJump();
+      return true;
+    case KeyAction::kChooseTab:
+      m_host.ChooseOpenTab();
+      return true;
+    case KeyAction::kAccessibilityOn:
+      m_host.SetAccessibilityMode(true);
+      return true;
+    case KeyAction::kAccessKeyMenu:
+      // Escape keeps stopping a running search.
+      m_host.StopCurrentSearchTask();
+      m_host.ShowAccessKeyMenu();
       return true;
   }
   return false;

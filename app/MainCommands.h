@@ -43,6 +43,7 @@ struct KeyContext {
   bool refreshAfterOnlineEdit = false;  // the line editor's "Rfrsh" setting
   bool focusInSearchLine = false;  // the focus is in the search line or its edit
   bool focusInTextEntry = false;   // the focus is in a text field (the search line too)
+  bool accessibility = false;      // the accessibility mode (ExtendedEscapeMode) is on
 };
 
 enum class KeyAction {
@@ -62,6 +63,11 @@ enum class KeyAction {
   kOnlineReplace,      // Ctrl+E, Ctrl+X in the editing modes (arg: the line editor's mode)
   kMarkLinkBlock,      // F2 in developer mode while "Lnk" is on show
   kMaintenanceMenu,    // Ctrl+D in developer mode
+  kPrint,              // Ctrl+P: the active pane's page printed
+  kContentsJump,       // Ctrl+J: the contents of the active page, to jump to a heading
+  kChooseTab,          // Ctrl+Shift+A: the list of the open tabs, to bring one to the front
+  kAccessibilityOn,    // Ctrl+Shift+1: the accessibility mode switched on
+  kAccessKeyMenu,      // Escape in the accessibility mode: its key menu
 };
 
 struct KeyDecision {
@@ -128,6 +134,7 @@ inline constexpr int kRefreshTab = 29211;
 inline constexpr int kTabBack = 29212;
 inline constexpr int kTabForward = 29213;
 inline constexpr int kTabHistory = 29239;
+inline constexpr int kPrint = 29215;
 }  // namespace maincmd
 
 // What a command id runs.
@@ -162,6 +169,7 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
+  kPrint,           // the active pane's page printed (nothing while printing is protected)
   kContentsPage,    // the library contents page in the active pane's current tab
   kStatisticsPage,  // the study statistics page in the active pane
   kDebugPanel,      // the statistics' developer panel
@@ -250,6 +258,7 @@ struct TabMenuState {
   int tabCount = 1;       // tabs of the pane
   bool hasPage = false;   // the tab shows a page file
   bool dailyLearning = false;  // the tab's book is in daily learning
+  bool printProtected = false; // g_ProtectPrinting: pages are not printed
 };
 std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
@@ -345,6 +354,16 @@ class MainCommandHost {
   virtual void ShowStatisticsPage() {}
   // Commands 233 and 29234: the statistics' developer panel (made once, then shown again).
   virtual void ShowDebugPanel() {}
+  // Ctrl+P and the tab menu: the active pane's page printed (the print dialog).
+  virtual void PrintActivePage() {}
+  // Ctrl+J: the contents jump dialog over the active page; the pane jumps to the chosen heading.
+  virtual void OpenContentsJump() {}
+  // Ctrl+Shift+A: the open tabs of both panes listed; the chosen one comes to the front.
+  virtual void ChooseOpenTab() {}
+  // Ctrl+Shift+1: the accessibility mode on (and saved); Escape in it: its key menu, whose
+  // chosen key's action is then carried out.
+  virtual void SetAccessibilityMode(bool /*on*/) {}
+  virtual void ShowAccessKeyMenu() {}
   // Runs the editors' tool of a command id over the shown book (null for a tool that needs
   // none), with the window as the tool's host; true when the tool reports success.
   virtual bool RunEditorTool(int id, BookInfo* book) = 0;

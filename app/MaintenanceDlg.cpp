@@ -22,7 +22,8 @@ MaintenanceDlg::MaintenanceDlg(wxWindow* parent)
     const char* text;
   };
   for (B b : {B{kIdRunNormal, "הפעלה רגילה"}, B{kIdRunSafe, "הפעלה בטוחה (ללא הגדרות המשתמש)"},
-              B{kIdRun, "הפעלה לבדיקת תקלה"}, B{kIdSysInfo, "מידע על המערכת"}, B{kIdExit, "יציאה"}}) {
+              B{kIdRun, "הפעלה לבדיקת תקלה"}, B{kIdSysInfo, "מידע על המערכת"},
+              B{kIdCrashLog, "יומן קריסות"}, B{kIdExit, "יציאה"}}) {
     auto* button = new wxButton(this, b.id, wxString::FromUTF8(b.text), wxDefaultPosition, wxSize(300, -1));
     sizer->Add(button, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 10);
   }
@@ -51,6 +52,14 @@ std::vector<std::string> MaintenanceDlg::SysInfoCommand() {
   return {"x-terminal-emulator", "-e", "sh", "-c", "uname -a; cat /etc/os-release; free -h; df -h; read x"};
 }
 
+std::vector<std::string> MaintenanceDlg::CrashLogCommand() {
+  const char* tool = g_ProgramConfig.GetString("General", "CrashLogTool", "");
+  if (tool && *tool) return {tool};
+  // The crashes the system kept (systemd's core dumps), else the errors of this boot.
+  return {"x-terminal-emulator", "-e", "sh", "-c",
+          "coredumpctl list --no-pager 2>/dev/null || journalctl -b -p err --no-pager | tail -n 200; read x"};
+}
+
 bool MaintenanceDlg::StartCopy(int buttonId) {
   std::vector<std::string> args{plat::JoinPath(plat::ExecutableFolder(), plat::CurrentExecutableName())};
   for (std::string& a : CopyArguments(buttonId, plat::CurrentProcessId())) args.push_back(std::move(a));
@@ -71,6 +80,11 @@ void MaintenanceDlg::OnButton(wxCommandEvent& event) {
   if (id == kIdSysInfo) {
     if (plat::RunProcess(SysInfoCommand()).state == plat::ProcessState::CouldNotStart)
       ShowUserMessage(cp1255::W("לא ניתן להפעיל את כלי המידע על המערכת"), FailureTitle());
+    return;
+  }
+  if (id == kIdCrashLog) {
+    if (plat::RunProcess(CrashLogCommand()).state == plat::ProcessState::CouldNotStart)
+      ShowUserMessage(cp1255::W("לא ניתן להפעיל את כלי יומן הקריסות"), FailureTitle());
     return;
   }
   if (!StartCopy(id)) ShowUserMessage(cp1255::W("לא ניתן להפעיל את התכנית"), FailureTitle());

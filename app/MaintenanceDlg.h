@@ -1,7 +1,7 @@
 // The maintenance dialog: opened instead of the main window with the word "debug" or when
 // Escape is held at start. It starts copies of the program that name this process with
 // "maint_process=<pid>" (normally, or in safe mode) to reproduce a failure, and starts the
-// system's information tool. "Run normally" ends the dialog with kIdRunNormal, and the program
+// system's information and crash-log tools. "Run normally" ends the dialog with kIdRunNormal, and the program
 // goes on into its main window.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 class MaintenanceDlg : public wxDialog {
  public:
-  enum { kIdRunNormal = 1700, kIdRunSafe, kIdRun, kIdSysInfo, kIdExit };
+  enum { kIdRunNormal = 1700, kIdRunSafe, kIdRun, kIdSysInfo, kIdExit, kIdCrashLog };
 
   explicit MaintenanceDlg(wxWindow* parent);
 
@@ -21,6 +21,9 @@ class MaintenanceDlg : public wxDialog {
   // The program started by "system information" ([General] SysInfoTool of Config.txt, else a
   // terminal with "uname -a").
   static std::vector<std::string> SysInfoCommand();
+  // The program started by "crash log" ([General] CrashLogTool of Config.txt: a program, run
+  // without a shell; else a terminal with the system's list of crashed programs).
+  static std::vector<std::string> CrashLogCommand();
   // Starts a copy of the program with the arguments of the button; false when it did not start.
   static bool StartCopy(int buttonId);
 

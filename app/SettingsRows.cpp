@@ -100,6 +100,7 @@ std::vector<SettingsRow> MakeRows() {
   rows.push_back(Check("הערה לפני השימוש בלוח השנה", "EnableWarningLuachShana", &g_EnableWarningLuachShana));
   rows.push_back(Check("קדם תוכן לימוד יומי באופן אוטומטי", "DailyAdvance", &g_DailyAdvance));
   rows.push_back(Check("תצוגה משולבת ישנה", "UseOldMixedDisplay", &g_UseOldMixedDisplay));
+  rows.push_back(Check("מצב נגישות לקוראי מסך", "ExtendedEscapeMode", &g_ExtendedEscapeMode));
   // The media player.
   const SettingsRowAction player = SettingsRowAction::kPlayerSettings;
   rows.push_back(CheckInt("נגן מדיה משולב", "GlobalMediaPlayerEnableButton", &g_MediaPlayerEnabled, player));

@@ -11,5 +11,9 @@ class wxWindow;
 // confirms. Returns 0 when cancelled, 1 when confirmed. Texts are Windows-1255.
 int RunSelectionListDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
                            std::vector<bool>& checked);
+// The same list as a keyboard tree (the accessibility mode's): each name carries the word of its
+// state, Space checks and unchecks, Enter confirms.
+int RunTreeCheckListDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
+                           std::vector<bool>& checked);
 // The wait cursor (busy) or the arrow.
 void SetBusyCursorUi(bool busy);

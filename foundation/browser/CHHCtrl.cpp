@@ -579,8 +579,23 @@ void CHHCtrl::SetLinkColors(COLORREF link, COLORREF activeLink) {
   if (!js.empty()) RunAsync(js);
 }
 
+namespace {
+std::string& PrintFile() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void CHHCtrl::SetPrintFile(const std::string& path) { PrintFile() = path; }
+
 void CHHCtrl::OnFilePrint() {
-  if (m_browser && m_hasDocument) m_browser->Print();
+  if (!m_browser || !m_hasDocument) return;
+  const WebViewModuleApi* api = WebViewModule::Get().Api();
+  if (!PrintFile().empty()) {
+    if (api && api->printToFile) api->printToFile(m_browser, PrintFile().c_str());
+    return;
+  }
+  m_browser->Print();
 }
 
 void CHHCtrl::DisableDropTarget() {

@@ -164,8 +164,12 @@ class CHHCtrl : public wxPanel {
   void SetPageLinkColors(COLORREF link, COLORREF activeLink) { SetLinkColors(link, activeLink); }
   COLORREF GetLinkColor() const { return m_linkColor; }
   COLORREF GetActiveLinkColor() const { return m_activeLinkColor; }
-  // Prints the document (the print dialog) when one is loaded.
+  // Prints the document (the print dialog) when one is loaded; with a print file set, into
+  // that PDF file without a dialog.
   void OnFilePrint();
+  // The PDF file that prints go into in place of the print dialog (empty: the dialog). For a
+  // print without the user, such as a test's.
+  static void SetPrintFile(const std::string& path);
   // Files dropped on the view are not opened (set up by Create for every page).
   void DisableDropTarget();
 

@@ -30,10 +30,13 @@ struct WebViewModuleApi {
   wxEventType scriptResult;
   // A page posted a message to a handler the view added (AddScriptMessageHandler).
   wxEventType scriptMessage;
+  // Prints the view's document into a PDF file at path (an absolute path), without a dialog;
+  // false when the print could not be started. The file is complete when its print has ended.
+  bool (*printToFile)(wxWebView* view, const char* path);
 };
 
 // The version a module must report; a module of another version is not used.
-constexpr int kWebViewModuleVersion = 2;
+constexpr int kWebViewModuleVersion = 3;
 // The function of the module that returns its table (C linkage).
 #define DI7_WEBVIEW_MODULE_ENTRY "di7_webview_module_api"
 using WebViewModuleEntry = const WebViewModuleApi* (*)();

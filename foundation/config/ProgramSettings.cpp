@@ -27,6 +27,7 @@ bool g_DictionaryEnableNikudExample = false;
 bool g_EnableWarningLuachShana = true;
 bool g_DailyAdvance = true;
 bool g_UseOldMixedDisplay = false;
+bool g_ExtendedEscapeMode = false;
 int g_ExtraZoomNikud = 125;
 std::string g_GlobalHearaPrefix;
 int g_MediaPlayerEnabled = 1;

@@ -41,6 +41,9 @@ extern bool g_EnableWarningLuachShana;  // EnableWarningLuachShana (1): the cale
 // Daily learning and the page look of its portions.
 extern bool g_DailyAdvance;             // DailyAdvance (1): the schedules move on each new day
 extern bool g_UseOldMixedDisplay;       // UseOldMixedDisplay (0)
+// The accessibility mode for screen readers: Escape opens its key menu, and the commentaries of a
+// combined book are chosen in the keyboard tree list.
+extern bool g_ExtendedEscapeMode;       // ExtendedEscapeMode (0)
 extern int g_ExtraZoomNikud;            // ExtraZoomNikud (125): percent for books with vowel points
 extern std::string g_GlobalHearaPrefix; // GlobalHearaPrefix (""): the prefix of the reader's notes
 // The media player.

@@ -805,8 +805,15 @@ void MyListCtrl::OnEditChange(wxCommandEvent&) {
 
 void MyListCtrl::PickCellColor(int column, int row) {
   if (FindCell(column, row) == nullptr) return;
+  const auto initial = static_cast<COLORREF>(GridReadInt(GetText(column, row, Look().valueLine)));
+  if (m_colorPicker) {
+    COLORREF chosen = initial;
+    const int picked = m_colorPicker(column, row, initial, &chosen);
+    if (picked == 1) ApplyPickedColor(column, row, chosen, wxGetKeyState(WXK_CONTROL));
+    if (picked >= 0) return;
+  }
   MyColor dialog;
-  dialog.m_initialColor = static_cast<COLORREF>(GridReadInt(GetText(column, row, Look().valueLine)));
+  dialog.m_initialColor = initial;
   if (dialog.ShowModal() != wxID_OK) return;
   ApplyPickedColor(column, row, dialog.GetChosenColor(), wxGetKeyState(WXK_CONTROL));
 }

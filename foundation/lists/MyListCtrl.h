@@ -8,12 +8,14 @@
 // `MyColor` is the colour dialog of the colour cells.
 #pragma once
 
+
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,6 +78,11 @@ class MyListCtrl : public wxListCtrl, public GridModel {
 
   // Editors.
   void PickCellColor(int column, int row);
+  // The owner's own colour picker for some colour cells: it gets the cell and its colour and
+  // returns 1 with the chosen colour, 0 when the user cancelled, -1 to leave the cell to the
+  // standard colour dialog.
+  using CellColorPicker = std::function<int(int column, int row, COLORREF initial, COLORREF* chosen)>;
+  void SetCellColorPicker(CellColorPicker picker) { m_colorPicker = std::move(picker); }
   void BeginCellEdit(int column, int row, MyListCtrlCell* cell);
   void FillOptionList(const std::string& options);
 
@@ -113,6 +120,7 @@ class MyListCtrl : public wxListCtrl, public GridModel {
   MyListCtrl* GridList() override { return this; }
 
  private:
+  CellColorPicker m_colorPicker;
   void AttachParts();
   void CreateEditors();
   void ApplyRowHeight();

@@ -1,5 +1,6 @@
 // A page template: a file with named placeholders that the caller numbers, expanded with one
-// value per number. The mixed-display page builder writes its pages from such templates.
+// value per number. No page of the program is built from one yet: the renderer writes its
+// combined (mixed-display) pages directly.
 //
 // Defining a placeholder marks every occurrence of its name in the loaded text: a byte 1, a
 // byte with its number (1..120) and as many bytes 2 as fill the rest of the name's length.

@@ -27,6 +27,28 @@ wxWebView* Create(wxWindow* parent) {
   return view;
 }
 
+bool PrintToFile(wxWebView* view, const char* path) {
+  auto* native = view ? static_cast<WebKitWebView*>(view->GetNativeBackend()) : nullptr;
+  if (!native || !path || !*path) return false;
+  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
+  if (!uri) return false;
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  g_free(uri);
+  WebKitPrintOperation* op = webkit_print_operation_new(native);
+  webkit_print_operation_set_print_settings(op, settings);
+  g_object_unref(settings);
+  // The operation holds itself until its print has ended.
+  g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer) { g_object_unref(o); }), nullptr);
+  g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* e, gpointer) {
+                     g_warning("printing into a file failed: %s", e ? e->message : "");
+                   }), nullptr);
+  webkit_print_operation_print(op);
+  return true;
+}
+
 }  // namespace
 
 extern "C" WXEXPORT const WebViewModuleApi* di7_webview_module_api() {
@@ -34,6 +56,6 @@ extern "C" WXEXPORT const WebViewModuleApi* di7_webview_module_api() {
                                     wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED, wxEVT_WEBVIEW_LOADED,
                                     wxEVT_WEBVIEW_ERROR,      wxEVT_WEBVIEW_TITLE_CHANGED,
                                     wxEVT_WEBVIEW_NEWWINDOW,  wxEVT_WEBVIEW_SCRIPT_RESULT,
-                                    wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED};
+                                    wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &PrintToFile};
   return &api;
 }
