@@ -44,7 +44,8 @@ void CDi7Dlg::ApplyMarkedBookAction(BookInfo& book, int action) {
     return;
   }
   if (action != 'x' || !g_ActiveGlobalReplacerDlg || !book.owner) return;
-  ReplaceInMarkedBook(MainToolHost(), *book.owner, g_ActiveGlobalReplacerDlg->Options());
+  if (ReplaceInMarkedBook(MainToolHost(), *book.owner, g_ActiveGlobalReplacerDlg->Options()))
+    ++g_ActiveGlobalReplacerDlg->booksChanged;
 }
 
 void CDi7Dlg::ShowPreventedMessage(const BookInfo& book) { MainToolHost().Tell(PreventedMessage(book)); }

@@ -17,6 +17,7 @@
 #include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "render/RenderGlobals.h"
@@ -38,6 +39,8 @@ void CDi7Dlg::InitUpdates() {
     // The checker's status text goes into the title here, on the user interface's thread.
     std::string status;
     if (TakeUpdateStatusText(status)) UpdateMainWindowTitle(status.c_str());
+    if (const int refused = TakeRefusedUpdateOffer())
+      ShowUserMessage(RefusedVersionText(refused), cp1255::W("עדכון גירסה אוטומטי"), kMsgOk | kMsgIconWarning | kMsgRightToLeft);
     OfferDownloadedVersionInstall();
   };
 }

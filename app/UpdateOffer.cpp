@@ -18,3 +18,9 @@ std::string NewVersionOfferText(int n, const std::string& whatsNew, bool canInst
   text += canInstall ? W("האם לצאת ולהתקין כעת ?") : W("האם לפתוח כעת את תקיית הורדת הגירסאות האוטומטית ?");
   return text;
 }
+
+std::string RefusedVersionText(int n) {
+  using cp1255::W;
+  return W("גירסה ") + std::to_string(n) + W(" שהורדה באופן אוטומטי נדחתה: הקובץ שהתקבל אינו תואם את החתימה (SHA-256) ") +
+         W("שבדף העדכונים, ולכן לא נשמר.") + "\r\n\r\n" + W("ההורדה תנוסה שוב מאוחר יותר.");
+}

@@ -9,3 +9,6 @@ const std::string& NewVersionOfferTitle();
 // the question is whether to exit and install now; elsewhere whether to open the folder of
 // the downloaded versions now.
 std::string NewVersionOfferText(int n, const std::string& whatsNew, bool canInstall);
+// The message that the downloaded installer of update n was refused: it did not match the
+// hash the update page gave, and nothing of it was kept.
+std::string RefusedVersionText(int n);

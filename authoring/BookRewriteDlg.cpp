@@ -15,6 +15,7 @@
 #include "foundation/config/ProgramPaths.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "platform/WxResources.h"
@@ -97,9 +98,17 @@ GlobalReplacerDlg::GlobalReplacerDlg(wxWindow* parent) {
   SetChecked(this, kPromptBox, true);
   SetChecked(this, kTempShowBox, true);
   SetChecked(this, kMishnaBox, false);
+  // Hebrew is typed into both columns: they read right to left, the old text on the right.
+  for (int id : kFindIds)
+    for (int field : {id, id + 1})
+      if (wxWindow* edit = FindWindow(field)) edit->SetLayoutDirection(wxLayout_RightToLeft);
   ReadFields();
   Bind(wxEVT_BUTTON, &GlobalReplacerDlg::OnOK, this, wxID_OK);
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadFields(); }, kMishnaBox);
+}
+
+std::string GlobalReplacerDlg::DoneText(int booksChanged) {
+  return cp1255::W("החלפת הטקסט הסתיימה. מספר הספרים ששונו: ") + std::to_string(booksChanged);
 }
 
 void GlobalReplacerDlg::ReadFields() {

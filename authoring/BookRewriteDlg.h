@@ -31,12 +31,18 @@ class GlobalReplacerDlg : public wxDialog {
  public:
   static constexpr int kFindIds[9] = {1321, 1323, 1325, 1327, 1329, 1333, 1335, 1337, 1339};
   static constexpr int kPromptBox = 1331, kTempShowBox = 1332, kMishnaBox = 1551;
+  // The captions over the two columns: the old text (on the right) and its replacement.
+  static constexpr int kOldCaption = 1341, kNewCaption = 1342;
 
   explicit GlobalReplacerDlg(wxWindow* parent);
   // The values as the dialog closed (ordinary blanks).
   const GlobalReplaceOptions& Options() const { return m_options; }
   // "<user-data>/ReplacesList.cfg".
   static std::string SettingsPath();
+  // The books the walk over the marked books changed, counted as it goes.
+  int booksChanged = 0;
+  // The message at the end of the walk, with the number of books changed.
+  static std::string DoneText(int booksChanged);
 
  private:
   void ReadFields();

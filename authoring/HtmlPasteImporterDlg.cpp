@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "authoring/HtmlPasteRuns.h"
+#include "foundation/text/HtmlPasteRuns.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/ToolHost.h"
 #include "platform/Files.h"

@@ -4,6 +4,8 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -13,7 +15,9 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/draw/DrawUtilsUi.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
+#include "skin/XDialogCore.h"
 #include "skin/dialogs/FontList.h"
 
 namespace {
@@ -36,6 +40,16 @@ int& SharedFontHeight() {
 // A point shown on a dotted circle, the way the letters carry it.
 wxString PointLabel(unsigned char byte) {
   return wxString(wxUniChar(0x25CC)) + plat::ToWx(std::string(1, static_cast<char>(byte)));
+}
+
+// The picture of a point button: "PointIcon<number>.png" in the program's skin folder.
+wxBitmap PointPicture(int icon) {
+  const std::string path = XDialogCore::ProgramSkinFolder() + "PointIcon" + std::to_string(icon) + ".png";
+  if (!plat::FileExists(path)) return wxBitmap();
+  wxLogNull quiet;
+  wxImage image;
+  if (!image.LoadFile(wxString::FromUTF8(plat::ToSystemPath(path)), wxBITMAP_TYPE_PNG)) return wxBitmap();
+  return wxBitmap(image);
 }
 
 void PutTextOnClipboard(const std::string& text) {
@@ -79,9 +93,18 @@ OnlineEditDlg::OnlineEditDlg(wxWindow* parent, ToolHost& host)
 
   auto* points = new wxBoxSizer(wxHORIZONTAL);
   for (const onlineedit::PointButton& p : onlineedit::kPointButtons) {
-    auto* b = new wxButton(this, p.id, PointLabel(p.byte), wxDefaultPosition, wxSize(38, 34), wxBU_EXACTFIT);
-    wxFont f;
-    if (MakeHebrewFont(f, IsFontInstalled("David") ? "David" : "David CLM", false, false, false, 20, 0)) b->SetFont(f);
+    // The point's picture, the point itself as its tooltip; the point as the label where the
+    // picture is missing.
+    const wxBitmap picture = PointPicture(p.icon);
+    auto* b = new wxButton(this, p.id, picture.IsOk() ? wxString() : PointLabel(p.byte), wxDefaultPosition,
+                           wxSize(38, 34), wxBU_EXACTFIT);
+    if (picture.IsOk()) {
+      b->SetBitmap(picture);
+    } else {
+      wxFont f;
+      if (MakeHebrewFont(f, IsFontInstalled("David") ? "David" : "David CLM", false, false, false, 20, 0)) b->SetFont(f);
+    }
+    b->SetToolTip(PointLabel(p.byte));
     const unsigned char byte = p.byte;
     b->Bind(wxEVT_BUTTON, [this, byte](wxCommandEvent&) { InsertPoint(byte); });
     points->Add(b, 0, wxALL, 1);

@@ -2,11 +2,13 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "authoring/ToolFiles.h"
 #include "bibletools/MergeTargumDlg.h"
 #include "foundation/draw/DrawUtilsUi.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 
@@ -21,9 +23,14 @@ MergeEntryEditorDlg::MergeEntryEditorDlg(wxWindow* parent, const std::string& pa
   wxFont font;
   if (MakeHebrewFont(font, "Arial", false, false, false, g_MergeRowFontSize, 0)) edit_->SetFont(font);
   auto* close = new wxButton(this, wxID_OK, "Close");
+  auto* hint = new wxStaticText(
+      this, kCtrlHintId,
+      plat::ToWx(cp1255::W("כדי שהתרגום הערוך ייקלט - החזק את מקש Ctrl לחוץ בעת סגירת החלון (בלי Ctrl הקובץ נשמר בלבד)")));
+  hint->SetLayoutDirection(wxLayout_RightToLeft);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(edit_, 1, wxEXPAND | wxALL, 4);
   sizer->Add(close, 0, wxALIGN_RIGHT | wxALL, 4);
+  sizer->Add(hint, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 6);
   SetSizer(sizer);
   // Closing in either way writes the file and ends the wait.
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

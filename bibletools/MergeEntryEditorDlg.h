@@ -1,6 +1,7 @@
 // The plain-text editor of one translation entry's work file: the file's CR CR LF soft breaks
 // are left out of the text (never written back), a typed line break is written as CR LF.
-// Closing the window writes the file.
+// Closing the window writes the file; the entry is taken back only when Ctrl is held as the
+// window closes, which a line under the button tells.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ class wxTextCtrl;
 
 class MergeEntryEditorDlg : public wxDialog {
  public:
+  static constexpr int kCtrlHintId = 1990;
+
   MergeEntryEditorDlg(wxWindow* parent, const std::string& path);
 
   // The file's bytes as the editor shows them (Windows-1255, "\n" for a line break), and back.

@@ -23,6 +23,12 @@ std::atomic<int> g_NewVersionNumber{0};
 std::string g_NewVersionsFolder;
 
 namespace {
+// The last offer whose download was refused for its hash, and the last one the user was told of.
+std::atomic<int> g_refusedOffer{0};
+std::atomic<int> g_refusedOfferTold{0};
+}  // namespace
+
+namespace {
 
 constexpr std::size_t kMaxStatusText = 255;
 
@@ -175,6 +181,12 @@ bool TakeUpdateStatusText(std::string& text) {
 
 void ResetUpdateCheckTime() { g_UpdateLastCheckTime = 0; }
 
+int TakeRefusedUpdateOffer() {
+  const int offer = g_refusedOffer.load();
+  if (offer == 0 || g_refusedOfferTold.exchange(offer) == offer) return 0;
+  return offer;
+}
+
 int TakeNewVersion(std::string& installerPath, std::string& text, std::string* sha256) {
   const int number = g_NewVersionNumber.load();
   if (number == 0) return 0;
@@ -231,6 +243,8 @@ void ResetUpdateChecker() {
   g_UpdateCheckDelay = kUpdateStartCheckDelaySeconds;
   g_UpdateThreadRunning = false;
   g_NewVersionNumber = 0;
+  g_refusedOffer = 0;
+  g_refusedOfferTold = 0;
   g_NewVersionsFolder.clear();
   {
     std::lock_guard<std::mutex> text(g_textMutex);
@@ -407,6 +421,7 @@ void UpdateCheckThreadProc() {
         SetUpdateStatusText("");
         retryLater(now);
       } else if (result < 0) {
+        if (result == kUpdateHashMismatch) g_refusedOffer = offer;
         SetBusyStatus(offer, result);
         retryLater(now);
       } else {

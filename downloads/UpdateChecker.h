@@ -76,6 +76,9 @@ UpdateCheckSettings GetUpdateCheckSettings();
 void SetUpdateCheckMode(int mode, std::string_view userDataFolder);
 // A running checker checks at its next turn.
 void ResetUpdateCheckTime();
+// The offer whose downloaded installer was refused because it did not match its hash, once per
+// offer (for the user-interface thread to tell); 0 when there is nothing new to tell.
+int TakeRefusedUpdateOffer();
 // 0 when no kept installer waits; else its update number, once, with its path, what's-new
 // text and SHA-256.
 int TakeNewVersion(std::string& installerPath, std::string& text, std::string* sha256 = nullptr);

@@ -34,7 +34,6 @@ constexpr int kRowTop = 4;
 constexpr int kRowHeight = 24;
 constexpr int kTextTop = 32;
 constexpr int kSyncTop = 62;
-constexpr int kBandTop = 88;
 
 void Message(const char* utf8) { ShowUserMessage(cp1255::W(utf8), {}, kMsgOk | kMsgRightToLeft); }
 
@@ -127,7 +126,7 @@ void PlayerButtonsDlg::PlaceControls() {
     correct->SetSize(width - 30 - sync.x - editor.x - c.x, kSyncTop - 2, c.x, kRowHeight);
   }
   if (editorBand_) {
-    editorBand_->SetSize(0, kBandTop, width, kRowHeight + 4);
+    editorBand_->SetSize(0, kBandTop, width, kBandHeight);
     int bx = width - 4;
     for (wxWindow* child : editorBand_->GetChildren()) {
       if (!child->IsShown() && child->GetId() == 1816) continue;

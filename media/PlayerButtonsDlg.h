@@ -18,7 +18,11 @@ class PlayerButtonsDlg : public XDialogPanel {
   static constexpr int kRecordId = 1817;
   static constexpr int kSyncId = 1819;
   static constexpr int kShowEditorId = 1837;
-  static constexpr int kHeight = 100;
+  // The presentation editor's band lies under the transport row and the follow controls; the
+  // strip is tall enough to hold it whole (the player's room grows for it when the editor shows).
+  static constexpr int kBandTop = 88;
+  static constexpr int kBandHeight = 28;
+  static constexpr int kHeight = kBandTop + kBandHeight + 4;
 
   PlayerButtonsDlg(PlayerDlg* owner, wxWindow* parent);
 

@@ -60,23 +60,31 @@ void Message(const char* utf8) { ShowUserMessage(cp1255::W(utf8), {}, kMsgOk | k
 
 // The pop-up menu of the items at the mouse, to the left of the pointer; the chosen command.
 int TrackMediaMenu(wxWindow* owner, const std::vector<MediaMenuItem>& items) {
-  wxMenu menu;
-  for (const MediaMenuItem& item : items) {
-    if (item.command == 0) {
-      menu.AppendSeparator();
-      continue;
-    }
-    wxMenuItem* entry = item.radio ? menu.AppendRadioItem(item.command, plat::ToWx(item.text))
-                                   : menu.Append(item.command, plat::ToWx(item.text));
-    if (item.radio) entry->Check(true);
-    if (item.greyed) entry->Enable(false);
-  }
+  std::unique_ptr<wxMenu> menu = MakeMediaMenu(items);
   const wxPoint mouse = owner->ScreenToClient(wxGetMousePosition());
-  const int chosen = owner->GetPopupMenuSelectionFromUser(menu, wxPoint(mouse.x - 140, mouse.y + 10));
+  const int chosen =
+      owner->GetPopupMenuSelectionFromUser(*menu, plat::RightToLeftMenuPoint(*menu, wxPoint(mouse.x, mouse.y + 10), owner));
   return chosen == wxID_NONE ? 0 : chosen;
 }
 
 }  // namespace
+
+std::unique_ptr<wxMenu> MakeMediaMenu(const std::vector<MediaMenuItem>& items) {
+  auto menu = std::make_unique<wxMenu>();
+  for (const MediaMenuItem& item : items) {
+    if (item.command == 0) {
+      menu->AppendSeparator();
+      continue;
+    }
+    wxMenuItem* entry = item.radio ? menu->AppendRadioItem(item.command, plat::ToWx(item.text))
+                                   : menu->Append(item.command, plat::ToWx(item.text));
+    if (item.radio) entry->Check(true);
+    if (item.greyed) entry->Enable(false);
+  }
+  // Right to left like the program's other menus: the marks on the right, the text from there.
+  plat::SetMenuRightToLeft(*menu);
+  return menu;
+}
 
 PlayerDlg* PlayerDlg::Instance() { return g_player; }
 
@@ -370,9 +378,15 @@ void PlayerDlg::RunMediaMenuCommand(int command) {
       const std::optional<std::string> target =
           browseForFile(false, cp1255::W("בחר יעד"), g_MyBooksFolder, ProposedDownloadName(g_MediaSource));
       if (!target || target->empty()) return;
-      wxBusyCursor wait;
       std::string status;
-      FetchUrlToFile(g_MediaSource, *target, status);
+      bool fetched = false;
+      {
+        wxBusyCursor wait;
+        fetched = FetchUrlToFile(g_MediaSource, *target, status);
+      }
+      if (!fetched)
+        ShowUserMessage(cp1255::W("הורדת הקובץ נכשלה") + ":\r\n" + g_MediaSource + "\r\n" + status, {},
+                        kMsgOk | kMsgRightToLeft);
       return;
     }
     case 6:

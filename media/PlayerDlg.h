@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include <wx/menu.h>
+
 #include "media/PlayerRules.h"
 #include "skin/XDialog.h"
 
 class MediaPlayerCtrl;
 class PlayerButtonsDlg;
 class ConfigFile;
+
+// The media menu as a pop-up menu, laid out right to left; the radio entries checked.
+std::unique_ptr<wxMenu> MakeMediaMenu(const std::vector<MediaMenuItem>& items);
 
 class PlayerDlg : public XDialogPanel {
  public:

@@ -5,6 +5,7 @@
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
 #include "authoring/BookRewriteDlg.h"
+#include "authoring/ToolHost.h"
 #include "bibletools/BibleTextCommands.h"
 #include "bibletools/BibleToolCommands.h"
 #include "bibletools/MergeTargumDlg.h"
@@ -42,6 +43,7 @@ void InstallBookRewriteTools() {
     g_ActiveGlobalReplacerDlg = &dlg;
     g_MainDlg->ForEachMarkedBook('x');
     g_ActiveGlobalReplacerDlg = nullptr;
+    MainToolHost().Message(GlobalReplacerDlg::DoneText(dlg.booksChanged), {}, kMsgOk | kMsgIconInfo | kMsgRightToLeft);
     return false;
   });
   InstallCommandAction(29117, [](BookInfo*) {

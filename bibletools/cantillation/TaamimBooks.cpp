@@ -172,12 +172,12 @@ bool BuildOne(ToolHost& host, BookInfo& book) {
     return false;
   }
   const std::string source = book.owner ? book.owner->path : std::string();
-  const std::string output = TaamimOutputPath(source);
+  const int number = book.uniqueId - (kFirstPointedBibleId - 1);
+  const std::string output = TaamimTargetPath(source, kFirstCantillatedBibleId - 1 + number);
   if (output.empty()) {
     host.Tell("Invalid name!");
     return false;
   }
-  const int number = book.uniqueId - (kFirstPointedBibleId - 1);
   const bool outputExists = plat::FileExists(output);
   std::string header = outputExists ? FirstLineOf(output) : std::string();
   if (header.empty()) header = "&UniqueId=" + std::to_string(kFirstCantillatedBibleId - 1 + number);
@@ -318,6 +318,14 @@ std::string TaamimOutputPath(std::string_view sourcePath) {
   std::string out(sourcePath);
   out.insert(at, 1, '_');
   return out;
+}
+
+std::string TaamimTargetPath(std::string_view sourcePath, int cantillatedId) {
+  // The library's own book of the id is rebuilt where it stands, so that no second book of the
+  // id appears beside the pointed one.
+  if (const BookInfo* own = GlobalFindBookByUniqueId(cantillatedId); own && own->owner && !own->owner->path.empty())
+    return own->owner->path;
+  return TaamimOutputPath(sourcePath);
 }
 
 std::string TaamimCodeTablePath(int bookNumber) {

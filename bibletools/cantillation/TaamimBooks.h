@@ -40,6 +40,9 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
 
 // The rebuilt book's path: the source path with its last '_' doubled; empty without a '_'.
 std::string TaamimOutputPath(std::string_view sourcePath);
+// Where the rebuild of a pointed book writes: the file of the library's book that holds the
+// cantillated id already, else TaamimOutputPath of the source.
+std::string TaamimTargetPath(std::string_view sourcePath, int cantillatedId);
 // "<program folder>/TaamimCodesDontDelete/%02d.txt".
 std::string TaamimCodeTablePath(int bookNumber);
 

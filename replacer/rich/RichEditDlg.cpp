@@ -16,6 +16,8 @@
 #include <ctime>
 #include <vector>
 
+#include "foundation/text/HtmlPasteRuns.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "platform/WxResources.h"
@@ -418,13 +420,53 @@ void RichEditDlg::OnDropFiles(const wxArrayString& files) {
   LoadRtfFile(path);
 }
 
+namespace {
+
+// The clipboard's HTML flavour as Windows-1255 text: browsers offer UTF-8, some UTF-16 with its
+// byte-order mark.
+std::string ClipboardHtmlText(const wxCustomDataObject& data) {
+  const auto* bytes = static_cast<const unsigned char*>(data.GetData());
+  const std::size_t size = data.GetSize();
+  if (!bytes || size == 0) return {};
+  if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+    return plat::FromWx(wxString(reinterpret_cast<const char*>(bytes + 2), wxMBConvUTF16LE(), size - 2));
+  std::string_view utf8(reinterpret_cast<const char*>(bytes), size);
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  while (!utf8.empty() && utf8.back() == '\0') utf8.remove_suffix(1);
+  return cp1255::FromUtf8(utf8);
+}
+
+}  // namespace
+
+bool RichEditDlg::PasteHtml(std::string_view html) {
+  const std::vector<PastedRun> runs = ParsePastedHtml(html);
+  if (runs.empty()) return false;
+  const RichFormat base = RichEditHtml::DefaultFormat();
+  RichRunsDocument doc;
+  for (const PastedRun& run : runs) {
+    RichFormat f = base;
+    f.bold = run.bold;
+    f.italic = run.italic;
+    f.underline = run.underline;
+    f.color = run.color;
+    if (run.points) f.height = run.points * 20;
+    if (!run.face.empty()) f.face = run.face;
+    doc.Append(run.text, f);
+  }
+  source_->Insert(doc);
+  return true;
+}
+
 void RichEditDlg::OnPaste(wxClipboardTextEvent& e) {
-  // Formatted text when the clipboard offers it, else the control's own plain paste.
+  // Formatted text when the clipboard offers it (rich text first, else a page as a browser
+  // copies it), else the control's own plain paste.
   bool done = false;
   if (wxTheClipboard->Open()) {
+    bool offered = false;
     for (const char* name : {"text/rtf", "text/richtext", "application/rtf"}) {
       const wxDataFormat format(name);
       if (!wxTheClipboard->IsSupported(format)) continue;
+      offered = true;
       wxCustomDataObject data(format);
       if (!wxTheClipboard->GetData(data)) continue;
       RichRunsDocument doc;
@@ -433,6 +475,11 @@ void RichEditDlg::OnPaste(wxClipboardTextEvent& e) {
         done = true;
       }
       break;
+    }
+    const wxDataFormat html("text/html");
+    if (!offered && wxTheClipboard->IsSupported(html)) {
+      wxCustomDataObject data(html);
+      if (wxTheClipboard->GetData(data)) done = PasteHtml(ClipboardHtmlText(data));
     }
     wxTheClipboard->Close();
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "replacer/rich/RichEditHtml.h"
 
@@ -51,6 +52,9 @@ class RichEditDlg : public wxDialog {
   void RefreshTester();
   bool LoadRtfFile(const std::string& path);
   bool SaveRtfFile(const std::string& path);
+  // Inserts a page's formatted text (Windows-1255 HTML, as a browser copies it) at the
+  // selection; false when it holds no text.
+  bool PasteHtml(std::string_view html);
   // The files dropped on the window: the first is loaded.
   void OnDropFiles(const wxArrayString& files);
 

@@ -306,6 +306,23 @@ TEST_F(TaamimBooksTest, ExistingOutputKeepsItsHeaderAndIsBackedUp) {
   EXPECT_EQ(ReadBytes(backup), old);
 }
 
+// A library that keeps its cantillated edition elsewhere has that book rebuilt in place: no
+// second book with its id appears beside the pointed one.
+TEST_F(TaamimBooksTest, TheLibrarysOwnCantillatedBookIsRebuiltWhereItStands) {
+  SmallBook();
+  Table(CodesOf("בְּרֵאשִׁ֖ית בָּרָ֣א אֱלֹהִ֑ים׃"));
+  const std::string own =
+      AddBook(1683, "בראשית", "03_טעמים_בראשית.txt", "&UniqueId=1683&CosmeticsType=#nik=2#\r\n$ בראשית\r\nישן\r\n");
+  ASSERT_NE(own, Output());
+  ASSERT_TRUE(BuildTaamimBooks(host_, g_BookTable.FindByUniqueId(760)));
+  EXPECT_FALSE(plat::FileExists(Output()));
+  const std::string rebuilt = ReadBytes(own);
+  EXPECT_EQ(rebuilt.rfind("&UniqueId=1683&CosmeticsType=#nik=2#\r\n$ ", 0), 0u) << rebuilt;
+  EXPECT_NE(rebuilt.find("<TF>"), std::string::npos);
+  EXPECT_EQ(TaamimTargetPath(source_, 1683), own);
+  EXPECT_EQ(TaamimTargetPath(source_, 1684), TaamimOutputPath(source_));
+}
+
 TEST_F(TaamimBooksTest, RefusalsAndBadInputLeaveThePreviousOutput) {
   SmallBook();
   const std::string old = "&UniqueId=1683\r\nold\r\n";

@@ -288,6 +288,12 @@ TEST_F(UpdateCheckerTest, AWrongHashKeepsNothing) {
   EXPECT_TRUE(plat::ListFolder(plat::JoinPath(user, "Downloads/NewVersions")).empty());
   EXPECT_EQ(TempEntries(), 0u);
   EXPECT_EQ(g_NewVersionNumber.load(), 0);
+  // The refusal is for the user once per offer, however often the download is tried again.
+  EXPECT_EQ(TakeRefusedUpdateOffer(), 7);
+  EXPECT_EQ(TakeRefusedUpdateOffer(), 0);
+  clock.wall += 300;
+  ASSERT_TRUE(WaitUntil([&] { return server->Count("/installer.exe") == 2; }));
+  EXPECT_EQ(TakeRefusedUpdateOffer(), 0);
 }
 
 // Pages that offer nothing to download: the page is read, the installer never asked for.

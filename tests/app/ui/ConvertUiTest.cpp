@@ -10,6 +10,10 @@
 #include <wx/textctrl.h>
 
 #include "MainWindowFixture.h"
+#include "app/MainCommands.h"
+#include "app/main/EditorToolsWiring.h"
+#include "authoring/BookRewriteDlg.h"
+#include "foundation/messages/UserMessage.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "authoring/SettingsGld.h"
 #include "authoring/TextConvert.h"
@@ -104,6 +108,40 @@ TEST_F(ConvertUi, ConvertMakesTheWorkbenchOnceAndTheMarkedServicesUseIt) {
   EXPECT_EQ(dlg_->ApplyTextConvertToCheckedBooks(), 2);
   EXPECT_EQ(ReadBytes(a), textA);
   EXPECT_EQ(ReadBytes(b), textB);
+}
+
+// The global replacer over the marked books ends with a message that counts the books it changed.
+TEST_F(ConvertUi, TheGlobalReplacerTellsHowManyBooksItChanged) {
+  InstallEditorToolsOnMainWindow();
+  Start();
+  dlg_->OnCheckNoBooks();
+  dlg_->SetTreeCheck(true, Item(1001));
+  dlg_->SetTreeCheck(true, Item(1002));
+  const std::string a = BookPath(1001), b = BookPath(1002);
+  const std::string textA = ReadBytes(a);
+  SetBookRewriteDialogRunner([](wxDialog& dlg) {
+    wxDynamicCast(dlg.FindWindow(GlobalReplacerDlg::kFindIds[0]), wxTextCtrl)->ChangeValue("$");
+    wxDynamicCast(dlg.FindWindow(GlobalReplacerDlg::kFindIds[0] + 1), wxTextCtrl)->ChangeValue("$$");
+    wxDynamicCast(dlg.FindWindow(GlobalReplacerDlg::kPromptBox), wxCheckBox)->SetValue(false);
+    wxDynamicCast(dlg.FindWindow(GlobalReplacerDlg::kTempShowBox), wxCheckBox)->SetValue(false);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dlg.FindWindow(wxID_OK));
+    dlg.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    return dlg.GetReturnCode();
+  });
+  std::vector<std::string> told;
+  UserMessageHandler old = SetUserMessageHandler([&](std::string_view text, std::string_view, unsigned) {
+    told.emplace_back(text);
+    return kIdOk;
+  });
+  const CommandAction* action = FindCommandAction(29120);
+  ASSERT_NE(action, nullptr);
+  (*action)(nullptr);
+  SetUserMessageHandler(old);
+  SetBookRewriteDialogRunner({});
+  EXPECT_NE(ReadBytes(a), textA);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), GlobalReplacerDlg::DoneText(2));
 }
 
 TEST_F(ConvertUi, MarkBlanksWritesOutAndCountsInTheTitle) {

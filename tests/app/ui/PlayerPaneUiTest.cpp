@@ -10,6 +10,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "media/MediaPlayerCtrl.h"
+#include "media/PlayerButtonsDlg.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
 #include "library/BookTable.h"
@@ -102,6 +103,43 @@ TEST_F(PlayerPaneUi, ShowingMakesTheRoomOnceAndHidingGivesItBack) {
   EXPECT_FALSE(player->IsShown());
   EXPECT_EQ(dlg->RightPanel()->GetPosition().y, panelTop);
   EXPECT_EQ(dlg->BookTree()->GetSize().y, treeHeight);
+}
+
+// Every button of the presentation editor's band lies wholly inside the strip, the player and
+// the main window, in the audio and the video layout, at the default size and at 1280x800.
+TEST_F(PlayerPaneUi, ThePresentationEditorsBandIsWhollyOnScreen) {
+  CDi7Dlg* dlg = Start();
+  g_MediaPlayerPresentaionEditor = 1;
+  auto inside = [](wxWindow* w, wxWindow* top) {
+    wxRect r(w->GetScreenPosition(), w->GetSize());
+    for (wxWindow* p = w->GetParent(); p; p = p->GetParent()) {
+      const wxRect client(p->ClientToScreen(wxPoint(0, 0)), p->GetClientSize());
+      if (!client.Contains(r)) return ::testing::AssertionFailure() << "cut by window " << p->GetId();
+      if (p == top) break;
+    }
+    return ::testing::AssertionSuccess();
+  };
+  for (const wxSize size : {wxSize(), wxSize(1280, 800)}) {
+    if (size != wxSize()) dlg->SetSize(size);
+    for (int mode : {1, 2}) {
+      g_GlobalMediaPlayerHeightMode = mode;
+      dlg->SetShowPlayerChecked(true);
+      dlg->ShowPlayer(true);
+      Pump(50);
+      PlayerDlg* player = dlg->Player();
+      ASSERT_NE(player, nullptr);
+      wxWindow* band = player->Buttons()->FindWindow(PlayerButtonsDlg::kEditorBandId);
+      ASSERT_NE(band, nullptr);
+      ASSERT_TRUE(band->IsShownOnScreen());
+      int buttons = 0;
+      for (wxWindow* child : band->GetChildren()) {
+        if (!child->IsShown()) continue;
+        ++buttons;
+        EXPECT_TRUE(inside(child, dlg)) << "mode " << mode << " size " << size.x << "x" << size.y;
+      }
+      EXPECT_GE(buttons, 5);
+    }
+  }
 }
 
 TEST_F(PlayerPaneUi, ACtrlClickOnAMediaLinkGoesToThePlayerOnlyWhileThePaneShows) {

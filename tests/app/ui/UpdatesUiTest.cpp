@@ -161,6 +161,24 @@ TEST_F(UpdatesUi, WithAutoUpgradeThreeTheVersionIsKeptSilently) {
   EXPECT_TRUE(plat::FileExists(Kept()));
 }
 
+// An installer that does not match the page's hash is refused, and the user is told in Hebrew.
+TEST_F(UpdatesUi, ARefusedDownloadIsToldOnce) {
+  slowMs_ = 1;
+  const std::string good = Sha256Hex(installer_);
+  page_.replace(page_.find(good), good.size(), Sha256Hex("another installer"));
+  SetAutoUpgrade(2);
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return !shown_.empty(); }, 30000));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, RefusedVersionText(7));
+  EXPECT_NE(shown_[0].text.find(cp1255::W("נדחתה")), std::string::npos);
+  EXPECT_TRUE(shown_[0].flags & kMsgRightToLeft);
+  EXPECT_FALSE(plat::PathExists(Kept()));
+  dlg_->OnCancel();
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_FALSE(plat::PathExists(marker_));
+}
+
 TEST_F(UpdatesUi, WithoutAutoUpgradeNothingIsRead) {
   SetAutoUpgrade(1);
   Start();

@@ -89,6 +89,28 @@ TEST_F(BookRewriteDialogs, TheReplacerKeepsItsPairsWithTheirBlanks) {
   again.Destroy();
 }
 
+// The two columns are captioned, the old text on the right as Hebrew reads, and typed right to left.
+TEST_F(BookRewriteDialogs, TheReplacersColumnsAreCaptionedRightToLeft) {
+  GlobalReplacerDlg dlg(nullptr);
+  wxWindow* oldCaption = dlg.FindWindow(GlobalReplacerDlg::kOldCaption);
+  wxWindow* newCaption = dlg.FindWindow(GlobalReplacerDlg::kNewCaption);
+  ASSERT_NE(oldCaption, nullptr);
+  ASSERT_NE(newCaption, nullptr);
+  EXPECT_NE(plat::FromWx(oldCaption->GetLabel()).find(cp1255::W("הישן")), std::string::npos);
+  EXPECT_NE(plat::FromWx(newCaption->GetLabel()).find(cp1255::W("החדש")), std::string::npos);
+  EXPECT_GT(oldCaption->GetPosition().x, newCaption->GetPosition().x);
+  for (int id : GlobalReplacerDlg::kFindIds) {
+    wxWindow* find = Edit(&dlg, id);
+    wxWindow* replace = Edit(&dlg, id + 1);
+    ASSERT_TRUE(find && replace) << id;
+    EXPECT_EQ(find->GetPosition().x, oldCaption->GetPosition().x) << id;
+    EXPECT_EQ(replace->GetPosition().x, newCaption->GetPosition().x) << id;
+    EXPECT_GT(find->GetPosition().y, oldCaption->GetPosition().y) << id;
+    EXPECT_EQ(find->GetLayoutDirection(), wxLayout_RightToLeft) << id;
+  }
+  dlg.Destroy();
+}
+
 TEST_F(BookRewriteDialogs, TitleMergerValuesMixedDisplayAndRemove) {
   AddBook(1, "b", "b.txt", "$ b\r\n# X\r\n@ X - Y\r\n");
   BookInfo& book = g_BookTable[0].info;

@@ -7,9 +7,12 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include "AuthoringFixtures.h"
 #include "authoring/OnlineEditDlg.h"
+#include "authoring/OnlineLineEdit.h"
+#include "skin/XDialogCore.h"
 #include "platform/WxText.h"
 #include "tests/support/WxTestSupport.h"
 
@@ -122,6 +125,27 @@ TEST_F(OnlineEditUi, APointButtonGoesAfterTheSelection) {
   dlg->LineEdit()->GetSelection(&from, &to);
   EXPECT_EQ(from, 4);
   EXPECT_EQ(to, 4);
+}
+
+// Each point button shows its picture from the skin folder, with the point as its tooltip; with
+// no picture there the point itself is the label.
+TEST_F(OnlineEditUi, PointButtonsShowTheirPicturesWithThePointAsTooltip) {
+  const std::string program = XDialogCore::ProgramSkinFolder(), user = XDialogCore::UserSkinFolder();
+  for (bool pictures : {true, false}) {
+    XDialogCore::SetSkinFolders(pictures ? std::string(DI7_SOURCE_DIR) + "/resources/skins/" : std::string("/nonexistent/"),
+                                user);
+    auto dlg = Open("abc", 0, 3);
+    for (const onlineedit::PointButton& p : onlineedit::kPointButtons) {
+      auto* b = dynamic_cast<wxButton*>(dlg->FindWindow(p.id));
+      ASSERT_NE(b, nullptr) << p.id;
+      const wxString glyph = wxString(wxUniChar(0x25CC)) + plat::ToWx(std::string(1, static_cast<char>(p.byte)));
+      ASSERT_NE(b->GetToolTip(), nullptr) << p.id;
+      EXPECT_EQ(b->GetToolTip()->GetTip(), glyph) << p.id;
+      EXPECT_EQ(b->GetBitmap().IsOk(), pictures) << p.id;
+      EXPECT_EQ(b->GetLabel(), pictures ? wxString() : glyph) << p.id;
+    }
+  }
+  XDialogCore::SetSkinFolders(program, user);
 }
 
 TEST_F(OnlineEditUi, TheFontAndTheSettingsLastForTheRun) {

@@ -129,12 +129,19 @@ TEST_F(MergeTargumUi, KeysAndTheEntryEditor) {
 
   // Ctrl+E opens the built-in editor; closed untouched with Ctrl held, the entry comes back.
   int opened = 0;
-  std::string shown;
+  std::string shown, hint;
+  bool hintShown = false;
   MergeEditorRunner old = SetMergeEditorRunner([&](wxDialog& editor) {
     ++opened;
-    editor.CallAfter([&editor, &shown] {
+    editor.CallAfter([&editor, &shown, &hint, &hintShown] {
       Pump(50);
       shown = plat::FromWx(static_cast<MergeEntryEditorDlg&>(editor).Editor()->GetValue());
+      // The window tells that the entry comes back only with Ctrl held as it closes.
+      if (wxWindow* line = editor.FindWindow(MergeEntryEditorDlg::kCtrlHintId)) {
+        hint = plat::FromWx(line->GetLabel());
+        const wxRect inside(wxPoint(0, 0), editor.GetClientSize());
+        hintShown = line->IsShownOnScreen() && inside.Contains(line->GetRect());
+      }
       editor.Close();
     });
     return editor.ShowModal();
@@ -145,6 +152,8 @@ TEST_F(MergeTargumUi, KeysAndTheEntryEditor) {
   Pump(500);
   EXPECT_EQ(opened, 1);
   EXPECT_NE(shown.find("===" + before), std::string::npos);
+  EXPECT_NE(hint.find("Ctrl"), std::string::npos);
+  EXPECT_TRUE(hintShown);
   EXPECT_EQ(dlg_->Merge().entries[0], before);
 
   // An edit typed there is saved into the translation file.

@@ -12,6 +12,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/presentation/PresentationPack.h"
 #include "media/InputFromComboWithHistoryDlg.h"
 #include "media/LessonSites.h"
@@ -23,6 +24,8 @@
 #include "media/PlayerState.h"
 #include "media/PresentationPackageOpen.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/WxText.h"
 #include "skin/XDialogCore.h"
 #include "tests/library/LibraryFixtures.h"
 #include "tests/media/ui/MediaTestSupport.h"
@@ -367,6 +370,34 @@ TEST_F(Player, TheAddressDialogStoresEvenAnEmptyAnswer) {
   dlg.Confirm();
   EXPECT_EQ(dlg.answer, "");
   EXPECT_EQ(ReadBytes(history), "000000,\r\n");
+}
+
+// The "M" menu runs right to left like the program's other menus.
+TEST_F(Player, TheMediaMenuIsLaidOutRightToLeft) {
+  g_RecentMedia.Add(lesson);
+  std::unique_ptr<wxMenu> menu = MakeMediaMenu(BuildMediaMenu(g_RecentMedia, lesson, false));
+  ASSERT_GT(menu->GetMenuItemCount(), 2u);
+  EXPECT_TRUE(plat::IsMenuRightToLeft(*menu));
+}
+
+// Downloading the current source into a file tells a failure, naming the address.
+TEST_F(Player, AFailedDownloadOfTheSourceIsTold) {
+  std::vector<std::string> messages;
+  UserMessageHandler old = SetUserMessageHandler([&](std::string_view text, std::string_view, unsigned) {
+    messages.emplace_back(text);
+    return kIdOk;
+  });
+  g_MediaSource = "http://127.0.0.1:9/lessons/missing.mp3";
+  const std::string target = plat::JoinPath(dir.Path(), "saved.mp3");
+  player->browseForFile = [&](bool, const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>(target);
+  };
+  player->RunMediaMenuCommand(3);
+  SetUserMessageHandler(old);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(W("נכשלה")), std::string::npos);
+  EXPECT_NE(messages[0].find(g_MediaSource), std::string::npos);
+  EXPECT_FALSE(plat::FileExists(target));
 }
 
 }  // namespace

@@ -224,6 +224,30 @@ TEST_F(RichEditUi, PasteTakesRichTextWhenTheClipboardOffersIt) {
   EXPECT_EQ(dlg_->Source()->Text(0, 1), "x");
 }
 
+// A page copied in a web browser offers only HTML: its formats come in with its text.
+TEST_F(RichEditUi, PasteTakesABrowsersHtmlWhenNoRichTextIsOffered) {
+  dlg_->Show();
+  dlg_->Rich()->ChangeValue(plat::ToWx(cp1255::W("אב 12")));
+  dlg_->Source()->Reread();
+  dlg_->Rich()->SetSelection(2, 2);
+  const std::string html =
+      "<meta charset='utf-8'><span style=\"font-family: David; font-size: 14pt\"><b>\xD7\x92\xD7\x93</b> 3</span>";
+  ASSERT_TRUE(wxTheClipboard->Open());
+  auto* data = new wxCustomDataObject(wxDataFormat("text/html"));
+  data->SetData(html.size(), html.data());
+  wxTheClipboard->SetData(data);
+  wxTheClipboard->Close();
+  dlg_->Rich()->Paste();
+  Pump(100);
+  EXPECT_EQ(dlg_->Source()->Text(0, 100), cp1255::W("אבגד 3 12"));
+  const RichFormat pasted = dlg_->Source()->FormatAt(3);
+  EXPECT_TRUE(pasted.bold);
+  EXPECT_EQ(pasted.height, 280);
+  EXPECT_EQ(pasted.face, "David");
+  EXPECT_FALSE(dlg_->Source()->FormatAt(4).bold);
+  EXPECT_FALSE(dlg_->Source()->FormatAt(0).bold);
+}
+
 // ---- The rules dialog ----------------------------------------------------------------------
 
 class RulesDialogUi : public RichEditUi {

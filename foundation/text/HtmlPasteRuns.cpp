@@ -1,4 +1,4 @@
-#include "authoring/HtmlPasteRuns.h"
+#include "foundation/text/HtmlPasteRuns.h"
 
 #include <cstdlib>
 #include <cstring>
