@@ -123,7 +123,7 @@ void CDi7Dlg::CreateSettingsList() {
   hooks.saveUserConfig = [this] { return SaveUserConfig(); };
   p.settings = std::make_unique<SettingsList>(std::move(hooks));
   p.settings->Build(*p.list);
-  p.list->SetCellColorPicker([this](int column, int row, COLORREF initial, COLORREF* chosen) {
+  p.list->SetColorChooser([this](int column, int row, COLORREF initial, COLORREF* chosen) {
     return PickSettingsColor(column, row, initial, chosen);
   });
   p.rightPanel->Layout();

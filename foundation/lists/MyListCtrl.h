@@ -82,7 +82,7 @@ class MyListCtrl : public wxListCtrl, public GridModel {
   // returns 1 with the chosen colour, 0 when the user cancelled, -1 to leave the cell to the
   // standard colour dialog.
   using CellColorPicker = std::function<int(int column, int row, COLORREF initial, COLORREF* chosen)>;
-  void SetCellColorPicker(CellColorPicker picker) { m_colorPicker = std::move(picker); }
+  void SetColorChooser(CellColorPicker picker) { m_colorPicker = std::move(picker); }
   void BeginCellEdit(int column, int row, MyListCtrlCell* cell);
   void FillOptionList(const std::string& options);
 
