@@ -110,6 +110,8 @@ const std::vector<UserSettingDefault>& UserSettingDefaults() {
       {"TextEditorLoadLastBookAtStart", "1"}, {"TextEditorBackupSize", "1000"},
       // Daily learning, calendar.
       {"DailyAdvance", "1"}, {"UseOldMixedDisplay", "0"}, {"EnableWarningLuachShana", "1"},
+      // Accessibility.
+      {"ExtendedEscapeMode", "0"},
       // Player.
       {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
       {"GlobalMediaPlayerEnableButton", "1"}, {"GlobalMediaPlayerHeightMode", "0"},

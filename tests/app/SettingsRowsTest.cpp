@@ -109,6 +109,7 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
       {"EnableWarningLuachShana", "", kGridEditCheckBox, {}},
       {"DailyAdvance", "קדם תוכן לימוד יומי באופן אוטומטי", kGridEditCheckBox, {}},
       {"UseOldMixedDisplay", "תצוגה משולבת ישנה", kGridEditCheckBox, {}},
+      {"ExtendedEscapeMode", "מצב נגישות לקוראי מסך", kGridEditCheckBox, {}},
       {"GlobalMediaPlayerEnableButton", "", kGridEditCheckBox, {}},
       {"GlobalMediaPlayerHeightMode", "", kGridEditOptionList, {0, 1, 2}},
       {"GlobalMediaPlayerMyBooksAction", "", kGridEditOptionList, {0, 1, 2}},
