@@ -259,11 +259,13 @@ TEST_F(CantillationProgramUi, RestorerToolAndRebuildThroughTheMainWindow) {
     CHHCtrl* view = CurrentView(dlg_->GetPane(0));
     return view && view->IsLoadDone(100000) && PageText(view).find(H("פרק")) != std::string::npos;
   }, 15000));
-  Send(29225);
-  const std::string built = ReadBytes(TaamimOutputPath(pointed_));
+  // The library's own cantillated Genesis is rebuilt where it stands: no second book of its id.
   const std::string expected = ReadBytes(cantillated_);
+  Send(29225);
+  const std::string built = ReadBytes(cantillated_);
+  EXPECT_FALSE(plat::FileExists(TaamimOutputPath(pointed_)));
   ASSERT_FALSE(built.empty()) << (told_.empty() ? "" : told_[0]);
-  EXPECT_EQ(built.rfind("&UniqueId=1683\r\n", 0), 0u);
+  EXPECT_EQ(built.rfind("&UniqueId=1683", 0), 0u);
   EXPECT_TRUE(built.substr(built.find('\n')) == expected.substr(expected.find('\n')));
   Shot("taamim-program");
 }
