@@ -22,14 +22,14 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<a href=\"#x&excl;\">t</a>", "<a>t</a>"},
       {"<a href=\"#bm:0001001-#x! \">t</a>", "<a>t</a>"},
       {"<a href=\"page.htm#HtmpReportNum0001_L1\">t</a>", "<a>t</a>"},
-      {"<form action=\"#dbindex_x!\"><button formaction=#y!>b</button></form>", "<form><button>b</button></form>"},
+      {"<form action=\"#dbindex_x!\"><button formaction=#y!>b</button></form>", "b"},
       {"<meta http-equiv=refresh content=\"0;url=#x!\">t", "t"},
       {"<base href=\"#x!\">t", "t"},
       // Scripts, with what they hold.
       {"a<script>alert(1)</script>b", "ab"},
       {"a<SCRIPT src=x.js></SCRIPT >b", "ab"},
       {"a<script/src=x>x</script>b</script>c", "abc"},
-      {"<svg><script>x</script></svg>", "<svg></svg>"},
+      {"<svg><script>x</script></svg>", ""},
       // Event handlers, whatever their case and quoting.
       {"<b onclick=\"go()\">bold</b>", "<b>bold</b>"},
       {"<img src=x OnError=alert(1) alt='p'>", "<img src=\"x\" alt=\"p\">"},
@@ -39,9 +39,9 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<a href=\" JaVaScRiPt&colon;x\">j</a>", "<a>j</a>"},
       {"<a href=\"java&#9;script:x\">j</a>", "<a>j</a>"},
       {"<a href=\"&#x6A;avascript:x\">j</a>", "<a>j</a>"},
-      {"<iframe src=\"data:text/html,x\" srcdoc=\"<script>x</script>\"></iframe>", "<iframe></iframe>"},
+      {"<iframe src=\"data:text/html,x\" srcdoc=\"<script>x</script>\"></iframe>", ""},
       {"<svg><a xlink:href=\"javascript:x\"><set attributeName=href to=\"#x!\"/></a></svg>",
-       "<svg><a><set attributeName=\"href\" /></a></svg>"},
+       "<a></a>"},
       // Display HTML stays; values are written back quoted.
       {"<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>",
        "<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>"},
@@ -49,7 +49,8 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<img src=\"data:image/png;base64,AAAA\">", "<img src=\"data:image/png;base64,AAAA\">"},
       {"<span title=\"a!\">t</span>", "<span title=\"a!\">t</span>"},
       {"<a title='a\"b<c'>t</a>", "<a title=\"a&quot;b&lt;c\">t</a>"},
-      {"<input checked disabled>", "<input checked disabled>"},
+      {"<input checked disabled>", ""},
+      {"<td nowrap>", "<td nowrap>"},
       // Not tags: comments (link escapes among them), lone brackets, text.
       {"<!--exaABCD-->text", "<!--exaABCD-->text"},
       {"<!--#autolink|h=0,e=0|x--> {q}", "<!--#autolink|h=0,e=0|x--> {q}"},
