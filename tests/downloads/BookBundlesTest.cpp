@@ -1,6 +1,7 @@
 // Bundles: reading and writing them, the marking rules of the import, the import of books
 // into the library with its backup, and the sanitiser that every imported book goes through.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "downloads/BookTextSanitizer.h"
 #include "platform/Files.h"
 #include "tests/downloads/DownloadsFixtures.h"
+#include "tests/support/OutsideHtmlForms.h"
 
 namespace {
 
@@ -300,6 +302,24 @@ TEST_F(Bundles, ALinkPlantedUnderTheRecoveryCopysNameIsReplacedNotWrittenThrough
   ASSERT_EQ(::lstat(fx.Book("Books/a.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_FALSE(plat::PathExists(fx.Book("Books/a.txt.recover.txt")));
+}
+
+TEST_F(Bundles, NoFormOfActiveHtmlSurvivesTheImportAndItsTextStays) {
+  DownloadsManagerDbase table;
+  ASSERT_TRUE(fx.Load(table));
+  std::string body = "! a\r\n";
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) body += form.html + "\r\n";
+  const std::string path = Bundle({DownloadedBook(101, 5, "א", body)});
+  std::vector<DownloadsBundleEntry> entries = Read(path);
+  ASSERT_TRUE(ImportEntry(entries[0], path, table));
+  std::string text = ReadBytes(fx.Book("Books/a.txt"));
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) {
+    std::string readable = form.text;
+    for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(readable), std::string::npos) << form.html;
+    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+  }
 }
 
 TEST(Sanitizer, WhatIsTakenOutAndWhatStays) {

@@ -2,12 +2,14 @@
 // filter's cases, and a book holding each form rendered into its page.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "render/ActiveContentFilter.h"
 #include "render/LinkEscape.h"
+#include "tests/support/OutsideHtmlForms.h"
 
 namespace {
 
@@ -118,6 +120,25 @@ TEST_F(ActiveContentPage, ATitleCannotEndThePagesTitleElement) {
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.find("<script>alert"), std::string::npos);
   EXPECT_NE(page.find("<title>x&lt;/title>&lt;script>"), std::string::npos);
+}
+
+TEST_F(ActiveContentPage, NoFormOfActiveHtmlSurvivesRenderingAndItsTextStays) {
+  std::string book = "&UniqueId=1902\r\n$ forms\r\n! a\r\n";
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) book += form.html + "\r\n";
+  WriteBytes(plat::JoinPath(lib.program, "Books/04_f/f.txt"), book);
+  LoadLibrary();
+  const std::string page = Render(1902);
+  ASSERT_FALSE(page.empty());
+  const std::size_t body = page.find("<!--BODY_START-->");
+  ASSERT_NE(body, std::string::npos);
+  std::string text = page.substr(body);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) {
+    std::string readable = form.text;
+    for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(readable + "<"), std::string::npos) << form.html;
+    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+  }
 }
 
 }  // namespace
