@@ -11,6 +11,7 @@
 #include <wx/event.h>
 
 #include <string>
+#include <vector>
 
 class wxWebView;
 class wxWindow;
@@ -30,10 +31,14 @@ struct WebViewModuleApi {
   wxEventType scriptResult;
   // A page posted a message to a handler the view added (AddScriptMessageHandler).
   wxEventType scriptMessage;
+  // The addresses of the documents in the frames inside the view's page (the page itself left
+  // out), in the browser's form, as each reported its own since the page was shown. A view
+  // whose frames cannot be told gives an address that is no page.
+  std::vector<std::string> (*frameAddresses)(wxWebView* view);
 };
 
 // The version a module must report; a module of another version is not used.
-constexpr int kWebViewModuleVersion = 2;
+constexpr int kWebViewModuleVersion = 3;
 // The function of the module that returns its table (C linkage).
 #define DI7_WEBVIEW_MODULE_ENTRY "di7_webview_module_api"
 using WebViewModuleEntry = const WebViewModuleApi* (*)();
