@@ -698,6 +698,9 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
   params.activeLinkColor = "purple";
   if (g_Host) params.fontFamily = g_Host->PageFontFamily();
   params.script = g_DiaryScript;
+  // The marks of the days are links with handlers of their own; the page holds only the
+  // program's text and the user's diary.
+  params.contentPolicy = false;
   params.extraStyle =
       ".selected {background-color: RGB(69,121,203); color:white;}\ntd {padding-left:10px; padding-right:10px;}\na "
       "{text-decoration:none;}";

@@ -149,12 +149,9 @@ bool WriteImportCopy(const DownloadsBundleEntry& entry, std::string_view bundleP
   const std::string text = SanitizeOutsideBookText(bytes);
   copy = book + ".recover.txt";
   plat::MakeFolders(plat::FolderOf(book));
-  std::FILE* out = plat::OpenFile(copy, "wb");
-  if (!out) return false;
-  ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) plat::RemoveFile(copy);
-  return ok;
+  // A new file under the name: whatever stood there (a symbolic link planted beside the book
+  // included) is replaced, never written through.
+  return plat::WriteFileAtomic(copy, text);
 }
 
 // The copy replaces the book in one step: a failure keeps the old book and removes the copy.

@@ -345,6 +345,9 @@ SlidePageResult WriteSlidePage(const SlidePageRequest& rq) {
   HtmlReportParams params = SlidePageParams(rq.pagePath);
   params.extraBodyAttributes = bodyAttributes;
   params.script = script;
+  // The slide show's fading and picture placing are handlers in the body and scripts added to
+  // the head; the folder the slides are written to issues no command.
+  params.contentPolicy = false;
   HtmlReport report;
   if (!report.BeginPage(params)) return SlidePageResult::kWriteFailed;
   // The head addition goes into the head itself: the page writer turns its script argument into

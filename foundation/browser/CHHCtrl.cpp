@@ -320,7 +320,18 @@ bool CHHCtrl::TakeProgramLoad(const std::string& browserUrl) {
 }
 
 bool CHHCtrl::CommandAccepted(const std::string& url) const {
-  return m_inProgramLoad || m_gate.Accepts(m_shownUrl, url);
+  if (m_inProgramLoad) return true;
+  // The browser does not tell which frame asks for a navigation: while a frame inside the page
+  // shows a document from elsewhere, the asking one could be it.
+  return m_gate.Accepts(m_shownUrl, url) && !HoldsOutsideFrame();
+}
+
+bool CHHCtrl::HoldsOutsideFrame() const {
+  const WebViewModuleApi* api = WebViewModule::Get().Api();
+  if (!m_browser || !api) return true;
+  for (const std::string& address : api->frameAddresses(m_browser))
+    if (!IsProgramPageUrl(CutAnchor(FromBrowserUrl(address)))) return true;
+  return false;
 }
 
 void CHHCtrl::HandleNavigating(wxWebViewEvent& event) {
@@ -343,6 +354,7 @@ void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
   if (link.isCommand) {
     *cancel = true;
     if (link.hasText && CommandAccepted(url)) m_slots.SetCommand(link.text);
+    else if (link.hasText) ++m_refusedCommands;
   }
   if (!*cancel && (IsLocalPath(url) || IsFileUrl(url))) {
     if (!CanOpenLocalFile(url)) {

@@ -150,6 +150,9 @@ class CHHCtrl : public wxPanel {
   // ---- In-page commands
   // The pending command, emptied.
   std::string TakeCommand() { return m_slots.TakeCommand(); }
+  // How many command links this view refused: their page, or a frame inside the page, is not
+  // one of the program's own.
+  int RefusedCommands() const { return m_refusedCommands; }
 
   // ---- Files
   bool CanOpenLocalFile(std::string_view path) const { return ::CanOpenLocalFile(path, m_shownUrl); }
@@ -232,6 +235,8 @@ class CHHCtrl : public wxPanel {
   bool TakeProgramLoad(const std::string& browserUrl);
   bool IsStartPage(const std::string& url) const;
   bool CommandAccepted(const std::string& url) const;
+  // Whether the page shown holds a frame whose document is not one of the program's pages.
+  bool HoldsOutsideFrame() const;
   WebPageText& Text();
 
   wxWebView* m_browser = nullptr;
@@ -246,6 +251,7 @@ class CHHCtrl : public wxPanel {
   bool m_hasDocument = false;
   PageSlots m_slots;
   CommandGate m_gate;
+  int m_refusedCommands = 0;
   COLORREF m_linkColor = kNoColor;
   COLORREF m_activeLinkColor = kNoColor;
   WebPageText* m_text = nullptr;

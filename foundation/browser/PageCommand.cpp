@@ -200,7 +200,7 @@ bool IsUnder(const std::string& path, const std::string& root) {
 }
 
 std::string g_programPageFolder;
-std::string g_userDataPageFolder;
+std::string g_tempPageFolder;
 
 }  // namespace
 
@@ -369,32 +369,24 @@ std::string CurrentFilePath(std::string_view shownUrl, bool resolveHistory) {
 
 // ---- Who may issue commands -----------------------------------------------------------
 
-void SetProgramPageFolders(std::string_view programFolder, std::string_view userDataFolder) {
+void SetProgramPageFolders(std::string_view programFolder, std::string_view tempFolder) {
   g_programPageFolder = programFolder;
-  g_userDataPageFolder = userDataFolder;
+  g_tempPageFolder = tempFolder;
 }
 
 bool IsProgramPageUrl(std::string_view url) {
   if (!IsFileUrl(url) && !IsLocalPath(url)) return false;
   std::string path = LexicalNormalize(UrlToFilePath(url));
   if (path.empty()) return false;
-  std::string program = LexicalNormalize(g_programPageFolder.empty() ? g_ProgramFolder : g_programPageFolder);
-  std::string userData = !g_userDataPageFolder.empty() ? LexicalNormalize(g_userDataPageFolder)
-                         : g_TempFolder.empty()        ? std::string()
-                                                       : LexicalNormalize(plat::FolderOf(LexicalNormalize(g_TempFolder)));
-  std::string temp = g_TempFolder.empty() ? (userData.empty() ? std::string() : userData + "/Temp")
-                                          : LexicalNormalize(g_TempFolder);
-  if (!IsUnder(path, program) && !IsUnder(path, userData)) return false;
-  const std::string brought[] = {
-      program.empty() ? std::string() : program + "/Books",
-      userData.empty() ? std::string() : userData + "/Downloads",
-      userData.empty() ? std::string() : userData + "/MyBooks",
-      userData.empty() ? std::string() : userData + "/Presentations",
-      temp.empty() ? std::string() : temp + "/PresentationsTemp",
-  };
-  for (const std::string& folder : brought)
-    if (IsUnder(path, folder)) return false;
-  return true;
+  const std::string& programSetting = g_programPageFolder.empty() ? g_ProgramFolder : g_programPageFolder;
+  const std::string& tempSetting = g_tempPageFolder.empty() ? g_TempFolder : g_tempPageFolder;
+  const std::string program = programSetting.empty() ? std::string() : LexicalNormalize(programSetting);
+  const std::string temp = tempSetting.empty() ? std::string() : LexicalNormalize(tempSetting);
+  // The temporary folder, where the program writes every page it makes, save the folder that
+  // presentations from elsewhere are unpacked into.
+  if (!temp.empty() && IsUnder(path, temp) && !IsUnder(path, temp + "/PresentationsTemp")) return true;
+  // The page scripts the program folder carries.
+  return !program.empty() && IsUnder(path, program + "/Scripts");
 }
 
 void CommandGate::NoteCopy(std::string_view copyPath, std::string_view origin) {

@@ -106,15 +106,16 @@ std::string CurrentFilePath(std::string_view shownUrl, bool resolveHistory);
 
 // ---- Who may issue commands -----------------------------------------------------------
 
-// The folders whose pages are the program's own: the program folder and the user-data folder
-// (the temporary pages included). Left empty, they are g_ProgramFolder and the folder that
-// holds g_TempFolder. Within them, the folders that keep what came from outside (books,
-// downloads, presentations and the books they install) are not the program's.
-void SetProgramPageFolders(std::string_view programFolder, std::string_view userDataFolder);
+// The folders whose pages are the program's own: the temporary folder, where the program writes
+// the pages it makes (its history copies included), and the page scripts of the program folder
+// ("Scripts"). Every other folder may hold what came from outside and is not the program's:
+// the books, the downloads and the web pages they were made from, bundles and their backups,
+// presentations (those unpacked under the temporary folder's "PresentationsTemp" included), the
+// exported site. Left empty, they are g_ProgramFolder and g_TempFolder.
+void SetProgramPageFolders(std::string_view programFolder, std::string_view tempFolder);
 
 // Whether the page at url is one of the program's own pages: a local file under those
-// folders and outside the excluded ones. "." and ".." are resolved first; letter case is
-// not regarded.
+// folders. "." and ".." are resolved first; letter case is not regarded.
 bool IsProgramPageUrl(std::string_view url);
 
 // The per-view decision which clicks may issue commands. A history copy of a page is judged

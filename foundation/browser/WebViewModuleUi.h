@@ -11,6 +11,7 @@
 #include <wx/event.h>
 
 #include <string>
+#include <vector>
 
 class wxWebView;
 class wxWindow;
@@ -33,10 +34,14 @@ struct WebViewModuleApi {
   // Prints the view's document into a PDF file at path (an absolute path), without a dialog;
   // false when the print could not be started. The file is complete when its print has ended.
   bool (*printToFile)(wxWebView* view, const char* path);
+  // The addresses of the documents in the frames inside the view's page (the page itself left
+  // out), in the browser's form, as each reported its own since the page was shown. A view
+  // whose frames cannot be told gives an address that is no page.
+  std::vector<std::string> (*frameAddresses)(wxWebView* view);
 };
 
 // The version a module must report; a module of another version is not used.
-constexpr int kWebViewModuleVersion = 3;
+constexpr int kWebViewModuleVersion = 4;
 // The function of the module that returns its table (C linkage).
 #define DI7_WEBVIEW_MODULE_ENTRY "di7_webview_module_api"
 using WebViewModuleEntry = const WebViewModuleApi* (*)();

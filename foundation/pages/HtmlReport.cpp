@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <random>
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/draw/DrawUtils.h"
@@ -25,6 +26,11 @@ constexpr std::size_t kCopyBlock = 1000000;
 constexpr int kChannelBuffer = 1 << 16;
 
 std::atomic<int> g_tempFileCounter{100};
+
+std::atomic<bool> g_contentPolicy{true};
+
+// The SHA-256 (base64) of "return false", the text of every protection handler of the body.
+constexpr const char kReturnFalseHash[] = "'sha256-GZIcz60Uwd6wT3vaYke/atSr53TehbYAPepOa3d03Vw='";
 
 std::string Format(const char* fmt, ...) {
   char small[512];
@@ -240,6 +246,33 @@ std::size_t FindWordInText(std::string_view text, std::string_view word, char wi
 
 // ---- Page -----------------------------------------------------------------------------------
 
+const std::string& PageScriptNonce() {
+  static const std::string nonce = [] {
+    std::random_device device;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 8; ++i) {
+      const unsigned v = device();
+      for (int k = 0; k < 4; ++k) out += kDigits[(v >> (k * 4)) & 0xF];
+    }
+    return out;
+  }();
+  return nonce;
+}
+
+std::string PageContentPolicy(bool withScript, bool withHandlers) {
+  if (!g_contentPolicy.load(std::memory_order_relaxed)) return "";
+  // Evaluation stays allowed: only a script already running can call it, and the view's own
+  // calls into the page go through it.
+  std::string scripts = "'unsafe-eval'";
+  if (withScript) scripts += " 'nonce-" + PageScriptNonce() + "'";
+  if (withHandlers) scripts += std::string(" 'unsafe-hashes' ") + kReturnFalseHash;
+  return "\t<meta http-equiv=\"Content-Security-Policy\" content=\"script-src " + scripts +
+         "; object-src 'none'; frame-src 'none'; child-src 'none'\">\n";
+}
+
+void SetPageContentPolicyEnabledForTesting(bool enabled) { g_contentPolicy = enabled; }
+
 HtmlReport::HtmlReport() = default;
 
 HtmlReport::~HtmlReport() {
@@ -322,6 +355,9 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
     bodyAttributes = " oncontextmenu='return false'  ";
   if (!p.extraBodyAttributes.empty()) bodyAttributes += " " + p.extraBodyAttributes;
 
+  // The exported site's pages are joined to heads and scripts of the site's own and are shown
+  // by other browsers: they declare none.
+  const bool withPolicy = p.contentPolicy && !g_SiteExportMode;
   std::string script;
   if (!p.script.empty()) {
     script = p.script;
@@ -330,9 +366,11 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
     RemoveAll(script, "</script>");
     if (!script.empty()) {
       const std::string commonScript;  // the program has no script common to every page
-      script = "<script>\n" + script + "\n\n" + commonScript + "\n\n" + "\n</script>";
+      const std::string nonce = withPolicy ? " nonce=\"" + PageScriptNonce() + "\"" : std::string();
+      script = "<script" + nonce + ">\n" + script + "\n\n" + commonScript + "\n\n" + "\n</script>";
     }
   }
+  const std::string policy = withPolicy ? PageContentPolicy(!script.empty(), p.protect || g_ProtectPrinting) : "";
 
   const COLORREF hr = BlendColors(bk, hrColour, hrOpacity);
   const std::string hrText = Format("RGB(%d,%d,%d)", GetRValue(hr), GetGValue(hr), GetBValue(hr));
@@ -354,6 +392,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
       "\n"
       "<head>\n"
       "\t<meta http-equiv=Content-Type content=\"text/html; charset=windows-1255\">\n"
+      "%s"
       "\t<!--ADDITIONAL_HEAD-->\n"
       "</head>\n"
       "<style body-\"text/css\">\n"
@@ -371,7 +410,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
       "\n"
       "<title>%s</title>\n"
       "\n";
-  head = Format(kHeadStart, borderColour.c_str(), bodyColour.c_str(), bodyFontRule.c_str(), hrText.c_str(),
+  head = Format(kHeadStart, policy.c_str(), borderColour.c_str(), bodyColour.c_str(), bodyFontRule.c_str(), hrText.c_str(),
                 p.extraStyle.c_str(), script.c_str(), p.title.c_str());
   if (!p.backgroundPicture.empty()) {
     head += Format(

@@ -49,7 +49,21 @@ struct HtmlReportParams {
   std::string extraBodyAttributes;
   std::string script;
   std::string extraStyle;
+  // The page declares a content security policy: no frame, no object or embed, no script but
+  // the page's own script (it carries the run's nonce) and the protection handlers above. The
+  // scripts the view runs in the page and adds to it are the browser's, not the page's, and
+  // are not held by it. A page whose text is all the program's and that needs handlers of its
+  // own in its body (extraBodyAttributes, handlers in its text) turns it off.
+  bool contentPolicy = true;
 };
+
+// The nonce the pages written in this run give their own scripts: random, made once.
+const std::string& PageScriptNonce();
+// The policy's meta line for a page with or without a script of its own and the protection
+// handlers; empty while turned off for a test.
+std::string PageContentPolicy(bool withScript, bool withHandlers);
+// For tests that show what the policy stops: with false, pages declare none.
+void SetPageContentPolicyEnabledForTesting(bool enabled);
 
 // Finds word in text. Without the wildcard byte in the word it is a plain substring search
 // unless skipPoints is set; with skipPoints the text's points (vowel and accent bytes 0xC0-0xD3,

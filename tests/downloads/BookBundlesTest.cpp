@@ -1,11 +1,15 @@
 // Bundles: reading and writing them, the marking rules of the import, the import of books
 // into the library with its backup, and the sanitiser that every imported book goes through.
 #include <gtest/gtest.h>
+#include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "downloads/BookBundles.h"
 #include "downloads/BookTextSanitizer.h"
 #include "platform/Files.h"
 #include "tests/downloads/DownloadsFixtures.h"
+#include "tests/support/OutsideHtmlForms.h"
 
 namespace {
 
@@ -225,9 +229,10 @@ TEST_F(Bundles, FailedBackupOrReplaceKeepsTheBooks) {
   EXPECT_FALSE(ImportMarkedEntries(table, entries, {0}, path, true, 1));
   EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), oldA);
   EXPECT_EQ(messages.Messages().back(), H("כשלון בפתיחת הקובץ הנבחר לכתיבה!"));
-  // The rename over the book fails: the old book stays, the copy is removed, the book is named.
+  // The rename over the book fails (the write of the copy is the first replacing write): the
+  // old book stays, the copy is removed, the book is named.
   {
-    plat::FailingWrite fail(1, plat::WriteStep::kRename);
+    plat::FailingWrite fail(2, plat::WriteStep::kRename);
     EXPECT_FALSE(ImportEntry(entries[0], path, table));
   }
   EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), oldA);
@@ -280,6 +285,43 @@ TEST_F(Bundles, ImportedBooksAreSanitised) {
   EXPECT_FALSE(plat::FileExists(fx.Book("Books/a.txt.recover.txt")));
 }
 
+TEST_F(Bundles, ALinkPlantedUnderTheRecoveryCopysNameIsReplacedNotWrittenThrough) {
+  DownloadsManagerDbase table;
+  WriteBytes(fx.Book("Books/a.txt"), DownloadedBook(101, 100, "א", "old a\r\n"));
+  ASSERT_TRUE(fx.Load(table));
+  const std::string victim = fx.tmp.Sub("victim.txt");
+  WriteBytes(victim, "not the book's");
+  ASSERT_EQ(::symlink(victim.c_str(), fx.Book("Books/a.txt.recover.txt").c_str()), 0);
+  const std::string book = DownloadedBook(101, 200, "א", "new a\r\n");
+  const std::string path = Bundle({book});
+  std::vector<DownloadsBundleEntry> entries = Read(path);
+  ASSERT_TRUE(ImportEntry(entries[0], path, table));
+  EXPECT_EQ(ReadBytes(victim), "not the book's");
+  EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), book);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fx.Book("Books/a.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_FALSE(plat::PathExists(fx.Book("Books/a.txt.recover.txt")));
+}
+
+TEST_F(Bundles, NoFormOfActiveHtmlSurvivesTheImportAndItsTextStays) {
+  DownloadsManagerDbase table;
+  ASSERT_TRUE(fx.Load(table));
+  std::string body = "! a\r\n";
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) body += form.html + "\r\n";
+  const std::string path = Bundle({DownloadedBook(101, 5, "א", body)});
+  std::vector<DownloadsBundleEntry> entries = Read(path);
+  ASSERT_TRUE(ImportEntry(entries[0], path, table));
+  std::string text = ReadBytes(fx.Book("Books/a.txt"));
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) {
+    std::string readable = form.text;
+    for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(readable), std::string::npos) << form.html;
+    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+  }
+}
+
 TEST(Sanitizer, WhatIsTakenOutAndWhatStays) {
   struct Case {
     const char* in;
@@ -290,26 +332,26 @@ TEST(Sanitizer, WhatIsTakenOutAndWhatStays) {
       {"x<SCRIPT type=x>bad()</script >y", "xy"},
       {"x<style>p{}</STYLE>y<script>never closed", "xy"},
       {"<iframe src=a>in</iframe><object data=x>o</object><embed src=e><applet>p</applet>", "inop"},
-      {"<form action=x><input></form><meta http-equiv=refresh><link rel=x><base href=y>z", "<input>z"},
+      {"<form action=x><input></form><meta http-equiv=refresh><link rel=x><base href=y>z", "z"},
       {"<frame src=f>", ""},
       {"<div onmouseover='a()' id=k ONLOAD=b>t</div>", "<div id=k>t</div>"},
-      {"<a href=' JavaScript:x'>1</a><img src=\"VBSCRIPT:y\"><img src=data:image/png;base64,AA>", "<a>1</a><img><img>"},
+      {"<a href=' JavaScript:x'>1</a><img src=\"VBSCRIPT:y\"><img src=data:image/png;base64,AA>", "<a>1</a><img><img src=data:image/png;base64,AA>"},
       {"<a href='java&#x09;script:x'>1</a><a href='&#106;avascript:x'>2</a><a href='javascript&colon;x'>3</a>", "<a>1</a><a>2</a><a>3</a>"},
       {"<a href='#cmd!'>c</a><a href='#cmd! '>d</a><a href=\"#x&#33;\">e</a><a href='#x'>f</a>", "<a>c</a><a>d</a><a>e</a><a href='#x'>f</a>"},
       {"<img src='pic!'><a name=x!>n</a>", "<img src='pic!'><a name=x!>n</a>"},
       {"<a href=http://x/a?b=c>ok</a>", "<a href=http://x/a?b=c>ok</a>"},
       // Comments are looked into too: text inside one can be outside it for the browser.
       {"<!--ex <b onclick=x>t</b>-->", "<!--ex <b>t</b>-->"},
-      {"<textarea><!--</textarea><script>a()</script>-->", "<textarea><!--</textarea>-->"},
+      {"<textarea><!--</textarea><script>a()</script>-->", "<!---->"},
       // What is taken out cannot join its neighbours into a new tag.
       {"<<iframe>script>alert(1)<</b>/script>", ""},
       {"<a on<b>click=x>", "<a>click=x>"},
       // Names as the browser reads them: a quote in a tag name opens no value.
-      {"<b'= != \"> \" onclick=alert(1)>t", "<b'= != \"> \">t"},
-      {"<a =\"x onclick=alert(1) y\">", "<a =\"x y\">"},
+      {"<b'= != \"> \" onclick=alert(1)>t", "t"},
+      {"<a =\"x onclick=alert(1) y\">", "<a>"},
       {"t <a onclick=x", "t &lt;a onclick=x"},
-      {"<scripts>kept</scripts><linked>", "<scripts>kept</scripts><linked>"},
-      {"<svg><a xlink:href='javascript:x'>s</a></svg>", "<svg><a>s</a></svg>"},
+      {"<scripts>kept</scripts><linked>", "kept"},
+      {"<svg><a xlink:href='javascript:x'>s</a></svg>", "<a>s</a>"},
       {"<p title='a>b' onclick=c>q</p>", "<p title='a>b'>q</p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(SanitizeOutsideBookText(H(c.in)), H(c.out)) << c.in;

@@ -2,12 +2,14 @@
 // filter's cases, and a book holding each form rendered into its page.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "render/ActiveContentFilter.h"
 #include "render/LinkEscape.h"
+#include "tests/support/OutsideHtmlForms.h"
 
 namespace {
 
@@ -22,14 +24,14 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<a href=\"#x&excl;\">t</a>", "<a>t</a>"},
       {"<a href=\"#bm:0001001-#x! \">t</a>", "<a>t</a>"},
       {"<a href=\"page.htm#HtmpReportNum0001_L1\">t</a>", "<a>t</a>"},
-      {"<form action=\"#dbindex_x!\"><button formaction=#y!>b</button></form>", "<form><button>b</button></form>"},
+      {"<form action=\"#dbindex_x!\"><button formaction=#y!>b</button></form>", "b"},
       {"<meta http-equiv=refresh content=\"0;url=#x!\">t", "t"},
       {"<base href=\"#x!\">t", "t"},
       // Scripts, with what they hold.
       {"a<script>alert(1)</script>b", "ab"},
       {"a<SCRIPT src=x.js></SCRIPT >b", "ab"},
       {"a<script/src=x>x</script>b</script>c", "abc"},
-      {"<svg><script>x</script></svg>", "<svg></svg>"},
+      {"<svg><script>x</script></svg>", ""},
       // Event handlers, whatever their case and quoting.
       {"<b onclick=\"go()\">bold</b>", "<b>bold</b>"},
       {"<img src=x OnError=alert(1) alt='p'>", "<img src=\"x\" alt=\"p\">"},
@@ -39,9 +41,9 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<a href=\" JaVaScRiPt&colon;x\">j</a>", "<a>j</a>"},
       {"<a href=\"java&#9;script:x\">j</a>", "<a>j</a>"},
       {"<a href=\"&#x6A;avascript:x\">j</a>", "<a>j</a>"},
-      {"<iframe src=\"data:text/html,x\" srcdoc=\"<script>x</script>\"></iframe>", "<iframe></iframe>"},
+      {"<iframe src=\"data:text/html,x\" srcdoc=\"<script>x</script>\"></iframe>", ""},
       {"<svg><a xlink:href=\"javascript:x\"><set attributeName=href to=\"#x!\"/></a></svg>",
-       "<svg><a><set attributeName=\"href\" /></a></svg>"},
+       "<a></a>"},
       // Display HTML stays; values are written back quoted.
       {"<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>",
        "<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>"},
@@ -49,7 +51,8 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<img src=\"data:image/png;base64,AAAA\">", "<img src=\"data:image/png;base64,AAAA\">"},
       {"<span title=\"a!\">t</span>", "<span title=\"a!\">t</span>"},
       {"<a title='a\"b<c'>t</a>", "<a title=\"a&quot;b&lt;c\">t</a>"},
-      {"<input checked disabled>", "<input checked disabled>"},
+      {"<input checked disabled>", ""},
+      {"<td nowrap>", "<td nowrap>"},
       // Not tags: comments (link escapes among them), lone brackets, text.
       {"<!--exaABCD-->text", "<!--exaABCD-->text"},
       {"<!--#autolink|h=0,e=0|x--> {q}", "<!--#autolink|h=0,e=0|x--> {q}"},
@@ -117,6 +120,25 @@ TEST_F(ActiveContentPage, ATitleCannotEndThePagesTitleElement) {
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.find("<script>alert"), std::string::npos);
   EXPECT_NE(page.find("<title>x&lt;/title>&lt;script>"), std::string::npos);
+}
+
+TEST_F(ActiveContentPage, NoFormOfActiveHtmlSurvivesRenderingAndItsTextStays) {
+  std::string book = "&UniqueId=1902\r\n$ forms\r\n! a\r\n";
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) book += form.html + "\r\n";
+  WriteBytes(plat::JoinPath(lib.program, "Books/04_f/f.txt"), book);
+  LoadLibrary();
+  const std::string page = Render(1902);
+  ASSERT_FALSE(page.empty());
+  const std::size_t body = page.find("<!--BODY_START-->");
+  ASSERT_NE(body, std::string::npos);
+  std::string text = page.substr(body);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const OutsideHtmlForm& form : OutsideHtmlForms()) {
+    std::string readable = form.text;
+    for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(text.find(readable + "<"), std::string::npos) << form.html;
+    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+  }
 }
 
 }  // namespace

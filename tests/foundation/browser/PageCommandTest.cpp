@@ -201,27 +201,36 @@ TEST_F(TempFolder, HistoryPageParameters) {
   EXPECT_EQ(CurrentFilePath(ToBrowserUrl(none), true), none);
 }
 
-TEST_F(TempFolder, ProgramPagesAreLocalFilesUnderTheProgramFolders) {
-  std::string program = dir + "/prog", user = dir + "/prog/ZidizavUserData";
-  SetProgramPageFolders(program, user);
+TEST_F(TempFolder, ProgramPagesAreOnlyThoseOfTheFoldersTheProgramWritesItsPagesIn) {
+  std::string program = dir + "/prog", user = dir + "/prog/ZidizavUserData", temp = user + "/Temp";
+  SetProgramPageFolders(program, temp);
   struct Case {
     std::string url;
     bool own;
   } cases[] = {
-      {ToBrowserUrl(program + "/Help/index.htm"), true},
-      {ToBrowserUrl(user + "/Temp/page1.htm#EntryPoint"), true},
-      {user + "/Temp/" + W("דף") + ".htm", true},
-      {"FILE://" + program + "/x.htm", true},
+      {ToBrowserUrl(temp + "/page1.htm#EntryPoint"), true},
+      {temp + "/" + W("דף") + ".htm", true},
+      {"FILE://" + temp + "/x.htm", true},
+      {ToBrowserUrl(user + "/temp/his_temp_1_0.htm"), true},
+      {ToBrowserUrl(program + "/Scripts/page.htm"), true},
+      // Whatever came from outside, and everything else of the two folders.
+      {ToBrowserUrl(program + "/x.htm"), false},
+      {ToBrowserUrl(program + "/Help/index.htm"), false},
       {ToBrowserUrl(program + "/Books/downloaded.htm"), false},
       {ToBrowserUrl(program + "/books/Sub/page.htm"), false},
+      {ToBrowserUrl(program + "/OnlineTemplates/a.htm"), false},
+      {ToBrowserUrl(user + "/x.htm"), false},
+      {ToBrowserUrl(user + "/TempHtmlBooksDownloads/page.html"), false},
+      {ToBrowserUrl(user + "/online/a_root.html"), false},
+      {ToBrowserUrl(user + "/DownloadBackups/x.htm"), false},
       {ToBrowserUrl(user + "/Downloads/x.htm"), false},
       {ToBrowserUrl(user + "/MyBooks/x.htm"), false},
       {ToBrowserUrl(user + "/Presentations/p/x.htm"), false},
-      {ToBrowserUrl(user + "/Temp/PresentationsTemp/x.htm"), false},
-      {ToBrowserUrl(program + "/../elsewhere/x.htm"), false},
-      {ToBrowserUrl(program + "/Help/../Books/x.htm"), false},
-      {ToBrowserUrl(dir + "/progX/x.htm"), false},
-      {"http://127.0.0.1:8000" + program + "/x.htm", false},
+      {ToBrowserUrl(temp + "/PresentationsTemp/x.htm"), false},
+      {ToBrowserUrl(temp + "/../TempHtmlBooksDownloads/x.htm"), false},
+      {ToBrowserUrl(temp + "X/x.htm"), false},
+      {ToBrowserUrl(program + "/ScriptsX/x.htm"), false},
+      {"http://127.0.0.1:8000" + temp + "/x.htm", false},
       {"about:blank", false},
       {"", false},
   };
@@ -233,21 +242,22 @@ TEST_F(TempFolder, ProgramFoldersDefaultToTheGlobals) {
   SetProgramPageFolders("", "");
   g_ProgramFolder = dir + "/prog";
   g_TempFolder = dir + "/data/Temp";
-  EXPECT_TRUE(IsProgramPageUrl(ToBrowserUrl(dir + "/prog/a.htm")));
+  EXPECT_TRUE(IsProgramPageUrl(ToBrowserUrl(dir + "/prog/Scripts/a.htm")));
   EXPECT_TRUE(IsProgramPageUrl(ToBrowserUrl(dir + "/data/Temp/a.htm")));
-  EXPECT_TRUE(IsProgramPageUrl(ToBrowserUrl(dir + "/data/a.htm")));
+  EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/prog/a.htm")));
+  EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/data/a.htm")));
   EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/data/Temp/PresentationsTemp/a.htm")));
   EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/other/a.htm")));
   g_ProgramFolder = "";
   g_TempFolder = "";
-  EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/prog/a.htm")));  // nothing is the program's yet
+  EXPECT_FALSE(IsProgramPageUrl(ToBrowserUrl(dir + "/data/Temp/a.htm")));  // nothing is the program's yet
   g_ProgramFolder = savedProgram;
   g_TempFolder = savedTemp;
 }
 
 TEST_F(TempFolder, CommandGateJudgesThePageAndTheLinkAndCopiesByTheirOrigin) {
   std::string program = dir + "/prog", user = dir + "/data";
-  SetProgramPageFolders(program, user);
+  SetProgramPageFolders(program, user + "/Temp");
   std::string own = ToBrowserUrl(user + "/Temp/page1.htm");
   std::string remote = "http://127.0.0.1:8000/page.htm";
   CommandGate gate;

@@ -61,6 +61,8 @@ const char kDefaultHead[] =
     "\n"
     "<head>\n"
     "\t<meta http-equiv=Content-Type content=\"text/html; charset=windows-1255\">\n"
+    "\t<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-eval'; object-src 'none'; "
+    "frame-src 'none'; child-src 'none'\">\n"
     "\t<!--ADDITIONAL_HEAD-->\n"
     "</head>\n"
     "<style body-\"text/css\">\n"
@@ -250,7 +252,8 @@ TEST_F(HtmlReportTest, HeadParameters) {
   HtmlReport r;
   ASSERT_TRUE(r.BeginPage(params));
   EXPECT_NE(r.head.find("\n.a{color:red}\n.shadow"), std::string::npos);
-  EXPECT_NE(r.head.find("</style>\n\n<script>\nalert(1)\n\n\n\n\n\n</script>\n\n<title>T</title>"), std::string::npos);
+  EXPECT_NE(r.head.find("</style>\n\n<script nonce=\"" + PageScriptNonce() + "\">\nalert(1)\n\n\n\n\n\n</script>\n\n<title>T</title>"),
+            std::string::npos);
   EXPECT_NE(r.head.find("<body lang=EN-US link=\"blue\" vlink=\"blue\" alink=\"#010203\" "
                         "style=\"tab-interval:36.0pt;background-image: url(pics/bg.jpg); \"  oncontextmenu='return "
                         "false'   ondragstart='return false' onselectstart='return false'  onload='x()'>\n"
@@ -264,7 +267,48 @@ TEST_F(HtmlReportTest, HeadParameters) {
   params.script = "<script>f()</script>";  // already wrapped: the tags are taken off
   ASSERT_TRUE(r.BeginPage(params));
   EXPECT_NE(r.head.find("style=\"tab-interval:36.0pt; \"  oncontextmenu='return false'  >\n"), std::string::npos);
-  EXPECT_NE(r.head.find("\n<script>\nf()\n\n\n\n\n</script>\n"), std::string::npos);
+  EXPECT_NE(r.head.find("\n<script nonce=\"" + PageScriptNonce() + "\">\nf()\n\n\n\n\n</script>\n"), std::string::npos);
+}
+
+// Every page declares that it takes no frame, object or embed, and no script but its own (the
+// run's nonce) and the protection handlers (their one text by its hash). A page that turns it
+// off, and the exported site's pages, declare none and give their script no nonce.
+TEST_F(HtmlReportTest, ThePagesPolicyTakesOnlyItsOwnScriptAndHandlers) {
+  const std::string nonce = PageScriptNonce();
+  EXPECT_EQ(nonce.size(), 32u);
+  EXPECT_EQ(nonce.find_first_not_of("0123456789abcdef"), std::string::npos) << nonce;
+  const std::string rest = "; object-src 'none'; frame-src 'none'; child-src 'none'\">\n";
+  const std::string meta = "\t<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'unsafe-eval'";
+  const std::string hash = " 'unsafe-hashes' 'sha256-GZIcz60Uwd6wT3vaYke/atSr53TehbYAPepOa3d03Vw='";
+  struct Case {
+    bool protect, printing, script, policy, site;
+    std::string expected;  // the policy line, empty for none
+  } cases[] = {
+      {false, false, false, true, false, meta + rest},
+      {false, false, true, true, false, meta + " 'nonce-" + nonce + "'" + rest},
+      {true, false, false, true, false, meta + hash + rest},
+      {false, true, true, true, false, meta + " 'nonce-" + nonce + "'" + hash + rest},
+      {true, false, true, false, false, ""},
+      {false, false, true, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    params.protect = c.protect;
+    g_ProtectPrinting = c.printing;
+    params.script = c.script ? "f()" : "";
+    params.contentPolicy = c.policy;
+    g_SiteExportMode = c.site;
+    HtmlReport r;
+    ASSERT_TRUE(r.BeginPage(params));
+    const std::size_t at = r.head.find("Content-Security-Policy");
+    if (c.expected.empty()) {
+      EXPECT_EQ(at, std::string::npos) << r.head;
+      if (c.script) EXPECT_NE(r.head.find("<script>\nf()"), std::string::npos) << r.head;
+    } else {
+      EXPECT_NE(r.head.find("charset=windows-1255\">\n" + c.expected + "\t<!--ADDITIONAL_HEAD-->"), std::string::npos)
+          << r.head;
+      if (c.script) EXPECT_NE(r.head.find("<script nonce=\"" + nonce + "\">\nf()"), std::string::npos) << r.head;
+    }
+  }
 }
 
 TEST_F(HtmlReportTest, RuleColourBlendsTheBackgroundTowardsTheRuleColour) {

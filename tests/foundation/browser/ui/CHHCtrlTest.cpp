@@ -83,7 +83,7 @@ class BrowserView : public ::testing::Test {
     data = prog + "/ZidizavUserData";
     temp = data + "/Temp";
     ASSERT_TRUE(plat::MakeFolders(temp));
-    SetProgramPageFolders(prog, data);
+    SetProgramPageFolders(prog, temp);
     SetAutoHideMessageHandler([this](std::string_view text) { messages.emplace_back(text); });
     CHHCtrl::SetUserBrowserLauncher([this](const std::string& url) { launched.push_back(url); });
 
