@@ -223,6 +223,8 @@ void CDi7Dlg::OnInitDialog() {
   CreateServicePanel();
   // The player's pane, hidden until the user shows it.
   InitPlayerPane();
+  // The skin's captions of the controls made after it was loaded.
+  ApplyPendingItemTexts();
   // 13. The window placement.
   RestoreWindowPlacement();
   LayoutPanes(true);

@@ -57,13 +57,6 @@ class MainServiceHost : public ServiceHost {
   CDi7Dlg& m_window;
 };
 
-// The name a definition is listed under: its file name without ".cfg".
-std::string ListedName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  if (name.size() > 4) name.resize(name.size() - 4);
-  return name;
-}
-
 }  // namespace
 
 struct CDi7Dlg::ServicePanelUi {
@@ -121,7 +114,7 @@ void CDi7Dlg::CreateServicePanel() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   ui.choice = new wxChoice(ui.block, kPlugInChoiceId);
   ui.choice->SetLayoutDirection(wxLayout_RightToLeft);
-  for (const std::string& path : ui.paths) ui.choice->Append(plat::ToWx(ListedName(path)));
+  for (const std::string& path : ui.paths) ui.choice->Append(plat::ToWx(PlugInListedName(path)));
   ui.choice->SetToolTip(wxString::FromUTF8("בחירת שירות"));
   ui.choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
     const int n = event.GetSelection();

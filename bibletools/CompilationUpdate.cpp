@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kMarkerStart = "<!--I";
 constexpr std::string_view kEndMarker = "<!--ep-->";
 constexpr char kMeteg = static_cast<char>(0xCD);
+constexpr char kMaqaf = static_cast<char>(0xCE);
 // The cleaned books are those up to this id.
 constexpr int kLastCleanedBookId = 1700;
 
@@ -169,7 +170,8 @@ std::string CleanCompilationVerse(std::string verse) {
     ReplaceEvery(verse, "<TF>", "");
     ReplaceEvery(verse, "</TF>", "");
   }
-  // " | " becomes a blank as it stands before the code and hyphens are handled.
+  // " | " becomes a blank as it stands before the code and hyphens are handled. A maqaf is a
+  // hyphen too: the rebuild writes it as '-', a cantillated book from elsewhere as it is.
   std::string out;
   out.reserve(verse.size());
   const std::size_t size = verse.size();
@@ -178,7 +180,7 @@ std::string CleanCompilationVerse(std::string verse) {
     if (c == ' ' && i + 2 < size && verse[i + 1] == '|' && verse[i + 2] == ' ') {
       out += ' ';
       i += 2;
-    } else if (c == '-') {
+    } else if (c == '-' || c == kMaqaf) {
       out += ' ';
     } else if (c != '+' && c != '\\' && c != kMeteg) {
       out += c;

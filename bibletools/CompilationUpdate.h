@@ -25,5 +25,5 @@ bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const st
 // marker with the text it had.
 void RefreshVerseMarkers(ToolHost& host, std::string& line, bool plain);
 // A verse as the cleaned compilation books carry it: without '+', '\', "<TF>", "</TF>" and
-// meteg, with every '-' and " | " a blank.
+// meteg, with every '-', maqaf and " | " a blank.
 std::string CleanCompilationVerse(std::string verse);

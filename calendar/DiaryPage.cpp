@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/draw/DrawUtils.h"
 #include "foundation/messages/UserMessage.h"
@@ -633,8 +634,7 @@ void WriteDiaryChartSection(std::string& page) {
   int y = 0, n = 0;
   for (int s : charted) {
     const std::string path = DiaryChartPath(g_DiaryYear, n);
-    std::string address = path;
-    std::replace(address.begin(), address.end(), '\\', '/');
+    const std::string address = LocalFileUrl(path);
     if (starts[s]) canvas.FillWords(0);
     DrawDiaryWeeklyChart(canvas.GetDC(), kDiaryChartWidth, kDiaryChartRowHeight, path, &g_DiarySubjects[s], s, y,
                          ends[s], starts[s]);

@@ -278,7 +278,7 @@ struct LineFormat {
   // (the download stub, whose link is a program command): its lines are not filtered.
   bool ownText = false;
   std::vector<std::string> marked;
-  std::string pics = ProgramPicsFolder();
+  std::string pics = ProgramPicsUrl();
   // A site page keeps the book's relative picture paths: the export copies the pictures
   // beside its pages and points the references at the copies.
   bool keepPicturePaths = g_SiteExportMode;

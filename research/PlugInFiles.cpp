@@ -119,6 +119,17 @@ std::vector<std::string> ListPlugInDefinitions(std::string_view folder) {
   return paths;
 }
 
+std::string PlugInListedName(std::string_view path) {
+  ConfigFile config;
+  if (LoadPlugInDefinition(config, path)) {
+    const char* title = config.GetString("General", "ServiceName", "");
+    if (title && *title) return title;
+  }
+  std::string name(path.substr(path.find_last_of("/\\") + 1));
+  if (name.size() > 4) name.resize(name.size() - 4);
+  return name;
+}
+
 std::string PlugInsFolder() { return plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "PlugIns")); }
 
 bool LoadPlugInDefinition(ConfigFile& config, std::string_view path) {

@@ -71,6 +71,9 @@ ServiceRunFiles MakeServiceRunFiles(std::string_view tempFolder, std::time_t now
 // The definitions of a folder: its "*.cfg" files (the extension in any letter case), sorted by
 // name, as full paths.
 std::vector<std::string> ListPlugInDefinitions(std::string_view folder);
+// The name a definition is listed under in the services list: its [General] ServiceName, or
+// its file name without ".cfg" when it has none (or cannot be read).
+std::string PlugInListedName(std::string_view path);
 // "<program folder>/PlugIns", looked up without regard to case.
 std::string PlugInsFolder();
 

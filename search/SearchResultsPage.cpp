@@ -118,9 +118,13 @@ void AppendSearchResultBlock(std::string& index, std::string& details, double zo
   HtmlReport::AppendTocLink(index, ShortenForIndex(location), true, anchor, kSearchIndexLevel);
   HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
   index += "\n<!--end_inx-->\n";
-  // The block's spans, as the page writer opens them: a style span (size 22 scaled by the
-  // zoom), a background span and a colour span, closed together after the location link.
-  details += "<span style=\"";
+  // The block's text size (22 scaled by the zoom) holds for the whole block, its paragraphs
+  // and rule among them, so it is a block of its own, closed with the block: a span round
+  // paragraphs cannot be closed by the parser and would nest every next block one level
+  // deeper, which a page of thousands of results cannot be laid out with. The block keeps the
+  // margins of its paragraphs and rule within itself (flow-root), as the page always spaced
+  // its blocks. The location link has a background span and a colour span.
+  details += "<div style=\"display:flow-root; ";
   const int scaled = static_cast<int>(22 * zoom / 100.0);
   if (scaled != 0) {
     std::snprintf(text, sizeof text, "font-size:%dpx; ", scaled);
@@ -130,10 +134,10 @@ void AppendSearchResultBlock(std::string& index, std::string& details, double zo
   AppendEscapedAttribute(details, result.resultLink);
   details += "!\">";
   details += location;
-  details += "</a>\n<BR></B></U></span></span></span>";
+  details += "</a>\n<BR></U></B></span></span>";
   details += result.snippetHtml;
   if (result.moreText) details += " ...";
-  details += "<BR><BR><BR><HR>\n<!--end_data-->\n";
+  details += "<BR><BR><BR><HR>\n</div>\n<!--end_data-->\n";
 }
 
 void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,

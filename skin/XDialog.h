@@ -49,6 +49,7 @@ class XDialogWindow : public Base, public XDialogBehaviour {
 
   wxWindow* ParentWindow() const { return parent_; }
   XDialogControl* FindDialogItem(int id) override;
+  XDialogControl* FindOwnDialogItem(int id) override;
 
  protected:
   // The paint: a surface of the client size (plus a margin) filled with the erase colour, the

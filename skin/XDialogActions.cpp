@@ -166,7 +166,10 @@ void XDialogBehaviour::ExecuteAction(XDialogObject* target, int trigger, int kin
   if (toDialogItem) {
     const int id = Number(params[0]);
     XDialogControl* c = FindDialogItem(id);
-    if (!c) return;
+    if (!c) {
+      if (kind == 4 && trigger == kTrigInit) pendingItemTexts_.emplace_back(id, params[1]);
+      return;
+    }
     if (kind == 4) c->SetText(params[1]);
     if (kind == 5 || kind == 6) ShowItem(id, kind == 5);
     if (kind == 7 || kind == 8) EnableItem(id, kind == 7);
@@ -291,6 +294,20 @@ void XDialogBehaviour::RunInitActions() {
   }
   for (int i = 0; i < ObjectCount(); ++i) UpdateCascade(ObjectAt(i));
   quickMode_ = false;
+}
+
+void XDialogBehaviour::ApplyPendingItemTexts() {
+  // A control that never comes (a skin naming a number the window has no control for) is
+  // looked for a few seconds of ticks, then given up.
+  if (++pendingItemTries_ > kPendingItemTries) pendingItemTexts_.clear();
+  for (std::size_t i = 0; i < pendingItemTexts_.size();) {
+    if (XDialogControl* c = FindOwnDialogItem(pendingItemTexts_[i].first)) {
+      c->SetText(pendingItemTexts_[i].second);
+      pendingItemTexts_.erase(pendingItemTexts_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
 }
 
 bool XDialogBehaviour::ShowItem(int id, bool show) {

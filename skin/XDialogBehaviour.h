@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "skin/XDialogCore.h"
 
@@ -112,6 +114,10 @@ class XDialogBehaviour : public XDialogCore {
   void ExecuteAction(XDialogObject* target, int trigger, int kind, const std::string& targetName,
                      const std::string params[3], bool toDialogItem);
   void RunInitActions() override;
+  // Sets the texts that start-up actions gave dialog items the dialog had not made yet (a
+  // window that makes some controls after its skin is loaded): each one once its control
+  // exists. The mirror calls it on every tick; a window calls it after making its controls.
+  void ApplyPendingItemTexts();
   bool ShowItem(int dlgItemId, bool show);
   bool EnableItem(int dlgItemId, bool enable);
   void SetDialogSize(int width, int height);
@@ -251,6 +257,9 @@ class XDialogBehaviour : public XDialogCore {
   float thumbPressValue_ = 0;
   SplitterDrag splitter_;
   std::int64_t lastKeyNav_ = 0;
+  std::vector<std::pair<int, std::string>> pendingItemTexts_;  // control id, text
+  static constexpr int kPendingItemTries = 200;                 // ticks of the skin timer
+  int pendingItemTries_ = 0;
   bool quickMode_ = false;
   bool opening_ = false;
   bool tooltipWindow_ = false;

@@ -22,6 +22,7 @@ void XDialogBehaviour::EscapeItemText(std::string& text) {
 }
 
 void XDialogBehaviour::SyncWithDialogItems() {
+  if (!pendingItemTexts_.empty()) ApplyPendingItemTexts();
   const std::int64_t now = plat::NowMs();
   XDialogControl* focus = FocusedControl();
   if (focus && NavigationKeyDown()) lastKeyNav_ = now;

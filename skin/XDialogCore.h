@@ -139,6 +139,9 @@ class XDialogCore {
   int ObjectCount() const { return objectCount_; }
   // The dialog's control with that id (null when there is none).
   virtual XDialogControl* FindDialogItem(int id) { (void)id; return nullptr; }
+  // The same among the dialog's own controls only: none inside another skinned dialog or
+  // window of its own that the dialog holds (which may use the same numbers).
+  virtual XDialogControl* FindOwnDialogItem(int id) { return FindDialogItem(id); }
   XDialogObject* ObjectAt(int index);
 
   // Finds, creates and links the sons of parent ("<section>_Son1", "_Son2", ... up to the first

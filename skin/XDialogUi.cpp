@@ -111,6 +111,29 @@ XDialogControl* XDialogWindow<Base>::FindDialogItem(int id) {
   return slot.get();
 }
 
+namespace {
+
+wxWindow* FindOwnChild(wxWindow* parent, int id) {
+  for (wxWindow* child : parent->GetChildren()) {
+    if (child->IsTopLevel() || dynamic_cast<XDialogBehaviour*>(child)) continue;
+    if (child->GetId() == id) return child;
+    if (wxWindow* w = FindOwnChild(child, id)) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+template <class Base>
+XDialogControl* XDialogWindow<Base>::FindOwnDialogItem(int id) {
+  if (id == 0) return nullptr;
+  wxWindow* w = FindOwnChild(this, id);
+  if (!w) return nullptr;
+  auto& slot = controls_[id];
+  if (!slot || slot->Window() != w) slot = std::make_unique<WxDialogControl>(w);
+  return slot.get();
+}
+
 template <class Base>
 void XDialogWindow<Base>::BeginWaitCursor() {
   if (waitDepth_++ == 0) wxBeginBusyCursor();

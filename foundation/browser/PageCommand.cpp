@@ -289,6 +289,18 @@ std::string ToBrowserUrl(std::string_view urlOrPath) {
   return out;
 }
 
+std::string LocalFileUrl(std::string_view path) {
+  const std::string normal = plat::NormalizeSeparators(path);
+  std::string out = !normal.empty() && normal[0] == '/' ? "file://" : "file:///";
+  for (unsigned char c : normal) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || c == '/' || c == ':';
+    if (plain) out += static_cast<char>(c);
+    else AppendEscaped(out, c);
+  }
+  return out;
+}
+
 // ---- In-page commands -------------------------------------------------------------------
 
 PageCommandLink ParseCommandLink(std::string_view url) {

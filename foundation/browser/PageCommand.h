@@ -54,6 +54,11 @@ std::string FromBrowserUrl(std::string_view url);
 // its escapes and gets its blanks and non-ASCII bytes escaped. The anchor is found by
 // AnchorPos in both cases.
 std::string ToBrowserUrl(std::string_view urlOrPath);
+// A local path (no anchor) as the file URL a page names it by: every byte but letters, digits,
+// '-', '.', '_', '~', '/' and ':' escaped, non-ASCII ones as their UTF-8 escapes, so that the
+// URL stands as it is in a quoted or unquoted attribute, a CSS url() and a script string, and
+// a '#', '?', '%', blank or quote of a folder's name stays part of the name.
+std::string LocalFileUrl(std::string_view path);
 
 // ---- In-page commands -------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -404,6 +405,36 @@ std::string ProgramPicsFolder() {
   return folder;
 }
 
+std::string ProgramPicsUrl() { return LocalFileUrl(ProgramPicsFolder()); }
+
+namespace {
+
+// The quote a CSS url() at `at` is written with: inside a tag's attribute the other one than
+// the attribute's own, else '"'.
+char UrlQuoteAt(std::string_view page, std::size_t at) {
+  const std::size_t open = page.rfind('<', at), close = page.rfind('>', at);
+  if (open == std::string_view::npos || (close != std::string_view::npos && close > open)) return '"';
+  for (std::size_t i = at; i > open; --i) {
+    const char c = page[i - 1];
+    if (c != '"' && c != '\'') continue;
+    std::size_t j = i - 1;
+    while (j > open && (page[j - 1] == ' ' || page[j - 1] == '\t')) --j;
+    if (j > open && page[j - 1] == '=') return c == '"' ? '\'' : '"';
+  }
+  return '\'';
+}
+
+// Whether the text before `at` ends in "url(" (blanks allowed after the bracket).
+bool AfterUnquotedUrlOpen(std::string_view page, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && page[i - 1] == ' ') --i;
+  if (i < 4) return false;
+  const std::string_view u = page.substr(i - 4, 4);
+  return (u[0] == 'u' || u[0] == 'U') && (u[1] == 'r' || u[1] == 'R') && (u[2] == 'l' || u[2] == 'L') && u[3] == '(';
+}
+
+}  // namespace
+
 std::string FixHtmlPicturePaths(std::string_view pagePath) {
   std::string given(pagePath);
   try {
@@ -412,21 +443,36 @@ std::string FixHtmlPicturePaths(std::string_view pagePath) {
       for (std::size_t p; (p = file.find(anchor)) != std::string::npos;) file.erase(p, anchor.size());
     std::string page;
     if (!plat::ReadFile(file, page)) return given;
-    const std::string pics = ProgramPicsFolder();
-    std::string fixed = page;
-    for (std::string_view from : {std::string_view("../Pics/"), std::string_view("../pics/"),
-                                  std::string_view("..\\Pics\\"), std::string_view("..\\pics\\")}) {
-      std::string out;
-      std::size_t at = 0;
-      for (std::size_t p; (p = fixed.find(from, at)) != std::string::npos; at = p + from.size()) {
-        out.append(fixed, at, p - at);
-        out += pics;
+    const std::string pics = ProgramPicsUrl();
+    static constexpr std::string_view kFrom[] = {"../Pics/", "../pics/", "..\\Pics\\", "..\\pics\\"};
+    std::string fixed;
+    std::size_t at = 0;
+    for (std::size_t p = page.find(".."); p != std::string::npos; p = page.find("..", p)) {
+      std::size_t length = 0;
+      for (std::string_view from : kFrom)
+        if (page.compare(p, from.size(), from) == 0) length = from.size();
+      if (length == 0) {
+        ++p;
+        continue;
       }
-      if (at == 0) continue;
-      out.append(fixed, at, std::string::npos);
-      fixed.swap(out);
+      fixed.append(page, at, p - at);
+      // A CSS url() gets quotes round the address, the one the attribute it stands in leaves free.
+      const std::size_t end = AfterUnquotedUrlOpen(page, p) ? page.find(')', p) : std::string::npos;
+      if (end != std::string::npos) {
+        const char quote = UrlQuoteAt(page, p);
+        fixed += quote;
+        fixed += pics;
+        fixed.append(page, p + length, end - p - length);
+        fixed += quote;
+        at = p = end;
+      } else {
+        fixed += pics;
+        at = p = p + length;
+      }
     }
-    if (fixed != page) plat::WriteFileAtomic(file, fixed);
+    if (at == 0) return given;
+    fixed.append(page, at, std::string::npos);
+    plat::WriteFileAtomic(file, fixed);
   } catch (const std::bad_alloc&) {
   }
   return given;

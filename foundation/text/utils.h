@@ -118,9 +118,13 @@ std::string GlobalMakeTempHtmlPath();
 // looked up without regard to letter case (a library from elsewhere may have "pics"), once for
 // each program folder. "<program>/Pics/" when there is no such folder.
 std::string ProgramPicsFolder();
+// The same folder as the file URL that pages name it by (escaped: a '#' or a blank of the
+// program's path stays part of it), with a trailing '/'.
+std::string ProgramPicsUrl();
 
 // Rewrites a generated page so that its pictures ("../Pics/" and the like) load from the program
-// folder's "Pics" folder. The anchors "#EntryPoint" and "#ExactFindPoint" are taken off the path
+// folder's "Pics" folder, named by its file URL (ProgramPicsUrl); an unquoted CSS url() gets
+// quotes round it. The anchors "#EntryPoint" and "#ExactFindPoint" are taken off the path
 // to name the file. Returns the path it was given; a page that cannot be read or written stays
 // as it was.
 std::string FixHtmlPicturePaths(std::string_view pagePath);

@@ -6,6 +6,7 @@
 
 #include "calendar/Diary.h"
 #include "calendar/DiaryPage.h"
+#include "foundation/browser/PageCommand.h"
 #include "platform/Files.h"
 #include "skin/BmpFile.h"
 #include "foundation/draw/DrawUtils.h"
@@ -268,7 +269,7 @@ TEST_F(DiaryPageTest, ChartsDrawWeeklyAveragesIntoOnePicturePerGroup) {
   std::string page;
   WriteDiaryChartSection(page);
   EXPECT_EQ(Count(page, "<img "), 2);
-  EXPECT_NE(page.find("src='" + DiaryChartPath(5785, 1) + "'"), std::string::npos);
+  EXPECT_NE(page.find("src='" + LocalFileUrl(DiaryChartPath(5785, 1)) + "'"), std::string::npos);
   std::string bytes;
   ASSERT_TRUE(plat::ReadFile(DiaryChartPath(5785, 1), bytes));
   DibCanvas picture;

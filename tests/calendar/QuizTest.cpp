@@ -345,7 +345,7 @@ TEST_F(PrintableTest, TwoColumnsCarryTheSizeLinksOfTheirColumns) {
   for (int k : {0, 1}) EXPECT_NE(first.find("size=2,1," + std::to_string(k) + "!"), std::string::npos) << k;
   for (int k : {2, 3}) EXPECT_NE(first.rfind("size=2,1," + std::to_string(k) + "!"), std::string::npos) << k;
   // The column background names the picture itself (the pictures folder is the program's).
-  EXPECT_NE(page.find("a4-half-page.PNG);"), std::string::npos);
+  EXPECT_NE(page.find("a4-half-page.PNG');"), std::string::npos);  // quoted, as every picture url()
   EXPECT_EQ(page.find("url(1"), std::string::npos);
 }
 

@@ -102,7 +102,7 @@ std::string PointedForm(const std::u32string& verse) {
 
 // A cantillated verse line back in Unicode, its marks sorted within each letter's group (the
 // rebuild moves meteg to the end of the group): "<TF>" and "</TF>" dropped, six-symbol runs
-// decoded, '-' the maqaf, ':' sof pasuq, " |" the paseq.
+// decoded, 0xCE the maqaf, ':' sof pasuq, " |" the paseq.
 std::vector<std::u32string> DecodedGroups(const std::string& line) {
   std::string t = line;
   for (const char* mark : {"<TF>", "</TF>"})
@@ -115,7 +115,7 @@ std::vector<std::u32string> DecodedGroups(const std::string& line) {
         if (t[i + b] == '+') code |= 1 << b;
       u += static_cast<char32_t>(code >= 25 ? code + 1400 : code + 1470);
       i += 5;
-    } else if (t[i] == '-') {
+    } else if (t[i] == static_cast<char>(0xCE)) {
       u += U'\u05be';
     } else if (t[i] == ':') {
       u += U'\u05c3';

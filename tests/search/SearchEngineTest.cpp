@@ -2,7 +2,9 @@
 // limit, combined books, the manager, and the same page from any number of workers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,52 @@ TEST_F(SearchEngineFixture, PageWithoutResultsHasHeadingSummaryAndNoDetails) {
   EXPECT_EQ(run.state, 2);
   // The summary sits in the gap: the page keeps its blanks after it.
   EXPECT_NE(run.page.find("&nbsp      "), std::string::npos);
+}
+
+// Each result block is closed within itself: no block element inside an open inline one, and
+// inline elements closed in the order they were opened. (A paragraph inside a span that the
+// parser cannot close nests every next block one level deeper: a page of thousands of results
+// then takes the web view minutes to lay out.)
+TEST_F(SearchEngineFixture, ResultBlocksAreClosedWithinThemselves) {
+  LoadSample();
+  Run run = Search(Words({"השמים"}));
+  ASSERT_GE(run.results, 2);
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::set<std::string> blocks = {"p", "hr", "div", "ul", "li", "table", "h1", "h2", "h3", "center"};
+  const std::set<std::string> empty = {"br", "hr", "img"};
+  int seen = 0;
+  for (std::size_t at = run.page.find("<!--beg_data_"); at != std::string::npos;
+       at = run.page.find("<!--beg_data_", at + 1)) {
+    const std::size_t end = run.page.find("<!--end_data-->", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string block = run.page.substr(at, end - at);
+    std::vector<std::string> open;
+    for (std::size_t i = block.find('<'); i != std::string::npos; i = block.find('<', i + 1)) {
+      if (block.compare(i, 4, "<!--") == 0) continue;
+      const bool closing = block[i + 1] == '/';
+      std::size_t j = i + (closing ? 2 : 1), k = j;
+      while (k < block.size() && std::isalnum(static_cast<unsigned char>(block[k]))) ++k;
+      if (k == j) continue;  // a '<' of the text
+      const std::string name = lower(block.substr(j, k - j));
+      if (closing) {
+        if (blocks.count(name)) continue;
+        ASSERT_FALSE(open.empty()) << "</" << name << "> closes nothing in " << cp1255::ToUtf8(block);
+        EXPECT_EQ(open.back(), name) << cp1255::ToUtf8(block);
+        open.pop_back();
+      } else if (blocks.count(name)) {
+        EXPECT_TRUE(open.empty()) << "<" << name << "> inside <" << (open.empty() ? "" : open.back()) << "> in "
+                                  << cp1255::ToUtf8(block);
+      } else if (!empty.count(name)) {
+        open.push_back(name);
+      }
+    }
+    EXPECT_TRUE(open.empty()) << cp1255::ToUtf8(block);
+    ++seen;
+  }
+  EXPECT_EQ(seen, run.results);
 }
 
 TEST_F(SearchEngineFixture, SearchWordsMarkerIsReadBackByTheDispatcher) {
@@ -263,7 +311,7 @@ TEST_F(SearchEngineFixture, SnippetReachingIntoTheTitleStartsAtTheFirstHeadingAf
   ASSERT_EQ(run.results, 1);
   const std::size_t details = run.page.find("<!--beg_data_0000-->");
   ASSERT_NE(details, std::string::npos);
-  const std::size_t snippet = run.page.find("</span></span></span>", details);
+  const std::size_t snippet = run.page.find("</B></span></span>", details);
   ASSERT_NE(snippet, std::string::npos);
   const std::string block = run.page.substr(snippet);
   EXPECT_EQ(block.find(H("כותרת הספר")), std::string::npos) << cp1255::ToUtf8(block);
@@ -464,6 +512,28 @@ TEST_F(SampleLibrarySearch, PhraseInPointedGenesis) {
     const std::string block = run.page.substr(begin, at - begin);
     EXPECT_EQ(CountOf(block, "RGB(255,245,50)"), 1) << k;
     EXPECT_NE(block.find(H("מְרַחֶפֶת")), std::string::npos) << k << cp1255::ToUtf8(block);
+  }
+}
+
+// The three editions hold the same text: a phrase is found as often in the pointed and the
+// cantillated edition (whose maqaf joins words) as it stands in the plain edition's files.
+TEST_F(SampleLibrarySearch, PhraseIsFoundAsOftenInEveryEdition) {
+  auto ids = [](int first) {
+    std::vector<int> out;
+    for (int n = 1; n <= 39; ++n) out.push_back(first + n);
+    return out;
+  };
+  for (const char* phrase : {"כל הארץ", "ויאמר אלהים", "על פני"}) {
+    int inPlainFiles = 0;
+    for (int i = 0; i < g_BookTable.Count(); ++i) {
+      const int id = g_BookTable[i].info.uniqueId;
+      if (id > 720 && id <= 759) inPlainFiles += CountOf(ReadBytes(g_BookTable[i].path), H(phrase));
+    }
+    EXPECT_GT(inPlainFiles, 0) << phrase;
+    SearchRunParameters p = Words({phrase});
+    p.resultLimit = 1000000;
+    for (int first : {720, 759, 1682})
+      EXPECT_EQ(Search(p, 4, Scope(ids(first))).results, inPlainFiles) << phrase << " edition " << first;
   }
 }
 

@@ -472,7 +472,7 @@ TEST_F(CommandsUi, TheMaintenanceMenuAndTheBandButtons) {
   wxWindow* file = dlg->FindWindow(CDi7Dlg::kFileMenuButtonId);
   ASSERT_TRUE(maintenance && arrow && file);
   EXPECT_TRUE(maintenance->IsShown() && arrow->IsShown());
-  EXPECT_EQ(maintenance->GetLabel(), "Mainenance");
+  EXPECT_EQ(maintenance->GetLabel(), wxString::FromUTF8("כלי תחזוקה"));  // the skin's caption
   EXPECT_EQ(maintenance->GetPosition().y, file->GetPosition().y);
   EXPECT_LT(maintenance->GetRect().GetRight(), file->GetPosition().x);
   EXPECT_LT(arrow->GetRect().GetRight(), maintenance->GetPosition().x);

@@ -89,12 +89,13 @@ TEST_F(SearchPanelUi, TheControlsAreInPlace) {
     const char* label;
     bool shown;
   } controls[] = {
-      {CDi7Dlg::kFindButtonId, "Find", true},       {CDi7Dlg::kNextButtonId, "Next", true},
-      {CDi7Dlg::kPrevButtonId, "Prev", true},       {CDi7Dlg::kMarkButtonId, "Mark", true},
-      {CDi7Dlg::kClearEditButtonId, "ClearEdit", true},
-      {CDi7Dlg::kSelectBookWizardButtonId, "SelectBookWizard", true},
-      {CDi7Dlg::kCheckAllBooksId, "ALL", true},     {CDi7Dlg::kCheckNoBooksId, "NONE", true},
-      {CDi7Dlg::kWholeWordId, "Whole\nworld", true}, {CDi7Dlg::kKtivHaserId, "Ktiv\nHaser", true},
+      // The captions are the skin's (the code keeps the resource names "Find", "Next"...).
+      {CDi7Dlg::kFindButtonId, "חפש", true},       {CDi7Dlg::kNextButtonId, "הבא", true},
+      {CDi7Dlg::kPrevButtonId, "הקודם", true},     {CDi7Dlg::kMarkButtonId, "סמן", true},
+      {CDi7Dlg::kClearEditButtonId, "נקה", true},
+      {CDi7Dlg::kSelectBookWizardButtonId, "רשימות ספרים", true},
+      {CDi7Dlg::kCheckAllBooksId, "הכל", true},    {CDi7Dlg::kCheckNoBooksId, "כלום", true},
+      {CDi7Dlg::kWholeWordId, "מילה שלמה", true}, {CDi7Dlg::kKtivHaserId, "כתיב חסר", true},
       {CDi7Dlg::kMergeOverlappedId, "אחד תוצאות קרובות", true},
       {CDi7Dlg::kSkipDuplicateId, "המנע מחיפוש כפול", true},
       {CDi7Dlg::kSearchModeButtonId, "בדיוק", true},

@@ -54,6 +54,9 @@ TEST_F(ServicePanelUi, APlugInChosenShowsItsFormPreviewsAndRuns) {
   EXPECT_FALSE(dlg->IsServicePanelShown());
   EXPECT_TRUE(dlg->SettingsListCtrl()->IsShown());
   EXPECT_EQ(dlg->PlugInChoice()->GetCount(), 2u);
+  // Each listed under its own title, not its file name.
+  EXPECT_EQ(plat::FromWx(dlg->PlugInChoice()->GetString(0)), cp1255::W("גימטריה"));
+  EXPECT_EQ(plat::FromWx(dlg->PlugInChoice()->GetString(1)), cp1255::W("ספירה"));
   dlg->ChoosePlugIn(gematria_);
   dlg->ShowServicePanel(true);
   Pump(50);

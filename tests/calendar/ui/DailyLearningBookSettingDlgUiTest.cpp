@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "skin/XDialogCore.h"
+#include "tests/support/Captions.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -140,6 +141,15 @@ TEST_F(DailyLearningDialogUi, TurningOnBuildsTheFileAndAScheduleChangeAloneKeeps
   EXPECT_EQ(DailyFileTime(), built);
   EXPECT_EQ(g_DailyLearningConfig.GetInt("book_7", "Quantity"), 3);
   EXPECT_EQ(g_DailyLearningConfig.GetInt("book_7", "OnFinish"), 1);
+}
+
+// Every control on screen has a Hebrew caption (the skin's over the resource's "locate").
+TEST_F(DailyLearningDialogUi, NoControlShowsALatinOnlyCaption) {
+  Run([&](DailyLearningBookSettingDlg& d) {
+    std::string list;
+    for (const std::string& s : wxtest::LatinOnlyCaptions(&d)) list += s + "\n";
+    EXPECT_EQ(list, "");
+  });
 }
 
 TEST_F(DailyLearningDialogUi, ThePlaceIsTypedOnlyWithShiftAndMustBeInTheFile) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -398,7 +399,7 @@ TEST(UtilsPaths, FixHtmlPicturePaths) {
   EXPECT_EQ(FixHtmlPicturePaths(page + "#EntryPoint"), page + "#EntryPoint");
   std::string text;
   ASSERT_TRUE(plat::ReadFile(page, text));
-  std::string pics = d.path + "/prog/Pics/";
+  std::string pics = LocalFileUrl(d.path + "/prog/Pics/");
   EXPECT_EQ(text, "<img src=\"" + pics + "a.gif\"><img src=\"" + pics + "b.gif\"><img src=\"" + pics +
                       "c.gif\"><img src=\"" + pics + "d.gif\"><img src=\"Pics/e.gif\">");
   EXPECT_EQ(FixHtmlPicturePaths(d / "missing.htm#ExactFindPoint"), d / "missing.htm#ExactFindPoint");
@@ -409,8 +410,43 @@ TEST(UtilsPaths, FixHtmlPicturePaths) {
   Touch(page, "<img src=\"../Pics/a.gif\">");
   FixHtmlPicturePaths(page);
   ASSERT_TRUE(plat::ReadFile(page, text));
-  EXPECT_EQ(text, "<img src=\"" + d.path + "/prog2/pics/a.gif\">");
+  EXPECT_EQ(text, "<img src=\"" + LocalFileUrl(d.path + "/prog2/pics/") + "a.gif\">");
   EXPECT_EQ(ProgramPicsFolder(), d.path + "/prog2/pics/");
+  g_ProgramFolder = oldProgram;
+}
+
+// A program folder whose path holds a '#' and a blank: the pages name its pictures by an
+// escaped file URL, and a CSS url() gets quotes the attribute round it leaves free.
+TEST(UtilsPaths, FixHtmlPicturePathsUnderAFolderWithHashAndBlank) {
+  TempDir d;
+  std::string oldProgram = g_ProgramFolder;
+  g_ProgramFolder = d / "my #1 lib";
+  const std::string pics = LocalFileUrl(ProgramPicsFolder());
+  EXPECT_EQ(pics.find_first_of("# "), std::string::npos) << pics;
+  EXPECT_NE(pics.find("my%20%231%20lib/Pics/"), std::string::npos) << pics;
+  EXPECT_EQ(UrlToFilePath(pics + "a.gif"), d.path + "/my #1 lib/Pics/a.gif");
+  const struct {
+    const char* page;
+    std::string fixed;
+  } cases[] = {
+      {"<img src=../pics/a.gif>", "<img src=" + pics + "a.gif>"},
+      {"<img src='..\\pics\\a.gif'>", "<img src='" + pics + "a.gif'>"},
+      {"<div style=\"background-image: url(../pics/buttons/b.bmp);\">",
+       "<div style=\"background-image: url('" + pics + "buttons/b.bmp');\">"},
+      {"<td style='color:red; background-image: url(../pics/grad.bmp); '>",
+       "<td style='color:red; background-image: url(\"" + pics + "grad.bmp\"); '>"},
+      {"<style>body{background:url( ../Pics/p.png)}</style>", "<style>body{background:url( \"" + pics + "p.png\")}</style>"},
+      {"<div style=\"background:url('../pics/q.png')\">", "<div style=\"background:url('" + pics + "q.png')\">"},
+      {"<p>.. and ../other/x.gif stay</p>", "<p>.. and ../other/x.gif stay</p>"},
+  };
+  const std::string page = d / "page.htm";
+  for (const auto& c : cases) {
+    Touch(page, c.page);
+    FixHtmlPicturePaths(page);
+    std::string text;
+    ASSERT_TRUE(plat::ReadFile(page, text));
+    EXPECT_EQ(text, c.fixed) << c.page;
+  }
   g_ProgramFolder = oldProgram;
 }
 
