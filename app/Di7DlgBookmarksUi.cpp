@@ -58,7 +58,7 @@ void CDi7Dlg::RecordToolCall(const std::string& line) {
 // ---- Adding ----------------------------------------------------------------------------------
 
 std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation,
-                                            bool keyOnly, const std::string& text) {
+                                            bool keyOnly, const std::string& text, const std::string& shownAnchor) {
   TabPage* page = CurrentPage(pane);
   BookInfo* book = page ? page->pageSource.book : nullptr;
   CHHCtrl* view = page ? page->GetView() : nullptr;
@@ -101,13 +101,13 @@ std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtr
     extra = dlg.DoModal() == wxID_OK ? " <> " + dlg.text : std::string();
   }
   StoreBookmark(book->title, key, itsALink, rememberLocation, book->uniqueId, anchor, nullptr,
-                extra.empty() ? nullptr : extra.c_str());
+                extra.empty() ? nullptr : extra.c_str(), shownAnchor);
   return key;
 }
 
 wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
                                     bool rememberLocation, int uniqueId, const std::string& anchor, const char* name,
-                                    const char* extra) {
+                                    const char* extra, const std::string& shownAnchor) {
   BookmarkRecord record;
   record.book = book;
   record.key = key;
@@ -115,6 +115,7 @@ wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& 
   record.rememberLocation = rememberLocation;
   record.uniqueId = uniqueId;
   record.anchor = anchor;
+  record.shownAnchor = shownAnchor;
   const StoredBookmark stored = StoreBookmarkInFile(g_Bookmarks, record, name, extra);
   SaveBookmarks();
   wxTreeItemId item = InsertBookmarkItem(stored.slot, stored.reused, true);
