@@ -383,7 +383,11 @@ bool TextEditorDlg::SaveBook() {
   if (unmarked == savedBytes_) return true;
   const std::string& path = book->owner->path;
   switch (WriteUserBookFile(path, model_.Format(SelectedRow()), &backups_, Setting("TextEditorBackupSize", "1000"))) {
-    case UserBookSaveResult::kSaved: savedBytes_ = unmarked; return true;
+    case UserBookSaveResult::kSaved:
+      savedBytes_ = unmarked;
+      // The book's page, where one is shown, follows the save.
+      if (host_) host_->RefreshBookPage(book->title);
+      return true;
     case UserBookSaveResult::kNoTempName: Tell("פעולת שמירת העריכה נכשלה - 3"); return false;
     case UserBookSaveResult::kWriteFailed: Tell("פעולת שמירת העריכה נכשלה - 2"); return false;
   }
