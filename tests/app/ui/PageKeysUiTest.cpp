@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,16 @@ TEST_F(PageKeysUi, EveryKeyOfTheTableComesFromAFocusedPage) {
     arrived.push_back(KeyName(e.GetKeyCode(), e.GetModifiers()));
   });
 
+  // A click on the book's title, as a reader puts the focus in the page.
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(Script(view, "(function(){var e=document.querySelector('.booktitle');if(!e)return '';"
+                                     "var r=e.getBoundingClientRect();"
+                                     "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()")
+                            .c_str(),
+                        "%d,%d", &x, &y),
+            2);
+  ClickAt(view->GetBrowser(), wxPoint(x, y));
+
   std::vector<std::pair<int, int>> keys = MainKeysOfPages();
   ASSERT_GE(keys.size(), 20u);
   // The first key once more at the end: a key that came twice shows before it.
@@ -57,8 +68,7 @@ TEST_F(PageKeysUi, EveryKeyOfTheTableComesFromAFocusedPage) {
   wxUIActionSimulator sim;
   for (const auto& [key, modifiers] : keys) {
     const std::string name = KeyName(key, modifiers);
-    view->GetBrowser()->SetFocus();
-    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == view->GetBrowser(); }, 5000)) << name;
+    ASSERT_TRUE(WaitFor([&] { return Script(view, "document.hasFocus() ? '1' : '0'") == "1"; }, 5000)) << name;
     sent.push_back(name);
     sim.Char(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key, modifiers);
     EXPECT_TRUE(WaitFor([&] { return arrived.size() >= sent.size(); }, 5000)) << name << " did not come";
