@@ -138,9 +138,12 @@ void TextEditorDlg::LayoutControls() {
   auto place = [&](int id, int y) {
     wxWindow* w = FindWindow(id);
     if (!w || !w->IsShown()) return;
-    const wxSize s = w->GetSize();
+    // A control is never narrower than its caption needs (the toolkit refuses to squeeze a
+    // check box below its own size).
+    const wxSize best = w->GetBestSize();
+    const wxSize s(std::max(w->GetSize().x, best.x), std::max(w->GetSize().y, best.y));
     x -= s.x + 4;
-    w->Move(std::max(0, x), y);
+    w->SetSize(std::max(0, x), y, s.x, s.y);
   };
   x = size.x - 6;
   for (int id : {kCreateBookId, kOpenBookId, kSaveId, kCloseId, kRefreshId}) place(id, 34);
