@@ -3,6 +3,7 @@
 // bookmark properties. The file rules are in personal/; this is the window's side.
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -385,9 +386,10 @@ void CDi7Dlg::CreateFavoritesPanel() {
   m_favorites->onProperties = [this](wxTreeItemId item) { EditBookmark(item, false); };
   // The buttons under the tree: copy, paste and move, then up, down, all and none; the
   // bookmark files' buttons share the row of the player's check box, so that the panel, which
-  // is short, loses no height to them.
-  auto* files = new wxBoxSizer(wxHORIZONTAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  // is short, loses no height to them. In a narrow panel a row goes on in a second line rather
+  // than squeezing its buttons.
+  auto* files = new wxWrapSizer(wxHORIZONTAL);
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
   CreateBookmarkFileButtons(files, row);
   const struct {
     int id;
