@@ -44,11 +44,11 @@ bool RunBookContextMenuChoice(int id, const BookReference& reference, int pane, 
       return true;
     case bookmenu::kPlaceBookmark:
       // As the floating bookmark entry: Ctrl held asks the user for a text to go with it.
-      host.AddBookmarkAtSelection(reference.anchor, pane, false, false, host.CtrlHeld() ? "<?>" : "");
+      host.AddBookmarkAtSelection(reference.anchor, pane, false, false, host.CtrlHeld() ? "<?>" : "", reference.text);
       return true;
     case bookmenu::kRememberHere:
       host.SwitchToGeneralBookmarkFile();
-      host.AddBookmarkAtSelection(reference.anchor, pane, true, false, "");
+      host.AddBookmarkAtSelection(reference.anchor, pane, true, false, "", reference.text);
       return true;
     case bookmenu::kFloatingBookmark:
       host.AddFloatingBookmark(host.CtrlHeld());

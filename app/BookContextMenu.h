@@ -60,8 +60,9 @@ class BookMenuHost {
  public:
   virtual ~BookMenuHost() = default;
   virtual void EditUserComment(const std::string& key, int pane) = 0;
+  // anchor: the page's anchor of the place; shown: the same place as the reader reads it.
   virtual void AddBookmarkAtSelection(const std::string& anchor, int pane, bool rememberLocation, bool keyOnly,
-                                      const std::string& text) = 0;
+                                      const std::string& text, const std::string& shown) = 0;
   // The remember-my-place bookmarks live in the general bookmark file: switches to it.
   virtual void SwitchToGeneralBookmarkFile() = 0;
   // The actions of the keys F8 (Ctrl held or not) and F9.

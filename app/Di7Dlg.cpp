@@ -19,6 +19,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
 #include "app/MaintenanceDlg.h"
@@ -145,6 +146,8 @@ void CDi7Dlg::OnInitDialog() {
   // 0. The main window is known to everyone from here on.
   g_MainDlg = this;
   SetActivePaneProvider([this] { return GetActivePane(); });
+  // Every page made from now on hands the window's keys to it.
+  HandMainKeysToPages();
   // 1. Fonts (the paths were worked out by the application before the window was made).
   LoadProgramFonts();
   // 2. The developer and co-editor markers of the current folder.

@@ -737,12 +737,16 @@ class CDi7Dlg : public XDialog {
   // The location key of a bookmark on the pane's page (anchor: the heading it hangs on, empty
   // for a floating one), stored unless keyOnly; text "<?>" asks for an accompanying text, any
   // other text goes with the name. Empty when no bookmark was made.
+  // shownAnchor: the heading as the reader reads it (the reference of the page's link), for the
+  // bookmark's name; empty: the anchor.
   std::string AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation, bool keyOnly,
-                                     const std::string& text);
+                                     const std::string& text, const std::string& shownAnchor = {});
   // Stores one bookmark in the current file and shows it in the tree; name (null or empty:
-  // generated) and extra (appended to a generated name) may be null.
+  // generated) and extra (appended to a generated name) may be null; shownAnchor names the
+  // heading in a generated name (empty: the anchor).
   wxTreeItemId StoreBookmark(const std::string& book, const std::string& key, bool itsALink, bool rememberLocation,
-                             int uniqueId, const std::string& anchor, const char* name, const char* extra);
+                             int uniqueId, const std::string& anchor, const char* name, const char* extra,
+                             const std::string& shownAnchor = {});
   // F8 and F9: a bookmark on the active page's selection, hanging on no heading.
   void AddFloatingBookmark(bool rememberLocation, const std::string& text);
   // Opens bookmark index of the current file in the pane.

@@ -37,8 +37,8 @@ class CDi7Dlg::BookMenuActions : public BookMenuHost {
     if (m_dlg.m_nav) m_dlg.m_nav->targets.EditUserComment(key, pane);
   }
   void AddBookmarkAtSelection(const std::string& anchor, int pane, bool rememberLocation, bool keyOnly,
-                              const std::string& text) override {
-    m_dlg.AddBookmarkAtSelection(anchor, m_dlg.GetPane(pane), rememberLocation, keyOnly, text);
+                              const std::string& text, const std::string& shown) override {
+    m_dlg.AddBookmarkAtSelection(anchor, m_dlg.GetPane(pane), rememberLocation, keyOnly, text, shown);
   }
   void SwitchToGeneralBookmarkFile() override {
     if (MainCommands* c = m_dlg.Commands()) c->SwitchToGeneralBookmarkFile();

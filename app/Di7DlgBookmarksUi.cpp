@@ -3,6 +3,7 @@
 // bookmark properties. The file rules are in personal/; this is the window's side.
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -58,7 +59,7 @@ void CDi7Dlg::RecordToolCall(const std::string& line) {
 // ---- Adding ----------------------------------------------------------------------------------
 
 std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation,
-                                            bool keyOnly, const std::string& text) {
+                                            bool keyOnly, const std::string& text, const std::string& shownAnchor) {
   TabPage* page = CurrentPage(pane);
   BookInfo* book = page ? page->pageSource.book : nullptr;
   CHHCtrl* view = page ? page->GetView() : nullptr;
@@ -101,13 +102,13 @@ std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtr
     extra = dlg.DoModal() == wxID_OK ? " <> " + dlg.text : std::string();
   }
   StoreBookmark(book->title, key, itsALink, rememberLocation, book->uniqueId, anchor, nullptr,
-                extra.empty() ? nullptr : extra.c_str());
+                extra.empty() ? nullptr : extra.c_str(), shownAnchor);
   return key;
 }
 
 wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
                                     bool rememberLocation, int uniqueId, const std::string& anchor, const char* name,
-                                    const char* extra) {
+                                    const char* extra, const std::string& shownAnchor) {
   BookmarkRecord record;
   record.book = book;
   record.key = key;
@@ -115,6 +116,7 @@ wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& 
   record.rememberLocation = rememberLocation;
   record.uniqueId = uniqueId;
   record.anchor = anchor;
+  record.shownAnchor = shownAnchor;
   const StoredBookmark stored = StoreBookmarkInFile(g_Bookmarks, record, name, extra);
   SaveBookmarks();
   wxTreeItemId item = InsertBookmarkItem(stored.slot, stored.reused, true);
@@ -384,9 +386,10 @@ void CDi7Dlg::CreateFavoritesPanel() {
   m_favorites->onProperties = [this](wxTreeItemId item) { EditBookmark(item, false); };
   // The buttons under the tree: copy, paste and move, then up, down, all and none; the
   // bookmark files' buttons share the row of the player's check box, so that the panel, which
-  // is short, loses no height to them.
-  auto* files = new wxBoxSizer(wxHORIZONTAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  // is short, loses no height to them. In a narrow panel a row goes on in a second line rather
+  // than squeezing its buttons.
+  auto* files = new wxWrapSizer(wxHORIZONTAL);
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
   CreateBookmarkFileButtons(files, row);
   const struct {
     int id;

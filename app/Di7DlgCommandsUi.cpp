@@ -76,6 +76,20 @@ int TableKey(int wxKey) {
   return 0;
 }
 
+// The wx key of a key table's code.
+int WxKeyOfTable(int key) {
+  switch (key) {
+    case mainkeys::kEscape: return WXK_ESCAPE;
+    case mainkeys::kReturn: return WXK_RETURN;
+    case mainkeys::kF2: return WXK_F2;
+    case mainkeys::kF8: return WXK_F8;
+    case mainkeys::kF9: return WXK_F9;
+    case mainkeys::kLeft: return WXK_LEFT;
+    case mainkeys::kRight: return WXK_RIGHT;
+    default: return key;
+  }
+}
+
 unsigned TableModifiers(int wxModifiers) {
   unsigned m = kModNone;
   if (wxModifiers & wxMOD_CONTROL) m |= kModCtrl;
@@ -90,6 +104,17 @@ CHHCtrl* CurrentView(MyCTabCtrl* pane) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int, int>> MainKeysOfPages() {
+  std::vector<std::pair<int, int>> keys;
+  for (const auto& [key, modifiers] : KeysAPageHandsOver())
+    keys.push_back({WxKeyOfTable(key), ((modifiers & kModCtrl) ? wxMOD_CONTROL : 0) |
+                                           ((modifiers & kModAlt) ? wxMOD_ALT : 0) |
+                                           ((modifiers & kModShift) ? wxMOD_SHIFT : 0)});
+  return keys;
+}
+
+void HandMainKeysToPages() { CHHCtrl::SetHandedKeys(MainKeysOfPages()); }
 
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker) {
   MainMenuTracker old = std::move(Tracker());
@@ -384,7 +409,7 @@ void CDi7Dlg::InitCommands() {
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (!HandleKeyMessage(event)) event.Skip();
   });
-  // The keys a page hands over rather than use them itself.
+  // The keys a page hands over rather than use them itself (HandMainKeysToPages).
   Bind(EVT_HHCTRL_KEY, [this](wxCommandEvent& event) {
     g_UserActivitySeen = true;
     const int key = TableKey(event.GetInt());

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainCommands.h"
@@ -21,6 +22,10 @@ using MainShellOpener = std::function<bool(const std::string& path)>;
 // Installs the menu tracker and the shell opener of the main window (an empty function: the
 // popup menu at the mouse, the user's default program); each returns the previous one.
 MainMenuTracker SetMainMenuTracker(MainMenuTracker tracker);
+// The keys of the main window's key table that a focused page hands to the window, as wx key
+// codes and wx modifiers; HandMainKeysToPages makes the pages made from then on hand them.
+std::vector<std::pair<int, int>> MainKeysOfPages();
+void HandMainKeysToPages();
 MainShellOpener SetMainShellOpener(MainShellOpener opener);
 // Opens a file with the installed shell opener, or with the user's default program.
 bool MainShellOpen(const std::string& path);

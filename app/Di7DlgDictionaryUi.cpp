@@ -6,10 +6,14 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/evtloop.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,44 @@ constexpr int kModeTextHeight = 20;
 
 bool ShiftHeld() { return wxGetKeyState(WXK_SHIFT); }
 
+// Tells whether a window of the program's own runs nested while the main window waits for it:
+// a modal dialog other than the main window (which itself runs modally) or an open menu. The
+// main window's own modal loop is the loop the program lives in, so the active loop alone
+// cannot tell a nested dialog from the main window.
+class NestedWindowWatch : public wxModalDialogHook, public wxEventFilter {
+ public:
+  explicit NestedWindowWatch(const wxWindow* mainWindow) : m_main(mainWindow) {
+    Register();
+    wxEvtHandler::AddFilter(this);
+  }
+  ~NestedWindowWatch() override {
+    wxEvtHandler::RemoveFilter(this);
+    Unregister();
+  }
+  bool AnyOpen() const { return !m_dialogs.empty() || !m_menus.empty(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (dialog != m_main) m_dialogs.insert(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override { m_dialogs.erase(dialog); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) {
+      wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+      if (type == wxEVT_MENU_OPEN) m_menus.insert(menu);
+      else m_menus.erase(menu);
+    }
+    return Event_Skip;
+  }
+
+ private:
+  const wxWindow* m_main;
+  std::set<const void*> m_dialogs;
+  std::set<const void*> m_menus;
+};
+
 }  // namespace
 
 struct CDi7Dlg::DictionaryUi {
@@ -69,6 +111,7 @@ struct CDi7Dlg::DictionaryUi {
   DictionaryPage page;
   DictionaryPoll poll;
   bool inPoll = false;
+  std::unique_ptr<NestedWindowWatch> nested;
   // Where the skin object "DictText" belongs now (its Location), from the layout.
   std::string textLocation;
 };
@@ -157,6 +200,7 @@ void CDi7Dlg::InitDictionaryPane() {
     d.other->Hide();
   }
   SetUserDictionaryEntryHandler([this](const std::string& entry) { AddUserDictionaryEntry(entry); });
+  if (!d.nested) d.nested = std::make_unique<NestedWindowWatch>(this);
   if (m_nav) m_nav->hub.Duties().dictionaryPoll = [this] { PollDictionary(); };
   LayoutPanes(true);
 }
@@ -474,10 +518,12 @@ void CDi7Dlg::OnTranslateDirection() {
 
 void CDi7Dlg::PollDictionary() {
   if (!m_dict || m_dict->inPoll) return;
-  // Inside a nested event loop (a page script waiting for its answer, a modal window) the step
-  // waits: reading the selection would start a page script within another one.
+  // While a page script waits for its answer, or a dialog or menu of the program is open over
+  // the window, the step waits: reading the selection would start a page script within another
+  // one. The main window runs modally itself, so its own loop is no sign of either.
   wxEventLoopBase* active = wxEventLoopBase::GetActive();
-  if (active && wxTheApp && active != wxTheApp->GetMainLoop()) return;
+  if (active && active->IsYielding()) return;
+  if (m_dict->nested && m_dict->nested->AnyOpen()) return;
   // A window on its way out keeps ticking until it is deleted; its pages may be gone already.
   if (IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(this)) || !IsShown()) return;
   DictionaryUi& d = *m_dict;

@@ -36,6 +36,8 @@ class CDi7Dlg::EditorHost : public TextEditorHost {
   void ReloadUserBooks() override { m_dlg.ReloadMyBooks(); }
   bool SelectBookInTree(int uniqueId) override { return m_dlg.SelectBookInTree(uniqueId); }
   void RefreshBookPage(const std::string& title) override {
+    // A save while the window closes shows nothing again.
+    if (m_dlg.IsBeingDeleted() || !m_dlg.IsShown()) return;
     MyCTabCtrl* pane = nullptr;
     int tab = -1;
     if (m_dlg.FindPageByTitle(title, true, &pane, &tab)) m_dlg.RefreshPage(pane, tab, 1, true);

@@ -193,6 +193,18 @@ void CDi7Dlg::InitNavigation() {
     event.Skip();
     if (!m_nav->selectingTree) OpenBookOfTreeItem(event.GetItem());
   });
+  // A click on the book that is selected already changes no selection: it opens the book again
+  // (a search may have put its results in the book's tab since).
+  m_tree->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    event.Skip();
+    int flags = 0;
+    const wxTreeItemId item = m_tree->HitTest(event.GetPosition(), flags);
+    if (!item.IsOk() || item != m_tree->GetSelection() || !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
+      return;
+    CallAfter([this, item] {
+      if (m_tree && item == m_tree->GetSelection() && !m_nav->selectingTree) OpenBookOfTreeItem(item);
+    });
+  });
   // A press in a page or on a tab makes its pane the active one.
   Bind(EVT_HHCTRL_PAGE_PRESSED, [this](wxCommandEvent& event) {
     event.Skip();

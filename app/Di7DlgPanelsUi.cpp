@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -198,8 +199,12 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
   PlacePlayerWindow(x, top + treeHeight + margin, width);
   if (m_panels) {
-    m_panels->rightPanel->SetSize(x, top + treeHeight + margin + room, width, std::max(40, rest - treeHeight - margin));
-    m_panels->rightPanel->Show();
+    // A panel given less room than its rows need would squeeze its controls below their own
+    // size, which the toolkit refuses: it keeps the height of its rows at least.
+    wxPanel* panel = m_panels->rightPanel;
+    const int least = panel->GetSizer() ? panel->GetSizer()->GetMinSize().y : 0;
+    panel->SetSize(x, top + treeHeight + margin + room, width, std::max({40, least, rest - treeHeight - margin}));
+    panel->Show();
   }
   LayoutDictionary(x, top + upper + margin, width, bottom, true);
   return x;

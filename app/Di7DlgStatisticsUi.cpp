@@ -34,6 +34,9 @@ class StatisticsWindowHost : public StatisticsHost {
   void RedrawWindow() override {
     if (dlg) dlg->Refresh();
   }
+  void SaveSettings() override {
+    if (dlg) dlg->SaveUserConfig();
+  }
   std::string BookTitle(const BookInfo* book) override { return GetBookDisplayTitle(book, false); }
   std::string PageFontFamily() override { return g_PageFontFamily; }
   void ShowStatisticsPage(const std::string& path, const std::string& title, int pane, int tab) override {

@@ -259,6 +259,17 @@ KeyDecision DecideKey(int key, unsigned modifiers, const KeyContext& context) {
   return {};
 }
 
+std::vector<std::pair<int, unsigned>> KeysAPageHandsOver() {
+  std::vector<std::pair<int, unsigned>> keys;
+  for (const KeyRow& row : kKeyRows) {
+    // Enter means something only in the search line.
+    if (row.needs & kInSearchLine) continue;
+    const std::pair<int, unsigned> key{row.key, row.modifiers};
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  return keys;
+}
+
 const char* KeyActionName(KeyAction action) {
   switch (action) {
     case KeyAction::kNone: return "none";

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/config/ProgramSettings.h"
@@ -77,6 +78,9 @@ struct KeyDecision {
 
 // The first row of the key table that the key, its modifiers and the context match.
 KeyDecision DecideKey(int key, unsigned modifiers, const KeyContext& context);
+// The keys of the table (key, modifiers) that a focused page hands to the window: every row's
+// key but those that mean something only in the search line.
+std::vector<std::pair<int, unsigned>> KeysAPageHandsOver();
 // A readable name of an action (test messages).
 const char* KeyActionName(KeyAction action);
 

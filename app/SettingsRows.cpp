@@ -133,6 +133,14 @@ std::vector<SettingsRow> MakeRows() {
     r.intValue = AsInt(&g_TextColor1);
     rows.push_back(std::move(r));
   }
+  {
+    // The pages' zoom, in percent, within the range the settings file is read in.
+    SettingsRow r{W("הגדלת הדפים (באחוזים)"), "Zoom", SettingsRowKind::kNumber, look, {}};
+    r.intValue = &g_Zoom;
+    r.minValue = 10;
+    r.maxValue = 1000;
+    rows.push_back(std::move(r));
+  }
   return rows;
 }
 

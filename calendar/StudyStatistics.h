@@ -95,6 +95,9 @@ class StatisticsHost {
   virtual void RefreshTitle() {}
   virtual void SetBusy(bool /*busy*/) {}
   virtual void RedrawWindow() {}
+  // Writes the user's settings (a switch of the statistics changed), so that a program ended
+  // before it closes keeps it.
+  virtual void SaveSettings() {}
   // The library's book of a UniqueId, its title as lists show it and its path from the Books
   // folder on.
   virtual BookInfo* FindBook(int uniqueId);

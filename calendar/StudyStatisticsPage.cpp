@@ -271,7 +271,10 @@ bool OnStatisticsCommand(const std::string& action) {
   StatisticsHost* host = GetStatisticsHost();
   if (action == "enable" || action == "disable") {
     g_StatisticsEnable = action == "enable";
-    if (host) host->RedrawWindow();
+    if (host) {
+      host->SaveSettings();
+      host->RedrawWindow();
+    }
     return true;
   }
   if (action == "prev") {
@@ -294,7 +297,10 @@ bool OnStatisticsCommand(const std::string& action) {
     const int chosen = host ? host->PickFromMenu(items) : -1;
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) return true;
     g_StatisticsDbaseClearTime = kDays[chosen];
-    if (host) host->RedrawWindow();
+    if (host) {
+      host->SaveSettings();
+      host->RedrawWindow();
+    }
     return true;
   }
   return false;

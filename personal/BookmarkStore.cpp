@@ -30,7 +30,7 @@ std::string MakeBookmarkDisplayName(const std::string& book, const std::string& 
 
 StoredBookmark StoreBookmarkInFile(ConfigFile& file, BookmarkRecord r, const char* name, const char* extra) {
   SplitKeyTexts(r.key, r.uniqueText, r.exactText);
-  const std::string display = MakeBookmarkDisplayName(r.book, r.anchor, r.exactText, r.itsALink, extra ? extra : "");
+  const std::string display = MakeBookmarkDisplayName(r.book, r.shownAnchor.empty() ? r.anchor : r.shownAnchor, r.exactText, r.itsALink, extra ? extra : "");
 
   StoredBookmark stored;
   int size = BookmarkCount(file);

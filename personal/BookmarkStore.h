@@ -10,6 +10,7 @@ struct BookmarkRecord {
   std::string key;         // the whole location key
   std::string book;        // the book's name (or a media path or address)
   std::string anchor;      // "keta": the heading anchor, empty for a floating bookmark
+  std::string shownAnchor;  // the heading as the reader reads it, for the name; empty: the anchor
   std::string uniqueText;  // from the key; empty for a heading bookmark
   std::string exactText;
   bool itsALink = false;

@@ -138,9 +138,12 @@ void TextEditorDlg::LayoutControls() {
   auto place = [&](int id, int y) {
     wxWindow* w = FindWindow(id);
     if (!w || !w->IsShown()) return;
-    const wxSize s = w->GetSize();
+    // A control is never narrower than its caption needs (the toolkit refuses to squeeze a
+    // check box below its own size).
+    const wxSize best = w->GetBestSize();
+    const wxSize s(std::max(w->GetSize().x, best.x), std::max(w->GetSize().y, best.y));
     x -= s.x + 4;
-    w->Move(std::max(0, x), y);
+    w->SetSize(std::max(0, x), y, s.x, s.y);
   };
   x = size.x - 6;
   for (int id : {kCreateBookId, kOpenBookId, kSaveId, kCloseId, kRefreshId}) place(id, 34);
@@ -383,7 +386,11 @@ bool TextEditorDlg::SaveBook() {
   if (unmarked == savedBytes_) return true;
   const std::string& path = book->owner->path;
   switch (WriteUserBookFile(path, model_.Format(SelectedRow()), &backups_, Setting("TextEditorBackupSize", "1000"))) {
-    case UserBookSaveResult::kSaved: savedBytes_ = unmarked; return true;
+    case UserBookSaveResult::kSaved:
+      savedBytes_ = unmarked;
+      // The book's page, where one is shown, follows the save.
+      if (host_) host_->RefreshBookPage(book->title);
+      return true;
     case UserBookSaveResult::kNoTempName: Tell("פעולת שמירת העריכה נכשלה - 3"); return false;
     case UserBookSaveResult::kWriteFailed: Tell("פעולת שמירת העריכה נכשלה - 2"); return false;
   }

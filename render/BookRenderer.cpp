@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 
 #include "foundation/browser/MediaFileKind.h"
 #include "foundation/browser/PageCommand.h"
@@ -607,6 +608,9 @@ class BookPageWriter {
       }
       return;
     }
+    // The books editor's state line of a section (its caret, whether it was selected) is no
+    // text of the book.
+    if (c0 == '/' && line.substr(0, 6) == "//<!--") return;
     // Blank lines separate nothing in the page.
     std::size_t lead = 0;
     while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
@@ -654,16 +658,26 @@ class BookPageWriter {
     Put(w, "-->\n");
     // The contents entry's anchor (its link is in the contents).
     if (withContents_) HtmlReport::AppendTocAnchor(w, bodyTocNumbers_[level]++, level);
+    // Two anchors: the heading's own name, which links and bookmarks made before the full path
+    // name (the first heading of that name), and its full path of headings, which names this
+    // one heading. The heading's link gives the full path, as its paragraphs' links do.
     Put(w, "<a name=\"");
     w.append(own.anchor);
-    Put(w, "\"></a>\t<h");
+    Put(w, "\"></a>");
+    const bool nested = here.anchor != own.anchor;
+    if (nested) {
+      Put(w, "<a name=\"");
+      w.append(here.anchor);
+      Put(w, "\"></a>");
+    }
+    Put(w, "\t<h");
     w.push_back(static_cast<char>('0' + 6 - level));
     Put(w, " dir=RTL>");
     if (siteMode_) {
       w.append(shown_);
     } else {
       Put(w, "<a href=\"#");
-      w.append(own.attr);
+      w.append(here.attr);
       Put(w, "!\">\xA0");
       w.append(shown_);
       Put(w, "</a>");
@@ -672,6 +686,22 @@ class BookPageWriter {
     w.push_back(static_cast<char>('0' + 6 - level));
     Put(w, ">\n");
     out_.Commit(w.at);
+    if (!siteMode_ && !here.name.empty()) WriteHeadingComment(here.name, own.name);
+  }
+
+  // A heading's comment is kept under its full path. One kept under the heading's own name
+  // alone (as comments on headings were once filed) cannot tell its chapter: it is shown under
+  // the first heading of that name that has no comment of its own, where a bookmark of the
+  // same form leads.
+  void WriteHeadingComment(const std::string& path, const std::string& name) {
+    const bool firstOfName = path != name && shortNamesSeen_.insert(name).second;
+    if (!GlobalCommentSource().Get(path).empty()) {
+      WriteComment(path);
+      Put(out_, "<BR>\n");
+    } else if (firstOfName && !GlobalCommentSource().Get(name).empty()) {
+      WriteComment(name);
+      Put(out_, "<BR>\n");
+    }
   }
 
   void WriteContentsEntry(std::string_view shown, int level) {
@@ -800,6 +830,7 @@ class BookPageWriter {
   Level joined_[7];  // joined_[l]: the open headings of levels 5 down to l, joined by " - "
   std::string sectionHeading_;
   std::string shown_, key_;
+  std::unordered_set<std::string> shortNamesSeen_;
   int paragraph_ = 0;
   bool exactWritten_ = false;
   bool contentsOpen_ = false;

@@ -24,10 +24,11 @@ bool LoadMiscDlgResources() {
 
 MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-  // The skin draws its right-to-left texts itself; the window is not mirrored.
-  SetLayoutDirection(wxLayout_LeftToRight);
   if (LoadMiscDlgResources()) CreateFromResource("IDD_MISC_DLG");
   if (!GetHandle()) Create(wxDefaultPosition, wxSize(kClientWidth, kClientHeight), wxTAB_TRAVERSAL | wxBORDER_NONE);
+  // The skin draws its right-to-left texts itself; the window is not mirrored. (A direction
+  // set before the window is made reaches no widget.)
+  SetLayoutDirection(wxLayout_LeftToRight);
   m_mainText = dynamic_cast<wxTextCtrl*>(FindWindow(kMainTextId));
   if (!m_mainText)
     m_mainText = new wxTextCtrl(this, kMainTextId, {}, wxPoint(10, 30), wxSize(196, 26), wxTE_PROCESS_ENTER);

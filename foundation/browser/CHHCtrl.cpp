@@ -25,6 +25,45 @@ namespace {
 
 std::function<void(const std::string&)> g_browserLauncher;
 
+// The keys pages hand to the window that owns them, as wx key code and wx modifiers.
+std::vector<std::pair<int, int>>& HandedKeys() {
+  static std::vector<std::pair<int, int>> keys;
+  return keys;
+}
+
+// The DOM code of a wx key: letters, digits, function keys, Escape, Enter and the arrows.
+std::string DomKeyCode(int wxKey) {
+  if (wxKey >= 'A' && wxKey <= 'Z') return std::string("Key") + static_cast<char>(wxKey);
+  if (wxKey >= 'a' && wxKey <= 'z') return std::string("Key") + static_cast<char>(wxKey - 'a' + 'A');
+  if (wxKey >= '0' && wxKey <= '9') return std::string("Digit") + static_cast<char>(wxKey);
+  if (wxKey >= WXK_F1 && wxKey <= WXK_F12) return "F" + std::to_string(wxKey - WXK_F1 + 1);
+  switch (wxKey) {
+    case WXK_ESCAPE: return "Escape";
+    case WXK_RETURN: return "Enter";
+    case WXK_LEFT: return "ArrowLeft";
+    case WXK_RIGHT: return "ArrowRight";
+    case WXK_HOME: return "Home";
+    case WXK_END: return "End";
+    default: return {};
+  }
+}
+
+int WxKeyOfDomCode(std::string_view code) {
+  for (const auto& [key, mods] : HandedKeys())
+    if (DomKeyCode(key) == code) return key;
+  return 0;
+}
+
+std::vector<std::string> HandedKeyIds() {
+  std::vector<std::string> ids;
+  for (const auto& [key, mods] : HandedKeys()) {
+    const std::string code = DomKeyCode(key);
+    if (!code.empty())
+      ids.push_back(PageKeyId(mods & wxMOD_CONTROL, mods & wxMOD_ALT, mods & wxMOD_SHIFT, code));
+  }
+  return ids;
+}
+
 constexpr std::size_t kMaxProgramLoads = 16;
 
 wxString Js(const std::string& ascii) { return wxString::FromUTF8(ascii.data(), ascii.size()); }
@@ -182,7 +221,7 @@ bool CHHCtrl::EnsureBrowser() {
   // So would its own history keys: the page hands them over.
   if (m_browser->AddScriptMessageHandler(PageKeyHandlerName())) {
     m_browser->Bind(wxEventTypeTag<wxWebViewEvent>(api->scriptMessage), &CHHCtrl::HandleScriptMessage, this);
-    m_browser->AddUserScript(PageKeyScript(), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
+    m_browser->AddUserScript(PageKeyScript(HandedKeyIds()), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
   }
   delete m_text;
   m_text = new WebPageText(this);
@@ -485,8 +524,15 @@ void CHHCtrl::HandleScriptMessage(wxWebViewEvent& event) {
   }
   wxCommandEvent out(EVT_HHCTRL_KEY, GetId());
   out.SetEventObject(this);
-  out.SetInt(key.left ? WXK_LEFT : WXK_RIGHT);
-  out.SetExtraLong(wxMOD_ALT | (key.shift ? wxMOD_SHIFT : 0));
+  if (!key.code.empty()) {
+    const int wxKey = WxKeyOfDomCode(key.code);
+    if (wxKey == 0) return;
+    out.SetInt(wxKey);
+    out.SetExtraLong((key.ctrl ? wxMOD_CONTROL : 0) | (key.alt ? wxMOD_ALT : 0) | (key.shift ? wxMOD_SHIFT : 0));
+  } else {
+    out.SetInt(key.left ? WXK_LEFT : WXK_RIGHT);
+    out.SetExtraLong(wxMOD_ALT | (key.shift ? wxMOD_SHIFT : 0));
+  }
   ProcessWindowEvent(out);
 }
 
@@ -662,6 +708,8 @@ bool CHHCtrl::FindWordsInPage(const std::vector<std::string>& words, bool backwa
 }
 
 // ---- Services ---------------------------------------------------------------------------
+
+void CHHCtrl::SetHandedKeys(std::vector<std::pair<int, int>> keys) { HandedKeys() = std::move(keys); }
 
 void CHHCtrl::SetUserBrowserLauncher(std::function<void(const std::string& url)> launcher) {
   g_browserLauncher = std::move(launcher);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/draw/Color.h"
@@ -55,8 +56,9 @@ wxDECLARE_EVENT(EVT_HHCTRL_NEW_WINDOW, wxCommandEvent);
 // A document finished loading and its pending placement has been applied.
 wxDECLARE_EVENT(EVT_HHCTRL_DOCUMENT_COMPLETE, wxCommandEvent);
 // A key pressed in the page that the browser would have used for itself (Alt+Left and
-// Alt+Right): GetInt() holds the wx key code, GetExtraLong() the wx modifiers. The page does
-// nothing with it; the window that owns the keys does.
+// Alt+Right) or one of the keys set with CHHCtrl::SetHandedKeys: GetInt() holds the wx key
+// code, GetExtraLong() the wx modifiers. The page does nothing with it; the window that owns
+// the keys does.
 wxDECLARE_EVENT(EVT_HHCTRL_KEY, wxCommandEvent);
 // A mouse button was pressed in the page.
 wxDECLARE_EVENT(EVT_HHCTRL_PAGE_PRESSED, wxCommandEvent);
@@ -190,6 +192,10 @@ class CHHCtrl : public wxPanel {
   // ---- Services
   // How web pages asked for in a new window are opened (default: the user's browser).
   static void SetUserBrowserLauncher(std::function<void(const std::string& url)> launcher);
+  // The keys (wx key code, wx modifiers) that the pages made from now on hand to the window
+  // that owns them (EVT_HHCTRL_KEY) instead of using them, unless the focus is in a field of
+  // the page: letters, digits, F1-F12, Escape, Enter, Home, End and the arrows.
+  static void SetHandedKeys(std::vector<std::pair<int, int>> keys);
   // The text of one of this view's events (Windows-1255).
   static std::string EventText(const wxCommandEvent& event);
 

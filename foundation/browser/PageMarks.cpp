@@ -279,7 +279,8 @@ bool FindTextInPage(PageTextDocument& doc, std::string_view text, bool backwards
   int range = doc.SelectionRange();
   if (range < 0) return false;
   LimitForSearch(doc, range, backwards);
-  bool found = doc.FindText(range, text, backwards ? -10000000 : 0, wholeWord ? PageTextDocument::kFindWholeWord : 0);
+  const int flags = PageTextDocument::kFindOverMarks | (wholeWord ? PageTextDocument::kFindWholeWord : 0);
+  bool found = doc.FindText(range, text, backwards ? -10000000 : 0, flags);
   if (found) doc.Select(range);
   return found;
 }
@@ -293,7 +294,8 @@ bool FindWordsInPage(PageTextDocument& doc, const std::vector<std::string>& word
   for (const std::string& word : words) {
     int hit = doc.Duplicate(search);
     if (hit < 0) continue;
-    if (!doc.FindText(hit, word, backwards ? -10000000 : 0, wholeWord ? PageTextDocument::kFindWholeWord : 0))
+    if (!doc.FindText(hit, word, backwards ? -10000000 : 0,
+                      PageTextDocument::kFindOverMarks | (wholeWord ? PageTextDocument::kFindWholeWord : 0)))
       continue;
     if (best < 0 || (!backwards && doc.CompareEndPoints(hit, PageTextDocument::kStartToStart, best) == -1) ||
         (backwards && doc.CompareEndPoints(hit, PageTextDocument::kEndToEnd, best) == 1))

@@ -19,7 +19,9 @@ class PageTextDocument {
  public:
   enum Unit { kCharacter, kWord, kDocument };
   enum EndPoints { kStartToStart, kStartToEnd, kEndToStart, kEndToEnd };
-  enum FindFlags { kFindWholeWord = 2, kFindMatchCase = 4 };
+  // kFindOverMarks: a text without Hebrew points or cantillation marks finds its letters with
+  // or without them.
+  enum FindFlags { kFindWholeWord = 2, kFindMatchCase = 4, kFindOverMarks = 8 };
 
   virtual ~PageTextDocument() = default;
 
@@ -110,7 +112,8 @@ int FindMark(PageTextDocument& doc, std::string_view mark, bool strict);
 // FindMark, retried with " .", " ," and " :" written without the blank when not found.
 int GoToMark(PageTextDocument& doc, std::string_view mark, bool strict);
 
-// Finds the next (or previous) occurrence after (before) the selection and selects it.
+// Finds the next (or previous) occurrence after (before) the selection and selects it. A text
+// without points finds its letters pointed too (kFindOverMarks), as the search does.
 bool FindTextInPage(PageTextDocument& doc, std::string_view text, bool backwards, bool wholeWord);
 // The nearest occurrence of any of the words; on equal positions the earlier word wins.
 bool FindWordsInPage(PageTextDocument& doc, const std::vector<std::string>& words, bool backwards, bool wholeWord);

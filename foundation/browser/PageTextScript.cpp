@@ -270,6 +270,61 @@ const char kScript[] = R"JS((function () {
     return !(isWordAt(t, i - 1) && isWordAt(t, i)) && !(isWordAt(t, i + n - 1) && isWordAt(t, i + n));
   }
 
+  // Points and cantillation marks of Hebrew letters; a text without them finds the letters
+  // with or without them.
+  var MARK = /[\u0591-\u05BD\u05BF\u05C1\u05C2\u05C4\u05C5\u05C7]/;
+  function bareOf(m) {
+    if (!m.bare) {
+      var t = m.text, chars = [], map = [];
+      for (var i = 0; i < t.length; i++) {
+        var c = t.charAt(i);
+        if (!MARK.test(c)) { chars.push(c); map.push(i); }
+      }
+      map.push(t.length);
+      m.bare = chars.join('');
+      m.bareLower = lowerSame(m.bare);
+      m.bareMap = map;
+    }
+    return m;
+  }
+  function bareIndex(map, o) {  // the first letter of the bare text at or after o
+    var lo = 0, hi = map.length - 1;
+    while (lo < hi) {
+      var mid = (lo + hi) >> 1;
+      if (map[mid] < o) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+  function findOverMarks(g, n, count, flags) {
+    var m = bareOf(g.m), exact = (flags & 4) !== 0;
+    var hay = exact ? m.bare : m.bareLower, nd = exact ? n : lowerSame(n);
+    var r = g.r, s = bareIndex(m.bareMap, r.s), e = bareIndex(m.bareMap, r.e), i, p;
+    if (count >= 0) {
+      p = s;
+      while (true) {
+        i = hay.indexOf(nd, p);
+        if (i < 0 || i + nd.length > e) return 0;
+        if (!(flags & 2) || wholeAt(m.bare, i, nd.length)) break;
+        p = i + 1;
+      }
+    } else {
+      p = e - nd.length;
+      while (true) {
+        if (p < s) return 0;
+        i = hay.lastIndexOf(nd, p);
+        if (i < s) return 0;
+        if (!(flags & 2) || wholeAt(m.bare, i, nd.length)) break;
+        p = i - 1;
+      }
+    }
+    // The occurrence takes the marks of its last letter along.
+    var end = m.bareMap[i + nd.length - 1] + 1;
+    while (end < m.text.length && MARK.test(m.text.charAt(end))) end++;
+    r.s = m.bareMap[i];
+    r.e = end;
+    return 1;
+  }
+
   function get(id) {
     var m = M();
     var r = ranges[id];
@@ -329,6 +384,7 @@ const char kScript[] = R"JS((function () {
       if (!g) return 0;
       var n = needleOf(text);
       if (!n.length) return 0;
+      if ((flags & 8) && !MARK.test(n)) return findOverMarks(g, n, count, flags);
       var exact = (flags & 4) !== 0;
       var hay = exact ? g.m.text : g.m.lower, nd = exact ? n : lowerSame(n);
       var r = g.r, i, p;
@@ -420,13 +476,29 @@ const char kKeyForward[] = R"JS((function () {
   'use strict';
   if (window.__keyForward) return;
   window.__keyForward = true;
+  var handed = __HANDED_KEYS__;
+  function editable(t) {
+    if (!t) return false;
+    if (t.isContentEditable) return true;
+    var n = t.nodeName;
+    return n === 'INPUT' || n === 'TEXTAREA' || n === 'SELECT';
+  }
   window.addEventListener('keydown', function (e) {
-    if (!e.altKey || e.ctrlKey || e.metaKey) return;
-    if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+    var m = window.__PAGE_KEY_HANDLER__;
+    if (e.metaKey) return;
+    if (e.altKey && !e.ctrlKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight')) {
+      e.preventDefault();
+      e.stopPropagation();
+      if (m && m.postMessage) m.postMessage((e.key === 'ArrowLeft' ? 'L' : 'R') + (e.shiftKey ? 'S' : ''));
+      return;
+    }
+    // The program's other keys: by the key's place on the keyboard, whatever the layout.
+    if (editable(e.target)) return;
+    var id = (e.ctrlKey ? 'C' : '') + (e.altKey ? 'A' : '') + (e.shiftKey ? 'S' : '') + ':' + e.code;
+    if (handed.indexOf(id) < 0) return;
     e.preventDefault();
     e.stopPropagation();
-    var m = window.__PAGE_KEY_HANDLER__;
-    if (m && m.postMessage) m.postMessage((e.key === 'ArrowLeft' ? 'L' : 'R') + (e.shiftKey ? 'S' : ''));
+    if (m && m.postMessage) m.postMessage('K' + id);
   }, true);
   // A press of a mouse button in the page tells the program which page the reader works in.
   window.addEventListener('mousedown', function () {
@@ -478,11 +550,29 @@ const char* DropGuardScript() { return kDropGuard; }
 
 const char* PageKeyHandlerName() { return "di7PageKey"; }
 
-std::string PageKeyScript() {
+std::string PageKeyId(bool ctrl, bool alt, bool shift, std::string_view code) {
+  std::string id;
+  if (ctrl) id += 'C';
+  if (alt) id += 'A';
+  if (shift) id += 'S';
+  id += ':';
+  id += code;
+  return id;
+}
+
+std::string PageKeyScript(const std::vector<std::string>& handedKeys) {
   std::string script = kKeyForward;
   const std::string marker = "__PAGE_KEY_HANDLER__";
   for (std::size_t at = script.find(marker); at != std::string::npos; at = script.find(marker, at))
     script.replace(at, marker.size(), PageKeyHandlerName());
+  std::string list = "[";
+  for (const std::string& id : handedKeys) {
+    if (list.size() > 1) list += ',';
+    list += JsStringLiteral(id);
+  }
+  list += ']';
+  const std::string keys = "__HANDED_KEYS__";
+  script.replace(script.find(keys), keys.size(), list);
   return script;
 }
 
@@ -490,6 +580,19 @@ bool ParsePageKeyMessage(std::string_view message, PageKey& key) {
   key = PageKey();
   if (message == "P") {
     key.press = true;
+    return true;
+  }
+  if (message.size() > 2 && message[0] == 'K') {
+    const std::string_view id = message.substr(1);
+    const std::size_t colon = id.find(':');
+    if (colon == std::string_view::npos || colon > 3 || colon + 1 == id.size()) return false;
+    for (char c : id.substr(0, colon)) {
+      if (c == 'C') key.ctrl = true;
+      else if (c == 'A') key.alt = true;
+      else if (c == 'S') key.shift = true;
+      else return false;
+    }
+    key.code = std::string(id.substr(colon + 1));
     return true;
   }
   if (message.empty() || message.size() > 2 || (message[0] != 'L' && message[0] != 'R')) return false;

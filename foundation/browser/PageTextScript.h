@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The script. It defines window.__pageText once per document.
 const char* PageTextScript();
@@ -15,15 +16,22 @@ const char* DropGuardScript();
 const char* KeepTopScript();
 // The script that hands the keys the browser would take for itself (Alt+Left, Alt+Right) to
 // the program through the view's message handler of that name instead, and tells it of mouse
-// presses in the page.
-std::string PageKeyScript();
+// presses in the page. The keys of handedKeys (ids of PageKeyId) are handed over too, unless
+// the focus is in a field of the page.
+std::string PageKeyScript(const std::vector<std::string>& handedKeys = {});
 const char* PageKeyHandlerName();
-// A message of that script: a mouse press, or an arrow key (which one, and whether Shift was
-// held too; Alt always is).
+// The id of a key for PageKeyScript: its modifiers and its DOM key code ("KeyX", "Digit1",
+// "F9", "Escape", "ArrowLeft"...), the place on the keyboard, whatever the layout.
+std::string PageKeyId(bool ctrl, bool alt, bool shift, std::string_view code);
+// A message of that script: a mouse press, an arrow key with Alt (which one, and whether Shift
+// was held too), or a handed key (its code not empty, with its modifiers).
 struct PageKey {
   bool press = false;
   bool left = false;
   bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  std::string code;
 };
 bool ParsePageKeyMessage(std::string_view message, PageKey& key);
 

@@ -231,7 +231,9 @@ void MyListCtrl::SubclassHeader() { m_header.Attach(this); }
 
 void MyListCtrl::CreateEditors() {
   if (m_optionList != nullptr) return;
-  wxWindow* parent = m_main != nullptr ? m_main : static_cast<wxWindow*>(this);
+  // The editors lie over the rows but belong to the list itself: the rows' window scrolls its
+  // children with the rows, which the toolkit refuses for hidden ones.
+  wxWindow* parent = this;
   m_editorFont = MakeFont("arial", true, false, false, 16);
   m_optionList = new wxComboBox(parent, kOptionListId, wxString(), wxPoint(10, 10), wxSize(190, -1), 0,
                                 nullptr, wxCB_READONLY);
@@ -244,6 +246,9 @@ void MyListCtrl::CreateEditors() {
   m_textEditor->SetFont(m_editorFont);
   m_textEditor->Hide();
   m_textEditor->Bind(wxEVT_TEXT, &MyListCtrl::OnEditChange, this);
+  // Their keys reach the list's key handling as the rows' own keys do.
+  m_optionList->Bind(wxEVT_CHAR_HOOK, &MyListCtrl::OnCharHook, this);
+  m_textEditor->Bind(wxEVT_CHAR_HOOK, &MyListCtrl::OnCharHook, this);
   if (Look().rightToLeft) {
     m_optionList->SetLayoutDirection(wxLayout_RightToLeft);
     m_textEditor->SetLayoutDirection(wxLayout_RightToLeft);
@@ -714,7 +719,9 @@ void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
   BeginEditing(column, row);
   cell = GetCell(column, row, false);
   if (cell == nullptr || EditingCell() != cell) return;
-  const wxRect r = CellRect(column, row);
+  // The cell's place in the rows' window, in the list's own coordinates.
+  wxRect r = CellRect(column, row);
+  if (m_main != nullptr) r.Offset(m_main->GetPosition());
   const int indent = cell->indent;
   const int width = std::max(20, r.width - indent);
   const std::string value = GetText(column, row, Look().valueLine);
@@ -742,6 +749,7 @@ void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
     };
     place();
     m_optionList->Show();
+    m_optionList->Raise();
     place();
     m_optionList->SetFocus();
     CallAfter([this] {
@@ -750,7 +758,7 @@ void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
     });
   } else if (cell->editorKind == kGridEditText) {
     const int bottom = r.y + r.height;
-    const int clientHeight = m_main != nullptr ? m_main->GetClientSize().y : GetClientSize().y;
+    const int clientHeight = m_main != nullptr ? m_main->GetPosition().y + m_main->GetClientSize().y : GetClientSize().y;
     if (bottom + 31 < clientHeight)
       m_textEditor->SetSize(r.x + indent, bottom, width, 31);
     else

@@ -123,15 +123,17 @@ TEST(BookContextMenu, EntriesByModeAndKind) {
 class RecordingBookMenuHost : public BookMenuHost {
  public:
   std::vector<std::string> log;
+  std::vector<std::string> shownAnchors;  // the place as the reader reads it, of each bookmark
   bool ctrl = false;
 
   void EditUserComment(const std::string& key, int pane) override {
     log.push_back("EditUserComment(" + key + "," + std::to_string(pane) + ")");
   }
   void AddBookmarkAtSelection(const std::string& anchor, int pane, bool remember, bool keyOnly,
-                              const std::string& text) override {
+                              const std::string& text, const std::string& shown) override {
     log.push_back("AddBookmarkAtSelection(" + anchor + "," + std::to_string(pane) + "," + (remember ? "1" : "0") +
                   "," + (keyOnly ? "1" : "0") + "," + text + ")");
+    shownAnchors.push_back(shown);
   }
   void SwitchToGeneralBookmarkFile() override { log.push_back("SwitchToGeneralBookmarkFile()"); }
   void AddFloatingBookmark(bool ctrlHeld) override {
@@ -169,6 +171,8 @@ TEST(BookContextMenu, EachEntrysAction) {
     host.ctrl = c.ctrl;
     EXPECT_TRUE(RunBookContextMenuChoice(c.id, paragraph, 1, host)) << c.id;
     EXPECT_EQ(host.log, c.log) << c.id << " ctrl " << c.ctrl;
+    // A bookmark's name shows the place with its blanks.
+    for (const std::string& shown : host.shownAnchors) EXPECT_EQ(shown, paragraph.text) << c.id;
   }
   // No choice, or an id that is no entry of the menu (a command of the file menu): nothing.
   for (int id : {0, -1, 29001, 29121, 29300, 29306}) {

@@ -120,6 +120,7 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
       {"TaamimFontName", "", kGridEditByOwner, {}},
       {"BkColor", "", kGridEditColor, {}},
       {"TextColor1", "", kGridEditColor, {}},
+      {"Zoom", "הגדלת הדפים (באחוזים)", kGridEditText, {}},
   };
   ASSERT_EQ(grid_.GetItemCount(), static_cast<int>(expected.size()));
   ASSERT_EQ(SettingsRows().size(), expected.size());
@@ -245,6 +246,15 @@ TEST_F(SettingsRowsFixture, EachKindOfRowReachesItsGlobalItsConsequenceAndTheFil
   EXPECT_EQ(g_BkColor, RGB(10, 20, 30));
   EXPECT_EQ(Saved("BkColor"), "10,20,30");
   EXPECT_EQ(calls_, std::vector<std::string>{"RefreshActivePage"});
+
+  // The zoom typed: the page is shown again at it; a zoom out of its range is brought into it.
+  calls_.clear();
+  grid_.CommitCellValue(kValue, Row("Zoom"), "150", 150);
+  EXPECT_EQ(g_Zoom, 150);
+  EXPECT_EQ(Saved("Zoom"), "150");
+  grid_.CommitCellValue(kValue, Row("Zoom"), "5000", 5000);
+  EXPECT_EQ(g_Zoom, 1000);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"RefreshActivePage", "RefreshActivePage"}));
 }
 
 // A number typed into its cell: the cell shows what was stored, and a value outside the row's

@@ -57,6 +57,7 @@ class FakeStatisticsHost : public StatisticsHost {
   }
   bool IsMinimized() override { return minimized; }
   void RefreshTitle() override { ++titleRefreshes; }
+  void SaveSettings() override { ++settingsSaves; }
   BookInfo* FindBook(int id) override {
     auto it = books.find(id);
     return it == books.end() ? nullptr : &it->second;
@@ -84,6 +85,7 @@ class FakeStatisticsHost : public StatisticsHost {
   StatisticsPaneState panes[2];
   bool minimized = false;
   int titleRefreshes = 0;
+  int settingsSaves = 0;
   std::map<int, BookInfo> books;
   std::map<int, std::string> paths;
   std::vector<std::string> shown;
@@ -439,6 +441,18 @@ TEST_F(StatisticsTest, ThePeriodBarAndItsCommands) {
   EXPECT_TRUE(OnStatisticsCommand("period"));
   EXPECT_EQ(g_StatisticsDbaseClearTime, kStatisticsPeriodAll);
   EXPECT_FALSE(OnStatisticsCommand("other"));
+  // Only the chosen period is a setting to save at once.
+  EXPECT_EQ(host.settingsSaves, 1);
+}
+
+// The switch is saved the moment it changes: a program ended before it closes keeps it.
+TEST_F(StatisticsTest, TheSwitchIsSavedWhenItChanges) {
+  EXPECT_TRUE(OnStatisticsCommand("enable"));
+  EXPECT_TRUE(g_StatisticsEnable);
+  EXPECT_EQ(host.settingsSaves, 1);
+  EXPECT_TRUE(OnStatisticsCommand("disable"));
+  EXPECT_FALSE(g_StatisticsEnable);
+  EXPECT_EQ(host.settingsSaves, 2);
 }
 
 TEST_F(StatisticsTest, ThePageListsDaysBackToTheFirstYearWithoutAFile) {

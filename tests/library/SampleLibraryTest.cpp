@@ -163,7 +163,7 @@ class SampleLibraryTest : public ::testing::Test {
 };
 
 TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
-  EXPECT_EQ(report.libraryBooks, 125);
+  EXPECT_EQ(report.libraryBooks, 126);
   EXPECT_TRUE(report.skipped.empty());
   EXPECT_TRUE(report.duplicateIds.empty());
   std::vector<int> ids;
@@ -176,7 +176,13 @@ TEST_F(SampleLibraryTest, ThreeEditionsWithTheirIdsAndTitles) {
   // The study tools (the daily learning, the day information, the diary, the statistics and
   // the quiz), then the special pages.
   for (int special : {3, 4, 7, 6, 1950, 5, 50}) expect.push_back(special);
+  expect.push_back(1990);  // the help book
   EXPECT_EQ(ids, expect);  // table order follows the folders' number prefixes
+  // The help book is the one of the _HORADOT folder, with the anchors the windows open it at.
+  ASSERT_EQ(g_HelpBook, GlobalFindBookByUniqueId(1990));
+  const std::string help = ReadBytes(g_HelpBook->owner->path);
+  for (const char* anchor : {"a5", "horadot", "MediaPlayer"})
+    EXPECT_NE(help.find(std::string("<a name=\"") + anchor + "\">"), std::string::npos) << anchor;
   for (int n = 1; n <= 39; ++n) {
     BookInfo* plain = GlobalFindBookByUniqueId(720 + n);
     BookInfo* pointed = GlobalFindBookByUniqueId(759 + n);

@@ -66,7 +66,8 @@ TEST_F(BookPageTest, GenesisPageCarriesEveryPartInOrder) {
                                 "<a href=\"#" + H0 + "!\">",
                                 "\n<!--$#-->\n",
                                 "<a name=\"" + cp1255::W("פרקBא") + "\"></a>",
-                                "<a href=\"#" + H1 + "!\">\xA0" + H1 + "</a>",
+                                "<a name=\"" + cp1255::W("ספרBבראשיתB-BפרקBא") + "\"></a>",
+                                "<a href=\"#" + H0 + " - " + H1 + "!\">\xA0" + H1 + "</a>",
                                 cp1255::W("בראשית ברא אלהים את השמים ואת הארץ."),
                                 cp1255::W("והארץ היתה תהו ובהו."),
                                 "<b>" + cp1255::W("ויכלו השמים והארץ") + "</b>",
@@ -87,10 +88,12 @@ TEST_F(BookPageTest, TheDailyBuilderFindsTheHeadingsAndTheirKeys) {
   std::vector<Heading> hs = ReadHeadingsLikeTheDailyBuilder(Render(1001));
   ASSERT_EQ(hs.size(), 3u);
   const char* names[] = {"ספר בראשית", "פרק א", "פרק ב"};
+  // A heading's link names it by its whole path of headings, as its paragraphs' keys do.
+  const char* paths[] = {"ספר בראשית", "ספר בראשית - פרק א", "ספר בראשית - פרק ב"};
   const char marks[] = {'^', '#', '#'};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(hs[i].mark, marks[i]);
-    EXPECT_EQ(hs[i].target, "#" + cp1255::W(names[i]));
+    EXPECT_EQ(hs[i].target, "#" + cp1255::W(paths[i]));
     EXPECT_EQ(hs[i].text.substr(1), cp1255::W(names[i]));  // without its first character
   }
 }

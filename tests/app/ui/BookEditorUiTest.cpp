@@ -137,6 +137,36 @@ TEST_F(BookEditorUi, SwitchingSectionsStoresAndSavesAndKeepsTheHeader) {
   EXPECT_EQ(plat::Stat(NotesPath()).modifiedNs, before);
 }
 
+// The book's page, open in a pane beside the editor, follows each save of the editor, and the
+// editor's state lines written into the book never show in it.
+TEST_F(BookEditorUi, TheBooksPageFollowsEachSaveWithoutTheStateLines) {
+  WriteBytes(NotesPath(), "@ " + H("פרק א") + "\r\n\r\nfirst\r\n@ " + H("פרק ב") + "\r\n\r\nsecond\r\n");
+  Start();
+  MyCTabCtrl* pane = dlg_->GetPane(0);
+  dlg_->SetActivePane(pane);
+  dlg_->OpenBookOfTreeItem(Item(20000));
+  auto pageHolds = [&](const std::string& text) {
+    CHHCtrl* v = CurrentView(pane);
+    return v && v->IsLoadDone(100000) && PageText(v).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(WaitFor([&] { return pageHolds("second"); }, 15000));
+  OpenWith(20000);
+  ASSERT_NE(dlg_->GetPane(1)->GetPage(-1)->GetAttachedWindow(), nullptr) << "the editor is in the other pane";
+  Editor()->Html().TypeText(std::string("typed "));
+  // Another section chosen: the section is stored and the book saved.
+  Editor()->SelectRow(1);
+  ASSERT_TRUE(WaitFor([&] { return Editor()->ShownRow() == 1; }, 3000));
+  ASSERT_NE(ReadBytes(NotesPath()).find("//<!-- loc="), std::string::npos);
+  EXPECT_TRUE(WaitFor([&] { return pageHolds("typed first"); }, 15000)) << PageText(CurrentView(pane));
+  EXPECT_EQ(PageText(CurrentView(pane)).find("//"), std::string::npos) << PageText(CurrentView(pane));
+  // And again at the next save.
+  Editor()->Html().TypeText(std::string("more "));
+  Editor()->SelectRow(0);
+  ASSERT_TRUE(WaitFor([&] { return Editor()->ShownRow() == 0; }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return pageHolds("more second"); }, 15000)) << PageText(CurrentView(pane));
+  EXPECT_EQ(PageText(CurrentView(pane)).find("//"), std::string::npos);
+}
+
 TEST_F(BookEditorUi, PastedTextTakesThePastedFormatsAndTypingTheFormerOnes) {
   Start();
   OpenWith(20000);

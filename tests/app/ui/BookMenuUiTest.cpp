@@ -105,12 +105,12 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     }
   });
   timer.Start(800);
-  ClickLink(view, "#פרק", "פרק א");
-  EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - פרק א "); }, 8000));
+  ClickLink(view, "#ספר בראשית - פרק", "פרק א");
+  EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - ספר בראשית - פרק א "); }, 8000));
   timer.Stop();
   EXPECT_GE(step, 1);
   // The menu went to the book's menu, not recorded as a call.
-  EXPECT_FALSE(Called(W("ShowBookContextMenu(פרק א,0)")));
+  EXPECT_FALSE(Called(W("ShowBookContextMenu(ספר בראשית - פרק א,0)")));
 
   // 2. The other entries, chosen by a tracker, in developer mode (the editors' entries too).
   g_DebugMode = true;
@@ -138,7 +138,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     choice = c.choice;
     const std::size_t before = Calls();
     const int sizeBefore = g_Bookmarks.GetInt("General", "Size");
-    ClickLink(view, "#פרק", "פרק א");
+    ClickLink(view, "#ספר בראשית - פרק", "פרק א");
     ASSERT_TRUE(WaitFor([&] { return Calls() >= before + c.calls.size() && menus.size() > 0; }, 5000)) << c.choice;
     Pump(100);
     const std::vector<std::string>& all = dlg->PageCommandCalls();
@@ -147,7 +147,10 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     EXPECT_EQ(size - sizeBefore, c.bookmarksAdded) << c.choice;
     if (c.bookmarksAdded) {
       const std::string section = "Bookmark" + std::to_string(size - 1);
-      EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "bookmark", "")), W("0001001-#פרקBא"));
+      // The heading's whole path of headings, as its paragraphs' keys have it; the name shows it
+      // as the reader reads it.
+      EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "bookmark", "")), W("0001001-#ספרBבראשיתB-BפרקBא"));
+      EXPECT_NE(std::string(g_Bookmarks.GetString(section, "name", "")).find(W("ספר בראשית - פרק א")), std::string::npos);
       EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "ItsALink", "")), "1");
       EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "RememberMyLocation", "")), c.remember);
       EXPECT_EQ(dlg->FavoritesTree()->GetCount(), static_cast<unsigned>(size));
@@ -155,7 +158,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     menus.clear();
   }
   // The menu offers the editors' entries in developer mode.
-  ClickLink(view, "#פרק", "פרק א");
+  ClickLink(view, "#ספר בראשית - פרק", "פרק א");
   ASSERT_TRUE(WaitFor([&] { return !menus.empty(); }, 5000));
   std::vector<int> ids;
   for (const MenuEntry& e : menus.back()) ids.push_back(e.id);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/BookContextMenu.h"
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/tabs/MyCTabCtrl.h"
@@ -81,6 +83,35 @@ TEST_F(CommentsUi, ACommentLinkOpensTheEditorAndOkStoresAndShowsTheText) {
   EXPECT_TRUE(WaitFor([&] {
     return view->IsLoadDone(100000) && PageText(view).find(W("שורה שנייה: a|b")) != std::string::npos;
   }, 15000));
+}
+
+// A comment on a heading, made from the heading's menu, is kept under the heading's whole path
+// of headings and shown under that heading; one kept under the heading's own name alone (as
+// they once were) shows under the first heading of that name.
+TEST_F(CommentsUi, AHeadingsCommentIsKeptUnderItsPathAndShownUnderIt) {
+  WriteBytes(CommentFile(), ReadBytes(CommentFile()) + W("פרק ב\tהערה ישנה\r\n"));
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  CHHCtrl* view = CurrentView(pane);
+  EXPECT_TRUE(WaitFor([&] { return PageText(view).find(W("הערה ישנה")) != std::string::npos; }, 15000));
+
+  SetMainMenuTracker([](const std::vector<MenuEntry>&) { return bookmenu::kUserComment; });
+  CommentEditorAnswer answer(wxID_OK, W("הערת כותרת"));
+  ClickLink(view, "#ספר בראשית - פרק", "פרק א");
+  ASSERT_TRUE(WaitFor([&] { return !answer.seen.empty(); }, 8000));
+  SetMainMenuTracker({});
+  const std::string key = W("ספר בראשית - פרק א");
+  EXPECT_EQ(answer.seen[0].key, key);
+  EXPECT_NE(ReadBytes(CommentFile()).find(key + "\t" + W("הערת כותרת") + "\r\n"), std::string::npos);
+  EXPECT_TRUE(WaitFor([&] {
+    return view->IsLoadDone(100000) && PageText(view).find(W("הערת כותרת")) != std::string::npos;
+  }, 15000));
+  // The old comment is still there, and shown once.
+  const std::string text = PageText(view);
+  EXPECT_EQ(text.find(W("הערה ישנה")), text.rfind(W("הערה ישנה")));
+  EXPECT_NE(text.find(W("הערה ישנה")), std::string::npos);
 }
 
 TEST_F(CommentsUi, CancelAndTheRestrictedEditionChangeNothing) {

@@ -91,7 +91,7 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
   EXPECT_NE(PageText(view).find(H("ויכלו")), std::string::npos);
   // The heading's own link is a reference: it reaches the book's menu, no navigation.
-  ClickLink(view, "#פרק", "פרק א");
+  ClickLink(view, "#ספר בראשית - פרק", "פרק א");
   EXPECT_TRUE(WaitFor([&] { return bookMenus_ == 1; }, 5000));
 
   if (const char* shot = std::getenv("DI7_NAVIGATION_SHOT")) {
@@ -130,6 +130,24 @@ TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
   ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("מאימתי")) != std::string::npos; }, 15000));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1002);
   EXPECT_FALSE(dlg->GoForward());
+}
+
+// Another page took the book's place in its tab (a search's results, say): a click on the book,
+// still the one selected in the tree, opens it again.
+TEST_F(NavigationUi, AClickOnTheSelectedBookOpensItAgain) {
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  ClickBook(1001);
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
+  const std::string other = plat::JoinPath(g_TempFolder, "other.htm");
+  WriteBytes(other, "<html><body>another page</body></html>");
+  dlg->Navigate(other, "other", false);
+  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find("another page") != std::string::npos; }, 15000));
+  ASSERT_EQ(dlg->BookTree()->GetSelection(),
+            wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(1001)->treeItem)));
+  ClickBook(1001);
+  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("בראשית ברא אלהים")) != std::string::npos; }, 15000));
+  EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
 }
 
 TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
@@ -132,6 +133,38 @@ TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
   EXPECT_EQ(Saved("NewFindInterface2"), "1");
   list->EnsureVisible(list->GetItemCount() - 1);
   Shot("settings-bottom");
+}
+
+// At a small window the right panel's buttons and boxes still show whole: each lies within the
+// panel and none covers another; the main window's own buttons lie within the window.
+TEST_F(PanelsUi, AtASmallWindowEveryButtonIsWhole) {
+  CDi7Dlg* dlg = Start();
+  dlg->SetSize(1000, 700);
+  ASSERT_TRUE(WaitFor([&] { return dlg->GetSize() == wxSize(1000, 700); }, 3000));
+  Pump(200);
+  Shot("small-window");
+  auto isControl = [](wxWindow* w) {
+    return w->IsShown() && (dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w));
+  };
+  wxWindow* panel = dlg->RightPanel();
+  const wxRect panelRect(wxPoint(0, 0), panel->GetClientSize());
+  std::vector<wxWindow*> controls;
+  for (wxWindow* w : panel->GetChildren())
+    if (isControl(w)) controls.push_back(w);
+  ASSERT_GE(controls.size(), 8u);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const wxRect r = controls[i]->GetRect();
+    const std::string label = controls[i]->GetLabel().ToStdString(wxConvUTF8);
+    EXPECT_TRUE(panelRect.Contains(r)) << label << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_GE(r.width, controls[i]->GetBestSize().x) << label;
+    for (size_t k = i + 1; k < controls.size(); ++k)
+      EXPECT_FALSE(r.Intersects(controls[k]->GetRect()))
+          << label << " covers " << controls[k]->GetLabel().ToStdString(wxConvUTF8);
+  }
+  const wxRect client(wxPoint(0, 0), dlg->GetClientSize());
+  for (wxWindow* w : dlg->GetChildren())
+    if (isControl(w))
+      EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetLabel().ToStdString(wxConvUTF8);
 }
 
 TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBack) {

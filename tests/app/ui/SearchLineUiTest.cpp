@@ -393,6 +393,46 @@ TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
   EXPECT_EQ(dlg_->CurrentSearchInputs().text, "");
 }
 
+// Next and Prev step over the points and cantillation marks of a page, as the search does: an
+// unpointed word finds its pointed and cantillated forms, marks and all.
+TEST_F(SearchLineUi, NextFindsAnUnpointedWordInAPointedPage) {
+  Start();
+  MyCTabCtrl* pane = dlg_->GetActivePane();
+  const std::string page = plat::JoinPath(g_TempFolder, "pointed.htm");
+  WriteBytes(page, "<html><head><meta charset=\"utf-8\"></head><body dir=rtl>"
+                   "בְּרֵאשִׁ֖ית בָּרָ֣א אֱלֹהִ֑ים וַיֹּ֣אמֶר אֱלֹהִ֔ים יְהִ֣י א֑וֹר וַיֹּאמֶר שוב ויאמר"
+                   "</body></html>");
+  dlg_->Navigate(page, "pointed", false);
+  ASSERT_TRUE(WaitFor([&] {
+    CHHCtrl* v = CurrentView(pane);
+    return v && v->IsLoadDone(100000) && PageText(v).find(H("שוב")) != std::string::npos;
+  }, 15000));
+  CHHCtrl* view = CurrentView(pane);
+  Script(view, "getSelection().removeAllRanges()");
+  dlg_->CurrentSearchInputs().mode = 1;
+  dlg_->ShowSearchInputs();
+  Line()->ChangeValue(plat::ToWx(H("ויאמר")));
+  // The selection: its letters without their marks, and its length with them (the page's
+  // cantillation marks have no place in the code page of the results).
+  auto selected = [&] {
+    return Script(view, "(function(){var s=getSelection().toString();"
+                        "return s.replace(/[\\u0591-\\u05C7]/g,'')+'|'+s.length;})()");
+  };
+  dlg_->OnNext();
+  EXPECT_EQ(selected(), H("ויאמר") + "|10");
+  dlg_->OnNext();
+  EXPECT_EQ(selected(), H("ויאמר") + "|9");
+  dlg_->OnNext();
+  EXPECT_EQ(selected(), H("ויאמר") + "|5");
+  dlg_->OnPrev();
+  EXPECT_EQ(selected(), H("ויאמר") + "|9");
+  // A word of two letters, the last with its marks: "אור" over "א֑וֹר".
+  Script(view, "getSelection().removeAllRanges()");
+  Line()->ChangeValue(plat::ToWx(H("אור")));
+  dlg_->OnNext();
+  EXPECT_EQ(selected(), H("אור") + "|5");
+}
+
 // ---- The book-list wizard -------------------------------------------------------------------
 
 class BookListWizardUi : public SearchLineUi {
