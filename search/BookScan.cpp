@@ -371,15 +371,14 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
     if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
     return 0;
   }
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  std::rewind(f);
+  // The whole file with one read into the worker's buffer, past the stream's own buffering.
+  const long long size = plat::OpenFileSize(f);
   if (size == 0) {
     std::fclose(f);
     return 0;
   }
-  char* data = size > 0 && size < (1L << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
-  const std::size_t got = data ? std::fread(data, 1, static_cast<std::size_t>(size), f) : 0;
+  char* data = size > 0 && size < (1LL << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
+  const std::size_t got = data ? plat::ReadOpenFile(f, data, static_cast<std::size_t>(size)) : 0;
   std::fclose(f);
   if (!data || got != static_cast<std::size_t>(size)) {
     out.messages.push_back(Message("ERROR: fail to read file %s!", record->path));
@@ -489,8 +488,13 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   std::vector<SearchResultEntry>& entries = worker->GetResultEntries();
   entries.clear();
   HeadingMemory memory;
+  // The locations look back from the results only: the lines after the last result are not
+  // indexed.
+  int lastPosition = 0;
+  for (const SearchGroup& g : groups)
+    lastPosition = std::max(lastPosition, hits[static_cast<std::size_t>(g.first)].position);
   HeadingLineIndex headings;
-  headings.Build(text);
+  headings.Build(text.substr(0, std::min(n, static_cast<std::size_t>(lastPosition) + 1)));
   int previous = 0;
   const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
   const int last = static_cast<int>(n) - 1;

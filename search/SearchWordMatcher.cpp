@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How often each byte stands in the library's text, roughly (per mille of the letters):
@@ -15,6 +19,14 @@ int ByteWeight(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return 20;
   if (c < 0x20) return 30;
   return 25;
+}
+
+// The same for the pair looked for without points stepped over, where every byte of the word
+// counts: in pointed text the points and the blank stand more often than most letters.
+int PairByteWeight(unsigned char c) {
+  if (c == ' ') return 150;
+  if (c >= 0xC0 && c <= 0xD3) return 80;
+  return ByteWeight(c);
 }
 
 }  // namespace
@@ -40,6 +52,23 @@ SearchWordMatcher::SearchWordMatcher(std::string word, bool skipPoints)
     }
   }
   anchor_ = best;
+  if (skipPoints_ || hasWildcard_ || word_.size() < 2) return;
+  // The two rarest bytes of the word, at different places; the first of them is the anchor.
+  // A blank is never one of them: it matches a maqaf as well.
+  int first = -1, second = -1;
+  for (std::size_t k = 0; k < word_.size(); ++k) {
+    if (word_[k] == ' ') continue;
+    const int w = PairByteWeight(static_cast<unsigned char>(word_[k]));
+    if (first < 0 || w < PairByteWeight(static_cast<unsigned char>(word_[static_cast<std::size_t>(first)]))) {
+      second = first;
+      first = static_cast<int>(k);
+    } else if (second < 0 || w < PairByteWeight(static_cast<unsigned char>(word_[static_cast<std::size_t>(second)]))) {
+      second = static_cast<int>(k);
+    }
+  }
+  if (second < 0) return;
+  anchor_ = first;
+  pair_ = second;
 }
 
 bool SearchWordMatcher::MatchAt(std::string_view text, std::size_t s, std::size_t* length) const {
@@ -108,10 +137,40 @@ std::size_t SearchWordMatcher::FindByAnchor(std::string_view text, std::size_t f
   return std::string_view::npos;
 }
 
+std::size_t SearchWordMatcher::FindByPair(std::string_view text, std::size_t from, std::size_t* length) const {
+  const std::size_t m = word_.size(), n = text.size();
+  const std::size_t i1 = static_cast<std::size_t>(anchor_), i2 = static_cast<std::size_t>(pair_);
+  const unsigned char b1 = static_cast<unsigned char>(word_[i1]), b2 = static_cast<unsigned char>(word_[i2]);
+  const char* base = text.data();
+  // Start positions s in [from, last]: the word ends inside the text.
+  const std::size_t last = n - m;
+  std::size_t s = from;
+  auto check = [&](std::size_t at) { return MatchAt(text, at, length); };
+#if defined(__SSE2__)
+  const __m128i v1 = _mm_set1_epi8(static_cast<char>(b1)), v2 = _mm_set1_epi8(static_cast<char>(b2));
+  while (s + 16 <= last + 1) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + s + i1));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + s + i2));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+    while (mask) {
+      const std::size_t at = s + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (check(at)) return at;
+      mask &= mask - 1;
+    }
+    s += 16;
+  }
+#endif
+  for (; s <= last; ++s)
+    if (static_cast<unsigned char>(base[s + i1]) == b1 && static_cast<unsigned char>(base[s + i2]) == b2 && check(s))
+      return s;
+  return std::string_view::npos;
+}
+
 std::size_t SearchWordMatcher::Find(std::string_view text, std::size_t from, std::size_t* length) const {
   *length = 0;
   if (!usable_ || text.data() == nullptr || from >= text.size() || word_.size() > text.size() - from)
     return std::string_view::npos;
+  if (pair_ >= 0) return FindByPair(text, from, length);
   if (anchor_ >= 0) return FindByAnchor(text, from, length);
   return FindByTrying(text, from, length);
 }
