@@ -124,7 +124,16 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
       {"((((", "{"}, {"(((", "{"}, {"((", "{"}, {"))))", "}"}, {")))", "}"}, {"))", "}"},
       {"AA", "{"}, {"BB", "}"}, {"CC", "{"}, {"DD", "}"}, {"EE", "{"}, {"FF", "}"},
   };
-  for (const auto& r : kReplacements) ReplaceAll(s, r[0], r[1]);
+  // A pattern whose character the snippet does not hold is not looked for; the braces that
+  // replacements put in join the characters held.
+  std::bitset<256> held;
+  for (char c : s) held.set(static_cast<unsigned char>(c));
+  for (const auto& r : kReplacements) {
+    if (!held[static_cast<unsigned char>(r[0][0])]) continue;
+    const std::size_t before = s.size();
+    ReplaceAll(s, r[0], r[1]);
+    if (s.size() != before) held.set(static_cast<unsigned char>(r[1][0]));
+  }
   if (removePlusAndBackslash) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   std::string stripped;
   HtmlReport::StripTags(stripped, s);
