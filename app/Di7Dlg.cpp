@@ -214,11 +214,12 @@ void CDi7Dlg::OnInitDialog() {
   }
   CreateSelectWizard();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
-  // the welcome page; the mode of the text selected in the book.
+  // the welcome page (shown with the start pages, once the window is on the screen); the mode
+  // of the text selected in the book.
   InitDictionaryPane();
   LoadDictionaries();
   LoadDictionarySources();
-  ShowDictionaryPage("");
+  m_dictionaryWelcomePending = true;
   OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
@@ -506,11 +507,13 @@ void CDi7Dlg::ShowPendingStartPages() {
   for (auto& [pane, path] : m_pendingStartPages)
     if (pane->GetItemCount() > 0) pane->ShowPage(path, 0);
   m_pendingStartPages.clear();
+  if (m_dictionaryWelcomePending) ShowDictionaryPage("");
 }
 
 void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
   event.Skip();
-  if (event.IsShown() && !m_pendingStartPages.empty()) CallAfter([this] { ShowPendingStartPages(); });
+  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionaryWelcomePending))
+    CallAfter([this] { ShowPendingStartPages(); });
 }
 
 void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {

@@ -1055,6 +1055,9 @@ class CDi7Dlg : public XDialog {
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
+  // The dictionary pane's welcome page is written and shown once the window is on the screen,
+  // after the start pages: no browser engine is started before the window shows.
+  bool m_dictionaryWelcomePending = false;
 
   // Main-window services.
   struct ServicesState;

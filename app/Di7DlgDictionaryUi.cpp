@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Di7Dlg.h"
@@ -372,6 +373,8 @@ void CDi7Dlg::AddUserDictionaryEntry(const std::string& entry) {
 
 void CDi7Dlg::ShowDictionaryPage(const std::string& word) {
   if (!m_dict) return;
+  // The welcome page comes first, even when a word asks for the page before it was shown.
+  if (std::exchange(m_dictionaryWelcomePending, false) && !word.empty()) ShowDictionaryPage("");
   DictionaryUi& d = *m_dict;
   DictionaryPageOptions options;
   options.translateDirection = d.translateDirection;

@@ -157,6 +157,25 @@ std::FILE* OpenFile(std::string_view path, const char* mode) {
   return f;
 }
 
+long long OpenFileSize(std::FILE* f) {
+  struct stat st;
+  if (!f || ::fstat(::fileno(f), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size) {
+  if (!f || !data) return 0;
+  const int fd = ::fileno(f);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 FileInfo Stat(std::string_view path) {
   FileInfo info;
   if (path.empty()) return info;

@@ -43,6 +43,11 @@ std::string ResolveCase(std::string_view path);
 
 // fopen over a Windows-1255 path; the mode as for fopen ("rb", "wb", "ab", "r+b").
 std::FILE* OpenFile(std::string_view path, const char* mode);
+// The size of an open file, -1 when it cannot be told.
+long long OpenFileSize(std::FILE* f);
+// Reads up to size bytes of a file just opened (nothing read through the stream yet) straight
+// from the file, past the stream's buffer; the bytes read.
+std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size);
 
 struct FileInfo {
   bool exists = false;

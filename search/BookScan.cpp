@@ -124,7 +124,16 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
       {"((((", "{"}, {"(((", "{"}, {"((", "{"}, {"))))", "}"}, {")))", "}"}, {"))", "}"},
       {"AA", "{"}, {"BB", "}"}, {"CC", "{"}, {"DD", "}"}, {"EE", "{"}, {"FF", "}"},
   };
-  for (const auto& r : kReplacements) ReplaceAll(s, r[0], r[1]);
+  // A pattern whose character the snippet does not hold is not looked for; the braces that
+  // replacements put in join the characters held.
+  std::bitset<256> held;
+  for (char c : s) held.set(static_cast<unsigned char>(c));
+  for (const auto& r : kReplacements) {
+    if (!held[static_cast<unsigned char>(r[0][0])]) continue;
+    const std::size_t before = s.size();
+    ReplaceAll(s, r[0], r[1]);
+    if (s.size() != before) held.set(static_cast<unsigned char>(r[1][0]));
+  }
   if (removePlusAndBackslash) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   std::string stripped;
   HtmlReport::StripTags(stripped, s);
@@ -371,15 +380,14 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
     if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
     return 0;
   }
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  std::rewind(f);
+  // The whole file with one read into the worker's buffer, past the stream's own buffering.
+  const long long size = plat::OpenFileSize(f);
   if (size == 0) {
     std::fclose(f);
     return 0;
   }
-  char* data = size > 0 && size < (1L << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
-  const std::size_t got = data ? std::fread(data, 1, static_cast<std::size_t>(size), f) : 0;
+  char* data = size > 0 && size < (1LL << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
+  const std::size_t got = data ? plat::ReadOpenFile(f, data, static_cast<std::size_t>(size)) : 0;
   std::fclose(f);
   if (!data || got != static_cast<std::size_t>(size)) {
     out.messages.push_back(Message("ERROR: fail to read file %s!", record->path));
@@ -489,8 +497,13 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   std::vector<SearchResultEntry>& entries = worker->GetResultEntries();
   entries.clear();
   HeadingMemory memory;
+  // The locations look back from the results only: the lines after the last result are not
+  // indexed.
+  int lastPosition = 0;
+  for (const SearchGroup& g : groups)
+    lastPosition = std::max(lastPosition, hits[static_cast<std::size_t>(g.first)].position);
   HeadingLineIndex headings;
-  headings.Build(text);
+  headings.Build(text.substr(0, std::min(n, static_cast<std::size_t>(lastPosition) + 1)));
   int previous = 0;
   const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
   const int last = static_cast<int>(n) - 1;

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How often each byte stands in the library's text, roughly (per mille of the letters):
@@ -15,6 +21,14 @@ int ByteWeight(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return 20;
   if (c < 0x20) return 30;
   return 25;
+}
+
+// The same for the pair looked for without points stepped over, where every byte of the word
+// counts: in pointed text the points and the blank stand more often than most letters.
+int PairByteWeight(unsigned char c) {
+  if (c == ' ') return 150;
+  if (c >= 0xC0 && c <= 0xD3) return 80;
+  return ByteWeight(c);
 }
 
 }  // namespace
@@ -40,6 +54,23 @@ SearchWordMatcher::SearchWordMatcher(std::string word, bool skipPoints)
     }
   }
   anchor_ = best;
+  if (skipPoints_ || hasWildcard_ || word_.size() < 2) return;
+  // The two rarest bytes of the word, at different places; the first of them is the anchor.
+  // A blank is never one of them: it matches a maqaf as well.
+  int first = -1, second = -1;
+  for (std::size_t k = 0; k < word_.size(); ++k) {
+    if (word_[k] == ' ') continue;
+    const int w = PairByteWeight(static_cast<unsigned char>(word_[k]));
+    if (first < 0 || w < PairByteWeight(static_cast<unsigned char>(word_[static_cast<std::size_t>(first)]))) {
+      second = first;
+      first = static_cast<int>(k);
+    } else if (second < 0 || w < PairByteWeight(static_cast<unsigned char>(word_[static_cast<std::size_t>(second)]))) {
+      second = static_cast<int>(k);
+    }
+  }
+  if (second < 0) return;
+  anchor_ = first;
+  pair_ = second;
 }
 
 bool SearchWordMatcher::MatchAt(std::string_view text, std::size_t s, std::size_t* length) const {
@@ -108,10 +139,77 @@ std::size_t SearchWordMatcher::FindByAnchor(std::string_view text, std::size_t f
   return std::string_view::npos;
 }
 
+namespace {
+
+// The first s in [s, end) where text[s + i1] is b1 and text[s + i2] is b2 (the bytes read stay
+// below end + the larger index), or end.
+std::size_t NextPairScalar(const char* t, std::size_t s, std::size_t end, std::size_t i1, std::size_t i2,
+                           unsigned char b1, unsigned char b2) {
+  for (; s < end; ++s)
+    if (static_cast<unsigned char>(t[s + i1]) == b1 && static_cast<unsigned char>(t[s + i2]) == b2) return s;
+  return end;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define DI7_PAIR_AVX2 1
+__attribute__((target("avx2"))) std::size_t NextPairAvx2(const char* t, std::size_t s, std::size_t end,
+                                                          std::size_t i1, std::size_t i2, unsigned char b1,
+                                                          unsigned char b2) {
+  const __m256i v1 = _mm256_set1_epi8(static_cast<char>(b1)), v2 = _mm256_set1_epi8(static_cast<char>(b2));
+  for (; s + 32 <= end; s += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i1));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i2));
+    const unsigned mask =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, v1), _mm256_cmpeq_epi8(b, v2))));
+    if (mask) return s + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return NextPairScalar(t, s, end, i1, i2, b1, b2);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+std::size_t NextPair(const char* t, std::size_t s, std::size_t end, std::size_t i1, std::size_t i2, unsigned char b1,
+                     unsigned char b2) {
+#if defined(DI7_PAIR_AVX2)
+  if (HasAvx2()) return NextPairAvx2(t, s, end, i1, i2, b1, b2);
+#endif
+#if defined(__SSE2__)
+  const __m128i v1 = _mm_set1_epi8(static_cast<char>(b1)), v2 = _mm_set1_epi8(static_cast<char>(b2));
+  for (; s + 16 <= end; s += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s + i1));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s + i2));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+    if (mask) return s + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  return NextPairScalar(t, s, end, i1, i2, b1, b2);
+}
+
+}  // namespace
+
+std::size_t SearchWordMatcher::FindByPair(std::string_view text, std::size_t from, std::size_t* length) const {
+  const std::size_t m = word_.size(), n = text.size();
+  const std::size_t i1 = static_cast<std::size_t>(anchor_), i2 = static_cast<std::size_t>(pair_);
+  const unsigned char b1 = static_cast<unsigned char>(word_[i1]), b2 = static_cast<unsigned char>(word_[i2]);
+  // Start positions in [from, end): the word ends inside the text.
+  const std::size_t end = n - m + 1;
+  for (std::size_t s = from; s < end; ++s) {
+    s = NextPair(text.data(), s, end, i1, i2, b1, b2);
+    if (s >= end) break;
+    if (MatchAt(text, s, length)) return s;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t SearchWordMatcher::Find(std::string_view text, std::size_t from, std::size_t* length) const {
   *length = 0;
   if (!usable_ || text.data() == nullptr || from >= text.size() || word_.size() > text.size() - from)
     return std::string_view::npos;
+  if (pair_ >= 0) return FindByPair(text, from, length);
   if (anchor_ >= 0) return FindByAnchor(text, from, length);
   return FindByTrying(text, from, length);
 }

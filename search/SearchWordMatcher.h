@@ -41,6 +41,7 @@ class SearchWordMatcher {
   // The match of the word starting at s (FindWordInText's step), or false.
   bool MatchAt(std::string_view text, std::size_t s, std::size_t* length) const;
   std::size_t FindByAnchor(std::string_view text, std::size_t from, std::size_t* length) const;
+  std::size_t FindByPair(std::string_view text, std::size_t from, std::size_t* length) const;
   std::size_t FindByTrying(std::string_view text, std::size_t from, std::size_t* length) const;
 
   std::string word_;
@@ -50,4 +51,8 @@ class SearchWordMatcher {
   // The letter looked for first and its index in the word; -1 when the word has no letter the
   // anchor search can rely on, or when points inside the word make the walk back ambiguous.
   int anchor_ = -1;
+  // Without points stepped over, the word's bytes stand at fixed distances: two of its rarest
+  // bytes (a second anchor, pair_ its index, -1 when the word has no second) are looked for
+  // together, sixteen positions at a time, and the word is compared only where both stand.
+  int pair_ = -1;
 };

@@ -462,13 +462,27 @@ struct Tap {
 };
 
 // Sampling of one axis: for the target positions from..to-1 of dst the source positions and
-// their weights. Source positions stay inside both the source area and the source canvas.
-std::vector<std::vector<Tap>> AxisTaps(int dst, int src0, int srcLen, int srcLimit, bool filtered, int from, int to) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(std::max(to - from, 0)));
+// their weights. Source positions stay inside both the source area and the source canvas. The
+// taps of all positions lie in one array (position i's from starts[i - from] to
+// starts[i - from + 1]), so that a stretch allocates a few arrays, not one per pixel.
+struct AxisSampling {
+  std::vector<Tap> taps;
+  std::vector<std::uint32_t> starts;
+  bool single = true;  // one tap for every position
+  std::size_t Count(std::size_t i) const { return starts[i + 1] - starts[i]; }
+  const Tap* At(std::size_t i) const { return taps.data() + starts[i]; }
+};
+
+AxisSampling AxisTaps(int dst, int src0, int srcLen, int srcLimit, bool filtered, int from, int to) {
+  AxisSampling out;
+  const std::size_t n = static_cast<std::size_t>(std::max(to - from, 0));
+  out.starts.reserve(n + 1);
+  out.taps.reserve(n);
+  out.starts.push_back(0);
   long long lo = std::max<long long>(src0, 0), hi = std::min<long long>(static_cast<long long>(src0) + srcLen, srcLimit);
   auto clampIndex = [&](long long i) { return static_cast<int>(std::clamp<long long>(i, lo, hi - 1)); };
+  auto& t = out.taps;
   for (int i = from; i < to; ++i) {
-    auto& t = taps[static_cast<std::size_t>(i - from)];
     if (!filtered || srcLen == dst) {
       long long s = src0 + (static_cast<long long>(2 * static_cast<long long>(i) + 1) * srcLen) / (2LL * dst);
       t.push_back({clampIndex(s), 1.0});
@@ -478,11 +492,11 @@ std::vector<std::vector<Tap>> AxisTaps(int dst, int src0, int srcLen, int srcLim
       b = std::min(b, static_cast<double>(hi));
       if (b <= a) {
         t.push_back({clampIndex(static_cast<long long>(std::floor(a))), 1.0});
-        continue;
-      }
-      for (long long s = static_cast<long long>(std::floor(a)); s < b; ++s) {
-        double w = std::min<double>(b, static_cast<double>(s + 1)) - std::max<double>(a, static_cast<double>(s));
-        if (w > 1e-12) t.push_back({clampIndex(s), w / (b - a)});
+      } else {
+        for (long long s = static_cast<long long>(std::floor(a)); s < b; ++s) {
+          double w = std::min<double>(b, static_cast<double>(s + 1)) - std::max<double>(a, static_cast<double>(s));
+          if (w > 1e-12) t.push_back({clampIndex(s), w / (b - a)});
+        }
       }
     } else {
       double pos = src0 + (i + 0.5) * srcLen / dst - 0.5;
@@ -491,8 +505,10 @@ std::vector<std::vector<Tap>> AxisTaps(int dst, int src0, int srcLen, int srcLim
       t.push_back({clampIndex(i0), 1.0 - f});
       if (f > 1e-12) t.push_back({clampIndex(i0 + 1), f});
     }
+    out.starts.push_back(static_cast<std::uint32_t>(t.size()));
+    if (out.starts.back() - out.starts[out.starts.size() - 2] != 1) out.single = false;
   }
-  return taps;
+  return out;
 }
 
 }  // namespace
@@ -518,30 +534,53 @@ bool DibCanvas::StretchBlt(int x, int y, int w, int h, const DibCanvas& source, 
     copy.BitBlt(0, 0, width_, height_, *this, 0, 0);
     src = &copy;
   }
-  auto colTaps = AxisTaps(w, sx, sw, src->Width(), filtered, x0 - x, x1 - x);
-  auto rowTaps = AxisTaps(h, sy, sh, src->Height(), filtered, y0 - y, y1 - y);
+  const AxisSampling cols = AxisTaps(w, sx, sw, src->Width(), filtered, x0 - x, x1 - x);
+  const AxisSampling rows = AxisTaps(h, sy, sh, src->Height(), filtered, y0 - y, y1 - y);
   for (int ty = y0; ty < y1; ++ty) {
-    const auto& rt = rowTaps[static_cast<std::size_t>(ty - y0)];
-    for (int tx = x0; tx < x1; ++tx) {
-      if (clip_ && !clip_->Contains(tx, ty)) continue;
-      const auto& ct = colTaps[static_cast<std::size_t>(tx - x0)];
-      std::uint32_t word;
-      if (rt.size() == 1 && ct.size() == 1) {
-        word = *src->PixelAt(ct[0].index, rt[0].index);
-      } else {
-        double r = 0, g = 0, b = 0;
-        for (const Tap& a : rt)
-          for (const Tap& c : ct) {
-            std::uint32_t p = *src->PixelAt(c.index, a.index);
-            double wgt = a.weight * c.weight;
+    const std::size_t ri = static_cast<std::size_t>(ty - y0);
+    const Tap* rt = rows.At(ri);
+    const std::size_t rn = rows.Count(ri);
+    std::uint32_t* out = PixelAt(0, ty);
+    // The pixels a..b-1 of this row (inside the clip).
+    auto paint = [&](int a, int b) {
+      if (rn == 1 && cols.single) {
+        const std::uint32_t* from = src->PixelAt(0, rt[0].index);
+        const Tap* ct = cols.At(static_cast<std::size_t>(a - x0));
+        for (int tx = a; tx < b; ++tx, ++ct) out[tx] = from[ct->index];
+        return;
+      }
+      for (int tx = a; tx < b; ++tx) {
+        const std::size_t ci = static_cast<std::size_t>(tx - x0);
+        const Tap* ct = cols.At(ci);
+        const std::size_t cn = cols.Count(ci);
+        if (rn == 1 && cn == 1) {
+          out[tx] = *src->PixelAt(ct[0].index, rt[0].index);
+          continue;
+        }
+        double r = 0, g = 0, bl = 0;
+        for (std::size_t i = 0; i < rn; ++i) {
+          const Tap& ta = rt[i];
+          const std::uint32_t* from = src->PixelAt(0, ta.index);
+          for (std::size_t j = 0; j < cn; ++j) {
+            const Tap& c = ct[j];
+            std::uint32_t p = from[c.index];
+            double wgt = ta.weight * c.weight;
             r += wgt * ((p >> 16) & 0xFF);
             g += wgt * ((p >> 8) & 0xFF);
-            b += wgt * (p & 0xFF);
+            bl += wgt * (p & 0xFF);
           }
+        }
         auto q = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
-        word = (q(r) << 16) | (q(g) << 8) | q(b);
+        out[tx] = (q(r) << 16) | (q(g) << 8) | q(bl);
       }
-      *PixelAt(tx, ty) = word;
+    };
+    if (!clip_) {
+      paint(x0, x1);
+      continue;
+    }
+    for (const XRegion::Span& s : clip_->Row(ty)) {
+      const int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
+      if (b > a) paint(a, b);
     }
   }
   return true;

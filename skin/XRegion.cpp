@@ -1,53 +1,59 @@
 #include "skin/XRegion.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
 using Span = XRegion::Span;
-using RunList = std::vector<Span>;
 
-// Boolean combination of two sorted run lists.
+// The runs in or out of a region at x change at its runs' edges; a row's runs are sorted and
+// neither overlap nor touch. Appends the runs of keep(inA, inB) to out, walking both rows'
+// edges in order (no sort, no allocation once out has grown).
 template <class Keep>
-RunList CombineRows(const RunList& a, const RunList& b, Keep keep) {
-  RunList out;
-  if (a.empty() && b.empty()) return out;
-  std::vector<int> edges;
-  edges.reserve(2 * (a.size() + b.size()));
-  for (const Span& s : a) {
-    edges.push_back(s.x0);
-    edges.push_back(s.x1);
-  }
-  for (const Span& s : b) {
-    edges.push_back(s.x0);
-    edges.push_back(s.x1);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+void CombineRows(const Span* a, std::size_t na, const Span* b, std::size_t nb, Keep keep, std::vector<Span>& out) {
   std::size_t ia = 0, ib = 0;
-  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-    int x0 = edges[i], x1 = edges[i + 1];
-    while (ia < a.size() && a[ia].x1 <= x0) ++ia;
-    while (ib < b.size() && b[ib].x1 <= x0) ++ib;
-    bool inA = ia < a.size() && a[ia].x0 <= x0;
-    bool inB = ib < b.size() && b[ib].x0 <= x0;
-    if (!keep(inA, inB)) continue;
-    if (!out.empty() && out.back().x1 == x0)
-      out.back().x1 = x1;
+  bool inA = false, inB = false, kept = false;
+  int from = 0;
+  while (true) {
+    const int ea = ia < na ? (inA ? a[ia].x1 : a[ia].x0) : INT_MAX;
+    const int eb = ib < nb ? (inB ? b[ib].x1 : b[ib].x0) : INT_MAX;
+    const int x = std::min(ea, eb);
+    if (x == INT_MAX) break;
+    if (ea == x) {
+      if (inA) ++ia;
+      inA = !inA;
+    }
+    if (eb == x) {
+      if (inB) ++ib;
+      inB = !inB;
+    }
+    const bool k = keep(inA, inB);
+    if (k == kept) continue;
+    if (k)
+      from = x;
     else
-      out.push_back({x0, x1});
+      out.push_back({from, x});
+    kept = k;
   }
-  return out;
+}
+
+// The arrays the combinations build into, kept from one combination to the next.
+struct Scratch {
+  std::vector<Span> spans;
+  std::vector<std::uint32_t> starts;
+};
+Scratch& TheScratch() {
+  thread_local Scratch scratch;
+  return scratch;
 }
 
 }  // namespace
 
 XRegion XRegion::FromRect(int left, int top, int right, int bottom) {
   XRegion r;
-  if (right <= left || bottom <= top) return r;
-  r.top_ = top;
-  r.rows_.assign(static_cast<std::size_t>(bottom - top), RunList{{left, right}});
+  r.SetRect(left, top, right, bottom);
   return r;
 }
 
@@ -124,15 +130,71 @@ XRegion XRegion::FromEllipse(int left, int top, int right, int bottom) {
   return r;
 }
 
-XRect XRegion::Box() const {
-  if (rows_.empty()) return XRect{};
-  int l = INT_MAX, rr = INT_MIN;
-  for (const RunList& row : rows_) {
-    if (row.empty()) continue;
-    l = std::min(l, row.front().x0);
-    rr = std::max(rr, row.back().x1);
+void XRegion::SetRect(int x0, int top, int x1, int bottom) {
+  if (x1 <= x0 || bottom <= top) {
+    Clear();
+    return;
   }
-  return XRect{l, top_, rr, Bottom()};
+  top_ = top;
+  bottom_ = bottom;
+  isRect_ = true;
+  rect_ = {x0, x1};
+  spans_.clear();
+  starts_.clear();
+}
+
+void XRegion::Clear() {
+  top_ = bottom_ = 0;
+  isRect_ = false;
+  rect_ = {};
+  spans_.clear();
+  starts_.clear();
+}
+
+void XRegion::Unfold() {
+  if (!isRect_) return;
+  const std::size_t rows = static_cast<std::size_t>(bottom_ - top_);
+  spans_.assign(rows, rect_);
+  starts_.resize(rows + 1);
+  for (std::size_t i = 0; i <= rows; ++i) starts_[i] = static_cast<std::uint32_t>(i);
+  isRect_ = false;
+}
+
+void XRegion::TakeRows(int top, const std::vector<Span>& spans, const std::vector<std::uint32_t>& starts) {
+  const std::size_t rows = starts.empty() ? 0 : starts.size() - 1;
+  std::size_t first = 0, last = rows;
+  while (first < last && starts[first] == starts[first + 1]) ++first;
+  while (last > first && starts[last - 1] == starts[last]) --last;
+  if (first == last) {
+    Clear();
+    return;
+  }
+  // One run on every row, the same run: the rectangle form.
+  const std::uint32_t s0 = starts[first], s1 = starts[last];
+  bool rect = s1 - s0 == last - first;
+  for (std::uint32_t i = s0 + 1; rect && i < s1; ++i) rect = spans[i] == spans[s0];
+  if (rect) {
+    SetRect(spans[s0].x0, top + static_cast<int>(first), spans[s0].x1, top + static_cast<int>(last));
+    return;
+  }
+  top_ = top + static_cast<int>(first);
+  bottom_ = top + static_cast<int>(last);
+  isRect_ = false;
+  spans_.assign(spans.begin() + s0, spans.begin() + s1);
+  starts_.resize(last - first + 1);
+  for (std::size_t i = first; i <= last; ++i) starts_[i - first] = starts[i] - s0;
+}
+
+XRect XRegion::Box() const {
+  if (IsEmpty()) return XRect{};
+  if (isRect_) return XRect{rect_.x0, top_, rect_.x1, bottom_};
+  int l = INT_MAX, rr = INT_MIN;
+  for (std::size_t i = 0; i + 1 < starts_.size(); ++i) {
+    if (starts_[i] == starts_[i + 1]) continue;
+    l = std::min(l, spans_[starts_[i]].x0);
+    rr = std::max(rr, spans_[starts_[i + 1] - 1].x1);
+  }
+  return XRect{l, top_, rr, bottom_};
 }
 
 bool XRegion::Contains(int x, int y) const {
@@ -142,51 +204,82 @@ bool XRegion::Contains(int x, int y) const {
 }
 
 long long XRegion::Area() const {
+  if (isRect_) return static_cast<long long>(rect_.x1 - rect_.x0) * (bottom_ - top_);
   long long n = 0;
-  for (const RunList& row : rows_)
-    for (const Span& s : row) n += s.x1 - s.x0;
+  for (const Span& s : spans_) n += s.x1 - s.x0;
   return n;
 }
 
 void XRegion::Offset(int dx, int dy) {
-  if (rows_.empty()) return;
+  if (IsEmpty()) return;
   top_ += dy;
-  for (RunList& row : rows_)
-    for (Span& s : row) {
-      s.x0 += dx;
-      s.x1 += dx;
-    }
+  bottom_ += dy;
+  rect_.x0 += dx;
+  rect_.x1 += dx;
+  for (Span& s : spans_) {
+    s.x0 += dx;
+    s.x1 += dx;
+  }
 }
 
 std::span<const XRegion::Span> XRegion::Row(int y) const {
-  if (y < top_ || y >= Bottom()) return {};
-  const auto& row = rows_[static_cast<std::size_t>(y - top_)];
-  return {row.data(), row.size()};
+  if (y < top_ || y >= bottom_) return {};
+  if (isRect_) return {&rect_, 1};
+  const std::size_t i = static_cast<std::size_t>(y - top_);
+  return {spans_.data() + starts_[i], starts_[i + 1] - starts_[i]};
 }
 
 std::vector<XRect> XRegion::Rects() const {
   std::vector<XRect> out;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    int y = top_ + static_cast<int>(i);
-    for (const Span& s : rows_[i]) out.push_back({s.x0, y, s.x1, y + 1});
-  }
+  for (int y = top_; y < bottom_; ++y)
+    for (const Span& s : Row(y)) out.push_back({s.x0, y, s.x1, y + 1});
   return out;
+}
+
+bool operator==(const XRegion& a, const XRegion& b) {
+  if (a.top_ != b.top_ || a.bottom_ != b.bottom_) return false;
+  if (a.isRect_ && b.isRect_) return a.rect_ == b.rect_;
+  for (int y = a.top_; y < a.bottom_; ++y) {
+    const std::span<const XRegion::Span> ra = a.Row(y), rb = b.Row(y);
+    if (!std::equal(ra.begin(), ra.end(), rb.begin(), rb.end())) return false;
+  }
+  return true;
 }
 
 void XRegion::AddSpan(int y, int x0, int x1) {
   if (x1 <= x0) return;
-  if (rows_.empty()) {
-    top_ = y;
-    rows_.emplace_back();
-  } else if (y < top_) {
-    rows_.insert(rows_.begin(), static_cast<std::size_t>(top_ - y), RunList{});
-    top_ = y;
-  } else if (y >= Bottom()) {
-    rows_.resize(static_cast<std::size_t>(y - top_ + 1));
+  if (IsEmpty()) {
+    SetRect(x0, y, x1, y + 1);
+    return;
   }
-  RunList& row = rows_[static_cast<std::size_t>(y - top_)];
-  RunList add{{x0, x1}};
-  row = CombineRows(row, add, [](bool a, bool b) { return a || b; });
+  if (y < bottom_ - 1) {
+    Union(FromRect(x0, y, x1, y + 1));
+    return;
+  }
+  // The builders add rows top to bottom: the last row's runs end the array, and the run joins
+  // them in place.
+  Unfold();
+  while (bottom_ <= y) {
+    starts_.push_back(starts_.back());
+    ++bottom_;
+  }
+  const auto rowBegin = spans_.begin() + starts_[starts_.size() - 2];
+  auto it = std::lower_bound(rowBegin, spans_.end(), x0, [](const Span& s, int x) { return s.x1 < x; });
+  auto jt = it;
+  int n0 = x0, n1 = x1;
+  for (; jt != spans_.end() && jt->x0 <= n1; ++jt) {
+    n0 = std::min(n0, jt->x0);
+    n1 = std::max(n1, jt->x1);
+  }
+  if (it == jt) {
+    spans_.insert(it, Span{n0, n1});
+    ++starts_.back();
+  } else {
+    *it = Span{n0, n1};
+    const auto removed = static_cast<std::uint32_t>(jt - it - 1);
+    spans_.erase(it + 1, jt);
+    starts_.back() -= removed;
+  }
 }
 
 void XRegion::Union(const XRegion& other) { Combine(other, Op::Union); }
@@ -194,52 +287,94 @@ void XRegion::Intersect(const XRegion& other) { Combine(other, Op::Intersect); }
 void XRegion::Subtract(const XRegion& other) { Combine(other, Op::Subtract); }
 void XRegion::Xor(const XRegion& other) { Combine(other, Op::Xor); }
 
+// The combinations of two rectangles that give a rectangle or nothing; false for the others.
+bool XRegion::CombineRects(const XRegion& other, Op op) {
+  const Span a = rect_, b = other.rect_;
+  const int t = std::max(top_, other.top_), btm = std::min(bottom_, other.bottom_);
+  const int l = std::max(a.x0, b.x0), r = std::min(a.x1, b.x1);
+  const bool overlap = t < btm && l < r;
+  switch (op) {
+    case Op::Intersect:
+      SetRect(l, t, r, btm);
+      return true;
+    case Op::Union:
+      if (a.x0 <= b.x0 && a.x1 >= b.x1 && top_ <= other.top_ && bottom_ >= other.bottom_) return true;
+      if (b.x0 <= a.x0 && b.x1 >= a.x1 && other.top_ <= top_ && other.bottom_ >= bottom_) {
+        SetRect(b.x0, other.top_, b.x1, other.bottom_);
+        return true;
+      }
+      // The same columns, rows that meet or overlap.
+      if (a == b && other.top_ <= bottom_ && top_ <= other.bottom_) {
+        SetRect(a.x0, std::min(top_, other.top_), a.x1, std::max(bottom_, other.bottom_));
+        return true;
+      }
+      return false;
+    case Op::Subtract:
+      if (!overlap) return true;
+      if (b.x0 <= a.x0 && b.x1 >= a.x1) {
+        // Whole rows go: what is left is above or below, when only one of them is left.
+        if (other.top_ <= top_ && other.bottom_ >= bottom_) {
+          Clear();
+          return true;
+        }
+        if (other.top_ <= top_) {
+          SetRect(a.x0, other.bottom_, a.x1, bottom_);
+          return true;
+        }
+        if (other.bottom_ >= bottom_) {
+          SetRect(a.x0, top_, a.x1, other.top_);
+          return true;
+        }
+      }
+      return false;
+    case Op::Xor:
+      return false;
+  }
+  return false;
+}
+
 void XRegion::Combine(const XRegion& other, Op op) {
-  if (op == Op::Intersect && (rows_.empty() || other.rows_.empty())) {
-    rows_.clear();
-    top_ = 0;
+  if (op == Op::Intersect && (IsEmpty() || other.IsEmpty())) {
+    Clear();
     return;
   }
-  if (other.rows_.empty()) return;
-  if (rows_.empty()) {
+  if (other.IsEmpty()) return;
+  if (IsEmpty()) {
     if (op == Op::Union || op == Op::Xor) *this = other;
     return;
   }
-  int top = std::min(top_, other.top_);
-  int bottom = std::max(Bottom(), other.Bottom());
-  std::vector<RunList> out(static_cast<std::size_t>(bottom - top));
-  static const RunList kEmpty;
-  for (int y = top; y < bottom; ++y) {
-    const RunList& a = (y >= top_ && y < Bottom()) ? rows_[static_cast<std::size_t>(y - top_)] : kEmpty;
-    const RunList& b = (y >= other.top_ && y < other.Bottom())
-                       ? other.rows_[static_cast<std::size_t>(y - other.top_)]
-                       : kEmpty;
-    RunList& o = out[static_cast<std::size_t>(y - top)];
-    switch (op) {
-      case Op::Union: o = CombineRows(a, b, [](bool x, bool z) { return x || z; }); break;
-      case Op::Intersect: o = CombineRows(a, b, [](bool x, bool z) { return x && z; }); break;
-      case Op::Subtract: o = CombineRows(a, b, [](bool x, bool z) { return x && !z; }); break;
-      case Op::Xor: o = CombineRows(a, b, [](bool x, bool z) { return x != z; }); break;
+  if (isRect_ && other.isRect_ && CombineRects(other, op)) return;
+  int top, bottom;
+  if (op == Op::Intersect) {
+    top = std::max(top_, other.top_);
+    bottom = std::min(bottom_, other.bottom_);
+    if (top >= bottom) {
+      Clear();
+      return;
     }
+  } else if (op == Op::Subtract) {
+    top = top_;
+    bottom = bottom_;
+  } else {
+    top = std::min(top_, other.top_);
+    bottom = std::max(bottom_, other.bottom_);
   }
-  top_ = top;
-  rows_ = std::move(out);
-  Trim();
-}
-
-void XRegion::Trim() {
-  std::size_t first = 0;
-  while (first < rows_.size() && rows_[first].empty()) ++first;
-  std::size_t last = rows_.size();
-  while (last > first && rows_[last - 1].empty()) --last;
-  if (first == last) {
-    rows_.clear();
-    top_ = 0;
-    return;
+  Scratch& scratch = TheScratch();
+  std::vector<Span>& spans = scratch.spans;
+  std::vector<std::uint32_t>& starts = scratch.starts;
+  spans.clear();
+  starts.clear();
+  starts.reserve(static_cast<std::size_t>(bottom - top) + 1);
+  starts.push_back(0);
+  for (int y = top; y < bottom; ++y) {
+    const std::span<const Span> a = Row(y), b = other.Row(y);
+    switch (op) {
+      case Op::Union: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x || z; }, spans); break;
+      case Op::Intersect: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && z; }, spans); break;
+      case Op::Subtract: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && !z; }, spans); break;
+      case Op::Xor: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x != z; }, spans); break;
+    }
+    starts.push_back(static_cast<std::uint32_t>(spans.size()));
   }
-  if (last < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(last), rows_.end());
-  if (first > 0) {
-    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first));
-    top_ += static_cast<int>(first);
-  }
+  TakeRows(top, spans, starts);
 }

@@ -1,10 +1,13 @@
 // A set of pixels kept as sorted, non-overlapping horizontal runs per row: the clipping and
-// window-shape regions of the skin. Rectangles given here are exclusive on the right and bottom,
+// window-shape regions of the skin. A region that is one rectangle keeps that rectangle only;
+// any other keeps every row's runs in one array, so that copying or combining regions costs a
+// few allocations at most, not one per row. Rectangles given here are exclusive on the right and bottom,
 // as the platform's region functions take them; polygons and ellipses take the pixels whose
 // centres lie inside, which gives the same exclusive right and bottom edges.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,7 +29,9 @@ class XRegion {
   // The ellipse inscribed in the box (exclusive right and bottom).
   static XRegion FromEllipse(int left, int top, int right, int bottom);
 
-  bool IsEmpty() const { return rows_.empty(); }
+  bool IsEmpty() const { return bottom_ == top_; }
+  // Whether the region is one rectangle (or empty).
+  bool IsRect() const { return isRect_ || IsEmpty(); }
   // Bounding box, exclusive; all zero when empty.
   XRect Box() const;
   bool Contains(int x, int y) const;
@@ -41,7 +46,7 @@ class XRegion {
 
   // First row and one past the last row (both 0 when empty).
   int Top() const { return top_; }
-  int Bottom() const { return top_ + static_cast<int>(rows_.size()); }
+  int Bottom() const { return bottom_; }
   // The runs of row y, sorted; empty outside the region.
   std::span<const Span> Row(int y) const;
   // The region as rectangles, one per run (exclusive).
@@ -50,15 +55,25 @@ class XRegion {
   // Adds one run to row y (used by builders; keeps the row sorted and merged).
   void AddSpan(int y, int x0, int x1);
 
-  friend bool operator==(const XRegion& a, const XRegion& b) {
-    return a.top_ == b.top_ && a.rows_ == b.rows_;
-  }
+  friend bool operator==(const XRegion& a, const XRegion& b);
 
  private:
   enum class Op { Union, Intersect, Subtract, Xor };
   void Combine(const XRegion& other, Op op);
-  void Trim();
+  bool CombineRects(const XRegion& other, Op op);
+  void SetRect(int x0, int top, int x1, int bottom);
+  void Clear();
+  // Turns the rectangle form into rows (before a change of single rows).
+  void Unfold();
+  // Takes the rows built in the scratch arrays, empty rows at either end left out.
+  void TakeRows(int top, const std::vector<Span>& spans, const std::vector<std::uint32_t>& starts);
 
   int top_ = 0;
-  std::vector<std::vector<Span>> rows_;
+  int bottom_ = 0;
+  // The rectangle form: every row of [top_, bottom_) is the one run rect_; starts_ is empty.
+  bool isRect_ = false;
+  Span rect_;
+  // Otherwise the runs of row top_ + i are spans_[starts_[i], starts_[i + 1]).
+  std::vector<Span> spans_;
+  std::vector<std::uint32_t> starts_;
 };

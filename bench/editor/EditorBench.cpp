@@ -68,13 +68,18 @@ class BenchApp : public wxApp {
                 storeOnly_ / getValue);
     std::printf("load + store  %8.3f s   plain    %8.3f s   ratio %6.1f (target: at most 20)\n", load + storeOnly_,
                 setValue + getValue, (load + storeOnly_) / (setValue + getValue));
-    std::printf("round trip keeps the text: %s\n", out.size() > plain.size() ? "yes" : "no");
+    const bool kept = out.size() > plain.size();
+    std::printf("round trip keeps the text: %s\n", kept ? "yes" : "no");
     frame->Destroy();
-    return false;
+    status_ = kept ? 0 : 1;
+    return true;
   }
+  // The measures are taken in OnInit: no event loop is run, and the status is the program's.
+  int OnRun() override { return status_; }
 
  private:
   double storeOnly_ = 1e30;
+  int status_ = 1;
 };
 
 }  // namespace

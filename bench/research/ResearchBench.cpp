@@ -19,6 +19,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "research/ControlBooks.h"
 #include "research/SkipPlainScan.h"
 #include "research/SkipResearchEngine.h"
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
   const std::string folder = DI7_BENCH_DIR "/torah-book";
   const std::string book = plat::JoinPath(folder, cp1255::W("תורה.txt"));
   if (!plat::FileExists(book)) {
-    std::string cmd = "python3 '" DI7_SOURCE_DIR "/scripts/make-sample-library' --torah-book '" + folder + "' > /dev/null";
-    if (std::system(cmd.c_str()) != 0 || !plat::FileExists(book)) {
+    const plat::ProcessResult made = plat::RunProcess(
+        {"python3", DI7_SOURCE_DIR "/scripts/make-sample-library", "--torah-book", folder}, false, plat::kWaitForever);
+    if (made.state != plat::ProcessState::Ended || made.exitCode != 0 || !plat::FileExists(book)) {
       std::fprintf(stderr, "bench_research: could not write the combined Torah letter book\n");
       return 1;
     }
@@ -182,8 +184,13 @@ int main(int argc, char** argv) {
     }
     const double shuffle = Seconds(t0);
     t0 = std::chrono::steady_clock::now();
-    const std::string cmd = "cp '" + book + "' '" + copied + "'";
-    if (std::system(cmd.c_str()) != 0) return 1;
+    // cp gets the paths as arguments (converted to the system's form by the process call), not
+    // through a shell line.
+    const plat::ProcessResult cp = plat::RunProcess({"cp", book, copied}, false, plat::kWaitForever);
+    if (cp.state != plat::ProcessState::Ended || cp.exitCode != 0) {
+      std::fprintf(stderr, "FAIL: cp of the book failed\n");
+      return 1;
+    }
     const double copy = std::max(Seconds(t0), 1e-6);
     std::printf("control book method 2 %.3f s, cp %.3f s: %.1f x the copy (target at most 5)\n", shuffle, copy,
                 shuffle / copy);

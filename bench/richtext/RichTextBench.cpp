@@ -77,8 +77,14 @@ class BenchApp : public wxApp {
     std::printf("Analyze + EmitHtml  %8.3f s   (%zu bytes of page)\n", ours, page.size());
     std::printf("HTML export         %8.3f s   (%zu characters)\n", theirs, exported);
     std::printf("ratio %6.2f (target: at most 2)\n", ours / theirs);
-    return false;
+    status_ = page.empty() || exported == 0 ? 1 : 0;
+    return true;
   }
+  // The measures are taken in OnInit: no event loop is run, and the status is the program's.
+  int OnRun() override { return status_; }
+
+ private:
+  int status_ = 1;
 };
 
 }  // namespace

@@ -60,9 +60,13 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   if (!m.Start(threads)) return 1;
   m.WaitForCompletion();
+  const auto t1 = std::chrono::steady_clock::now();
   FinishSearchResultsPage(m.page, m);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("results=%d seconds=%.4f bytes=%llu threads=%d\n", m.GetTotalHits(), seconds,
-              static_cast<unsigned long long>(bytes), threads);
+  const auto t2 = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(t2 - t0).count();
+  // The page's end (its channels put together into the page) on its own.
+  const double finish = std::chrono::duration<double>(t2 - t1).count();
+  std::printf("results=%d seconds=%.4f bytes=%llu threads=%d finish=%.4f\n", m.GetTotalHits(), seconds,
+              static_cast<unsigned long long>(bytes), threads, finish);
   return 0;
 }

@@ -71,18 +71,25 @@ int main() {
     *coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return BestMs(30, [&] { dlg.PaintToCanvas(canvas, kWidth, kHeight, nullptr, &excluded); });
   };
+  // The copy is timed before and after the paints, and the best taken: how fast one copy goes
+  // depends on where the two surfaces happen to lie in memory against each other.
+  auto copyMs = [] {
+    DibCanvas a, b;
+    a.Create(kWidth, kHeight, RGB(10, 20, 30));
+    b.Create(kWidth, kHeight, RGB(0, 0, 0));
+    return BestMs(200, [&] { b.BitBlt(0, 0, kWidth, kHeight, a, 0, 0); });
+  };
+  const double copyBefore = copyMs();
   double coldEffects = 0, coldPlain = 0;
   const double effects = paintMs(withEffects, &coldEffects);
   const double plain = paintMs(withoutEffects, &coldPlain);
+  const double copy = std::min(copyBefore, copyMs());
 
-  DibCanvas a, b;
-  a.Create(kWidth, kHeight, RGB(10, 20, 30));
-  b.Create(kWidth, kHeight, RGB(0, 0, 0));
-  const double copy = BestMs(200, [&] { b.BitBlt(0, 0, kWidth, kHeight, a, 0, 0); });
-
-  std::printf("surface %dx%d, best of repeated runs (ms)\n", kWidth, kHeight);
+  std::printf("build type %s; surface %dx%d, best of repeated runs (ms)\n", DI7_BUILD_TYPE, kWidth, kHeight);
   std::printf("  plain copy of a surface        %8.3f\n", copy);
-  std::printf("  full paint, effects on         %8.3f  = %6.1f copies (target <= 30)\n", effects, effects / copy);
+  const double copies = effects / copy;
+  std::printf("  full paint, effects on         %8.3f  = %6.1f copies (target <= 30) %s\n", effects, copies,
+              copies <= 30 ? "met" : "not met");
   std::printf("  full paint, effects off        %8.3f  = %6.1f copies\n", plain, plain / copy);
   std::printf("  first paint, effects on (cold) %8.3f  = %6.1f copies\n", coldEffects, coldEffects / copy);
   std::printf("  first paint, effects off (cold)%8.3f  = %6.1f copies\n", coldPlain, coldPlain / copy);

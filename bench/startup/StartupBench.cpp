@@ -6,6 +6,13 @@
 // timed as it usually starts, with the book table's cache from the start before, and as it
 // first starts after the library changed, with no cache (it reads every book and writes the
 // cache). Prints the medians and their ratios. Needs a display (xvfb-run -a) and xdotool.
+// A second measure times each program whole, from its start to the moment its window is mapped,
+// as the display server reports it (a MapNotify of a top window whose _NET_WM_PID is the
+// program's), without the polling of xdotool.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,6 +84,49 @@ double TimeToWindow(const std::vector<std::string>& args) {
   return t;
 }
 
+// The process id a top window gives in _NET_WM_PID, 0 when none.
+long WindowPid(Display* dpy, Window w) {
+  static Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && items == 1 && format == 32)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// Seconds from the start to the map of a top window of the process (as the display server
+// tells it), -1 on failure.
+double TimeToMapped(Display* dpy, const std::vector<std::string>& args) {
+  const Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureNotifyMask);
+  XSync(dpy, True);  // events of earlier programs are dropped
+  const double t0 = Now();
+  plat::ProcessResult r = plat::RunProcess(args);
+  if (!r.process) return -1;
+  double t = -1;
+  const int fd = ConnectionNumber(dpy);
+  while (t < 0 && Now() - t0 < 60 && r.process->IsRunning()) {
+    if (!XPending(dpy)) {
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, 50);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(dpy, &e);
+    if (e.type == MapNotify && e.xmap.event == root && WindowPid(dpy, e.xmap.window) == r.Pid()) t = Now() - t0;
+  }
+  XSelectInput(dpy, root, NoEventMask);
+  r.process->Kill();
+  r.process->Wait(5000);
+  return t;
+}
+
 // The median of the runs that gave a time.
 double Median(std::vector<double> v) {
   v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
@@ -86,7 +136,9 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Another build of di7 may be given (to compare two builds on the same library).
+  const std::string exe = argc > 1 ? argv[1] : DI7_EXE;
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "bench_startup: needs a display (run it under xvfb-run -a)\n");
     return 2;
@@ -97,19 +149,31 @@ int main() {
   // The user-data folder lies beside the program; its cache of the book table:
   std::string cache = plat::JoinPath(program, "ZidizavUserData/BookTableCache.dat");
   // One start to make the cache (and the user's folders) before the usual starts are timed.
-  TimeToWindow({DI7_EXE, "direct"});
-  std::vector<double> peer, di7, first;
+  TimeToWindow({exe, "direct"});
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "bench_startup: cannot open the display\n");
+    return 2;
+  }
+  std::vector<double> peer, di7, first, peerMapped, di7Mapped;
   for (int i = 0; i < kRuns; ++i) {
     peer.push_back(TimeToWindow({PEER_EXE}));
-    di7.push_back(TimeToWindow({DI7_EXE, "direct"}));
+    di7.push_back(TimeToWindow({exe, "direct"}));
     plat::RemoveFile(cache);
-    first.push_back(TimeToWindow({DI7_EXE, "direct"}));
-    std::printf("run %d: peer %.3f s, di7 %.3f s, di7 without the cache %.3f s\n", i + 1, peer.back(), di7.back(),
-                first.back());
+    first.push_back(TimeToWindow({exe, "direct"}));
+    peerMapped.push_back(TimeToMapped(dpy, {PEER_EXE}));
+    di7Mapped.push_back(TimeToMapped(dpy, {exe, "direct"}));
+    std::printf("run %d: peer %.3f s, di7 %.3f s, di7 without the cache %.3f s; mapped: peer %.3f s, di7 %.3f s\n",
+                i + 1, peer.back(), di7.back(), first.back(), peerMapped.back(), di7Mapped.back());
   }
-  double p = Median(peer), d = Median(di7), f = Median(first);
+  XCloseDisplay(dpy);
+  const double p = Median(peer), d = Median(di7), f = Median(first), pm = Median(peerMapped), dm = Median(di7Mapped);
+  const double ratio = p > 0 && d > 0 ? d / p : -1.0, ratioMapped = pm > 0 && dm > 0 ? dm / pm : -1.0;
+  auto met = [](double r) { return r > 0 && r <= 2.0 ? "met" : "not met"; };
   std::printf("minimal wx window:             %.3f s\n", p);
-  std::printf("di7 on %d books:            %.3f s  ratio %.2f (target <= 2)\n", kBooks, d, p > 0 ? d / p : -1.0);
+  std::printf("di7 on %d books:            %.3f s  ratio %.2f (target <= 2) %s\n", kBooks, d, ratio, met(ratio));
   std::printf("di7 without the table's cache: %.3f s  ratio %.2f\n", f, p > 0 ? f / p : -1.0);
-  return 0;
+  std::printf("whole start until mapped:      peer %.3f s, di7 %.3f s  ratio %.2f (target <= 2) %s\n", pm, dm,
+              ratioMapped, met(ratioMapped));
+  return d > 0 && dm > 0 && p > 0 && pm > 0 ? 0 : 1;
 }

@@ -272,13 +272,17 @@ TEST(FindWordInTextMaqaf, AgreesWithTheEngine) {
 // blanks and markup, for words with and without points, blanks and the wildcard.
 TEST(SearchWordMatcher, AgreesWithFindWordInText) {
   const std::string alphabet = H("אבלמ") + "\xC8\xCC\xCE\xD3 +1#";
-  const std::vector<std::string> words = {H("אב"), H("אבל"), H("א ב"), H("ב*מ"), "\xC8" + H("ב"), H("א") + "1",
-                                          H("מ"), "*", H("לא ב")};
+  std::vector<std::string> words = {H("אב"), H("אבל"), H("א ב"), H("ב*מ"), "\xC8" + H("ב"), H("א") + "1",
+                                    H("מ"), "*", H("לא ב")};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  // Texts longer than the sixteen bytes compared at once, with words long enough that their
+  // rarest bytes lie apart: every start position against every end of a block.
+  words.push_back(H("לאב מבל") + "\xCC");
+  words.push_back(H("מב") + "\xC8" + H("ל"));
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    const int n = static_cast<int>(next() % 40);
+    const int n = static_cast<int>(next() % (round % 2 ? 40 : 90));
     for (int i = 0; i < n; ++i) text += alphabet[next() % alphabet.size()];
     for (const std::string& w : words)
       for (bool skip : {false, true}) {

@@ -282,6 +282,101 @@ TEST(XRegion, CombinesRunsRowByRow) {
     for (int x = 0; x < 9; ++x) EXPECT_EQ(f.Contains(x, y), f.Contains(8 - x, 6 - y)) << x << "," << y;
 }
 
+// Every combination of two shapes holds the pixels that the same operation on the two shapes'
+// pixel sets gives, and regions of the same pixels compare equal however they were built:
+// rectangles that stay rectangles (nested, stacked, cut at the top or bottom), rectangles that
+// do not, and shapes of many runs.
+TEST(XRegion, CombinationsHoldThePixelsOfTheOperation) {
+  constexpr int kSide = 24;
+  const XPoint star[] = {{12, 1}, {15, 20}, {2, 8}, {22, 8}, {9, 20}};
+  const std::vector<std::pair<const char*, XRegion>> shapes = {
+      {"empty", XRegion()},
+      {"rect", XRegion::FromRect(4, 4, 14, 12)},
+      {"inside", XRegion::FromRect(6, 6, 10, 9)},
+      {"same columns below", XRegion::FromRect(4, 12, 14, 18)},
+      {"same columns overlapping", XRegion::FromRect(4, 8, 14, 20)},
+      {"wider, over the top", XRegion::FromRect(2, 0, 16, 7)},
+      {"wider, whole", XRegion::FromRect(0, 0, 20, 20)},
+      {"beside", XRegion::FromRect(14, 4, 20, 12)},
+      {"apart", XRegion::FromRect(18, 18, 23, 23)},
+      {"crossing", XRegion::FromRect(8, 2, 11, 22)},
+      {"ellipse", XRegion::FromEllipse(3, 5, 21, 19)},
+      {"star", XRegion::FromPolygon(star, 5, false)},
+      {"star winding", XRegion::FromPolygon(star, 5, true)},
+  };
+  using Pixels = std::vector<bool>;
+  auto pixels = [&](const XRegion& r) {
+    Pixels p(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) p[y * kSide + x] = r.Contains(x, y);
+    return p;
+  };
+  // The same pixels as runs added one by one, bottom row first.
+  auto rebuilt = [&](const Pixels& p) {
+    XRegion r;
+    for (int y = kSide; y-- > 0;)
+      for (int x = 0; x < kSide; ++x)
+        if (p[y * kSide + x]) r.AddSpan(y, x, x + 1);
+    return r;
+  };
+  for (const auto& [nameA, a] : shapes)
+    for (const auto& [nameB, b] : shapes)
+      for (int op = 0; op < 4; ++op) {
+        XRegion r = a;
+        if (op == 0) r.Union(b);
+        if (op == 1) r.Intersect(b);
+        if (op == 2) r.Subtract(b);
+        if (op == 3) r.Xor(b);
+        const Pixels pa = pixels(a), pb = pixels(b), got = pixels(r);
+        Pixels want(pa.size());
+        long long area = 0;
+        for (std::size_t i = 0; i < pa.size(); ++i) {
+          const bool in[4] = {pa[i] || pb[i], pa[i] && pb[i], pa[i] && !pb[i], pa[i] != pb[i]};
+          want[i] = in[op];
+          area += want[i];
+        }
+        const std::string what = std::string(nameA) + " op " + std::to_string(op) + " " + nameB;
+        EXPECT_EQ(got, want) << what;
+        EXPECT_EQ(r.Area(), area) << what;
+        EXPECT_TRUE(r == rebuilt(want)) << what;
+        EXPECT_EQ(r.IsEmpty(), area == 0) << what;
+        if (!r.IsEmpty()) {
+          EXPECT_FALSE(r.Row(r.Top()).empty()) << what;
+          EXPECT_FALSE(r.Row(r.Bottom() - 1).empty()) << what;
+        }
+        // Each row's runs are sorted and neither overlap nor touch.
+        for (int y = r.Top(); y < r.Bottom(); ++y) {
+          const auto row = r.Row(y);
+          for (std::size_t k = 0; k < row.size(); ++k) {
+            EXPECT_LT(row[k].x0, row[k].x1) << what;
+            if (k > 0) EXPECT_LT(row[k - 1].x1, row[k].x0) << what;
+          }
+        }
+      }
+  // Two halves of a rectangle make the rectangle; a cut rectangle keeps what is left.
+  XRegion halves = XRegion::FromRect(0, 0, 8, 3);
+  halves.Union(XRegion::FromRect(0, 3, 8, 6));
+  EXPECT_TRUE(halves == XRegion::FromRect(0, 0, 8, 6));
+  EXPECT_TRUE(halves.IsRect());
+  halves.Subtract(XRegion::FromRect(-1, 4, 9, 9));
+  EXPECT_TRUE(halves == XRegion::FromRect(0, 0, 8, 4));
+  XRegion notched = halves;
+  notched.Subtract(XRegion::FromRect(2, 1, 3, 2));
+  EXPECT_FALSE(notched.IsRect());
+  EXPECT_FALSE(notched == halves);
+  notched.Offset(3, -2);
+  EXPECT_EQ(notched.Box(), (XRect{3, -2, 11, 2}));
+  EXPECT_FALSE(notched.Contains(5, -1));
+  EXPECT_TRUE(notched.Contains(4, -1));
+  // A region combined with itself.
+  XRegion self = notched;
+  self.Subtract(self);
+  EXPECT_TRUE(self.IsEmpty());
+  self = notched;
+  self.Union(self);
+  EXPECT_TRUE(self == notched);
+}
+
 TEST(DibCanvas, LoadImageFileRefusesWhatItCannotRead) {
   DibCanvas c;
   ASSERT_TRUE(c.Create(4, 4, kRed));

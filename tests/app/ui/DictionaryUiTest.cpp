@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Di7DlgCommandsUi.h"
+#include "foundation/browser/WebViewModuleUi.h"
 #include "foundation/config/ProgramSettings.h"
 #include "platform/CodePage.h"
 #include "search/DicionaryDlg.h"
@@ -100,6 +101,21 @@ TEST_F(DictionaryUiTest, ThePaneAndItsControlsAtStartUp) {
   dlg_->OnDicMode2();
   EXPECT_FALSE(dlg_->FindWindow(1164)->IsShown());
   EXPECT_EQ(text->runtimeText, W(kDictModeText2));
+}
+
+// Start-up makes the window without the browser engine: the dictionary's welcome page, like
+// the start pages, is written and shown once the window is on the screen.
+TEST_F(DictionaryUiTest, TheWelcomePageWaitsForTheWindowAndNoEngineLoadsBefore) {
+  StartWindow({}, [&](CDi7Dlg* dlg) {
+    EXPECT_FALSE(WebViewModule::IsLoaded());
+    ASSERT_NE(dlg->DictionaryBrowser(), nullptr);
+    EXPECT_FALSE(dlg->DictionaryBrowser()->HasBrowser());
+    for (int pane = 0; pane < 2; ++pane)
+      if (CHHCtrl* view = CurrentView(dlg->GetPane(pane))) EXPECT_FALSE(view->HasBrowser()) << pane;
+  });
+  ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
+  EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
+  EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp"));
 }
 
 TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {

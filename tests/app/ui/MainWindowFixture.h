@@ -90,8 +90,9 @@ class MainWindowTest : public ::testing::Test {
     mainwin::ResetProgramSwitches();
   }
 
-  // Makes and shows the main window; beforeInit runs between the constructor and start-up.
-  Dlg* StartWindow(const std::function<void(Dlg*)>& beforeInit = {}) {
+  // Makes and shows the main window; beforeInit runs between the constructor and start-up,
+  // beforeShow between start-up and the window's showing.
+  Dlg* StartWindow(const std::function<void(Dlg*)>& beforeInit = {}, const std::function<void(Dlg*)>& beforeShow = {}) {
     g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
     XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
     CommandLineWords words;
@@ -99,6 +100,7 @@ class MainWindowTest : public ::testing::Test {
     dlg_ = new Dlg(words);
     if (beforeInit) beforeInit(dlg_);
     EXPECT_TRUE(dlg_->CreateMainWindow());
+    if (beforeShow) beforeShow(dlg_);
     dlg_->Show();
     mainwin::Pump(50);
     return dlg_;
