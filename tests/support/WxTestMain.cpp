@@ -6,10 +6,45 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <glib.h>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// A failed wx assertion fails the test that ran into it, instead of a message box that would
+// wait for someone to close it.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE() << "wx assertion failed at " << file << ":" << line << " in " << func << ": " << cond << " " << msg;
+}
+
+// Criticals the main window is known to raise at every start and on a resize, whose causes are
+// still to be mended: printed, not failed, until then (this list only ever gets shorter).
+constexpr const char* kKnownCriticals[] = {
+    "gtk_widget_set_direction: assertion 'GTK_IS_WIDGET (widget)' failed",
+    "gtk_box_gadget_distribute: assertion 'size >= 0' failed",
+};
+
+// A critical message of the toolkit (a call it refused: a widget that is not one, a size below
+// zero) fails the test too; it is printed as before. DI7_TEST_ALLOW_CRITICAL=1 only prints it.
+void FailOnCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+  g_log_default_handler(domain, level, message, nullptr);
+  static const bool allowed = [] {
+    const char* allow = std::getenv("DI7_TEST_ALLOW_CRITICAL");
+    return allow && *allow == '1';
+  }();
+  if (allowed || !message) return;
+  for (const char* known : kKnownCriticals)
+    if (std::strcmp(message, known) == 0) return;
+  ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL: " << message;
+}
+
+void FailOnToolkitCriticals() {
+  for (const char* domain : {"Gtk", "Gdk", "GLib-GObject"})
+    g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL), FailOnCritical,
+                      nullptr);
+}
 class TestApp : public wxApp {
  public:
   bool OnInit() override {
@@ -33,6 +68,8 @@ int main(int argc, char** argv) {
   if (listOnly) return RUN_ALL_TESTS();
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("GDK_BACKEND", "x11", 0);
+  wxSetAssertHandler(&FailOnAssert);
+  FailOnToolkitCriticals();
   if (!wxEntryStart(argc, argv)) return 2;
   if (!wxTheApp->CallOnInit()) return 2;
   int rc = RUN_ALL_TESTS();
