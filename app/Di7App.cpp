@@ -78,7 +78,10 @@ bool CDi7App::OnInit() {
   if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(plat::FromWx(argv[i]));
-  return InitInstance(args);
+  if (!InitInstance(args)) return false;
+  // The splash process has a list of its own to write none of.
+  if (m_mode != Mode::kSplash) m_windowList.StartIfAsked();
+  return true;
 }
 
 bool CDi7App::InitInstance(const std::vector<std::string>& arguments) {
@@ -178,6 +181,7 @@ int CDi7App::OnRun() {
 
 int CDi7App::OnExit() {
   m_splashWatch.Stop();
+  m_windowList.Stop();
   // The splash process ends with the program at the latest.
   if (m_splash && m_splash->IsRunning()) m_splash->Kill();
   return wxApp::OnExit();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowListUi.h"
 #include "platform/Process.h"
 
 class CDi7App : public wxApp {
@@ -36,6 +37,7 @@ class CDi7App : public wxApp {
   std::shared_ptr<plat::ChildProcess> m_splash;
   // Looks at the splash process now and then, so that it is waited for once it has ended.
   wxTimer m_splashWatch;
+  WindowList m_windowList;
 };
 
 // Installs the message box that the core's messages are shown in.

@@ -37,18 +37,18 @@ BookRewriteDialogRunner& Runner() {
 }
 
 std::string Text(wxWindow* dlg, int id) {
-  auto* edit = wxDynamicCast(dlg->FindWindow(id), wxTextCtrl);
+  auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
   return edit ? plat::FromWx(edit->GetValue()) : std::string();
 }
 void SetText(wxWindow* dlg, int id, const std::string& text) {
-  if (auto* edit = wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)) edit->ChangeValue(plat::ToWx(text));
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id))) edit->ChangeValue(plat::ToWx(text));
 }
 bool Checked(wxWindow* dlg, int id) {
-  auto* box = wxDynamicCast(dlg->FindWindow(id), wxCheckBox);
+  auto* box = dynamic_cast<wxCheckBox*>(dlg->FindWindow(id));
   return box && box->GetValue();
 }
 void SetChecked(wxWindow* dlg, int id, bool on) {
-  if (auto* box = wxDynamicCast(dlg->FindWindow(id), wxCheckBox)) box->SetValue(on);
+  if (auto* box = dynamic_cast<wxCheckBox*>(dlg->FindWindow(id))) box->SetValue(on);
 }
 
 ConfigFile& ReplacesListConfig() {
@@ -253,7 +253,7 @@ AddCountersDlg::AddCountersDlg(wxWindow* parent) {
   SetText(this, kPrefixEdit, v.options.prefix);
   SetText(this, kSuffixEdit, v.options.suffix);
   SetText(this, kResetEdit, v.options.reset);
-  if (auto* form = wxDynamicCast(FindWindow(kFormChoice), wxChoice)) form->SetSelection(v.options.form);
+  if (auto* form = dynamic_cast<wxChoice*>(FindWindow(kFormChoice))) form->SetSelection(v.options.form);
   SetChecked(this, kUpdateBox, v.updateRealBook);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_OK); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
@@ -264,7 +264,7 @@ void AddCountersDlg::Store() {
   v.options.prefix = Text(this, kPrefixEdit);
   v.options.suffix = Text(this, kSuffixEdit);
   v.options.reset = Text(this, kResetEdit);
-  if (auto* form = wxDynamicCast(FindWindow(kFormChoice), wxChoice)) v.options.form = form->GetSelection();
+  if (auto* form = dynamic_cast<wxChoice*>(FindWindow(kFormChoice))) v.options.form = form->GetSelection();
   if (v.options.form < 0) v.options.form = 1;
   v.updateRealBook = Checked(this, kUpdateBox);
 }

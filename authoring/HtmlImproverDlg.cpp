@@ -159,13 +159,13 @@ bool HtmlImproverDlg::SaveSettings() {
 void HtmlImproverDlg::TakeControlValues() {
   HtmlImproverSettings& s = m_core.settings;
   for (const BoxSetting& b : kBoxes)
-    if (auto* box = wxDynamicCast(FindWindow(b.id), wxCheckBox)) s.*b.member = box->GetValue() ? 1 : 0;
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(b.id))) s.*b.member = box->GetValue() ? 1 : 0;
   for (const EditSetting& e : kEdits)
-    if (auto* edit = wxDynamicCast(FindWindow(e.id), wxTextCtrl)) s.*e.member = plat::FromWx(edit->GetValue());
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(e.id))) s.*e.member = plat::FromWx(edit->GetValue());
   for (int i = 0; i < HtmlImproverSettings::kFreeMarkRows; ++i) {
-    auto* id = wxDynamicCast(FindWindow(kFreeMarkId + i), wxTextCtrl);
-    auto* begin = wxDynamicCast(FindWindow(kFreeBeginId + i), wxTextCtrl);
-    auto* end = wxDynamicCast(FindWindow(kFreeEndId + i), wxTextCtrl);
+    auto* id = dynamic_cast<wxTextCtrl*>(FindWindow(kFreeMarkId + i));
+    auto* begin = dynamic_cast<wxTextCtrl*>(FindWindow(kFreeBeginId + i));
+    auto* end = dynamic_cast<wxTextCtrl*>(FindWindow(kFreeEndId + i));
     if (!id || !begin || !end) {
       // The rows end at the first one whose controls are missing.
       for (int j = i; j < HtmlImproverSettings::kFreeMarkRows; ++j) s.markId[j].clear();
@@ -180,14 +180,14 @@ void HtmlImproverDlg::TakeControlValues() {
 void HtmlImproverDlg::PushControlValues() {
   const HtmlImproverSettings& s = m_core.settings;
   for (const BoxSetting& b : kBoxes)
-    if (auto* box = wxDynamicCast(FindWindow(b.id), wxCheckBox)) box->SetValue(s.*b.member != 0);
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(b.id))) box->SetValue(s.*b.member != 0);
   for (const EditSetting& e : kEdits)
-    if (auto* edit = wxDynamicCast(FindWindow(e.id), wxTextCtrl)) edit->ChangeValue(plat::ToWx(s.*e.member));
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(e.id))) edit->ChangeValue(plat::ToWx(s.*e.member));
   for (int i = 0; i < HtmlImproverSettings::kFreeMarkRows; ++i) {
     const int ids[3] = {kFreeMarkId + i, kFreeBeginId + i, kFreeEndId + i};
     const std::string* texts[3] = {&s.markId[i], &s.markBegin[i], &s.markEnd[i]};
     for (int k = 0; k < 3; ++k)
-      if (auto* edit = wxDynamicCast(FindWindow(ids[k]), wxTextCtrl)) edit->ChangeValue(plat::ToWx(*texts[k]));
+      if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(ids[k]))) edit->ChangeValue(plat::ToWx(*texts[k]));
   }
 }
 

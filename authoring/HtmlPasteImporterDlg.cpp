@@ -24,7 +24,7 @@ HtmlPasteImporterDlg::HtmlPasteImporterDlg(wxWindow* parent, ToolHost& host) : m
   // Right to left: the lines start at the right edge.
   m_edit->SetLayoutDirection(wxLayout_RightToLeft);
   m_html.Attach(m_edit, this);
-  if (auto* fixed = wxDynamicCast(FindWindow(kSaveFixedId), wxButton))
+  if (auto* fixed = dynamic_cast<wxButton*>(FindWindow(kSaveFixedId)))
     fixed->SetLabel(plat::ToWx("Save on " + FixedFileCaption()));
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);

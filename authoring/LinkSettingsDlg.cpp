@@ -44,15 +44,15 @@ LinkSettingsDlg::LinkSettingsDlg(wxWindow* parent, ToolHost& host, Services serv
     : m_host(host), m_services(std::move(services)) {
   if (!LoadLinkSettingsResource() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_LINK_SETTINGS"))
     Create(parent, wxID_ANY, "Link - style - settings", wxDefaultPosition, wxSize(640, 330));
-  for (int i = 0; i < 8; ++i) m_boxes[i] = wxDynamicCast(FindWindow(kBoxIds[i]), wxCheckBox);
-  m_enable = wxDynamicCast(FindWindow(kEnableBasicTextId), wxToggleButton);
-  m_capture = wxDynamicCast(FindWindow(kCaptureId), wxToggleButton);
-  m_auto = wxDynamicCast(FindWindow(kAutoId), wxToggleButton);
-  m_basic = wxDynamicCast(FindWindow(kBasicTextId), wxTextCtrl);
-  m_link = wxDynamicCast(FindWindow(kLinkId), wxTextCtrl);
-  m_tooltip = wxDynamicCast(FindWindow(kTooltipId), wxTextCtrl);
-  m_plain = wxDynamicCast(FindWindow(kPlainFormId), wxTextCtrl);
-  m_encoded = wxDynamicCast(FindWindow(kEncodedFormId), wxTextCtrl);
+  for (int i = 0; i < 8; ++i) m_boxes[i] = dynamic_cast<wxCheckBox*>(FindWindow(kBoxIds[i]));
+  m_enable = dynamic_cast<wxToggleButton*>(FindWindow(kEnableBasicTextId));
+  m_capture = dynamic_cast<wxToggleButton*>(FindWindow(kCaptureId));
+  m_auto = dynamic_cast<wxToggleButton*>(FindWindow(kAutoId));
+  m_basic = dynamic_cast<wxTextCtrl*>(FindWindow(kBasicTextId));
+  m_link = dynamic_cast<wxTextCtrl*>(FindWindow(kLinkId));
+  m_tooltip = dynamic_cast<wxTextCtrl*>(FindWindow(kTooltipId));
+  m_plain = dynamic_cast<wxTextCtrl*>(FindWindow(kPlainFormId));
+  m_encoded = dynamic_cast<wxTextCtrl*>(FindWindow(kEncodedFormId));
   // The texts hold Hebrew: they run right to left.
   for (wxTextCtrl* t : {m_basic, m_link, m_tooltip})
     if (t) t->SetLayoutDirection(wxLayout_RightToLeft);

@@ -48,7 +48,7 @@ SetDictionaryDlg::SetDictionaryDlg(wxWindow* parent, ToolHost& host, Services se
     : m_host(host), m_services(std::move(services)) {
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   LoadBookRewriteDialogLayout(this, parent, "IDD_SET_DICTIONARY");
-  m_edit = wxDynamicCast(FindWindow(kGlossaryEdit), wxTextCtrl);
+  m_edit = dynamic_cast<wxTextCtrl*>(FindWindow(kGlossaryEdit));
   if (m_edit) m_edit->Enable(false);
   for (int id : {kTestButton, kClearButton})
     if (wxWindow* w = FindWindow(id)) w->Enable(false);

@@ -34,22 +34,22 @@ void SettingsGld::OnProp() {
 
 bool SettingsGld::TransferDataToWindow() {
   auto put = [this](int id, const std::string& value) {
-    if (auto* edit = wxDynamicCast(FindWindow(id), wxTextCtrl)) edit->ChangeValue(plat::ToWx(value));
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) edit->ChangeValue(plat::ToWx(value));
   };
   put(kEdit1017, m_value1017);
   put(kEdit1012, m_value1012);
   put(kEdit1006, m_value1006);
-  if (auto* box = wxDynamicCast(FindWindow(kMergeId), wxCheckBox)) box->SetValue(m_mergeOverlap);
+  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kMergeId))) box->SetValue(m_mergeOverlap);
   return true;
 }
 
 bool SettingsGld::TransferDataFromWindow() {
   auto take = [this](int id, std::string& value) {
-    if (auto* edit = wxDynamicCast(FindWindow(id), wxTextCtrl)) value = plat::FromWx(edit->GetValue());
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) value = plat::FromWx(edit->GetValue());
   };
   take(kEdit1017, m_value1017);
   take(kEdit1012, m_value1012);
   take(kEdit1006, m_value1006);
-  if (auto* box = wxDynamicCast(FindWindow(kMergeId), wxCheckBox)) m_mergeOverlap = box->GetValue();
+  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kMergeId))) m_mergeOverlap = box->GetValue();
   return true;
 }

@@ -54,11 +54,11 @@ TextConvert::TextConvert(wxWindow* parent, ToolHost& host, Services services)
     : TextConvertCore(host), m_services(std::move(services)), m_timer(this) {
   if (!LoadTextConvertResource() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_TEXT_CONVERT"))
     Create(parent, wxID_ANY, wxString::FromUTF8("המרה"), wxDefaultPosition, wxSize(950, 672));
-  for (int i = 0; i < 8; ++i) m_fields[i] = wxDynamicCast(FindWindow(kFieldIds[i]), wxTextCtrl);
-  m_inputPane = wxDynamicCast(FindWindow(kInputId), wxTextCtrl);
-  m_outputPane = wxDynamicCast(FindWindow(kOutputId), wxTextCtrl);
-  m_modes = wxDynamicCast(FindWindow(kModeId), wxComboBox);
-  m_save = wxDynamicCast(FindWindow(kSaveId), wxButton);
+  for (int i = 0; i < 8; ++i) m_fields[i] = dynamic_cast<wxTextCtrl*>(FindWindow(kFieldIds[i]));
+  m_inputPane = dynamic_cast<wxTextCtrl*>(FindWindow(kInputId));
+  m_outputPane = dynamic_cast<wxTextCtrl*>(FindWindow(kOutputId));
+  m_modes = dynamic_cast<wxComboBox*>(FindWindow(kModeId));
+  m_save = dynamic_cast<wxButton*>(FindWindow(kSaveId));
   // The panes hold Hebrew text: they run right to left.
   for (wxTextCtrl* pane : {m_inputPane, m_outputPane})
     if (pane) pane->SetLayoutDirection(wxLayout_RightToLeft);

@@ -10,7 +10,7 @@
 namespace {
 template <class T>
 T* Item(wxWindow* dlg, int id) {
-  return wxDynamicCast(dlg->FindWindow(id), T);
+  return dynamic_cast<T*>(dlg->FindWindow(id));
 }
 }  // namespace
 

@@ -72,7 +72,7 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
   for (int r = 0; r < kMergeRows; ++r) {
     for (int side = 0; side < 2; ++side) {
-      auto* edit = wxDynamicCast(FindWindow(Id(1024 + 2 * r + side)), wxTextCtrl);
+      auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1024 + 2 * r + side)));
       edits_[2 * r + side] = edit;
       if (!edit) continue;
       edit->SetMaxLength(1000000);
@@ -82,8 +82,8 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
       });
     }
   }
-  slider_ = wxDynamicCast(FindWindow(Id(1521)), wxSlider);
-  markers_ = wxDynamicCast(FindWindow("markers"), wxPanel);
+  slider_ = dynamic_cast<wxSlider*>(FindWindow(Id(1521)));
+  markers_ = dynamic_cast<wxPanel*>(FindWindow("markers"));
   if (markers_) {
     markers_->SetBackgroundStyle(wxBG_STYLE_PAINT);
     markers_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintMarkers(); });
@@ -163,7 +163,7 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
 
   // The spin buttons keep no position of their own: each press is one step.
   for (int id : {1516, 1518}) {
-    auto* spin = wxDynamicCast(FindWindow(Id(id)), wxSpinButton);
+    auto* spin = dynamic_cast<wxSpinButton*>(FindWindow(Id(id)));
     if (!spin) continue;
     auto step = [this, spin, id](bool up) {
       if (id == 1516)
@@ -210,7 +210,7 @@ void MergeTargumDlg::Bound(int id, std::function<void()> action) {
 
 void MergeTargumDlg::Press(int id) {
   wxWindow* control = FindWindow(Id(id));
-  const bool box = control && wxDynamicCast(control, wxCheckBox);
+  const bool box = control && dynamic_cast<wxCheckBox*>(control);
   wxCommandEvent event(box ? wxEVT_CHECKBOX : wxEVT_BUTTON, Id(id));
   event.SetEventObject(control);
   GetEventHandler()->ProcessEvent(event);
@@ -312,7 +312,7 @@ void MergeTargumDlg::OnTimer() {
 
 void MergeTargumDlg::DataFromControls() {
   auto box = [this](int id) {
-    auto* check = wxDynamicCast(FindWindow(Id(id)), wxCheckBox);
+    auto* check = dynamic_cast<wxCheckBox*>(FindWindow(Id(id)));
     return check && check->GetValue();
   };
   merge_.showIndexes = box(1526);
@@ -320,19 +320,19 @@ void MergeTargumDlg::DataFromControls() {
   merge_.backwardSearch = box(1536);
   merge_.searchSource = box(1537);
   merge_.searchTranslation = box(1538);
-  if (auto* search = wxDynamicCast(FindWindow(Id(1545)), wxTextCtrl)) merge_.searchText = plat::FromWx(search->GetValue());
+  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545)))) merge_.searchText = plat::FromWx(search->GetValue());
 }
 
 void MergeTargumDlg::DataToControls() {
   auto box = [this](int id, bool value) {
-    if (auto* check = wxDynamicCast(FindWindow(Id(id)), wxCheckBox)) check->SetValue(value);
+    if (auto* check = dynamic_cast<wxCheckBox*>(FindWindow(Id(id)))) check->SetValue(value);
   };
   box(1526, merge_.showIndexes);
   box(1532, merge_.showCount);
   box(1536, merge_.backwardSearch);
   box(1537, merge_.searchSource);
   box(1538, merge_.searchTranslation);
-  if (auto* search = wxDynamicCast(FindWindow(Id(1545)), wxTextCtrl)) search->ChangeValue(plat::ToWx(merge_.searchText));
+  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545)))) search->ChangeValue(plat::ToWx(merge_.searchText));
 }
 
 void MergeTargumDlg::OnFind() {

@@ -9,14 +9,14 @@
 
 RemoveLongBoldDlg::RemoveLongBoldDlg(wxWindow* parent, ToolHost& host) : m_host(host) {
   LoadBibleToolDialogLayout(this, parent, "IDD_REMOVE_LONG_BOLD");
-  if (auto* edit = wxDynamicCast(FindWindow(kMaxSizeEdit), wxTextCtrl)) edit->ChangeValue(plat::ToWx(maxLegalSize));
-  if (auto* box = wxDynamicCast(FindWindow(kFirstWordBox), wxCheckBox)) box->SetValue(leaveFirstWordBold);
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(kMaxSizeEdit))) edit->ChangeValue(plat::ToWx(maxLegalSize));
+  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kFirstWordBox))) box->SetValue(leaveFirstWordBold);
   Bind(wxEVT_BUTTON, &RemoveLongBoldDlg::OnOK, this, wxID_OK);
 }
 
 void RemoveLongBoldDlg::OnOK(wxCommandEvent&) {
   ctrlAtOk = m_host.CtrlHeld();
-  if (auto* edit = wxDynamicCast(FindWindow(kMaxSizeEdit), wxTextCtrl)) maxLegalSize = plat::FromWx(edit->GetValue());
-  if (auto* box = wxDynamicCast(FindWindow(kFirstWordBox), wxCheckBox)) leaveFirstWordBold = box->GetValue();
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(kMaxSizeEdit))) maxLegalSize = plat::FromWx(edit->GetValue());
+  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kFirstWordBox))) leaveFirstWordBold = box->GetValue();
   EndModal(wxID_OK);
 }

@@ -33,7 +33,7 @@ bool LoadCalendarDialogsResource() {
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {
-  return wxDynamicCast(dlg->FindWindow(id), T);
+  return dynamic_cast<T*>(dlg->FindWindow(id));
 }
 
 std::function<bool()>& PageRefreshHook() {

@@ -39,8 +39,8 @@ DownloadsImportDlg::DownloadsImportDlg(wxWindow* parent, DownloadsFolders folder
     m_list->SetSize(10, 10, 720, 380);
   }
   // The "unknown" place of the resource is a container: the list takes its place and id.
-  hideExistingBox_ = wxDynamicCast(FindWindow(kHideExistingId), wxCheckBox);
-  autoBackupBox_ = wxDynamicCast(FindWindow(kAutoBackupId), wxCheckBox);
+  hideExistingBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kHideExistingId));
+  autoBackupBox_ = dynamic_cast<wxCheckBox*>(FindWindow(kAutoBackupId));
   // The layout stands as the resource draws it (the Hebrew start on the right); the texts run
   // right to left.
   for (wxWindow* child : GetChildren())

@@ -68,8 +68,8 @@ DownloadsManagerDlg::DownloadsManagerDlg(wxWindow* parent, DownloadsFolders fold
   } else {
     m_list->SetSize(10, 10, 940, 330);
   }
-  m_progress = wxDynamicCast(FindWindow(kProgressId), wxGauge);
-  m_statusText = wxDynamicCast(FindWindow(kStatusId), wxTextCtrl);
+  m_progress = dynamic_cast<wxGauge*>(FindWindow(kProgressId));
+  m_statusText = dynamic_cast<wxTextCtrl*>(FindWindow(kStatusId));
   // The layout stands as the resource draws it (the Hebrew start on the right); the texts run
   // right to left.
   for (wxWindow* child : GetChildren())
@@ -161,7 +161,7 @@ void DownloadsManagerDlg::Initialise() {
 
 void DownloadsManagerDlg::TakeCheckBoxes() {
   auto take = [this](int id, bool& field) {
-    if (auto* box = wxDynamicCast(FindWindow(id), wxCheckBox)) field = box->GetValue();
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) field = box->GetValue();
   };
   take(kShowOnlyCurrentId, m_showOnlyCurrentBook);
   take(kKeepTempFilesId, m_keepTempFiles);
@@ -174,7 +174,7 @@ void DownloadsManagerDlg::TakeCheckBoxes() {
 
 void DownloadsManagerDlg::ShowCheckBoxes() {
   auto show = [this](int id, bool field) {
-    if (auto* box = wxDynamicCast(FindWindow(id), wxCheckBox)) box->SetValue(field);
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) box->SetValue(field);
   };
   show(kShowOnlyCurrentId, m_showOnlyCurrentBook);
   show(kKeepTempFilesId, m_keepTempFiles);

@@ -20,7 +20,7 @@ bool LoadSiteCreateorDlgResource() {
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {
-  return wxDynamicCast(dlg->FindWindow(id), T);
+  return dynamic_cast<T*>(dlg->FindWindow(id));
 }
 
 constexpr int kCheckIds[5] = {SiteCreateorDlg::kClearDestId, SiteCreateorDlg::kCopyDefaultFilesId,

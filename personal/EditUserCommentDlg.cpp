@@ -28,7 +28,7 @@ bool LoadEditUserCommentDlgResource() {
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {
-  return wxDynamicCast(dlg->FindWindow(id), T);
+  return dynamic_cast<T*>(dlg->FindWindow(id));
 }
 
 void Message(const char* utf8, unsigned flags = kMsgOk | kMsgIconError) {

@@ -78,11 +78,11 @@ TextEditorDlg::~TextEditorDlg() {
 }
 
 void TextEditorDlg::CreateControls() {
-  text_ = wxDynamicCast(FindWindow(kTextId), wxTextCtrl);
+  text_ = dynamic_cast<wxTextCtrl*>(FindWindow(kTextId));
   if (!text_)
     text_ = new wxTextCtrl(this, kTextId, wxEmptyString, wxPoint(8, 96), wxSize(600, 400),
                            wxTE_MULTILINE | wxTE_RICH2 | wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL);
-  if (auto* hidden = wxDynamicCast(FindWindow(kHiddenText2Id), wxTextCtrl)) hidden->SetMaxLength(10'000'000);
+  if (auto* hidden = dynamic_cast<wxTextCtrl*>(FindWindow(kHiddenText2Id))) hidden->SetMaxLength(10'000'000);
   text_->SetLayoutDirection(wxLayout_RightToLeft);
   text_->Bind(wxEVT_CHAR, &TextEditorDlg::OnTextChar, this);
   text_->Disable();
@@ -173,7 +173,7 @@ void TextEditorDlg::OnInitDialog() {
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-wxCheckBox* TextEditorDlg::Box(int id) const { return wxDynamicCast(FindWindow(id), wxCheckBox); }
+wxCheckBox* TextEditorDlg::Box(int id) const { return dynamic_cast<wxCheckBox*>(FindWindow(id)); }
 
 void TextEditorDlg::SetBox(int id, bool on) {
   if (wxCheckBox* b = Box(id); b && b->GetValue() != on) b->SetValue(on);

@@ -82,7 +82,7 @@ DilugCompletionDlg::DilugCompletionDlg(wxWindow* parent) : XDialog(kIdd, parent)
     if (!dynamic_cast<wxScrollBar*>(child)) child->SetFont(small);
     FitLabel(child);
   }
-  scroll_ = wxDynamicCast(FindWindow(dilug::kScrollBar), wxScrollBar);
+  scroll_ = dynamic_cast<wxScrollBar*>(FindWindow(dilug::kScrollBar));
 
   Bind(wxEVT_INIT_DIALOG, &DilugCompletionDlg::OnInit, this);
   Bind(wxEVT_SIZE, &DilugCompletionDlg::OnSized, this);
@@ -232,7 +232,7 @@ std::string DilugCompletionDlg::Caption() { return plat::FromWx(GetTitle()); }
 void DilugCompletionDlg::SetCaption(const std::string& text) { SetTitle(plat::ToWx(text)); }
 
 void DilugCompletionDlg::SetEditText(int id, const std::string& text) {
-  if (auto* edit = wxDynamicCast(FindWindow(id), wxTextCtrl)) {
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(id))) {
     settingEdit_ = true;
     edit->ChangeValue(plat::ToWx(text));
     settingEdit_ = false;
@@ -240,7 +240,7 @@ void DilugCompletionDlg::SetEditText(int id, const std::string& text) {
 }
 
 void DilugCompletionDlg::SetCheck(int id, bool on) {
-  if (auto* box = wxDynamicCast(FindWindow(id), wxCheckBox)) box->SetValue(on);
+  if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id))) box->SetValue(on);
 }
 
 void DilugCompletionDlg::SetScrollBar(int range, int position) {

@@ -16,7 +16,7 @@ WizChangeNameDlg::WizChangeNameDlg(wxWindow* parent) {
     new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(120, 78), wxSize(100, 32));
   }
   SetId(kIdd);
-  m_edit = wxDynamicCast(FindWindow(kNameId), wxTextCtrl);
+  m_edit = dynamic_cast<wxTextCtrl*>(FindWindow(kNameId));
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (m_edit) name = plat::FromWx(m_edit->GetValue());

@@ -6,6 +6,7 @@
 #include <wx/webview.h>
 
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 
 #include "foundation/browser/PageMarks.h"
@@ -324,14 +325,41 @@ void CHHCtrl::Navigate2(std::string_view url) {
   // The page is being loaded from here on, not only once the browser starts on it: until
   // then the view would still report the previous load (or, fresh, none) as done.
   StartLoadWait();
+  m_loadRunning = true;
+  m_refreshAfterLoad = false;  // the page asked for now is read afresh anyway
   m_browser->LoadURL(Js(browserUrl));
 }
 
 void CHHCtrl::Refresh() {
   if (!m_browser) return;
-  m_reloading = true;
-  m_browser->Reload();
   StartLoadWait();
+  // A refresh asked for while a load runs waits until it has ended (the load's end would
+  // decide what is shown).
+  if (m_loadRunning) {
+    m_refreshAfterLoad = true;
+    return;
+  }
+  m_refreshAfterLoad = false;
+  m_reloading = true;
+  m_loadRunning = true;
+  if (!m_loadFailed) {
+    m_browser->Reload();
+    return;
+  }
+  // After a load that failed, a reload would show the error page again: the page is asked for
+  // afresh.
+  const std::string url = m_shownUrl.empty() ? m_lastUrl : m_shownUrl;
+  m_browser->LoadURL(Js(ToBrowserUrl(std::string(CutAnchor(url)))));
+}
+
+bool CHHCtrl::RefreshAfterLoad() {
+  m_loadRunning = false;
+  if (!m_refreshAfterLoad || m_closing || !m_browser) return false;
+  // After the browser's handling of the load that ended.
+  CallAfter([this] {
+    if (!m_closing) Refresh();
+  });
+  return true;
 }
 
 bool CHHCtrl::RefreshIfCurrent(std::string_view url) {
@@ -380,10 +408,20 @@ void CHHCtrl::HandleNavigating(wxWebViewEvent& event) {
   }
   std::string browserUrl = plat::FromWx(event.GetURL());
   m_inProgramLoad = TakeProgramLoad(browserUrl);
+  const bool programLoad = m_inProgramLoad;
+  const bool sameDocument = !m_reloading && IsSameDocumentJump(m_shownUrl, FromBrowserUrl(browserUrl));
   bool cancel = false;
   OnBeforeNavigate2(FromBrowserUrl(browserUrl), &cancel);
   m_inProgramLoad = false;
   if (cancel) event.Veto();
+  // Whether a load runs from here: a refused page of the program's, or a jump within the page
+  // shown, loads nothing (a refresh that waited for it runs then).
+  if ((cancel && programLoad) || (!cancel && sameDocument)) {
+    if (m_refreshAfterLoad) CallAfter([this] { RefreshAfterLoad(); });
+    else m_loadRunning = false;
+  } else if (!cancel) {
+    m_loadRunning = true;
+  }
 }
 
 void CHHCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel) {
@@ -455,8 +493,13 @@ void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
   // placement asked for before the first page.
   if (IsStartPage(url)) return;
   m_reloading = false;
+  // The page a failed load goes on to is the view's error page.
+  m_loadFailed = std::exchange(m_errorPageDue, false);
+  const bool again = RefreshAfterLoad();
   if (!url.empty()) m_shownUrl = url;
   m_hasDocument = !m_shownUrl.empty() && m_shownUrl != "about:blank";
+  // The page as it was read before the refresh is not reported: the reload's end will be.
+  if (again) return;
   // A question to the page before is not waited for: the new page is asked afresh.
   if (m_scrollAsked && !m_scrollAnswer.in) {
     m_due.erase(m_scrollQuestion);
@@ -469,7 +512,9 @@ void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
 
 void CHHCtrl::HandleError(wxWebViewEvent& event) {
   m_reloading = false;
-  m_slots.SetLoaded();
+  m_errorPageDue = true;
+  // A refresh that waits runs once the error page the view goes on to has loaded.
+  if (!m_refreshAfterLoad) m_slots.SetLoaded();
   event.Skip();
 }
 

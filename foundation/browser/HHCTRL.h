@@ -113,7 +113,7 @@ class CHHCtrl : public wxPanel {
   // asked for again without an anchor, is not reloaded: the view scrolls to the top and the
   // visit is recorded.
   void Navigate2(std::string_view url);
-  // Reloads the page shown.
+  // Reloads the page shown; asked for while a load runs, once that load has ended.
   void Refresh();
   // The "already shown" check of Navigate2, with its effect.
   bool RefreshIfCurrent(std::string_view url);
@@ -223,6 +223,8 @@ class CHHCtrl : public wxPanel {
   void HandleNavigated(wxWebViewEvent& event);
   void HandleLoaded(wxWebViewEvent& event);
   void HandleError(wxWebViewEvent& event);
+  // A page has loaded: a Refresh that waited for it runs next (true then).
+  bool RefreshAfterLoad();
   void HandleTitle(wxWebViewEvent& event);
   void HandleNewWindow(wxWebViewEvent& event);
   void HandleScriptMessage(wxWebViewEvent& event);
@@ -254,6 +256,10 @@ class CHHCtrl : public wxPanel {
   std::deque<std::string> m_programLoads;  // decoded URLs Navigate2 and Refresh asked for
   bool m_inProgramLoad = false;     // the navigation being judged is one the program asked for
   bool m_reloading = false;
+  bool m_loadRunning = false;       // a page is being loaded (asked for, or begun by the view)
+  bool m_refreshAfterLoad = false;  // a Refresh came while a load ran: reload once it has loaded
+  bool m_errorPageDue = false;      // a load failed: the next page loaded is the error page
+  bool m_loadFailed = false;        // the page shown is the error page of a failed load
   bool m_hasDocument = false;
   PageSlots m_slots;
   CommandGate m_gate;

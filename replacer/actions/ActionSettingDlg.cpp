@@ -64,9 +64,9 @@ ActionSettingDlg::ActionSettingDlg(wxWindow* parent, ActionPanelHost* host)
              {kIdConditionInvert, 0}, {kIdOldWildcard, 1}, {kIdConditionWildcard, 1}} {
   if (!LoadActionPanelLayout(this, parent, "IDD_ACTION_SETTINGS")) Create(parent);
   SetBackgroundColour(*wxWHITE);
-  scopeCombo_ = wxDynamicCast(FindWindow(kIdScopeCombo), wxChoice);
-  operationCombo_ = wxDynamicCast(FindWindow(kIdOperationCombo), wxChoice);
-  conditionCombo_ = wxDynamicCast(FindWindow(kIdConditionCombo), wxChoice);
+  scopeCombo_ = dynamic_cast<wxChoice*>(FindWindow(kIdScopeCombo));
+  operationCombo_ = dynamic_cast<wxChoice*>(FindWindow(kIdOperationCombo));
+  conditionCombo_ = dynamic_cast<wxChoice*>(FindWindow(kIdConditionCombo));
   auto fill = [](wxChoice* choice, const std::vector<std::string>& items, unsigned& count) {
     if (!choice) return;
     for (const std::string& item : items) choice->Append(plat::ToWx(item));
@@ -133,7 +133,7 @@ void ActionSettingDlg::ReadControls() {
   if (operationCombo_) operationIndex_ = operationCombo_->GetSelection();
   if (conditionCombo_) conditionIndex_ = conditionCombo_->GetSelection();
   for (TextField& field : texts_) {
-    auto* edit = wxDynamicCast(FindWindow(field.id), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(field.id));
     if (!edit) continue;
     wxString value = edit->GetValue();
     if (value == field.shown) continue;
@@ -141,7 +141,7 @@ void ActionSettingDlg::ReadControls() {
     field.shown = value;
   }
   for (FlagField& flag : flags_) {
-    auto* box = wxDynamicCast(FindWindow(flag.id), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(FindWindow(flag.id));
     if (box && box->GetValue() != (flag.value != 0)) flag.value = box->GetValue() ? 1 : 0;
   }
 }
@@ -153,14 +153,14 @@ void ActionSettingDlg::WriteControls() {
   if (operationCombo_) operationCombo_->SetSelection(operationIndex_);
   if (conditionCombo_) conditionCombo_->SetSelection(conditionIndex_);
   for (TextField& field : texts_) {
-    auto* edit = wxDynamicCast(FindWindow(field.id), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(field.id));
     if (!edit) continue;
     edit->ChangeValue(plat::ToWx(field.bytes));
     // What the control holds now stands for the stored bytes.
     field.shown = edit->GetValue();
   }
   for (const FlagField& flag : flags_)
-    if (auto* box = wxDynamicCast(FindWindow(flag.id), wxCheckBox)) box->SetValue(flag.value != 0);
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(flag.id))) box->SetValue(flag.value != 0);
   filling_ = outer;
 }
 
@@ -243,7 +243,7 @@ void ActionSettingDlg::SetFieldEnabled(int id, bool enabled) {
 }
 
 void ActionSettingDlg::SetLabelText(int id, const std::string& text) {
-  if (auto* label = wxDynamicCast(FindWindow(id), wxStaticText)) {
+  if (auto* label = dynamic_cast<wxStaticText*>(FindWindow(id))) {
     wxString wanted = plat::ToWx(text);
     if (label->GetLabelText() != wanted) label->SetLabelText(wanted);
   }

@@ -19,7 +19,7 @@ ActionsContextHelp::ActionsContextHelp(wxWindow* owner) {
   if (!LoadActionDialogLayout(this, owner, "IDD_ACTIONS_CONTEXT_HELP"))
     Create(owner, wxID_ANY, "Context help", wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-  edit_ = wxDynamicCast(FindWindow(kIdHelpText), wxTextCtrl);
+  edit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdHelpText));
   // OK, Cancel (Escape) and the close box only hide the window.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (!event.CanVeto()) {

@@ -18,8 +18,8 @@ constexpr int kIdNewList = 1017;
 
 ReplacesListDlg::ReplacesListDlg(wxWindow* parent) {
   if (!LoadActionDialogLayout(this, parent, "IDD_REPLACES_LIST")) Create(parent, wxID_ANY, "REPLACES");
-  oldEdit_ = wxDynamicCast(FindWindow(kIdOldList), wxTextCtrl);
-  newEdit_ = wxDynamicCast(FindWindow(kIdNewList), wxTextCtrl);
+  oldEdit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdOldList));
+  newEdit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdNewList));
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (AcceptTexts()) EndModal(wxID_OK);

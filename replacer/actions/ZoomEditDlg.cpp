@@ -23,7 +23,7 @@ constexpr int kEditorPointSize = 12;
 
 ZoomEditDlg::ZoomEditDlg(wxWindow* parent) {
   if (!LoadActionDialogLayout(this, parent, "IDD_ZOOM_EDIT")) Create(parent, wxID_ANY, "Zoom edit");
-  edit_ = wxDynamicCast(FindWindow(kIdEditor), wxTextCtrl);
+  edit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdEditor));
   if (edit_) {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetPointSize(kEditorPointSize);

@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/support/ScopedGlobal.h"
 
 namespace {
 
@@ -146,15 +147,17 @@ class FakeWindow : public MainCommandHost {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_DebugMode = g_CoEditorMode = g_NoFileAccess = g_DebugModeAtStart = false;
-    g_LnkMode = 0;
-    g_OpenNextPageInNewTab = false;
-    g_PresentationEditMode = false;
-    g_PlayerPositionSeconds = nullptr;
-    g_BookmarksFileTitle = cp1255::W("סימניות כלליות");
-    g_UserDataFolder = temp_.Sub("user");
-    g_TempFolder = temp_.Sub("user/Temp");
-    g_ProgramFolder = temp_.Sub("program");
+    for (bool* flag : {&g_DebugMode, &g_CoEditorMode, &g_NoFileAccess, &g_DebugModeAtStart}) globals_.Set(*flag, false);
+    globals_.Set(g_LnkMode, 0);
+    globals_.Set(g_OpenNextPageInNewTab, false);
+    globals_.Set(g_PresentationEditMode, false);
+    globals_.Set(g_PlayerPositionSeconds, nullptr);
+    globals_.Set(g_BookmarksFileTitle, cp1255::W("סימניות כלליות"));
+    globals_.Save(g_OnlineEditSettings);
+    globals_.Save(g_AutoUpgrade);
+    globals_.Set(g_UserDataFolder, temp_.Sub("user"));
+    globals_.Set(g_TempFolder, temp_.Sub("user/Temp"));
+    globals_.Set(g_ProgramFolder, temp_.Sub("program"));
     plat::MakeFolders(g_TempFolder);
     plat::MakeFolders(g_ProgramFolder);
     record_.path = temp_.Sub("program/Books/book.txt");
@@ -164,14 +167,11 @@ class CommandsTest : public ::testing::Test {
     record_.info.uniqueId = 1001;
   }
   void TearDown() override {
-    g_DebugMode = g_CoEditorMode = g_NoFileAccess = g_DebugModeAtStart = false;
-    g_LnkMode = 0;
-    g_OpenNextPageInNewTab = false;
-    g_PresentationEditMode = false;
-    g_PlayerPositionSeconds = nullptr;
     SetFileDialogRunner({});
+    globals_.Restore();
   }
 
+  testsupport::SavedGlobals globals_;
   TempFolder temp_;
   BookRecord record_;
   FakeWindow window_;

@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "tests/calendar/CalendarTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 using caltest::W;
 
@@ -101,35 +102,32 @@ class StatisticsTest : public caltest::CalendarTest {
     char tmpl[] = "/tmp/di7-statistics-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     root = tmpl;
-    savedUser_ = g_UserDataFolder;
-    savedTemp_ = g_TempFolder;
-    savedProgram_ = g_ProgramFolder;
-    g_UserDataFolder = root + "/user";
-    g_TempFolder = root + "/temp";
-    g_ProgramFolder = root + "/program";
+    globals_.Set(g_UserDataFolder, root + "/user");
+    globals_.Set(g_TempFolder, root + "/temp");
+    globals_.Set(g_ProgramFolder, root + "/program");
     for (const std::string& f : {g_UserDataFolder, g_TempFolder, g_ProgramFolder}) std::filesystem::create_directories(f);
     clock.wall = LocalNoon(2025, 1, 15);  // 15 Tevet 5785
     plat::SetClock(&clock);
     ResetStatisticsStore();
     ResetStatisticsCategories();
     g_ProgramConfig.LoadFromText("");
-    g_StatisticsEnable = true;
-    g_StatisticsTimeout = 60;
-    g_StatisticsShowStatusOnTitleLine = false;
-    g_StatisticsDbaseClearTime = kStatisticsPeriodAll;
-    g_StatisticsDayDisplayQuantity = 30;
-    g_StatisticsMinimalRelevantTime = 1;
-    g_StatisticsShowEmptyDays = false;
-    g_StatisticsShowSeconds = true;
-    g_StatisticsGraphMode = 1;
-    g_StatisticsShowPercents = true;
-    g_StatisticsShowTotalMode = 1;
-    g_StatisticsHidePredefinedTotals = false;
-    g_StatisticsAdditionalCategories.clear();
-    g_StatisticsPeriodIndex = 0;
-    g_DebugDayOffset = 0;
-    g_DebugMode = false;
-    g_StatisticsTitle.clear();
+    globals_.Set(g_StatisticsEnable, true);
+    globals_.Set(g_StatisticsTimeout, 60);
+    globals_.Set(g_StatisticsShowStatusOnTitleLine, false);
+    globals_.Set(g_StatisticsDbaseClearTime, kStatisticsPeriodAll);
+    globals_.Set(g_StatisticsDayDisplayQuantity, 30);
+    globals_.Set(g_StatisticsMinimalRelevantTime, 1);
+    globals_.Set(g_StatisticsShowEmptyDays, false);
+    globals_.Set(g_StatisticsShowSeconds, true);
+    globals_.Set(g_StatisticsGraphMode, 1);
+    globals_.Set(g_StatisticsShowPercents, true);
+    globals_.Set(g_StatisticsShowTotalMode, 1);
+    globals_.Set(g_StatisticsHidePredefinedTotals, false);
+    globals_.Set(g_StatisticsAdditionalCategories, "");
+    globals_.Set(g_StatisticsPeriodIndex, 0);
+    globals_.Set(g_DebugDayOffset, 0);
+    globals_.Set(g_DebugMode, false);
+    globals_.Set(g_StatisticsTitle, "");
     SetStatisticsHost(&host);
   }
   void TearDown() override {
@@ -137,14 +135,8 @@ class StatisticsTest : public caltest::CalendarTest {
     ResetStatisticsStore();
     ResetStatisticsCategories();
     g_ProgramConfig.LoadFromText("");
-    g_StatisticsEnable = false;
-    g_DebugDayOffset = 0;
-    g_DebugMode = false;
-    g_StatisticsTitle.clear();
     plat::SetClock(nullptr);
-    g_UserDataFolder = savedUser_;
-    g_TempFolder = savedTemp_;
-    g_ProgramFolder = savedProgram_;
+    globals_.Restore();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     caltest::CalendarTest::TearDown();
@@ -195,7 +187,7 @@ class StatisticsTest : public caltest::CalendarTest {
   FakeStatisticsHost host;
 
  private:
-  std::string savedUser_, savedTemp_, savedProgram_;
+  testsupport::SavedGlobals globals_;
 };
 
 // ---- File images --------------------------------------------------------------------------------

@@ -165,10 +165,16 @@ TEST(JpegFile, AnUnwritablePathIsToldLiterallyAndLeavesNoFile) {
   EXPECT_EQ(messages.texts.size(), 1u);
 }
 
+// The snapshots' clock: every test starts at the same time, whatever the one before did to it.
+constexpr std::time_t kFakeStart = 0x5A0B0C0D;
+std::time_t g_FakeNow = kFakeStart;
+std::time_t FakeClock() { return g_FakeNow; }
+
 class Snapshots : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = g_TempFolder;
+    g_FakeNow = kFakeStart;
     g_TempFolder = plat::JoinPath(dir.Path(), "Temp");
     plat::MakeFolders(g_TempFolder);
     ResetHtmlImageSnapshotForTest();
@@ -185,9 +191,6 @@ class Snapshots : public ::testing::Test {
   Scratch dir{"snapshot"};
   std::string saved_;
 };
-
-std::time_t g_FakeNow = 0x5A0B0C0D;
-std::time_t FakeClock() { return g_FakeNow; }
 
 TEST_F(Snapshots, ASnapshotBecomesAJpegInTempAndAnImgTag) {
   std::string tag = "stale";

@@ -5,8 +5,10 @@
 
 #include <wx/utils.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "foundation/config/AppFolders.h"
 #include "foundation/config/ConfigFile.h"
+#include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -24,6 +27,8 @@
 #include "tests/media/ui/MediaTestSupport.h"
 
 namespace {
+
+constexpr int kPlayerOpenId = 1027;  // the player's "L": open a file
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
   for (int waited = 0; waited < ms; waited += 50) {
@@ -51,6 +56,84 @@ bool FindScreenColour(int r, int g, int b, int maxX, int& x, int& y) {
       if (p[0] == r && p[1] == g && p[2] == b) {
         x = col;
         y = row;
+        return true;
+      }
+    }
+  return false;
+}
+
+// A window or tree item of the running program, as it lists them (DI7_WINDOW_LIST): its kind
+// ("window" or "item"), id (an item's: its tree's), class (windows only), screen rectangle and
+// label (UTF-8).
+struct Shown {
+  std::string kind;
+  int id = 0;
+  std::string cls;
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string label;
+  std::string Centre() const { return std::to_string(x + w / 2) + " " + std::to_string(y + h / 2); }
+  bool operator==(const Shown& o) const {
+    return kind == o.kind && id == o.id && x == o.x && y == o.y && w == o.w && h == o.h && label == o.label;
+  }
+};
+
+std::vector<Shown> ReadWindowList(const std::string& path) {
+  std::vector<Shown> out;
+  const std::string text = ReadBytes(path);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> f;
+    for (std::size_t from = at;;) {
+      std::size_t tab = text.find('\t', from);
+      if (tab == std::string::npos || tab > end) {
+        f.push_back(text.substr(from, end - from));
+        break;
+      }
+      f.push_back(text.substr(from, tab - from));
+      from = tab + 1;
+    }
+    at = end + 1;
+    Shown s;
+    s.kind = f[0];
+    const std::size_t rect = s.kind == "window" ? 3 : 2;
+    if (f.size() < rect + 5) continue;
+    s.id = std::atoi(f[1].c_str());
+    if (s.kind == "window") s.cls = f[2];
+    s.x = std::atoi(f[rect].c_str());
+    s.y = std::atoi(f[rect + 1].c_str());
+    s.w = std::atoi(f[rect + 2].c_str());
+    s.h = std::atoi(f[rect + 3].c_str());
+    s.label = f[rect + 4];
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The pixels of a rectangle of the screen (RGB, row by row).
+std::string GrabScreen(const Shown& r) {
+  const std::string geometry =
+      std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+  std::FILE* in = ::popen(("import -window root -crop " + geometry + " -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+  if (!in) return {};
+  std::string data;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) data.append(buf, n);
+  ::pclose(in);
+  return data;
+}
+
+// The first point of a rectangle of the screen, read row by row, with the colour.
+bool FindColourIn(const Shown& r, int red, int green, int blue, int& x, int& y) {
+  const std::string data = GrabScreen(r);
+  if (data.size() < static_cast<std::size_t>(r.w) * r.h * 3) return false;
+  for (int row = 0; row < r.h; ++row)
+    for (int col = 0; col < r.w; ++col) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + (row * r.w + col) * 3;
+      if (p[0] == red && p[1] == green && p[2] == blue) {
+        x = r.x + col;
+        y = r.y + row;
         return true;
       }
     }
@@ -89,6 +172,88 @@ class Di7ProgramTest : public ::testing::Test {
     started_.push_back(r.process);
     return r.process;
   }
+  // Starts the program as ./run starts it: no words, the program folder named by
+  // DI7_PROGRAM_FOLDER (and WEBKIT_DISABLE_DMABUF_RENDERER, set for every display test). The
+  // program lists its windows for the test (DI7_WINDOW_LIST).
+  std::shared_ptr<plat::ChildProcess> RunAsRun() {
+    windows_ = temp_.Sub("windows.txt");
+    plat::RemoveFile(windows_);
+    wxSetEnv("DI7_WINDOW_LIST", wxString::FromUTF8(windows_));
+    auto p = Run({});
+    wxUnsetEnv("DI7_WINDOW_LIST");
+    return p;
+  }
+  // Waits until the program lists a window or tree item that matches, in the same place in
+  // lists read a quarter of a second apart (its window laid out); false after ms.
+  bool WaitForShown(const std::function<bool(const Shown&)>& match, Shown& found, int ms = 30000) {
+    std::vector<Shown> last;
+    for (int waited = 0; waited <= ms; waited += 250) {
+      std::vector<Shown> now;
+      for (const Shown& s : ReadWindowList(windows_))
+        if (match(s)) now.push_back(s);
+      if (!now.empty() && now == last) {
+        found = now.front();
+        return true;
+      }
+      last = std::move(now);
+      plat::SleepMs(250);
+    }
+    return false;
+  }
+  bool WaitForControl(int id, Shown& found, int ms = 30000) {
+    return WaitForShown([id](const Shown& s) { return s.kind == "window" && s.id == id; }, found, ms);
+  }
+  bool WaitForItem(const std::string& label, Shown& found, int ms = 30000) {
+    return WaitForShown([&](const Shown& s) { return s.kind == "item" && s.label == label; }, found, ms);
+  }
+  // The page view of the main window: the largest web view shown.
+  bool WaitForPageView(Shown& found, int ms = 30000) {
+    return WaitForShown([this](const Shown& s) {
+      if (s.kind != "window" || s.cls.find("WebView") == std::string::npos) return false;
+      for (const Shown& o : ReadWindowList(windows_))
+        if (o.kind == "window" && o.cls == s.cls && o.w * o.h > s.w * s.h) return false;
+      return true;
+    }, found, ms);
+  }
+  // Waits until the screen inside the rectangle differs from before and then holds still for
+  // a moment (the page painted); false after ms.
+  bool WaitForNewPicture(const Shown& r, const std::string& before, int ms = 20000) {
+    std::string last;
+    for (int waited = 0; waited <= ms; waited += 300) {
+      std::string now = GrabScreen(r);
+      if (!now.empty() && now != before && now == last) return true;
+      last = std::move(now);
+      plat::SleepMs(300);
+    }
+    return false;
+  }
+  // The main window is up: its start pages written, its window mapped, its book tree listed.
+  // The splash, which stays over the middle of the screen for half a minute, is ended so that
+  // it takes no click meant for the main window.
+  void WaitForMainWindow(const std::shared_ptr<plat::ChildProcess>& p, const std::string& startPage) {
+    ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 60000)) << "no start page";
+    ASSERT_EQ(std::system(("xdotool search --sync --onlyvisible --pid " + std::to_string(p->Pid()) +
+                           " >/dev/null 2>&1").c_str()),
+              0);
+    EndSplashOf(p->Pid());
+    Shown tree;
+    ASSERT_TRUE(WaitForShown([](const Shown& s) { return s.kind == "item"; }, tree)) << "no book tree";
+  }
+  static void EndSplashOf(int pid);
+  // How many windows of the process are mapped on the X server.
+  static int MappedWindowsOf(int pid) {
+    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    if (!in) return 0;
+    int lines = 0;
+    for (int c; (c = std::fgetc(in)) != EOF;) lines += c == '\n';
+    ::pclose(in);
+    return lines;
+  }
+  static int Xdo(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+  static void Click(const Shown& s, const std::string& how = "click 1") {
+    Xdo("mousemove --sync " + s.Centre() + " " + how);
+  }
+
   // The main window has finished start-up once its panes' start pages are written.
   std::string StartPage() const { return plat::JoinPath(userData_, "Temp/StartPage1.htm"); }
   bool MainWindowUp() const { return plat::FileExists(StartPage()); }
@@ -103,6 +268,7 @@ class Di7ProgramTest : public ::testing::Test {
   std::string exe_;
   std::vector<std::shared_ptr<plat::ChildProcess>> started_;
   wxString home_;
+  std::string windows_;
 };
 
 TEST_F(Di7ProgramTest, LogoShowsOnlyTheSplashAndEndsByItself) {
@@ -165,6 +331,14 @@ std::vector<std::pair<int, char>> ChildrenOf(int pid) {
     if (std::atoi(stat.c_str() + close + 4) == pid) out.push_back({std::atoi(e.name.c_str()), state});
   }
   return out;
+}
+
+void Di7ProgramTest::EndSplashOf(int pid) {
+  for (auto [child, state] : ChildrenOf(pid)) {
+    std::string cmd;
+    plat::ReadFile("/proc/" + std::to_string(child) + "/cmdline", cmd);
+    if (state != 'Z' && cmd.find("logo") != std::string::npos) ::kill(child, SIGTERM);
+  }
 }
 
 TEST_F(Di7ProgramTest, TheSplashProcessIsWaitedForWhenItEnds) {
@@ -412,25 +586,27 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
   const std::string lesson = plat::JoinPath(lessonFolder, "lesson.wav");
   WriteBytes(lesson, mediatest::ToneWav(4));
   const std::string recent = plat::JoinPath(user, "MediaPlayerRecentllyUsed.txt");
-  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
 
-  auto run = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(plat::JoinPath(user, "Temp/StartPage1.htm")); }, 30000));
-  plat::SleepMs(1500);
-  xdo("mousemove 1162 478 click 1");  // the show-player box of the right panel
-  plat::SleepMs(2000);
-  xdo("mousemove 988 339 click 1");   // "L": the open dialog
-  plat::SleepMs(2000);
-  // The file's name typed into the dialog's location field.
-  xdo("key ctrl+l");
-  plat::SleepMs(500);
-  xdo("type --delay 120 'lesson.wav'");
-  plat::SleepMs(500);
-  xdo("key Return");
+  auto run = RunAsRun();
+  WaitForMainWindow(run, plat::JoinPath(user, "Temp/StartPage1.htm"));
+  if (HasFatalFailure()) return;
+  Shown showPlayer, open, dialog;
+  ASSERT_TRUE(WaitForControl(CDi7Dlg::kShowPlayerId, showPlayer));  // "הצג נגן" of the right panel
+  Click(showPlayer);
+  ASSERT_TRUE(WaitForControl(kPlayerOpenId, open)) << "the player did not show";
+  const int mapped = MappedWindowsOf(run->Pid());
+  Click(open);
+  ASSERT_TRUE(WaitForShown([](const Shown& s) { return s.kind == "window" && s.cls == "wxFileDialog"; }, dialog))
+      << "no open dialog";
+  ASSERT_TRUE(WaitUntil([&] { return MappedWindowsOf(run->Pid()) > mapped; }, 20000)) << "the dialog is not mapped";
+  // The lesson's path typed into the dialog's location field, the pointer over the dialog.
+  Xdo("mousemove --sync " + dialog.Centre());
+  Xdo("key ctrl+l");
+  Xdo("type --delay 50 '" + lesson + "'");
+  Xdo("key Return");
   // Playing changes the play state, which writes the recent list with the lesson in front.
   const bool played =
-      WaitUntil([&] { return ReadBytes(recent).find("," + lesson + "\r\n") != std::string::npos; }, 10000);
-  plat::SleepMs(1500);
+      WaitUntil([&] { return ReadBytes(recent).find("," + lesson + "\r\n") != std::string::npos; }, 30000);
   if (const char* shot = std::getenv("DI7_PLAYER_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
   ASSERT_TRUE(played) << ReadBytes(recent);
   EXPECT_EQ(ReadBytes(recent).find(lesson), 7u);
