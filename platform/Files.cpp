@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FullDisk.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -284,6 +285,7 @@ namespace {
 // The armed failure: the count of replacing writes still to pass before it (0: none armed).
 std::atomic<int> g_failCountdown{0};
 std::atomic<int> g_failStep{0};
+std::atomic<bool> g_failEvery{false};
 std::mutex g_lastErrorMutex;
 std::string g_lastWriteError;
 
@@ -306,6 +308,7 @@ void NoteWriteError(std::string_view target, WriteStep step, int error) {
 // Called once at the start of each replacing write: the step at which this write is to fail,
 // or -1 when it is not the armed one.
 int TakeArmedFailure() {
+  if (g_failEvery.load()) return g_failStep.load();
   int left = g_failCountdown.load();
   while (left > 0 && !g_failCountdown.compare_exchange_weak(left, left - 1)) {
   }
@@ -317,11 +320,18 @@ bool FailsAt(int armed, WriteStep step) { return armed == static_cast<int>(step)
 }  // namespace
 
 void FailReplacingWrite(int n, WriteStep step) {
+  g_failEvery = false;
   g_failStep = static_cast<int>(step);
   g_failCountdown = n > 0 ? n : 0;
 }
 
-bool ReplacingWriteFailureArmed() { return g_failCountdown.load() > 0; }
+void FailEveryReplacingWrite(WriteStep step) {
+  g_failCountdown = 0;
+  g_failStep = static_cast<int>(step);
+  g_failEvery = true;
+}
+
+bool ReplacingWriteFailureArmed() { return g_failEvery.load() || g_failCountdown.load() > 0; }
 
 std::string LastWriteError() {
   std::lock_guard<std::mutex> lock(g_lastErrorMutex);
