@@ -557,7 +557,14 @@ void CDi7Dlg::RunInstanceCleanup() {
   in.maintenancePid = m_words.maintProcess;
   in.splashPid = m_splashPid;
   in.developerOrCoEditor = g_DebugMode || g_CoEditorMode;
-  KillProcessesByName(in);
+  if (KillProcessesByName(in) == 0) return;
+  // The copies that were ended saved their settings as they closed, after this copy read its
+  // own: they are read again, with what the window shows of them, so that this copy's save at
+  // its end keeps them.
+  ReloadUserSettingsFiles(m_problems);
+  RestoreWindowPlacement();
+  LoadSearchHistory();
+  RestoreSearchState();
 }
 
 // ---- Timer 0 -------------------------------------------------------------------------------

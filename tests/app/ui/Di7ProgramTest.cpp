@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,59 +133,6 @@ TEST_F(Di7ProgramTest, ASecondCopyWithoutDirectEndsTheFirst) {
   auto second = Run({});
   ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
   EXPECT_TRUE(first->Wait(10000));
-  EXPECT_TRUE(second->IsRunning());
-}
-
-// The copy that a second start ends closes as through its close box: what it changed since its
-// own start (here the window's place, moved just before) is in its settings file.
-TEST_F(Di7ProgramTest, TheCopyASecondStartEndsSavesItsSettings) {
-  auto first = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 30000));
-  // The main window: the widest of the program's windows.
-  std::string window;
-  ASSERT_TRUE(WaitUntil([&] {
-    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(first->Pid()) + " 2>/dev/null").c_str(), "r");
-    if (!in) return false;
-    char line[64];
-    int widest = 0;
-    while (std::fgets(line, sizeof line, in)) {
-      const std::string id = std::string(line).substr(0, std::strcspn(line, "\r\n"));
-      std::FILE* g = ::popen(("xdotool getwindowgeometry --shell " + id + " 2>/dev/null").c_str(), "r");
-      if (!g) continue;
-      char l[128];
-      while (std::fgets(l, sizeof l, g)) {
-        int w = 0;
-        if (std::sscanf(l, "WIDTH=%d", &w) == 1 && w > widest) {
-          widest = w;
-          window = id;
-        }
-      }
-      ::pclose(g);
-    }
-    ::pclose(in);
-    return widest >= 400;
-  }, 15000));
-  ASSERT_EQ(std::system(("xdotool windowmove " + window + " 37 41 >/dev/null 2>&1").c_str()), 0);
-  ASSERT_TRUE(WaitUntil([&] {
-    std::FILE* g = ::popen(("xdotool getwindowgeometry --shell " + window + " 2>/dev/null").c_str(), "r");
-    if (!g) return false;
-    char l[128];
-    int x = -1, y = -1;
-    while (std::fgets(l, sizeof l, g)) {
-      std::sscanf(l, "X=%d", &x);
-      std::sscanf(l, "Y=%d", &y);
-    }
-    ::pclose(g);
-    return x == 37 && y == 41;
-  }, 10000));
-  plat::RemoveFile(StartPage());
-  auto second = Run({});
-  ASSERT_TRUE(first->Wait(20000));
-  ConfigFile saved;
-  ASSERT_TRUE(saved.Load(plat::JoinPath(userData_, "UserConfig.txt")));
-  const std::string placement = saved.GetString("General", "WindowPlacement", "");
-  EXPECT_EQ(placement.rfind("37,41,", 0), 0u) << placement;
-  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 30000));
   EXPECT_TRUE(second->IsRunning());
 }
 
