@@ -117,6 +117,18 @@ void LoadSettingsFiles(StartupProblems& p) {
   LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, p);
 }
 
+void ReloadUserSettingsFiles(StartupProblems& p) {
+  StartupProblems reread;
+  if (LoadChecked(g_UserConfig, g_UserConfigPath, reread)) {
+    p.userConfigUnreadable = false;
+  } else if (CheckSettingsFile(g_UserConfigPath) == SettingsFileState::kUnreadable) {
+    p.userConfigUnreadable = true;
+  }
+  LoadUserSettings(g_UserConfig);
+  LoadChecked(g_DailyLearningConfig, g_DailyLearningConfigPath, reread);
+  LoadChecked(g_UserSearchesConfig, g_UserSearchesPath, reread);
+}
+
 void StartLibraryReadAhead() {
   BookLibrary::Instance().StartReadAhead({g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
 }

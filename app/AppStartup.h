@@ -31,6 +31,12 @@ void SetUpFolders(const AppPaths& paths, StartupProblems& problems);
 // UserSearches.txt, and reads the program and user settings.
 void LoadSettingsFiles(StartupProblems& problems);
 
+// Reads again the files that a copy of the program saves when it closes (UserConfig.txt,
+// DailyLearning.cfg, UserSearches.txt) and the user settings from them: after start-up ended
+// another running copy, which saved them after this copy first read them. The next save then
+// keeps what that copy saved.
+void ReloadUserSettingsFiles(StartupProblems& problems);
+
 // Starts reading ahead, on a worker thread, the folders of the library that LoadLibrary will
 // walk (the folders of g_AppPaths), so that the reading is done while the window is made;
 // LoadLibrary takes it over. Changes nothing.

@@ -41,6 +41,7 @@
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
 #include "research/MiscDlg.h"
@@ -108,6 +109,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr), m_words(words), m_splashPid(splashPid) {}
 
 CDi7Dlg::~CDi7Dlg() {
+  plat::InstallEndRequestHandler({});
   KillDialogTimer(kPollTimerId);
   SetReloadMyBooksHandler({});
   DestroyBookEditor();
@@ -241,6 +243,9 @@ void CDi7Dlg::OnInitDialog() {
   InitGlossaryEditor();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;
+  // From now on a request of the system to end the program (a second start ends the running
+  // copy so) closes it as its close box does, with everything saved.
+  plat::InstallEndRequestHandler([this] { CallAfter([this] { OnCancel(); }); });
   std::string problems = StartupProblemsText(m_problems);
   if (!problems.empty()) {
     // Told once the window is up, so that the box does not stand in front of an empty screen.
@@ -560,7 +565,14 @@ void CDi7Dlg::RunInstanceCleanup() {
   in.maintenancePid = m_words.maintProcess;
   in.splashPid = m_splashPid;
   in.developerOrCoEditor = g_DebugMode || g_CoEditorMode;
-  KillProcessesByName(in);
+  if (KillProcessesByName(in) == 0) return;
+  // The copies that were ended saved their settings as they closed, after this copy read its
+  // own: they are read again, with what the window shows of them, so that this copy's save at
+  // its end keeps them.
+  ReloadUserSettingsFiles(m_problems);
+  RestoreWindowPlacement();
+  LoadSearchHistory();
+  RestoreSearchState();
 }
 
 // ---- Timer 0 -------------------------------------------------------------------------------
@@ -614,7 +626,12 @@ void CDi7Dlg::OnCancel() {
   // The update check ends before the temporary folder that holds its download is emptied.
   SetUpdateCheckMode(kUpdateModeClosing, g_UserDataFolder);
   EmptyTempFolderAtShutdown(g_TempFolder, g_UserDataFolder);
-  SaveUserConfig();
+  // A settings file that could not be written (a full disk) keeps its old contents; the user
+  // is told that this run's settings are lost. A file that was unreadable at start-up is left
+  // alone on purpose and told then.
+  if (!SaveUserConfig() && !m_problems.userConfigUnreadable)
+    ShowUserMessage(cp1255::W("כשלון בשמירת ההגדרות - השינויים שנעשו לא נשמרו: ") + g_UserConfigPath, FailureTitle(),
+                    kMsgOk | kMsgIconError);
   // The study day is written and the statistics' memory freed.
   MinuteElapsed(true);
   if (IsModal())

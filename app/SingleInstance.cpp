@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/Clock.h"
 
 std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& processes,
                                       const InstanceCleanupInput& in) {
@@ -15,9 +16,18 @@ std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& pro
   return out;
 }
 
-int KillProcessesByName(const InstanceCleanupInput& input) {
-  int n = 0;
+int KillProcessesByName(const InstanceCleanupInput& input, int waitMs) {
+  std::vector<int> asked;
   for (int pid : ChooseProcessesToEnd(plat::ListProcesses(), input))
-    if (plat::EndProcess(pid, input.exeName)) ++n;
-  return n;
+    if (plat::EndProcess(pid, input.exeName)) asked.push_back(pid);
+  const auto anyRuns = [&] {
+    for (int pid : asked)
+      if (plat::ProcessRuns(pid, input.exeName)) return true;
+    return false;
+  };
+  constexpr int kStepMs = 50;
+  for (int waited = 0; waited < waitMs && anyRuns(); waited += kStepMs) plat::SleepMs(kStepMs);
+  for (int pid : asked)
+    if (plat::ProcessRuns(pid, input.exeName)) plat::ForceEndProcess(pid, input.exeName);
+  return static_cast<int>(asked.size());
 }

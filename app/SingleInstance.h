@@ -21,5 +21,11 @@ struct InstanceCleanupInput {
 std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& processes,
                                       const InstanceCleanupInput& input);
 
+// How long the copies that were asked to end may take to save and close before they are ended
+// by force.
+inline constexpr int kInstanceEndWaitMs = 5000;
+
 // Ends the processes ChooseProcessesToEnd gives for the running processes; returns how many.
-int KillProcessesByName(const InstanceCleanupInput& input);
+// Each is asked to end (it then closes as through its close box, saving what it saves); a copy
+// that still runs after waitMs is ended by force.
+int KillProcessesByName(const InstanceCleanupInput& input, int waitMs = kInstanceEndWaitMs);

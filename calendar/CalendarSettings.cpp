@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "calendar/HebrewCalendar.h"
+#include "calendar/ZmanimGenerator.h"
 #include "calendar/ZmanimTableFile.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
@@ -84,6 +85,11 @@ bool ParseCoordinates(const std::string& text, double* longitude, double* latitu
 }
 
 }  // namespace
+
+SunZmanimSource& CoordinateZmanimSource() {
+  static SunZmanimSource source;
+  return source;
+}
 
 std::string ZmanimTablePath() { return plat::ResolveCase(g_ProgramFolder + "/LuachData/Zivtar.bin"); }
 std::string CalendarHaftarotPath() { return plat::ResolveCase(g_ProgramFolder + "/LuachData/Haftarot.txt"); }
@@ -174,7 +180,14 @@ bool ApplyCalendarSettings(ConfigFile* values, std::string* locationOut) {
           cp1255::W("חסר מידע מיקום גיאוגרפי לתצוגת לוח השנה - אנא הכנס מיקום בדפית: שונות-לוח שנה"));
       return false;
     }
-    engine.ApplyOptions("", summerClock, latitude, longitude, timeZone, nullptr, candleMinutes, timeFormat24,
+    // The times of a place given by its coordinates are computed from the sun, as the program's
+    // own table is made, rather than shown as none.
+    ZmanimPlace place;
+    place.latitude = latitude;
+    place.longitude = longitude;
+    place.timeZone = timeZone;
+    CoordinateZmanimSource().SetPlace(place);
+    engine.ApplyOptions("", summerClock, latitude, longitude, timeZone, &CoordinateZmanimSource(), candleMinutes, timeFormat24,
                         motsashMode, haftaraMode, tooltipMode, haftarotPath, visibleSunrise);
   } else {
     const int found = g_ZmanimTable->FindLocation(location, true);

@@ -9,6 +9,7 @@
 #include <string>
 
 class ConfigFile;
+class SunZmanimSource;
 
 // The shown name of a location that is neither in the table nor given by coordinates.
 extern const char* const kUnknownCalendarLocationUtf8;  // "*** לא מוגדר ***"
@@ -33,9 +34,14 @@ bool EnsureZmanimTableLoaded();
 // memory. Nothing is saved; without a table the definition stays as it is.
 void PrepareCalendarServiceForm(ConfigFile* definition);
 
+// The source of the times of a location given by coordinates (computed from the sun), which
+// ApplyCalendarSettings hands to the engine for such a location.
+SunZmanimSource& CoordinateZmanimSource();
+
 // Reads the calendar settings from values (or, when null, from the calendar plug-in's saved
 // values) and hands location and options to the engine. location, when given, receives the
-// location text as applied (a short name completed to the table's name). False when nothing
-// was applied: no table ("כשלון בטעינת קובץ לוח שנה"), no saved values (silently), or a
-// coordinate text that does not give two numbers (the geographic-information message).
+// location text as applied (a short name completed to the table's name); a location given by
+// coordinates gets the times computed for it. False when nothing was applied: no table
+// ("כשלון בטעינת קובץ לוח שנה"), no saved values (silently), or a coordinate text that does not
+// give two numbers (the geographic-information message).
 bool ApplyCalendarSettings(ConfigFile* values, std::string* location);

@@ -328,10 +328,13 @@ int HebrewCalendar::ParseDateText(const std::string& inputText, int* dayOut, int
   } else {
     if (day == 0) day = 1;
     if (month == 0) month = 1;
-    if (!IsValidGregorianDate(day, month, year))
+    if (!IsValidGregorianDate(day, month, year)) {
       ++errors;
-    else
+    } else {
       GregorianToHebrew(&day, &month, &year, false);
+      // A Gregorian year that falls beyond the Hebrew years the engine knows is refused too.
+      if (!IsValidHebrewDate(day, month, year)) ++errors;
+    }
   }
   *dayOut = day;
   *monthOut = month;

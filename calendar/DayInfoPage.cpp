@@ -9,6 +9,7 @@
 #include "calendar/HebrewDate.h"
 #include "calendar/ParashaYear.h"
 #include "calendar/StudyCycles.h"
+#include "calendar/ZmanimGenerator.h"
 #include "calendar/ZmanimTableFile.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
@@ -224,6 +225,8 @@ bool DayInfoHasZmanim() {
   // gives the times of any location it is handed.
   if (auto* file = dynamic_cast<ZmanimTableFile*>(g_CalendarZmanimTable))
     return file->FindLocation(g_CalendarLocationName, true) >= 0;
+  // The times computed for a place given by coordinates belong to that place, whatever its name.
+  if (dynamic_cast<SunZmanimSource*>(g_CalendarZmanimTable)) return true;
   return !g_CalendarLocationName.empty();
 }
 

@@ -88,8 +88,9 @@ void LoadZmanimAlarms(bool atStart) {
   if (state.mode == 0) return;
   const int spare = values.GetInt(kParameters, "SpareTime", "0") * 60;
   state.snooze = values.GetInt(kParameters, "Snooze", "0");
-  const std::string location = values.GetString(kParameters, "Location", "");
-  if (!EnsureZmanimTableLoaded() || g_ZmanimTable->FindLocation(location, true) < 0) {
+  // The applied settings give the times: a location of the table, or one given by coordinates
+  // (computed for it); an unknown location has none.
+  if (!TableInUse()) {
     ShowUserMessage(W("כשלון במנגנון ההתרעות - מיקום לא נמצא!"));
     return;
   }

@@ -106,6 +106,22 @@ std::optional<int> StoredZmanimValue(const ZmanimDay& day, int column) {
   return RoundZmanToMinute(*day.seconds[column]);
 }
 
+void SunZmanimSource::SetPlace(const ZmanimPlace& place) {
+  place_ = place;
+  cachedYear_ = 0;
+}
+
+int SunZmanimSource::GetTimeForDate(const std::string&, int year, int month, int day, int column, bool) {
+  if (year != cachedYear_ || month != cachedMonth_ || day != cachedDay_) {
+    cached_ = ComputeZmanimDay(place_, year, month, day);
+    cachedYear_ = year;
+    cachedMonth_ = month;
+    cachedDay_ = day;
+  }
+  const std::optional<int> v = StoredZmanimValue(cached_, column);
+  return v && *v >= 0 && *v <= kZmanimMaxValue ? *v : -1;
+}
+
 bool ParseZmanimLocationList(const std::string& utf8Text, std::vector<ZmanimPlace>* places, std::string* error) {
   places->clear();
   int lineNumber = 0;

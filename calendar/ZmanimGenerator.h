@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/ZmanimSource.h"
 #include "calendar/ZmanimTableFile.h"
 
 // One location in the calendar's stored conventions: latitude north positive, longitude west
@@ -61,6 +62,22 @@ ZmanimDay ComputeZmanimDay(const ZmanimPlace& place, int year, int month, int da
 int RoundZmanToMinute(int seconds);
 // The value that a table stores for a column of the day (the rounding rule above).
 std::optional<int> StoredZmanimValue(const ZmanimDay& day, int column);
+
+// The times of one place computed from the sun, column by column as a generated table stores
+// them (rounded the same way), for any year: what the calendar uses for a place given by its
+// coordinates. The location name it is asked for is not looked at.
+class SunZmanimSource : public ZmanimSource {
+ public:
+  void SetPlace(const ZmanimPlace& place);
+  int GetTimeForDate(const std::string& locationName, int year, int month, int day, int column,
+                     bool anyYear) override;
+
+ private:
+  ZmanimPlace place_;
+  // The day computed last: a page asks for many columns of one day.
+  int cachedYear_ = 0, cachedMonth_ = 0, cachedDay_ = 0;
+  ZmanimDay cached_;
+};
 
 // Reads a location list (UTF-8 text). Each line: name, latitude, longitude, time zone, separated
 // by commas: latitude north positive, longitude east positive, the zone as the offset of

@@ -56,6 +56,9 @@ DownloadsImportDlg::DownloadsImportDlg(wxWindow* parent, DownloadsFolders folder
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnAutoBackup(); }, kAutoBackupId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseBundle(false); }, kOtherBundleId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseBundle(true); }, kOtherBackupId);
+  // The close button, which Escape presses too.
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(wxID_CANCEL); }, wxID_CANCEL);
+  SetEscapeId(wxID_CANCEL);
 }
 
 void DownloadsImportDlg::Initialise() {

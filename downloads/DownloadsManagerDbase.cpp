@@ -351,6 +351,14 @@ bool DownloadsManagerDbase::LoadTable(std::string_view path) {
   for (std::size_t i = 0; i < firstSub; ++i) kept.push_back(std::move(subs_[i]));
   for (std::size_t i = firstSub; i < subs_.size(); ++i) {
     std::unique_ptr<DownloadsSubRecord>& sub = subs_[i];
+    if (PageCount(*sub) > DownloadsSubRecord::kMaxPages) {
+      char text[8192];
+      std::snprintf(text, sizeof text, "ERROR: too many pages in the downloads table (more than %lld), record skipped: %s",
+                    DownloadsSubRecord::kMaxPages, sub->GetDisplayName().c_str());
+      Report(text);
+      if (sub->Book) --sub->Book->SubCount;
+      continue;
+    }
     const bool plainPageNames = MakePageLists(*sub);
     if (plainPageNames && IsSafeRecord(*sub)) {
       kept.push_back(std::move(sub));
@@ -468,6 +476,16 @@ bool DownloadsManagerDbase::ParseTable(std::string_view path) {
     }
   });
   return !failed;
+}
+
+long long DownloadsManagerDbase::PageCount(const DownloadsSubRecord& sub) {
+  const auto span = [](long long from, long long to, std::size_t enumSize) {
+    if (to == DownloadsSubRecord::kAutoTo) to = from + static_cast<long long>(enumSize) - 1;
+    return to < from ? 0 : std::min(to - from + 1, DownloadsSubRecord::kMaxPages + 1);
+  };
+  const long long first = span(sub.Numer1From, sub.Numer1To, sub.Enum1.size());
+  const long long second = span(sub.Numer2From, sub.Numer2To, sub.Enum2.size());
+  return std::min(first * second, DownloadsSubRecord::kMaxPages + 1);
 }
 
 bool DownloadsManagerDbase::MakePageLists(DownloadsSubRecord& sub) const {

@@ -62,6 +62,9 @@ struct DownloadsTitleRule {
 
 struct DownloadsSubRecord {
   static constexpr int kAutoTo = 9999;  // a To field of "auto"
+  // The most pages one record may list (its two ranges multiplied); the largest books of real
+  // tables list a few thousand. A record beyond it is skipped with a message.
+  static constexpr long long kMaxPages = 100000;
 
   DownloadsBookRecord* Book = nullptr;  // not owned
   std::string SubName;
@@ -140,6 +143,9 @@ class DownloadsManagerDbase {
   bool ParseTable(std::string_view path);
   // Makes the page lists; false when a page's file name is not a plain name.
   bool MakePageLists(DownloadsSubRecord& sub) const;
+  // The number of pages the record's ranges give ("auto" ends resolved), at most one more
+  // than kMaxPages.
+  static long long PageCount(const DownloadsSubRecord& sub);
   // Whether the record's folder, book file and page addresses stay where they belong.
   bool IsSafeRecord(const DownloadsSubRecord& sub) const;
 

@@ -107,6 +107,16 @@ DownloadsManagerDlg::DownloadsManagerDlg(wxWindow* parent, DownloadsFolders fold
   button(kResolveMacrosId, [this] { OnResolveMacros(); });
   button(kCloseId, [this] { OnCancel(); });
   button(wxID_CANCEL, [this] { OnCancel(); });
+  // Escape closes the window as its close button does (not while a run disables that button).
+  SetEscapeId(kCloseId);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    wxWindow* close = FindWindow(kCloseId);
+    if (event.GetKeyCode() == WXK_ESCAPE && close && close->IsEnabled()) {
+      OnCancel();
+      return;
+    }
+    event.Skip();
+  });
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { RefreshList(); }, kShowOnlyCurrentId);
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { RefreshList(); }, kHideExistingId);
   for (int id : {kKeepTempFilesId, kSkipDownloadId, kListOnlyId, kNoFinalReplacementsId, kAutoBackupId})

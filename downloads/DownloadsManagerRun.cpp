@@ -272,6 +272,9 @@ void RunDownloadWorker(DownloadsManagerDbase& table, const DownloadRunOptions& o
     SetDownloadStatusText(errorText);
   else if (g_DownloadStopRequest.load())
     SetDownloadStatusText(Status("הפעולה הופסקה באמצע לבקשת המשתמש"));
+  else if (failed > 0)
+    SetDownloadStatusText(Status("הפעולה הסתיימה, אך ") + std::to_string(failed) + Status(" מתוך ") +
+                          std::to_string(fetched + failed) + Status(" דפים לא הורדו"));
   else
     SetDownloadStatusText(Status("הפעולה הושלמה בהצלחה"));
   Pause(options.endPauseMs);

@@ -6,6 +6,7 @@
 
 #include "downloads/BookTextSanitizer.h"
 #include "downloads/DownloadedBookHeader.h"
+#include "downloads/DownloadsText.h"
 #include "downloads/WikiPageConverter.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -69,9 +70,25 @@ unsigned PageScoreCount::Quantity() const {
   return static_cast<unsigned>(static_cast<long long>(used) * 1000 / tried);
 }
 
+namespace {
+
+// Makes the missing folder of a book that goes under the library's "Books" folder (a table may
+// name a folder that the library does not have yet); nothing is made elsewhere.
+void MakeBookFolder(const DownloadsSubRecord* sub, std::string_view bookFile) {
+  if (!sub || !sub->Book) return;
+  const std::string folder = plat::FolderOf(bookFile);
+  if (folder.empty() || plat::FolderExists(folder)) return;
+  const std::string books = plat::ResolveCase(plat::JoinPath(sub->Book->ProgramFolder, "Books"));
+  if (!dltext::IsInsideFolder(folder, books) || !plat::FolderExists(books)) return;
+  plat::MakeFolders(folder);
+}
+
+}  // namespace
+
 bool ConvertSubToBook(const DownloadsSubRecord* sub, std::string& errorText, std::string_view bookFolder,
                       std::string_view bookFile, const ConversionSettings& settings) {
   try {
+    MakeBookFolder(sub, bookFile);
     const std::string& convertor = sub ? sub->Convertor : std::string();
     if (convertor.find("TurGeneral") != std::string::npos)
       return ConvertTurGeneral(sub, errorText, bookFolder, bookFile, settings);

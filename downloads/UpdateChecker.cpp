@@ -1,6 +1,7 @@
 #include "downloads/UpdateChecker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -280,7 +281,11 @@ int ParseUpdatePage(std::string_view page, UpdatePageInfo& info) {
   info.mainSha256 = GetPageMarkerValue("MAIN_SHA256", page);
   info.interruptUrl = GetPageMarkerValue("INTERRUPT_URL", page);
   const std::string delay = GetPageMarkerValue("CHECK_DELAY", page);
-  if (!delay.empty()) info.checkDelay = static_cast<int>(ReadNumber(delay));
+  if (!delay.empty()) {
+    // No page makes the checker ask more often than once a minute.
+    const long seconds = ReadNumber(delay);
+    info.checkDelay = static_cast<int>(std::clamp<long>(seconds, kUpdateMinCheckDelaySeconds, INT_MAX / 2));
+  }
   info.disableDownload = ReadNumber(GetPageMarkerValue("DISABLE_DOWNLOAD", page)) != 0;
   info.interruptCheckDelay = static_cast<int>(ReadNumber(GetPageMarkerValue("INTERRUPT_CHK_DELAY", page)));
   // An installer that cannot be fetched over HTTPS and checked against its digest is not
@@ -302,7 +307,15 @@ int FetchUpdateInfo(UpdatePageInfo& info) {
   plat::SetReadOnly(path, false);
   plat::RemoveFile(path);
   std::string status;
-  if (!FetchUrlToFile(s.pageUrl, path, status, CheckerTransfer(s))) return 0;
+  TransferOptions transfer = CheckerTransfer(s);
+  transfer.progress = [](std::uint64_t done, std::int64_t total) {
+    if (g_UpdateStopRequest.load() || done > kUpdatePageFetchMaxBytes) return false;
+    return total < 0 || static_cast<std::uint64_t>(total) <= kUpdatePageFetchMaxBytes;
+  };
+  if (!FetchUrlToFile(s.pageUrl, path, status, transfer)) {
+    plat::RemoveFile(path);
+    return 0;
+  }
   std::string page;
   const bool read = plat::ReadFile(path, page);
   plat::RemoveFile(path);
@@ -394,54 +407,54 @@ void UpdateCheckThreadProc() {
   int highestDownloaded = 0;
   std::int64_t lastPlainRead = 0;
   const auto retryLater = [](std::int64_t now) {
-    g_UpdateLastCheckTime = now - g_UpdateCheckDelay.load() + kUpdateRetrySeconds;
+    g_UpdateLastCheckTime = now - std::max(kUpdateMinCheckDelaySeconds, g_UpdateCheckDelay.load()) + kUpdateRetrySeconds;
   };
   while (!g_UpdateStopRequest.load()) {
+    // Times are compared as signed differences: a retry time set ahead of now waits for it.
     const std::int64_t now = static_cast<std::int64_t>(clock.WallTime());
-    const std::uint64_t sinceCheck = static_cast<std::uint64_t>(now - g_UpdateLastCheckTime.load());
-    const std::uint64_t delay = static_cast<std::uint64_t>(std::max(0, g_UpdateCheckDelay.load()));
-    bool pause = true;
+    const std::int64_t sinceCheck = now - g_UpdateLastCheckTime.load();
+    const std::int64_t delay = std::max(kUpdateMinCheckDelaySeconds, g_UpdateCheckDelay.load());
+    // Every turn ends in the pause, whatever the check found.
     if (sinceCheck >= delay && g_NewVersionNumber.load() == 0) {
-      pause = false;
       if (g_UpdateLastCheckTime.load() == 0) highestDownloaded = GetHighestDownloadedInstaller();
       UpdatePageInfo page;
       const int offer = FetchUpdateInfo(page);
       if (offer == 0) {
         retryLater(now);
-        continue;
-      }
-      g_UpdateCheckDelay = page.checkDelay;
-      if (page.disableDownload || offer <= std::max(s.installedNumber, highestDownloaded)) {
-        g_UpdateLastCheckTime = now;
-        continue;
-      }
-      std::string installerPath, sha256;
-      const int result = DownloadNewVersion(page.mainUrl, page.interruptUrl, installerPath, page.interruptCheckDelay, &sha256);
-      if (result == 0) {
-        SetUpdateStatusText("");
-        retryLater(now);
-      } else if (result < 0) {
-        if (result == kUpdateHashMismatch) g_refusedOffer = offer;
-        SetBusyStatus(offer, result);
-        retryLater(now);
       } else {
-        highestDownloaded = result;
-        {
-          std::lock_guard<std::mutex> lock(g_textMutex);
-          g_NewVersionInstallerPath = installerPath;
-          g_NewVersionText = page.whatsNew;
-          g_NewVersionSha256 = sha256;
+        g_UpdateCheckDelay = page.checkDelay;
+        if (page.disableDownload || offer <= std::max(s.installedNumber, highestDownloaded)) {
+          g_UpdateLastCheckTime = now;
+        } else {
+          std::string installerPath, sha256;
+          const int result =
+              DownloadNewVersion(page.mainUrl, page.interruptUrl, installerPath, page.interruptCheckDelay, &sha256);
+          if (result == 0) {
+            SetUpdateStatusText("");
+            retryLater(now);
+          } else if (result < 0) {
+            if (result == kUpdateHashMismatch) g_refusedOffer = offer;
+            SetBusyStatus(offer, result);
+            retryLater(now);
+          } else {
+            highestDownloaded = result;
+            {
+              std::lock_guard<std::mutex> lock(g_textMutex);
+              g_NewVersionInstallerPath = installerPath;
+              g_NewVersionText = page.whatsNew;
+              g_NewVersionSha256 = sha256;
+            }
+            g_NewVersionNumber = offer;  // last: the user-interface thread tests it first
+            g_UpdateLastCheckTime = now;
+          }
         }
-        g_NewVersionNumber = offer;  // last: the user-interface thread tests it first
-        g_UpdateLastCheckTime = now;
-        pause = true;
       }
-    } else if (static_cast<std::uint64_t>(now - lastPlainRead) >= static_cast<std::uint64_t>(kUpdatePageRefreshSeconds)) {
+    } else if (now - lastPlainRead >= kUpdatePageRefreshSeconds) {
       UpdatePageInfo page;
       if (FetchUpdateInfo(page) != 0) g_UpdateCheckDelay = page.checkDelay;
       lastPlainRead = now;
     }
-    if (pause) clock.SleepMs(kUpdateIdleTurnMs);
+    clock.SleepMs(kUpdateIdleTurnMs);
   }
   g_UpdateThreadRunning = false;
 }

@@ -34,6 +34,8 @@ inline constexpr int kInstalledUpdateNumber = DI7_UPDATE_NUMBER;
 
 inline constexpr int kUpdateStartCheckDelaySeconds = 1800;  // the delay at program start
 inline constexpr int kUpdateDefaultCheckDelaySeconds = 3600;
+// The shortest delay between two checks; a page's CHECK_DELAY below it counts as this.
+inline constexpr int kUpdateMinCheckDelaySeconds = 60;
 inline constexpr int kUpdateRetrySeconds = 300;      // after a failed check or download
 inline constexpr int kUpdatePageRefreshSeconds = 86400;
 inline constexpr int kInstallerTimeoutSeconds = 600;
@@ -41,6 +43,9 @@ inline constexpr int kUpdateIdleTurnMs = 200;
 inline constexpr int kUpdateDownloadPollMs = 100;
 // The longest part of the page that is read.
 inline constexpr std::size_t kUpdatePageMaxBytes = 63999;
+// The longest page that is fetched at all: a longer answer is broken off and counts as a page
+// that could not be read.
+inline constexpr std::size_t kUpdatePageFetchMaxBytes = 1 << 20;
 // SetUpdateCheckMode's mode at program end.
 inline constexpr int kUpdateModeClosing = 999;
 // DownloadNewVersion's result when the installer's SHA-256 is not the page's.
@@ -96,7 +101,7 @@ struct UpdatePageInfo {
   std::string mainUrl;
   std::string mainSha256;
   std::string interruptUrl;
-  int checkDelay = kUpdateDefaultCheckDelaySeconds;
+  int checkDelay = kUpdateDefaultCheckDelaySeconds;  // at least kUpdateMinCheckDelaySeconds
   bool disableDownload = false;  // also set when the installer could not be verified
   int interruptCheckDelay = 0;
 };

@@ -175,6 +175,12 @@ int ExtractWikiText(std::string_view text, std::string& out) {
     if (text[i] == '<') {
       std::size_t close = text.find('>', i);
       if (close == std::string_view::npos) break;
+      // A '<' that another '<' follows before any '>' opens no tag: the broken piece up to the
+      // next '<' is dropped, so that no tag is taken with another one inside it.
+      if (std::size_t inner = text.find('<', i + 1); inner < close) {
+        i = inner;
+        continue;
+      }
       lastTag.assign(text.substr(i, close - i + 1));
       i = close + 1;
       if (lastTag == "<b>" || lastTag == "</b>") {

@@ -1,6 +1,8 @@
 #include "platform/Files.h"
+#include "platform/FullDisk.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/mman.h>
@@ -302,6 +304,7 @@ namespace {
 // The armed failure: the count of replacing writes still to pass before it (0: none armed).
 std::atomic<int> g_failCountdown{0};
 std::atomic<int> g_failStep{0};
+std::atomic<bool> g_failEvery{false};
 std::mutex g_lastErrorMutex;
 std::string g_lastWriteError;
 
@@ -324,6 +327,7 @@ void NoteWriteError(std::string_view target, WriteStep step, int error) {
 // Called once at the start of each replacing write: the step at which this write is to fail,
 // or -1 when it is not the armed one.
 int TakeArmedFailure() {
+  if (g_failEvery.load()) return g_failStep.load();
   int left = g_failCountdown.load();
   while (left > 0 && !g_failCountdown.compare_exchange_weak(left, left - 1)) {
   }
@@ -335,11 +339,18 @@ bool FailsAt(int armed, WriteStep step) { return armed == static_cast<int>(step)
 }  // namespace
 
 void FailReplacingWrite(int n, WriteStep step) {
+  g_failEvery = false;
   g_failStep = static_cast<int>(step);
   g_failCountdown = n > 0 ? n : 0;
 }
 
-bool ReplacingWriteFailureArmed() { return g_failCountdown.load() > 0; }
+void FailEveryReplacingWrite(WriteStep step) {
+  g_failCountdown = 0;
+  g_failStep = static_cast<int>(step);
+  g_failEvery = true;
+}
+
+bool ReplacingWriteFailureArmed() { return g_failEvery.load() || g_failCountdown.load() > 0; }
 
 std::string LastWriteError() {
   std::lock_guard<std::mutex> lock(g_lastErrorMutex);
@@ -351,6 +362,38 @@ std::string TempSiblingPath(std::string_view path) {
   unsigned n = g_tempCounter.fetch_add(1);
   return norm + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(n);
 }
+
+namespace {
+
+// Removes the temporary siblings "<name>.tmp<pid>_<n>" of a file that a writer of another
+// process left behind when it was ended before its rename: those of a process that no longer
+// runs. A process that runs (or a reused number) keeps its files; other names are not touched.
+void RemoveStaleTempSiblings(const std::string& sysPath) {
+  const std::size_t slash = sysPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : sysPath.substr(0, slash == 0 ? 1 : slash);
+  const std::string prefix = (slash == std::string::npos ? sysPath : sysPath.substr(slash + 1)) + ".tmp";
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  const long self = static_cast<long>(::getpid());
+  std::vector<std::string> stale;
+  while (struct dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t under = rest.find('_');
+    if (under == 0 || under == std::string_view::npos || under > 9 || under + 1 == rest.size()) continue;
+    if (rest.find_first_not_of("0123456789_") != std::string_view::npos || rest.find('_', under + 1) != std::string_view::npos)
+      continue;
+    const long pid = std::strtol(std::string(rest.substr(0, under)).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == self) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    stale.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
+}
+
+}  // namespace
 
 bool ReplaceFile(std::string_view tmp, std::string_view target) {
   const int armed = TakeArmedFailure();
@@ -367,7 +410,9 @@ bool ReplaceFile(std::string_view tmp, std::string_view target) {
   int fd = ::open(sysTmp.c_str(), O_RDONLY);
   if (fd >= 0) { ::fsync(fd); ::close(fd); }
   if (FailsAt(armed, WriteStep::kRename)) return fail(WriteStep::kRename, EIO);
-  if (::rename(sysTmp.c_str(), ToSystemPath(target).c_str()) != 0) return fail(WriteStep::kRename, errno);
+  const std::string sysTarget = ToSystemPath(target);
+  if (::rename(sysTmp.c_str(), sysTarget.c_str()) != 0) return fail(WriteStep::kRename, errno);
+  RemoveStaleTempSiblings(sysTarget);
   return true;
 }
 
@@ -405,7 +450,9 @@ bool WriteFileAtomic(std::string_view path, std::string_view data) {
   fd = -1;
   if (closed != 0) return fail(WriteStep::kFlush, errno);
   if (FailsAt(armed, WriteStep::kRename)) return fail(WriteStep::kRename, EIO);
-  if (::rename(sysTmp.c_str(), ToSystemPath(path).c_str()) != 0) return fail(WriteStep::kRename, errno);
+  const std::string sysTarget = ToSystemPath(path);
+  if (::rename(sysTmp.c_str(), sysTarget.c_str()) != 0) return fail(WriteStep::kRename, errno);
+  RemoveStaleTempSiblings(sysTarget);
   return true;
 }
 

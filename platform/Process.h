@@ -97,4 +97,10 @@ void SetProcessBusyHook(ProcessBusyHook hook);
 // user-interface thread (defined in the user-interface library).
 void InstallProcessBusyCursor();
 
+// Installed by the user interface once it runs: a request of the system to end the program
+// (SIGTERM here) calls onEnd on the user-interface thread from its event loop, never inside
+// the signal handler, so that the program can close as through its own close box. Without it
+// (or before it) such a request ends the program at once. Defined in the user-interface library.
+void InstallEndRequestHandler(std::function<void()> onEnd);
+
 }  // namespace plat

@@ -90,4 +90,17 @@ bool EndProcess(int pid, std::string_view exeName) {
   return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
 }
 
+bool ForceEndProcess(int pid, std::string_view exeName) {
+  if (pid <= 0 || pid == CurrentProcessId()) return false;
+  ProcessEntry e;
+  if (!ReadEntry(pid, e) || e.uid != CurrentUserId() || !EqualNoCase(e.exeName, exeName)) return false;
+  return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
+bool ProcessRuns(int pid, std::string_view exeName) {
+  // An ended process that its parent has not waited for has no executable any more.
+  ProcessEntry e;
+  return pid > 0 && ReadEntry(pid, e) && EqualNoCase(e.exeName, exeName);
+}
+
 }  // namespace plat

@@ -29,5 +29,11 @@ int FindProcessesByName(std::string_view exeName, int* ids, int maxIds);
 // executable (a process number may have been given to another process meanwhile). True when
 // the signal was sent.
 bool EndProcess(int pid, std::string_view exeName);
+// Like EndProcess, with a signal that a process cannot catch (SIGKILL here): for a process that
+// did not end when asked.
+bool ForceEndProcess(int pid, std::string_view exeName);
+// Whether a process of that number still runs the named executable (an ended child that is not
+// waited for counts as gone).
+bool ProcessRuns(int pid, std::string_view exeName);
 
 }  // namespace plat

@@ -951,6 +951,22 @@ std::string UndisplayedKey(int uniqueId) { return std::to_string(uniqueId); }
 
 }  // namespace
 
+namespace {
+
+// Whether the failure to write a book's page has been told since the last page that was
+// written: a full disk is told once, not at every page that fails after it.
+bool g_pageWriteFailureTold = false;
+
+void TellPageWriteFailure() {
+  if (g_pageWriteFailureTold) return;
+  g_pageWriteFailureTold = true;
+  static std::string writeFailed;
+  ShowUserMessage(Hebrew("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n", writeFailed), FailureTitle(),
+                  kMsgOk | kMsgIconError);
+}
+
+}  // namespace
+
 RenderHost* GlobalRenderHost() { return g_Host; }
 void SetRenderHost(RenderHost* host) { g_Host = host; }
 
@@ -1117,9 +1133,7 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   HtmlReportParams params = PageParams(page, book->title);
   params.protect = false;  // the writer applies g_ProtectPrinting itself
   if (!rep.BeginPage(params)) {
-    static std::string writeFailed;
-    ShowUserMessage(Hebrew("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n", writeFailed), FailureTitle(),
-                    kMsgOk | kMsgIconError);
+    TellPageWriteFailure();
     return false;
   }
   rep.SetZoom(g_Zoom);
@@ -1190,7 +1204,12 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   text = {};
   mainText.clear();
   g_MarkedWordCount = 0;
-  if (!written) return false;
+  if (!written) {
+    // A full disk: the page is not shown blank without a word.
+    TellPageWriteFailure();
+    return false;
+  }
+  g_pageWriteFailureTold = false;
 
   shownPath = page;
   const char* target = anchor;

@@ -98,54 +98,73 @@ NormalizeResult NormalizeDictionaryText(std::string_view text, bool mergeRepeats
     lines.push_back(std::move(l));
   }
 
-  // Entries of one key sort together; the kind that places a key among the others is the
-  // smallest kind among its entries. The sort is stable, so equal keys keep the file's order.
-  std::unordered_map<std::string, std::uint8_t> groupKind;
+  // The entries of one key, in the file's order, become the lines written for that key: a line
+  // identical to the one before it goes, so does a bare "*" or empty meaning after another of the
+  // key, and with merge every further meaning joins the key's first line. The kind that places
+  // a key among the others is the smallest kind among the lines written for it (as they read
+  // back), so that the written file sorts the same way when it is normalised again.
+  struct Group {
+    const DictionaryLine* first = nullptr;
+    std::vector<const DictionaryLine*> entries;
+    std::vector<std::pair<int, std::string>> written;  // source index and meaning
+    std::uint8_t kind = DictionaryLine::kCrossReference;
+  };
+  std::vector<Group> groups;
+  std::unordered_map<std::string, std::size_t> groupOf;
   for (const DictionaryLine& l : lines) {
-    auto [it, added] = groupKind.emplace(l.key, l.kind);
-    if (!added) it->second = std::min(it->second, l.kind);
+    auto [it, added] = groupOf.emplace(l.key, groups.size());
+    if (added) groups.push_back(Group{&l, {}, {}, DictionaryLine::kCrossReference});
+    groups[it->second].entries.push_back(&l);
   }
-  std::vector<std::uint8_t> kinds(lines.size());
-  std::vector<std::size_t> order(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    order[i] = i;
-    kinds[i] = groupKind[lines[i].key];
+  const std::string meaningful = cp1255::W("123456789אבגדהוזחטיכלמנסעפצקרשת");
+  for (Group& g : groups) {
+    const DictionaryLine* before = nullptr;
+    for (const DictionaryLine* l : g.entries) {
+      const DictionaryLine* previous = before;
+      before = l;
+      if (previous && previous->value == l->value) continue;
+      if ((l->value == "*" || l->value.empty()) && previous) continue;
+      if (mergeRepeats && !g.written.empty()) {
+        if (l->value.find_first_of(meaningful) != std::string::npos) g.written.back().second += " *** " + l->value;
+        continue;
+      }
+      g.written.emplace_back(l->sourceIndex, l->value);
+    }
+    for (const auto& w : g.written) g.kind = std::min(g.kind, KindOf(g.first->key, TrimSpaces(w.second)));
   }
+  std::vector<std::size_t> order(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return byKind ? CompareDictionaryLinesByKind(lines[a], lines[b], kinds[a], kinds[b]) < 0
-                  : CompareDictionaryLines(lines[a], lines[b], kinds[a], kinds[b]) < 0;
+    const Group& ga = groups[a];
+    const Group& gb = groups[b];
+    return byKind ? CompareDictionaryLinesByKind(*ga.first, *gb.first, ga.kind, gb.kind) < 0
+                  : CompareDictionaryLines(*ga.first, *gb.first, ga.kind, gb.kind) < 0;
   });
 
-  const std::string meaningful = cp1255::W("123456789אבגדהוזחטיכלמנסעפצקרשת");
   std::string result;
-  std::string current;  // the line being written, without its line end
-  std::string lastWrittenKey;
-  const DictionaryLine* previous = nullptr;
-  auto flush = [&] {
-    if (!current.empty()) result += current;
-    current.clear();
-  };
+  char lastLetter = 0;
+  bool anyWritten = false;
   for (std::size_t n : order) {
-    const DictionaryLine& l = lines[n];
-    const DictionaryLine* before = previous;
-    previous = &l;
-    if (before && before->key == l.key && before->value == l.value) continue;
-    if ((l.value == "*" || l.value.empty()) && before && before->key == l.key) continue;
-    if (mergeRepeats && !lastWrittenKey.empty() && l.key == lastWrittenKey) {
-      if (l.value.find_first_of(meaningful) != std::string::npos) current += " *** " + l.value;
-      continue;
-    }
-    flush();
-    if (lastWrittenKey.empty() || lastWrittenKey[0] != l.key[0]) {
+    const Group& g = groups[n];
+    const std::string& key = g.first->key;
+    if (!anyWritten || lastLetter != key[0]) {
       result += "\r\n\r\n// ";
-      result += l.key[0];
+      result += key[0];
     }
-    current = "\r\n";
-    if (l.sourceIndex >= 0) current += std::to_string(l.sourceIndex) + " ";
-    current += l.key + "=" + l.value;
-    lastWrittenKey = l.key;
+    anyWritten = true;
+    lastLetter = key[0];
+    for (const auto& [sourceIndex, value] : g.written) {
+      result += "\r\n";
+      if (sourceIndex >= 0) {
+        result += std::to_string(sourceIndex) + " ";
+      } else if (IsAsciiDigit(key[0]) || key[0] == '/') {
+        // Without the blank the reader would take the key's digits for a source number, or the
+        // line for a comment.
+        result += ' ';
+      }
+      result += key + "=" + value;
+    }
   }
-  flush();
   result += "\r\n";
   out.swap(result);
   return NormalizeResult::kWritten;

@@ -277,9 +277,13 @@ void ConfigFile::ParseLine(std::string_view line, ParseState& st) {
   if (std::size_t eq = line.find('=', start + 1); eq != std::string_view::npos) {
     std::string_view value = SkipBlanks(line.substr(eq + 1));
     while (!value.empty() && static_cast<unsigned char>(value.back()) <= 32) value.remove_suffix(1);
+    // The key is any key a plain line gives (quotes and "//" in it included); only a key part
+    // that a plain reading would cut as a comment (a blank or tab before "//") is not one.
+    bool commentInKey = false;
+    for (std::size_t i = line.find("//", 1); i != std::string_view::npos && i < eq; i = line.find("//", i + 1))
+      if (IsBlankOrTab(line[i - 1])) commentInKey = true;
     if (value.size() >= 5 && value.substr(0, 2) == "\"\"" && value.substr(value.size() - 2) == "\"\"" &&
-        line.substr(start, eq - start).find('"') == std::string_view::npos &&
-        line.substr(start, eq - start).find("//") == std::string_view::npos) {
+        !commentInKey) {
       entry.value.assign(value.substr(2, value.size() - 4));
       entry.quoted = true;
       AddKeyEntry(sec, line.substr(start, eq - start), std::move(entry), st);

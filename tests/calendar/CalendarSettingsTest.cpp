@@ -6,6 +6,8 @@
 #include "ZmanimFixture.h"
 #include "calendar/CalendarSettings.h"
 #include "calendar/HebrewCalendar.h"
+#include "calendar/HebrewDate.h"
+#include "calendar/ZmanimGenerator.h"
 #include "foundation/config/ConfigFile.h"
 
 namespace {
@@ -29,24 +31,24 @@ TEST_F(Settings, LocationTexts) {
     const char* engineName;  // null: empty (a coordinate location)
     double latitude, longitude;
     int timeZone;
-    bool table;
+    int source;  // 0 none, 1 the table, 2 computed for the coordinates
     int candleMinutes;
     bool message;
   };
   const Case cases[] = {
-      {"תל אביב", -1, true, "תל אביב יפו", 0, 0, -2, true, 20, false},
-      {"באר שבע", -1, true, "באר שבע", 0, 0, -2, true, 20, false},
-      {"חיפה", -1, true, "חיפה", 0, 0, -2, true, 30, false},
-      {"ירושלים", -1, true, "ירושלים", 0, 0, -2, true, 40, false},
-      {"ירושלים", 18, true, "ירושלים", 0, 0, -2, true, 18, false},
-      {"חולון", -1, true, "אזור חולון", 0, 0, -2, true, 30, false},
-      {"יהוד", -1, true, "סביון יהוד", 0, 0, -2, true, 30, false},
-      {"מקום -34.78/32.08 TZ:-3", -1, true, nullptr, 32.08, -34.78, -3, false, 30, false},
-      {"מקום 35.2,31.7", -1, true, nullptr, 31.7, 35.2, -2, false, 30, false},
-      {"נתניה", -1, true, "*** לא מוגדר ***", 32.08, -34.82, -2, false, 30, false},
-      {"", -1, true, "*** לא מוגדר ***", 32.08, -34.82, -2, false, 30, false},
-      {"מקום 34.78", -1, false, nullptr, 0, 0, 0, false, 0, true},
-      {"תל-אביב", -1, false, nullptr, 0, 0, 0, false, 0, true},
+      {"תל אביב", -1, true, "תל אביב יפו", 0, 0, -2, 1, 20, false},
+      {"באר שבע", -1, true, "באר שבע", 0, 0, -2, 1, 20, false},
+      {"חיפה", -1, true, "חיפה", 0, 0, -2, 1, 30, false},
+      {"ירושלים", -1, true, "ירושלים", 0, 0, -2, 1, 40, false},
+      {"ירושלים", 18, true, "ירושלים", 0, 0, -2, 1, 18, false},
+      {"חולון", -1, true, "אזור חולון", 0, 0, -2, 1, 30, false},
+      {"יהוד", -1, true, "סביון יהוד", 0, 0, -2, 1, 30, false},
+      {"מקום -34.78/32.08 TZ:-3", -1, true, nullptr, 32.08, -34.78, -3, 2, 30, false},
+      {"מקום 35.2,31.7", -1, true, nullptr, 31.7, 35.2, -2, 2, 30, false},
+      {"נתניה", -1, true, "*** לא מוגדר ***", 32.08, -34.82, -2, 0, 30, false},
+      {"", -1, true, "*** לא מוגדר ***", 32.08, -34.82, -2, 0, 30, false},
+      {"מקום 34.78", -1, false, nullptr, 0, 0, 0, 0, 0, true},
+      {"תל-אביב", -1, false, nullptr, 0, 0, 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
@@ -71,11 +73,37 @@ TEST_F(Settings, LocationTexts) {
     EXPECT_DOUBLE_EQ(g_CalendarLatitude, c.latitude);
     EXPECT_DOUBLE_EQ(g_CalendarLongitude, c.longitude);
     EXPECT_EQ(g_CalendarTimeZone, c.timeZone);
-    EXPECT_EQ(g_CalendarZmanimTable, c.table ? g_ZmanimTable : nullptr);
+    ZmanimSource* const sources[] = {nullptr, g_ZmanimTable, &CoordinateZmanimSource()};
+    EXPECT_EQ(g_CalendarZmanimTable, sources[c.source]);
     EXPECT_EQ(g_CandleLightingMinutes, c.candleMinutes);
     // The out text is the location text, completed only for a table name.
-    EXPECT_EQ(out, c.table ? W(c.engineName) : W(c.location));
+    EXPECT_EQ(out, c.source == 1 ? W(c.engineName) : W(c.location));
   }
+}
+
+// A place typed as coordinates shows every time the table would give, computed from the sun
+// as a generated table is: Jerusalem's coordinates on 12 March 2008 (standard time).
+TEST_F(Settings, APlaceGivenByCoordinatesHasEveryTime) {
+  ConfigFile values;
+  values.SetString("Parameters", "Location", W("בית -35.21/31.77 TZ:-2"));
+  values.SetInt("Parameters", "SummerClock", 0);
+  ASSERT_TRUE(ApplyCalendarSettings(&values, nullptr));
+  const HebrewDate day = FromGregorian(12, 3, 2008);
+  EXPECT_EQ(day.GetZmanTime(kZmanSunriseSeaLevel, false), 5 * 3600 + 53 * 60);
+  EXPECT_EQ(day.GetZmanTime(kZmanSunsetSeaLevel, false), 17 * 3600 + 46 * 60);
+  EXPECT_EQ(day.GetSunrise(), day.GetZmanTime(kZmanSunriseVisible, true));
+  ZmanimPlace place;
+  place.latitude = 31.77;
+  place.longitude = -35.21;
+  place.timeZone = -2;
+  const ZmanimDay computed = ComputeZmanimDay(place, 2008, 3, 12);
+  for (int column : kGeneratedZmanimColumns) {
+    SCOPED_TRACE(column);
+    const int shown = day.GetZmanTime(column, false);
+    EXPECT_GT(shown, 0);
+    if (column != kZmanSunriseVisible) EXPECT_EQ(shown, StoredZmanimValue(computed, column).value_or(-1));
+  }
+  EXPECT_EQ(day.GetZmanTime(kZmanCandleLighting, false), 17 * 3600 + 46 * 60 - g_CandleLightingMinutes * 60);
 }
 
 TEST_F(Settings, OptionsReachTheEngine) {

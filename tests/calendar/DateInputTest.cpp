@@ -89,6 +89,19 @@ TEST_F(DateInput, Errors) {
   EXPECT_EQ(mixed.year, 5768);
 }
 
+// Gregorian dates past the last Hebrew year the engine knows (7000, which ends in September
+// 3240) are refused with the help text, like any other date that is not one.
+TEST_F(DateInput, GregorianDatesBeyondTheHebrewYears) {
+  for (const char* input : {"1.1.3333", "1/1/3333", "23.4.3333", "1.12.3240", "12 mar 3500"}) {
+    const Parsed p = Parse(input);
+    EXPECT_EQ(p.kind, 0) << input;
+    EXPECT_EQ(p.description, W("dd.mm.yy  יום חודש שנה")) << input;
+  }
+  const Parsed last = Parse("1.1.3240");
+  EXPECT_EQ(last.kind, 3);
+  EXPECT_EQ(last.year, 7000);
+}
+
 TEST_F(DateInput, Descriptions) {
   std::string d = Parse("12.3.2008").description;
   EXPECT_EQ(d.find(W("יום ד' ")), 0u) << d;

@@ -143,8 +143,8 @@ TEST_F(ZmanimAlarmsTest, SpareTimeBelowTwoMinutesIsToldAfterAChange) {
 }
 
 TEST_F(ZmanimAlarmsTest, BadValuesGiveNoAlarms) {
-  // A coordinate location is not in the table.
-  ASSERT_TRUE(plat::WriteFileAtomic(CalendarValuesPath(), "[Parameters]\nLocation=31.7,-35.2\nAlarmMode=1\n"));
+  // A location that is neither in the table nor given by coordinates has no times.
+  ASSERT_TRUE(plat::WriteFileAtomic(CalendarValuesPath(), "[Parameters]\nLocation=" + W("נתניה") + "\nAlarmMode=1\n"));
   LoadZmanimAlarms(true);
   EXPECT_EQ(g_ZmanimAlarmCount, 0);
   bool told = false;
@@ -160,6 +160,24 @@ TEST_F(ZmanimAlarmsTest, BadValuesGiveNoAlarms) {
   std::string after;
   plat::ReadFile(CalendarValuesPath(), after);
   EXPECT_EQ(after, binary);
+}
+
+// A place given by coordinates has its times computed from the sun: its alarms are built and
+// sound before the computed midday, within the spare time.
+TEST_F(ZmanimAlarmsTest, APlaceGivenByCoordinatesHasAlarms) {
+  ASSERT_TRUE(plat::WriteFileAtomic(CalendarValuesPath(), "[Parameters]\nLocation=" + W("בית -35.21/31.77 TZ:-2") +
+                                                             "\nSummerClock=0\nAlarmMode=2\nSpareTime=5\nALARM_TMT_HATSOT=1\n"));
+  At(6, 0, 0);
+  LoadZmanimAlarms(true);
+  for (const std::string& m : messages) EXPECT_NE(m, W("כשלון במנגנון ההתרעות - מיקום לא נמצא!"));
+  ASSERT_EQ(g_ZmanimAlarmCount, 1);
+  const int midday = HebrewDate().GetZmanTime(kZmanChatzot, true);
+  // Jerusalem's midday in January, standard time: about 11:45.
+  EXPECT_NEAR(midday, 11 * 3600 + 45 * 60, 10 * 60);
+  EXPECT_EQ(g_ZmanimAlarms[0].time, midday);
+  Tick(midday - 5 * 60 - 6 * 3600 + 2);
+  EXPECT_FALSE(g_AlarmText.empty());
+  EXPECT_EQ(played.size(), 1u);
 }
 
 TEST_F(ZmanimAlarmsTest, AMissingSoundFilePlaysNothingQuietly) {

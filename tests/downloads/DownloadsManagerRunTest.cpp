@@ -223,6 +223,49 @@ TEST_F(RunFixture, EveryPageFailing) {
   EXPECT_FALSE(plat::FileExists(fx.Book("Books/dl/m.txt")));
 }
 
+// Pages that fail beside pages that come: the books are written, and the status counts the failures.
+TEST_F(RunFixture, SomePagesFailing) {
+  struct Case {
+    std::initializer_list<int> marked;
+    const char* status;
+  } cases[] = {
+      {{0, 4}, "הפעולה הסתיימה, אך 1 מתוך 3 דפים לא הורדו"},
+      {{3, 4}, "הפעולה הסתיימה, אך 1 מתוך 2 דפים לא הורדו"},
+  };
+  for (const Case& c : cases) {
+    Mark(c.marked);
+    EXPECT_EQ(Run(), H(c.status));
+  }
+  EXPECT_NE(BookText("a1.txt").find(H("דף ") + "a0002"), std::string::npos);
+  EXPECT_NE(BookText("b.txt").find(H("דף ") + "b0001"), std::string::npos);
+  EXPECT_FALSE(plat::FileExists(fx.Book("Books/dl/m.txt")));
+}
+
+// A book's folder that the library lacks is made when it lies under "Books", and only there.
+TEST_F(RunFixture, TheBooksMissingFolder) {
+  struct Case {
+    const char* folder;
+    bool made;
+  } cases[] = {
+      {"Books/07_ספרים להורדה", true},
+      {"Books/חדש/עמוק", true},
+      {"Other/חדש", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    table.GetSub(3)->Book->Folder = H(c.folder);
+    Mark({3});
+    const std::string book = fx.Book(std::string(c.folder) + "/b.txt");
+    if (c.made) {
+      EXPECT_EQ(Run(), H("הפעולה הושלמה בהצלחה"));
+      EXPECT_NE(ReadBytes(book).find(H("דף ") + "b0001"), std::string::npos);
+    } else {
+      EXPECT_EQ(Run(), H("כשלון בכתיבת קובץ: ") + book);
+      EXPECT_FALSE(plat::PathExists(plat::FolderOf(book)));
+    }
+  }
+}
+
 TEST_F(RunFixture, BrokenOrHugePageKeepsTheEarlierCopy) {
   // A body that breaks off, and an answer beyond the limit of a page.
   for (const char* path : {"/broken", "/huge"}) {

@@ -280,6 +280,45 @@ TEST_F(DownloadsTableTest, UnsafeRecordsAreSkipped) {
   EXPECT_EQ(top, (std::vector<std::string>{"program", "user", "x"}));
 }
 
+// Page ranges that no real table has are skipped with a message, before any page list is made.
+TEST_F(DownloadsTableTest, RangesBeyondThePageLimitAreSkipped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> ranges;
+    long long pages;  // 0: skipped
+  } cases[] = {
+      {"20,000,000 pages", {"Numer1From=1", "Numer1To=20000000"}, 0},
+      {"two ranges multiplied", {"Numer1From=1", "Numer1To=1000", "Numer2From=1", "Numer2To=1000"}, 0},
+      {"the widest range", {"Numer1From=-2147483647", "Numer1To=2147483647", "Numer2From=-2147483647", "Numer2To=2147483647"}, 0},
+      {"just over", {"Numer1From=1", "Numer1To=100001"}, 0},
+      {"at the limit", {"Numer1From=1", "Numer1To=250", "Numer2From=1", "Numer2To=400"}, 100000},
+      {"an empty range", {"Numer1From=5", "Numer1To=4"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"[Book]", "BookName=big", "Folder=Books", "[Sub]", "SubName=big", "FileName=big.txt",
+                                      "TempUrl=https://example.org/<Numer1>_<Numer2>", "TempHtml=big_<Numer1>_<Numer2>.html"};
+    lines.insert(lines.end(), c.ranges.begin(), c.ranges.end());
+    lines.insert(lines.end(), {"[Book]", "BookName=good", "Folder=Books"});
+    lines.insert(lines.end(), kGoodSub.begin(), kGoodSub.end());
+    fx.WriteTable(lines);
+    DownloadsManagerDbase t;
+    MessageCatcher caught;
+    ASSERT_TRUE(fx.Load(t));
+    if (c.pages != 0) {
+      ASSERT_EQ(t.GetSubCount(), 2);
+      EXPECT_EQ(static_cast<long long>(t.GetSub(0)->PageUrls.size()), std::max(0LL, c.pages));
+      EXPECT_TRUE(caught.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(t.GetSubCount(), 1);
+    EXPECT_EQ(t.GetSub(0)->FileName, "good.txt");
+    ASSERT_EQ(caught.Messages().size(), 1u);
+    EXPECT_NE(caught.Messages()[0].find("record skipped: "), std::string::npos);
+    EXPECT_NE(caught.Messages()[0].find("big"), std::string::npos);
+  }
+}
+
 TEST_F(DownloadsTableTest, LocalStateAndCaseOfTheFolder) {
   fx.WriteTable(Table({"[Book]", "BookName=good", "Folder=Books\\Sub"}, kGoodSub));
   WriteBytes(fx.Book("books/SUB/good.txt"), "&Quality=0300&Quantity=0450&UniqueId=7&DownTime2=1234&Downloaded=1\r\n$ x\r\n");

@@ -32,7 +32,11 @@ class StepClock : public plat::Clock {
         .count();
   }
   std::time_t WallTime() override { return static_cast<std::time_t>(wall.load()); }
-  void SleepMs(int) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  void SleepMs(int) override {
+    ++sleeps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::atomic<int> sleeps{0};  // the checker's pauses so far
 };
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -331,6 +335,55 @@ TEST_F(UpdateCheckerTest, PagesThatOfferNothingToDownload) {
   SetPage(9, "<!--CHECK_DELAY=60-->");
   clock.wall += 60;
   ASSERT_TRUE(WaitUntil([&] { return server->Count("/installer.exe") == 2; }));
+}
+
+// While the wall time stands still, the checker pauses every turn and asks again only when
+// its delay (never below a minute) or its retry time has passed.
+TEST_F(UpdateCheckerTest, NoPageMakesTheCheckerAskWithoutPause) {
+  struct Case {
+    const char* name;
+    std::function<void()> page;
+    int delay;         // the delay the checker keeps
+    int nextSeconds;   // when the next check comes
+    int installerReads;
+  } cases[] = {
+      {"no download, delay 0",
+       [&] { SetPage(7, "<!--CHECK_DELAY=0-->", "http://127.0.0.1:" + std::to_string(server->Port()) + "/installer.exe"); },
+       60, 60, 0},
+      {"negative delay", [&] { SetPage(7, "<!--CHECK_DELAY=-5--><!--DISABLE_DOWNLOAD=1-->"); }, 60, 60, 0},
+      {"wrong hash, delay 30", [&] { SetPage(7, "<!--CHECK_DELAY=30-->", "", Sha256Hex("something else")); }, 60, 300, 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.page();
+    clock.wall += 86400 * 2;
+    ResetUpdateCheckTime();
+    const int pagesBefore = server->Count("/Downloads2.htm");
+    const int installersBefore = server->Count("/installer.exe");
+    SetUpdateCheckMode(2, user);
+    ASSERT_TRUE(WaitUntil([&] { return server->Count("/Downloads2.htm") > pagesBefore && g_UpdateLastCheckTime.load() != 0; }));
+    // A hundred turns later: the first check's reads (three with a download) and the daily plain read.
+    const int sleeps = clock.sleeps.load();
+    ASSERT_TRUE(WaitUntil([&] { return clock.sleeps.load() >= sleeps + 100 || server->Count("/Downloads2.htm") > pagesBefore + 20; }));
+    EXPECT_LE(server->Count("/Downloads2.htm"), pagesBefore + 4);
+    EXPECT_EQ(server->Count("/installer.exe"), installersBefore + c.installerReads);
+    EXPECT_EQ(g_UpdateCheckDelay.load(), c.delay);
+    EXPECT_EQ(NextCheck(), clock.wall + c.nextSeconds);
+    // Once the time has come, it checks again.
+    const int pagesNow = server->Count("/Downloads2.htm");
+    clock.wall += c.nextSeconds;
+    ASSERT_TRUE(WaitUntil([&] { return server->Count("/Downloads2.htm") > pagesNow; }));
+    SetUpdateCheckMode(1, user);
+  }
+}
+
+// A page far longer than any update page is broken off, not fetched whole.
+TEST_F(UpdateCheckerTest, AnOversizedPageIsNotRead) {
+  SetPage(7, std::string(3 << 20, ' '));
+  UpdatePageInfo info;
+  EXPECT_EQ(FetchUpdateInfo(info), 0);
+  SetPage(7, std::string(200000, ' '));  // longer than the part read, shorter than the limit
+  EXPECT_EQ(FetchUpdateInfo(info), 7);
 }
 
 TEST_F(UpdateCheckerTest, TheInterruptAddress) {

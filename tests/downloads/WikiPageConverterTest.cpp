@@ -83,6 +83,9 @@ TEST_F(WikiConverter, ExtractingText) {
       {"a<div style=\"border: 1px\">box</div>b", "ab"},
       {"a<div style=\"border: 1px\">box", "a"},
       {"a<b", "a"},
+      // A broken tag that runs into the next one is dropped, not copied with the tag inside it.
+      {"a</supx<i onclick=\"f()\">b", "ab"},
+      {"a<sup<b>1</b>", "a<b>1</b>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

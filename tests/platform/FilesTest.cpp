@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,44 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
   EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
   // A write into a missing folder fails and creates nothing.
   EXPECT_FALSE(plat::WriteFileAtomic(dir + "/missing/b.txt", "x"));
+}
+
+// A writer ended before its rename (kill -9) leaves its temporary file; the next write of the
+// same file removes those of processes that are gone, and nothing else.
+TEST_F(FilesTest, TheNextWriteRemovesTemporariesOfEndedProcesses) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"a.txt.tmp" + dead + "_0", true},
+      {"a.txt.tmp" + dead + "_17", true},
+      {"a.txt.tmp" + live + "_3", false},            // its process runs
+      {"a.txt.tmp" + std::to_string(::getpid()) + "_99", false},  // this process's own
+      {"a.txt.tmp" + dead + "_", false},
+      {"a.txt.tmp" + dead + "_1_2", false},
+      {"a.txt.tmp" + dead + "x_1", false},
+      {"a.txt.tmp" + dead, false},
+      {"b.txt.tmp" + dead + "_0", false},            // another file's
+      {"aa.txt.tmp" + dead + "_0", false},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(dir, c.name), "half"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "WriteFileAtomic" : "ReplaceFile");
+    if (round == 0) {
+      ASSERT_TRUE(plat::WriteFileAtomic(dir + "/a.txt", "whole"));
+    } else {
+      for (const Case& c : cases) ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(dir, c.name), "half"));
+      const std::string tmp = plat::TempSiblingPath(dir + "/a.txt");
+      ASSERT_TRUE(plat::WriteFileAtomic(tmp, "streamed"));
+      ASSERT_TRUE(plat::ReplaceFile(tmp, dir + "/a.txt"));
+    }
+    for (const Case& c : cases) EXPECT_EQ(plat::FileExists(plat::JoinPath(dir, c.name)), !c.removed) << c.name;
+  }
 }
 
 // The failing-write seam: streaming writers (a temporary file of their own, then ReplaceFile)

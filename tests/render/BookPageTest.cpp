@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -319,3 +321,47 @@ TEST_F(BookPageTest, AFiftyMegabyteBookRenders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file-size limit of the process: every write past it fails as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+}  // namespace
+
+// A page that cannot be written (a full disk) is told, once for a run of failures, and not
+// shown blank.
+TEST_F(BookPageTest, APageThatCannotBeWrittenIsToldOnce) {
+  std::vector<std::string> told;
+  const UserMessageHandler before = SetUserMessageHandler([&](std::string_view text, std::string_view, unsigned) {
+    told.emplace_back(text);
+    return 1;
+  });
+  {
+    FullDisk full(512);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Render(1001), "") << i;
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(cp1255::W("התכנית נכשלה בכתיבה לקובץ זמני!")), std::string::npos);
+  // Written again: a later failure is told again.
+  EXPECT_NE(Render(1001), "");
+  {
+    FullDisk full(512);
+    EXPECT_EQ(Render(1001), "");
+  }
+  EXPECT_EQ(told.size(), 2u);
+  SetUserMessageHandler(before);
+}

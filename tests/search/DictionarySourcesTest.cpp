@@ -47,6 +47,38 @@ TEST(DictionaryNormalizer, CrossReferencesAndKinds) {
   EXPECT_EQ(out, H("\r\n\r\n// א\r\nאב=z\r\n\r\n// ג\r\nגד=y\r\n\r\n// ב\r\nבא'=x\r\n"));
 }
 
+// The written form reads back as the same entries and sorts the same way, so that from the
+// second normalisation on the text stays as it is.
+TEST(DictionaryNormalizer, NormalFormReadsBackTheSame) {
+  struct Case {
+    const char* in;
+    bool merge;
+    const char* once;
+    const char* normal = nullptr;  // when the second round differs from the first
+  } cases[] = {
+      // A key that begins with a digit, without a source number: the blank in front keeps the
+      // digits in the key.
+      {" 2 אב=x\n", false, "\r\n\r\n// 2\r\n 2 אב=x\r\n"},
+      {"5 7א=x\n", false, "\r\n\r\n// 7\r\n5 7א=x\r\n"},
+      // A key that begins with '/' is not written as a comment.
+      {" /אב=x\n", false, "\r\n\r\n// /\r\n /אב=x\r\n"},
+      // The empty meaning that goes leaves the cross-reference alone: it sorts as one.
+      {"אב=*see\nאב=\nאג=y\n", false, "\r\n\r\n// א\r\nאג=y\r\nאב=*see\r\n"},
+      // A merged line that begins with a cross-reference, or with the joiner after an empty
+      // meaning, sorts as a cross-reference.
+      {"אב=*see\nאב=אם\nאג=y\n", true, "\r\n\r\n// א\r\nאג=y\r\nאב=*see *** אם\r\n"},
+      {"אב=\nאב=*ראש\nאג=y\n", true, "\r\n\r\n// א\r\nאג=y\r\nאב= *** *ראש\r\n",
+       "\r\n\r\n// א\r\nאג=y\r\nאב=*** *ראש\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string once = Normalized(H(c.in), c.merge);
+    EXPECT_EQ(once, H(c.once)) << c.in;
+    const std::string twice = Normalized(once, c.merge);
+    EXPECT_EQ(twice, H(c.normal ? c.normal : c.once)) << c.in;
+    EXPECT_EQ(Normalized(twice, c.merge), twice) << c.in;
+  }
+}
+
 TEST(FoldPointedHeadword, Cases) {
   struct Case {
     const char* value;

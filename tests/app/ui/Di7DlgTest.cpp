@@ -22,6 +22,7 @@
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/FullDisk.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
@@ -210,6 +211,25 @@ TEST_F(Di7DlgTest, ClosingSavesTheSettingsAndEmptiesOnlyTheTempFolder) {
   ASSERT_TRUE(saved.Load(plat::JoinPath(userData_, "UserConfig.txt")));
   EXPECT_STREQ(saved.GetString("General", "HistorySize", "missing"), "100");
   EXPECT_STRNE(saved.GetString("General", "WindowPlacement", ""), "");
+}
+
+// Quitting on a full disk: the settings that cannot be saved are told once, and the settings
+// file keeps what it held.
+TEST_F(Di7DlgTest, QuittingOnAFullDiskTellsOnceThatTheSettingsAreLost) {
+  const std::string config = plat::JoinPath(userData_, "UserConfig.txt");
+  const std::string before = "[General]\r\nHistorySize=77\r\n";
+  WriteBytes(config, before);
+  CDi7Dlg* dlg = Start();
+  MessageCatcher messages;
+  plat::FailEveryReplacingWrite();
+  dlg->OnCancel();
+  plat::FailReplacingWrite(0);
+  EXPECT_EQ(ReadBytes(config), before);
+  int told = 0;
+  for (const std::string& m : messages.Messages()) told += m.find("UserConfig.txt") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  for (const plat::FolderEntry& e : plat::ListFolder(userData_)) EXPECT_EQ(e.name.find(".tmp"), std::string::npos) << e.name;
 }
 
 TEST_F(Di7DlgTest, AnEmptyTempFolderPathDeletesNothingAtClosing) {

@@ -13,6 +13,7 @@
 #include "foundation/messages/FileDialogs.h"
 #include "platform/Files.h"
 #include "tests/downloads/DownloadsFixtures.h"
+#include "tests/downloads/ui/UserClose.h"
 #include "tests/support/WxTestSupport.h"
 
 namespace {
@@ -115,6 +116,21 @@ TEST_F(ImportDlg, DropsTakeOnlyAnExactLmd) {
   EXPECT_EQ(dlg->m_bundlePath, lower);
   EXPECT_EQ(dlg->List()->GetItemCount(), 1);
   dlg->Destroy();
+}
+
+// The window closes by its Hebrew close button and by Escape, without a window manager's box.
+TEST_F(ImportDlg, TheCloseButtonAndEscapeCloseTheWindow) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "the close button");
+    DownloadsImportDlg dlg(nullptr, fx.folders);
+    dlg.m_bundlePath = bundlePath;
+    const UserCloseResult r = CloseAsTheUser(dlg, wxID_CANCEL, escape);
+    EXPECT_EQ(r.code, wxID_CANCEL);
+    EXPECT_TRUE(r.buttonShown);
+    EXPECT_EQ(r.label, "סגור");
+    EXPECT_TRUE(r.rightToLeft);
+    EXPECT_EQ(dlg.List()->GetItemCount(), 5);
+  }
 }
 
 TEST_F(ImportDlg, CancelInTheFirstPromptClosesTheDialog) {

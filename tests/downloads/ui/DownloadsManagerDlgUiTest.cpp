@@ -26,6 +26,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "tests/downloads/DownloadsFixtures.h"
+#include "tests/downloads/ui/UserClose.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/WxTestSupport.h"
 
@@ -134,6 +135,21 @@ TEST_F(ManagerDlg, OpeningWithAnUnknownBookListsEverything) {
   EXPECT_EQ(g_DownloadsManagerDlg, dlg);
   Destroy(dlg);
   EXPECT_EQ(g_DownloadsManagerDlg, nullptr);
+}
+
+// The window closes by its Hebrew close button and by Escape, without a window manager's box.
+TEST_F(ManagerDlg, TheCloseButtonAndEscapeCloseTheWindow) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "the close button");
+    DownloadsManagerDlg dlg(nullptr, fx.folders, fx.tmp.Sub("user"));
+    dlg.m_endPauseMs = 0;
+    const UserCloseResult r = CloseAsTheUser(dlg, DownloadsManagerDlg::kCloseId, escape);
+    EXPECT_EQ(r.code, wxID_CANCEL);
+    EXPECT_TRUE(r.buttonShown);
+    EXPECT_EQ(r.label, "סגור");
+    EXPECT_TRUE(r.rightToLeft);
+    EXPECT_EQ(g_DownloadsManagerDlg, nullptr);
+  }
 }
 
 TEST_F(ManagerDlg, OpeningWithAKnownBookMarksItsMissingParts) {

@@ -239,6 +239,28 @@ TEST(ConfigFileSave, ValuesSurviveASaveAndALoad) {
   EXPECT_STREQ(FromText(q.SaveToText()).GetString("S", "k"), "with \" quote");
 }
 
+// Keys that the reader takes from a plain line keep their values through a save and a load,
+// also when the value needs the protected form.
+TEST(ConfigFileSave, KeysWithQuotesAndSlashesKeepValuesThatNeedProtection) {
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"חז\"ל", "חכמינו ז\"ל"}, {"a\"b", "say \"hi\""}, {"\"", "\""},
+      {"http://x", "a \"b\""},  {"u//v", "c //d"},         {"q\"", " edge \" "},
+  };
+  ConfigFile cfg;
+  for (const auto& c : cases) ASSERT_TRUE(cfg.SetString("S", cp1255::W(c.key), cp1255::W(c.value)));
+  const std::string text = cfg.SaveToText();
+  ConfigFile back = FromText(text);
+  for (const auto& c : cases) {
+    const char* v = back.GetString("S", cp1255::W(c.key));
+    ASSERT_NE(v, nullptr) << c.key << "\n" << text;
+    EXPECT_EQ(std::string(v), cp1255::W(c.value)) << c.key << "\n" << text;
+  }
+  EXPECT_EQ(FromText(text).SaveToText(), text);
+}
+
 TEST(ConfigFileSave, LineBreaksInsideAValueStartNoLinesOfTheirOwn) {
   ConfigFile cfg;
   cfg.SetString("S", "k", "a\r\n[Injected]\r\nx=1");
