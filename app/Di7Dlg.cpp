@@ -112,6 +112,7 @@ CDi7Dlg::~CDi7Dlg() {
   plat::InstallEndRequestHandler({});
   KillDialogTimer(kPollTimerId);
   SetReloadMyBooksHandler({});
+  SetAddNewBooksHandler({});
   DestroyBookEditor();
   DestroyPlayerPane();
   DestroyContents();
@@ -190,6 +191,7 @@ void CDi7Dlg::OnInitDialog() {
   FillFavoritesTree();
   InitNavigation();
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
+  SetAddNewBooksHandler([this](const std::vector<std::string>& folders) { AddNewBooks(folders); });
   InitServices();
   InitLinkSettings();
   InitSettingsPanel();

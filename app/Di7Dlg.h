@@ -117,13 +117,17 @@ class CDi7Dlg : public XDialog {
 
   // ---- The book tree
   wxTreeCtrl* BookTree() const { return m_tree; }
-  // Reads the user's books again, takes back a save of the books editor that was cut short,
-  // and reads them again when it did (Di7DlgEditorUi.cpp).
+  // Adds the books of the Books folder that the table does not hold yet, reads the user's books
+  // again, takes back a save of the books editor that was cut short, and reads them again when
+  // it did (Di7DlgEditorUi.cpp).
   void RebuildBookTree();
   // Reads the user's books again keeping the search scope: the tabs' book handles follow their
   // books and the tree is filled again (through the library's books-changed hook). Every
   // reload of the user's books goes through here (GlobalReloadMyBooks too).
   void ReloadMyBooks();
+  // Adds the new books of folders that a download or an import wrote to, keeping the search
+  // scope as ReloadMyBooks does (GlobalAddNewBooks goes through here).
+  void AddNewBooks(const std::vector<std::string>& folders);
   // The book of a tree item (the selected item when none is given); null for a folder.
   BookInfo* GetBookOfTreeItem(wxTreeItemId item = wxTreeItemId()) const;
   // Sets the check state of the item and everything below it (the whole tree for the root),

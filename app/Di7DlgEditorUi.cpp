@@ -18,6 +18,7 @@
 #include "personal/TextEditorDlg.h"
 #include "personal/UserBookEditor.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "render/RenderGlobals.h"
 
 namespace {
@@ -164,7 +165,16 @@ void CDi7Dlg::ReloadMyBooks() {
   m_scopeAcrossReload.reset();
 }
 
+void CDi7Dlg::AddNewBooks(const std::vector<std::string>& folders) {
+  m_scopeAcrossReload = EncodeBookSelection();
+  BookLibrary::Instance().AddNewBooks(folders);
+  m_scopeAcrossReload.reset();
+}
+
 void CDi7Dlg::RebuildBookTree() {
+  // Books put into the Books folder since the start (by hand, too) join the tree.
+  const std::string& program = BookLibrary::Instance().Folders().programFolder;
+  if (!program.empty()) AddNewBooks({plat::JoinPath(program, "Books")});
   ReloadMyBooks();
   // A save cut short left its file among the user's books: taken back, then read again.
   if (RenameNewUserBooks()) ReloadMyBooks();

@@ -184,7 +184,8 @@ std::string BeforeImportBackupPath(std::string_view backupsFolder, std::time_t n
 
 bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBundleEntry>& entries,
                          const std::vector<int>& markedEntries, std::string_view bundlePath, bool autoBackup,
-                         std::time_t now, const DownloadsMessageSink& sink) {
+                         std::time_t now, const DownloadsMessageSink& sink, ImportOutcome* outcome) {
+  ImportOutcome done;
   if (autoBackup) {
     MarkCheckedSubs(table, entries, markedEntries);
     const std::string& folder = table.Folders().backupsFolder;
@@ -209,17 +210,31 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
   }
   std::vector<Pending> pending;
   for (std::size_t k = 0; k < markedEntries.size(); ++k) {
+    if (!subs[k]) ++done.failed;
     if (!subs[k] || lastOf[subs[k]->GetBookFilePath()] != k) continue;
     Pending p;
     if (WriteImportCopy(entries[markedEntries[k]], bundlePath, *subs[k], p.book, p.copy)) pending.push_back(std::move(p));
+    else ++done.failed;
   }
   const bool flushed = !pending.empty() && plat::FlushFileSystem(plat::FolderOf(pending.front().book));
-  for (const Pending& p : pending) PutCopyInPlace(p.copy, p.book, sink, flushed);
+  for (const Pending& p : pending) {
+    if (PutCopyInPlace(p.copy, p.book, sink, flushed)) done.importedBooks.push_back(p.book);
+    else ++done.failed;
+  }
+  if (outcome) *outcome = std::move(done);
   // Emptied first: loading adds to what the table holds.
   table.Clear();
   table.LoadFromFolders();
   LoadBundle(bundlePath, entries, sink);
   return true;
+}
+
+std::string ImportDoneMessage(const ImportOutcome& outcome) {
+  const int imported = static_cast<int>(outcome.importedBooks.size());
+  if (imported == 0 && outcome.failed == 0) return cp1255::W("לא סומנו ספרים לביצוע הפעולה");
+  if (outcome.failed == 0) return cp1255::W("יבוא הספרים הושלם בהצלחה - מספר הספרים שיובאו: ") + std::to_string(imported);
+  return cp1255::W("יבוא הספרים הסתיים, אך ") + std::to_string(outcome.failed) + cp1255::W(" מתוך ") +
+         std::to_string(imported + outcome.failed) + cp1255::W(" ספרים לא יובאו");
 }
 
 std::string EntryNameText(const DownloadsBundleEntry& entry) { return dltext::UnescapeHeaderValue(entry.BookName); }

@@ -76,10 +76,18 @@ std::string BeforeImportBackupPath(std::string_view backupsFolder, std::time_t n
 // The import of the marked entries: the backup of the library's copies first when autoBackup
 // is set (the folder made when missing; a failed backup changes no book and gives false), then
 // ImportEntry for each in order. Afterwards the table is loaded again from its folders (emptied
-// first) and the bundle read again into entries.
+// first) and the bundle read again into entries. outcome, when given, receives the book files
+// written and the number of marked books that were not.
+struct ImportOutcome {
+  std::vector<std::string> importedBooks;
+  int failed = 0;
+};
 bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBundleEntry>& entries,
                          const std::vector<int>& markedEntries, std::string_view bundlePath, bool autoBackup,
-                         std::time_t now, const DownloadsMessageSink& sink = {});
+                         std::time_t now, const DownloadsMessageSink& sink = {}, ImportOutcome* outcome = nullptr);
+// The message that ends an import (Windows-1255): how many books came in, and how many of the
+// marked ones did not.
+std::string ImportDoneMessage(const ImportOutcome& outcome);
 
 // The texts of the list's columns: "דפים" (Quantity / 10 percent, at most 100), "נבדקו" (" - "
 // below a Quantity of 10, else Quality / 10 percent) and "זמן עדכון" (the time stamp with its TAB

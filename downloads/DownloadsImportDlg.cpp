@@ -12,6 +12,9 @@
 #include "foundation/draw/DrawUtilsUi.h"
 #include "foundation/lists/MyList.h"
 #include "foundation/messages/FileDialogs.h"
+#include "foundation/messages/UserMessage.h"
+#include "library/BookLibrary.h"
+#include "platform/Files.h"
 #include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
@@ -178,11 +181,24 @@ std::vector<int> DownloadsImportDlg::CheckedEntries() const {
 
 void DownloadsImportDlg::OnImport() {
   TakeCheckBoxes();
+  ImportOutcome outcome;
+  bool imported = false;
   {
     wxBusyCursor wait;
-    ImportMarkedEntries(m_table, m_entries, CheckedEntries(), m_bundlePath, m_autoBackup, std::time(nullptr));
+    imported = ImportMarkedEntries(m_table, m_entries, CheckedEntries(), m_bundlePath, m_autoBackup,
+                                   std::time(nullptr), {}, &outcome);
   }
   FillList();
+  // A failed backup has told its own message and changed no book.
+  if (!imported) return;
+  // The folders of the books written, so that the library's book tree shows the new ones.
+  std::vector<std::string> folders;
+  for (const std::string& book : outcome.importedBooks) {
+    std::string folder = plat::FolderOf(book);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  if (!folders.empty()) GlobalAddNewBooks(folders);
+  ShowUserMessage(ImportDoneMessage(outcome), {}, kMsgOk | kMsgIconInfo | kMsgRightToLeft);
 }
 
 void DownloadsImportDlg::TakeCheckBoxes() {

@@ -9,6 +9,7 @@
 #include <wx/wupdlock.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "downloads/BookBundles.h"
@@ -23,6 +24,7 @@
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/net/Download.h"
+#include "library/BookLibrary.h"
 #include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -293,6 +295,7 @@ void DownloadsManagerDlg::OnTimerTick() {
   if (g_DownloadRunDone.load()) {
     g_DownloadRunDone = false;
     if (m_worker.joinable()) m_worker.join();
+    AddRunBooks();
     EnableControls(true);
     if (m_refreshAfterRun) ReloadLocalState();
     g_DownloadStopRequest = false;
@@ -399,6 +402,20 @@ void DownloadsManagerDlg::StopAndWait() {
   }
   g_DownloadRunDone = false;
   g_DownloadStopRequest = false;
+  // The books written before the stop are in the library as well.
+  AddRunBooks();
+}
+
+void DownloadsManagerDlg::AddRunBooks() {
+  // The folders of the run's books: a book file new in one of them joins the book tree.
+  std::vector<std::string> folders;
+  for (int i = 0; i < m_table.GetSubCount(); ++i) {
+    const DownloadsSubRecord* sub = m_table.GetSub(i);
+    if (!sub || !sub->Marked || !sub->Book) continue;
+    std::string folder = plat::FolderOf(sub->GetBookFilePath());
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  if (!folders.empty()) GlobalAddNewBooks(folders);
 }
 
 void DownloadsManagerDlg::EndWindow() {

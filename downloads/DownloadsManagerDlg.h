@@ -135,6 +135,8 @@ class DownloadsManagerDlg : public wxDialog {
 
  private:
   void StopAndWait();
+  // Adds the new book files of the folders of the run's marked books to the library.
+  void AddRunBooks();
   void RunImport(DownloadsImportDlg& dlg);
   void EndWindow();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <unordered_set>
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
@@ -604,6 +605,87 @@ bool BookLibrary::ReloadMyBooks(LibraryScanReport* reportOut) {
   return true;
 }
 
+int BookLibrary::AddNewBooks(const std::vector<std::string>& folders, LibraryScanReport* reportOut) {
+  if (folders_.programFolder.empty()) return 0;
+  const std::string books = plat::ResolveCase(plat::JoinPath(folders_.programFolder, "Books"));
+  if (!plat::FolderExists(books)) return 0;
+  // The files below the folders, in walk order; a folder named twice, or inside another one
+  // named, gives its files once.
+  std::vector<ScanItem> items;
+  std::unordered_set<std::string> planned;
+  for (const std::string& named : folders) {
+    const std::string folder = plat::ResolveCase(plat::NormalizeSeparators(named));
+    std::string relative;
+    if (folder != books) {
+      if (folder.size() <= books.size() + 1 || folder.compare(0, books.size(), books) != 0 ||
+          folder[books.size()] != '/')
+        continue;
+      relative = folder.substr(books.size() + 1);
+    }
+    // The depth of the folder below Books, as the walk counts it; a path that climbs out of
+    // its folder is not taken.
+    int depth = 0;
+    bool climbs = false;
+    for (std::size_t at = 0; at < relative.size();) {
+      std::size_t end = std::min(relative.find('/', at), relative.size());
+      const std::string_view part = std::string_view(relative).substr(at, end - at);
+      if (part.empty() || part == "." || part == "..") climbs = true;
+      ++depth;
+      at = end + 1;
+    }
+    if (climbs || depth > kMaxFolderDepth || !plat::FolderExists(folder)) continue;
+    std::vector<ScanItem> found;
+    Listings none;
+    PlanFolder(folder, relative, depth, none, found);
+    for (ScanItem& item : found)
+      if (planned.insert(item.path).second) items.push_back(std::move(item));
+  }
+
+  std::unordered_set<std::string> held;
+  for (int i = 0; i < libraryBookCount_; ++i) held.insert(g_BookTable[i].path);
+  LibraryScanReport report;
+  report.booksFolderFound = lastReport_.booksFolderFound;
+  report.libraryBooks = libraryBookCount_;
+  std::vector<ScanItem*> added;
+  for (ScanItem& item : items) {
+    if (!item.folderProblem.empty()) {
+      report.skipped.push_back({item.path, item.folderProblem});
+      continue;
+    }
+    SetRecordPath(item.record, item.path);
+    if (held.count(item.record.path)) continue;
+    ReadItem(item, false, nullptr);
+    if (item.ok) added.push_back(&item);
+    else report.skipped.push_back({item.path, item.why});
+  }
+  if (added.empty()) {
+    if (reportOut) *reportOut = report;
+    return 0;
+  }
+
+  // The user's books follow the library's: they are taken out, and read again after the new
+  // books, as ReloadMyBooks reads them.
+  if (g_HelpBook && g_HelpBook->tableIndex >= libraryBookCount_) g_HelpBook = nullptr;
+  ReloadedBooks reloaded;
+  for (int i = libraryBookCount_; i < g_BookTable.Count(); ++i)
+    reloaded.before_.emplace(&g_BookTable[i].info, g_BookTable[i].info.uniqueId);
+  const int first = libraryBookCount_;
+  g_BookTable.Truncate(first);
+  for (ScanItem* item : added) {
+    if (report.tableFull) break;
+    AddRecord(item->path, std::move(item->record), false, report);
+  }
+  libraryBookCount_ = g_BookTable.Count();
+  if (!report.tableFull) ScanMyBooks(report);
+  Finish(first, report);
+  for (int i = libraryBookCount_; i < g_BookTable.Count(); ++i)
+    if (int id = g_BookTable[i].info.uniqueId; id >= 1) reloaded.after_.try_emplace(id, &g_BookTable[i].info);
+  lastReport_ = report;
+  if (reportOut) *reportOut = report;
+  if (booksChanged_) booksChanged_(reloaded);
+  return libraryBookCount_ - first;
+}
+
 BookInfo* ReloadedBooks::Current(BookInfo* held) const {
   auto was = before_.find(held);
   if (was == before_.end()) return held;  // null, or a book of the library
@@ -627,5 +709,24 @@ void GlobalReloadMyBooks() {
 std::function<void()> SetReloadMyBooksHandler(std::function<void()> handler) {
   std::function<void()> old = std::move(ReloadMyBooksHandler());
   ReloadMyBooksHandler() = std::move(handler);
+  return old;
+}
+
+namespace {
+std::function<void(const std::vector<std::string>&)>& AddNewBooksHandler() {
+  static std::function<void(const std::vector<std::string>&)> handler;
+  return handler;
+}
+}  // namespace
+
+void GlobalAddNewBooks(const std::vector<std::string>& folders) {
+  if (AddNewBooksHandler()) AddNewBooksHandler()(folders);
+  else BookLibrary::Instance().AddNewBooks(folders);
+}
+
+std::function<void(const std::vector<std::string>&)> SetAddNewBooksHandler(
+    std::function<void(const std::vector<std::string>&)> handler) {
+  std::function<void(const std::vector<std::string>&)> old = std::move(AddNewBooksHandler());
+  AddNewBooksHandler() = std::move(handler);
   return old;
 }

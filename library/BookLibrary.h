@@ -87,6 +87,15 @@ class BookLibrary {
   // pointers change (the hook is told how); those of the library's books stay.
   bool ReloadMyBooks(LibraryScanReport* report = nullptr);
 
+  // Adds the books of folders of the Books folder that a download or an import wrote to: the
+  // files below them (walked as the scan walks) that the table does not hold yet are read and
+  // their records put after the library's other books, the user's books read again after
+  // them, and the books-changed hook called, as after ReloadMyBooks. A new book whose id
+  // another record carries too is kept and reported, as the scan does; the record first in
+  // table order stays the one found by id. Folders outside the Books folder are passed over.
+  // Returns the number of books added; with none, nothing changes and the hook is not called.
+  int AddNewBooks(const std::vector<std::string>& folders, LibraryScanReport* report = nullptr);
+
   const LibraryFolders& Folders() const { return folders_; }
   const LibraryScanReport& LastReport() const { return lastReport_; }
   // The number of records that came from the Books folder; the user's books follow them.
@@ -164,6 +173,14 @@ class BookLibrary {
 // the reload). An empty handler restores the plain rescan; returns the previous one.
 void GlobalReloadMyBooks();
 std::function<void()> SetReloadMyBooksHandler(std::function<void()> handler);
+
+// Adds the new books of folders that a download or an import wrote to (BookLibrary::AddNewBooks
+// on the program's library), or runs the handler that the main window installs (which keeps
+// the book tree's search scope across the change). An empty handler restores the plain call;
+// returns the previous one.
+void GlobalAddNewBooks(const std::vector<std::string>& folders);
+std::function<void(const std::vector<std::string>&)> SetAddNewBooksHandler(
+    std::function<void(const std::vector<std::string>&)> handler);
 
 // The parameters that header lines and BooksConfig.txt sections may give, in this order.
 inline constexpr const char* kBookParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix",

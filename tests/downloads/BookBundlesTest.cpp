@@ -270,6 +270,28 @@ TEST_F(Bundles, OutsideInputWritesNothingOutside) {
   EXPECT_EQ(ReadBytes(fx.Book("Books/b.txt")), DownloadedBook(102, 5, "ב", "good\r\n"));
 }
 
+// The import tells which book files it wrote, and how many marked books it could not import.
+TEST_F(Bundles, ImportOutcomeAndItsMessage) {
+  DownloadsManagerDbase table;
+  ASSERT_TRUE(fx.Load(table));
+  const std::string newA = DownloadedBook(101, 200, "א", "new a\r\n");
+  const std::string newB = DownloadedBook(102, 200, "ב", "new b\r\n");
+  const std::string unknown = DownloadedBook(999, 200, "ז", "no record\r\n");
+  const std::string path = Bundle({newA, newB, unknown});
+  std::vector<DownloadsBundleEntry> entries = Read(path);
+  ASSERT_EQ(entries.size(), 3u);
+  ImportOutcome outcome;
+  ASSERT_TRUE(ImportMarkedEntries(table, entries, {0, 1, 2}, path, false, 0, {}, &outcome));
+  EXPECT_EQ(outcome.importedBooks, (std::vector<std::string>{fx.Book("Books/a.txt"), fx.Book("Books/b.txt")}));
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(ImportDoneMessage(outcome), H("יבוא הספרים הסתיים, אך 1 מתוך 3 ספרים לא יובאו"));
+  ASSERT_TRUE(ImportMarkedEntries(table, entries, {1}, path, false, 0, {}, &outcome));
+  EXPECT_EQ(outcome.importedBooks, std::vector<std::string>{fx.Book("Books/b.txt")});
+  EXPECT_EQ(ImportDoneMessage(outcome), H("יבוא הספרים הושלם בהצלחה - מספר הספרים שיובאו: 1"));
+  ASSERT_TRUE(ImportMarkedEntries(table, entries, {}, path, false, 0, {}, &outcome));
+  EXPECT_EQ(ImportDoneMessage(outcome), H("לא סומנו ספרים לביצוע הפעולה"));
+}
+
 TEST_F(Bundles, ImportedBooksAreSanitised) {
   DownloadsManagerDbase table;
   ASSERT_TRUE(fx.Load(table));

@@ -248,6 +248,67 @@ TEST_F(SampleTest, UserBooksKeepTheirIdsAcrossRestartsAndReloads) {
   EXPECT_EQ(notesNow, second);  // slid into the record of the removed book
 }
 
+// Books that a download or an import writes into the Books folder join the table without a new
+// start: only the new files of the named folders are read; the user's books follow them again.
+TEST_F(SampleTest, NewBooksOfChangedFoldersJoinTheTable) {
+  SampleLibrary lib = WriteSampleLibrary(tmp.Path());
+  Load(lib);
+  ASSERT_EQ(g_BookCount, 6);
+  const int libraryBefore = BookLibrary::Instance().LibraryBookCount();
+  BookInfo* library = GlobalFindBookByUniqueId(1002);
+  BookInfo* notes = GlobalFindBookByUniqueId(20000);
+  int hookCalls = 0;
+  BookInfo *libraryNow = nullptr, *notesNow = nullptr;
+  struct HookReset {
+    ~HookReset() { BookLibrary::Instance().SetBooksChangedHook({}); }
+  } hookReset;
+  BookLibrary::Instance().SetBooksChangedHook([&](const ReloadedBooks& reloaded) {
+    ++hookCalls;
+    libraryNow = reloaded.Current(library);
+    notesNow = reloaded.Current(notes);
+  });
+  const std::string mishna = plat::FolderOf(lib.Book("02_משנה/ברכות.txt"));
+  // Nothing new: nothing changes and the hook is not called.
+  EXPECT_EQ(BookLibrary::Instance().AddNewBooks({mishna}), 0);
+  EXPECT_EQ(hookCalls, 0);
+
+  WriteBytes(lib.Book("02_משנה/פאה.txt"), "&UniqueId=1900\r\n$ " + H("פאה") + "\r\n");
+  WriteBytes(lib.Book("02_משנה/סדר/שבת.txt"), "&UniqueId=1901\r\n$ " + H("שבת") + "\r\n");
+  // A new file whose id another book carries: kept and reported; the older one is found by id.
+  WriteBytes(lib.Book("02_משנה/כפול.txt"), "&UniqueId=1001\r\n$ x\r\n");
+  // A folder not named, and folders outside the Books folder, are not looked at.
+  WriteBytes(lib.Book("01_תנך/שמות.txt"), "&UniqueId=1902\r\n$ x\r\n");
+  WriteBytes(plat::JoinPath(tmp.Path(), "outside/o.txt"), "&UniqueId=1903\r\n$ x\r\n");
+  LibraryScanReport added;
+  EXPECT_EQ(BookLibrary::Instance().AddNewBooks({mishna, mishna + "/" + H("סדר"), plat::JoinPath(tmp.Path(), "outside"),
+                                                 mishna + "/../../outside"},
+                                                &added),
+            3);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_EQ(libraryNow, library);
+  ASSERT_NE(notesNow, nullptr);
+  EXPECT_EQ(notesNow, GlobalFindBookByUniqueId(20000));
+  EXPECT_EQ(notesNow->title, H("הערות שלי"));
+  EXPECT_EQ(BookLibrary::Instance().LibraryBookCount(), libraryBefore + 3);
+  ASSERT_EQ(g_BookCount, 9);
+  // In walk order after the library's other books; the user's books last.
+  EXPECT_EQ(g_BookTable[libraryBefore].info.uniqueId, 1001);
+  EXPECT_EQ(g_BookTable[libraryBefore + 1].info.uniqueId, 1901);
+  EXPECT_EQ(g_BookTable[libraryBefore + 2].info.uniqueId, 1900);
+  EXPECT_TRUE(g_BookTable[g_BookCount - 1].isUserBook);
+  EXPECT_EQ(GlobalFindBookByUniqueId(1900)->title, H("פאה"));
+  EXPECT_EQ(GlobalFindBookByUniqueId(1001), &g_BookTable[0].info);
+  EXPECT_EQ(GlobalFindBookByUniqueId(1902), nullptr);
+  EXPECT_EQ(GlobalFindBookByUniqueId(1903), nullptr);
+  ASSERT_EQ(added.duplicateIds.size(), 1u);
+  EXPECT_EQ(added.duplicateIds[0], (std::vector<int>{0, libraryBefore}));
+  EXPECT_EQ(FindUserBookId(H("#0000_הערות שלי")), 20000);
+  // The whole Books folder: only the file not yet held comes in.
+  EXPECT_EQ(BookLibrary::Instance().AddNewBooks({plat::JoinPath(lib.program, "Books")}), 1);
+  EXPECT_EQ(GlobalFindBookByUniqueId(1902)->title, "x");
+  EXPECT_EQ(hookCalls, 2);
+}
+
 TEST_F(SampleTest, BooksConfigOverridesTheHeader) {
   SampleLibrary lib = WriteSampleLibrary(tmp.Path());
   Load(lib);
