@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/pages/HtmlReport.h"
@@ -61,10 +62,10 @@ bool PathHas(std::string_view path, std::string_view part) {
   return plat::NormalizeSeparators(path).find(plat::NormalizeSeparators(part)) != std::string::npos;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to, std::string& out) {
   std::size_t at = s.find(from);
   if (at == std::string::npos) return;
-  std::string out;
+  out.clear();
   out.reserve(s.size());
   std::size_t last = 0;
   for (; at != std::string::npos; at = s.find(from, last)) {
@@ -74,6 +75,11 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   }
   out.append(s, last, std::string::npos);
   s.swap(out);
+}
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  std::string out;
+  ReplaceAll(s, from, to, out);
 }
 
 // Whether one of the eight bytes of w is c.
@@ -112,11 +118,25 @@ std::size_t ScanLinesBack(std::string_view text, std::size_t from, std::size_t f
   }
 }
 
-// The snippet of a result as HTML, the found-word links kept.
-std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool removePlusAndBackslash) {
+// Every link byte of the text turned into the bracket it stands for.
+void RestoreLinkBrackets(std::string& html) {
+  for (const auto& [from, to] : {std::pair{kLinkOpen, '<'}, std::pair{kLinkClose, '>'}}) {
+    char* p = html.data();
+    char* const e = p + html.size();
+    while ((p = static_cast<char*>(std::memchr(p, from, static_cast<std::size_t>(e - p)))) != nullptr) *p++ = to;
+  }
+}
+
+// The snippet of a result as HTML, the found-word links kept, into html. The steps between
+// work in the calling thread's own buffers, kept from one result to the next.
+void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* book, bool removePlusAndBackslash) {
+  thread_local std::string s, stripped, replaced;
   std::size_t skip = 0;
   while (skip < snippet.size() && IsPointChar(snippet[skip])) ++skip;
-  std::string s = StripMacroCalls(snippet.substr(skip));
+  snippet.remove_prefix(skip);
+  s.clear();
+  if (snippet.find('@') == std::string_view::npos) s.assign(snippet);
+  else AppendWithoutMacroCalls(s, snippet);
   static const char* const kReplacements[][2] = {
       {"<<<<", "{"}, {"<<<", "{"}, {"<<", "{"}, {">>>>", "}"}, {">>>", "}"}, {">>", "}"},
       {"{{{{", "{"}, {"{{{", "{"}, {"{{", "{"}, {"}}}}", "}"}, {"}}}", "}"}, {"}}", "}"},
@@ -126,20 +146,28 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
   };
   // A pattern whose character the snippet does not hold is not looked for; the braces that
   // replacements put in join the characters held.
-  std::bitset<256> held;
-  for (char c : s) held.set(static_cast<unsigned char>(c));
+  bool held[256] = {};
+  for (unsigned char c : s) held[c] = true;
+  // The patterns come in threes of one character, four, three and two times: without the
+  // pair none of the three is there.
+  bool pairHeld = true;
   for (const auto& r : kReplacements) {
+    const bool firstOfThree = (&r - kReplacements) % 3 == 0 && std::strlen(r[0]) == 4;
     if (!held[static_cast<unsigned char>(r[0][0])]) continue;
+    if (firstOfThree) pairHeld = s.find(std::string_view(r[0], 2)) != std::string::npos;
+    if (std::strlen(r[0]) > 2 && !pairHeld) continue;
     const std::size_t before = s.size();
-    ReplaceAll(s, r[0], r[1]);
-    if (s.size() != before) held.set(static_cast<unsigned char>(r[1][0]));
+    ReplaceAll(s, r[0], r[1], replaced);
+    if (s.size() != before) held[static_cast<unsigned char>(r[1][0])] = true;
   }
-  if (removePlusAndBackslash) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
-  std::string stripped;
+  if (removePlusAndBackslash && (held['+'] || held['\\'])) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   HtmlReport::StripTags(stripped, s);
-  s = "<P>" + stripped;
-  const std::size_t firstMark = s.find_first_of("$#@!~");
-  if (firstMark != std::string::npos && s[firstMark] == '$') {
+  s.assign("<P>");
+  s += stripped;
+  const auto firstMark = std::find_if(s.begin(), s.end(), [](char c) {
+    return c == '$' || c == '#' || c == '@' || c == '!' || c == '~';
+  });
+  if (firstMark != s.end() && *firstMark == '$') {
     std::erase(s, '$');
     std::size_t best = std::string::npos;
     for (const char* m : {"\n#", "\n@", "\n!", "\n~"}) best = std::min(best, s.find(m));
@@ -147,19 +175,16 @@ std::string SnippetToHtml(std::string_view snippet, const BookInfo* book, bool r
   }
   // The found-word links are the page's own: they go through the line formatting as the link
   // bytes, so that its filter of the book's active content leaves them alone.
-  std::string html;
   FormatTextAsHtml(html, s, book);
-  for (char& c : html) {
-    if (c == kLinkOpen) c = '<';
-    else if (c == kLinkClose) c = '>';
-  }
-  return html;
+  RestoreLinkBrackets(html);
 }
 
-std::string ResultLink(int tableIndex, int blockIndex, const std::string& place) {
+// A result's link target, "E<table index>,<block index>,<place>", into out.
+void MakeResultLink(std::string& out, int tableIndex, int blockIndex, const std::string& place) {
   char head[48];
-  std::snprintf(head, sizeof head, "E%d,%d,", tableIndex, blockIndex);
-  return head + place;
+  const int n = std::snprintf(head, sizeof head, "E%d,%d,", tableIndex, blockIndex);
+  out.assign(head, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof head - 1));
+  out += place;
 }
 
 // A combined book's file within the joined text.
@@ -228,11 +253,14 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   while (i < n && IsPointChar(snippet[i])) ++i;
   const std::size_t walked = i - p;
   if (walked > 4 * w.size() || walked > kMaxLinkWalk) return n;
-  std::string html = "<a href=\"#" + link +
-                     "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
+  // The link and the text it shows are built in the thread's own buffers, kept from one call
+  // to the next.
+  thread_local std::string html, shown;
+  html.assign("<a href=\"#");
+  html += link;
+  html += "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
   // The span walked may cross markup of the book; the link shows its visible text only, so
   // that no tag of the book comes through inside the link.
-  std::string shown;
   HtmlReport::StripTags(shown, std::string_view(snippet).substr(p, walked));
   for (char c : shown) {
     if (c == '<') html += "&lt;";
@@ -533,8 +561,10 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
 
   // The results as the page gets them.
   std::vector<SearchMark>& marks = worker->marks;
+  // A result's text, place and link, kept from one result to the next.
+  std::string snippet, place, link;
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
-    const SearchResultEntry& e = entries[ei];
+    SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;
     marks.clear();
     auto addMarks = [&](const SearchResultEntry& from) {
@@ -552,16 +582,17 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
       }
     }
     PreparedSearchResult result;
-    result.location = e.location;
+    // Each entry's location is taken once (a merged entry is not shown on its own).
+    result.location = std::move(e.location);
     if (combined && result.location.find(CombinedWord()) == std::string::npos) result.location += CombinedSuffix();
     for (const char* cut : {"<BR>", "<br>", "\n", "\r"}) ReplaceAll(result.location, cut, "");
     if (end < e.start) continue;
-    std::string snippet(text.substr(static_cast<std::size_t>(e.start), static_cast<std::size_t>(end - e.start + 1)));
+    snippet.assign(text.substr(static_cast<std::size_t>(e.start), static_cast<std::size_t>(end - e.start + 1)));
     std::stable_sort(marks.begin(), marks.end(),
                      [](const SearchMark& a, const SearchMark& b) { return a.position < b.position; });
     std::size_t room = kSnippetRoom;
     int labelLayer = -1;
-    std::string place = e.place;
+    place = e.place;
     for (std::size_t k = marks.size(); k-- > 0;) {
       const SearchMark& mark = marks[k];
       if (mark.position == 0 || mark.position < e.start || mark.position > end) continue;
@@ -577,8 +608,9 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
         SetHitPlaceNumber(place, mark.position);
       }
       const std::size_t before = snippet.size();
-      const std::size_t after = WriteResultLink(snippet, mark, static_cast<std::size_t>(mark.position - e.start),
-                                                ResultLink(tableIndex, book->blockIndex, place), room);
+      MakeResultLink(link, tableIndex, book->blockIndex, place);
+      const std::size_t after =
+          WriteResultLink(snippet, mark, static_cast<std::size_t>(mark.position - e.start), link, room);
       room -= std::min(room, after - before);
     }
     if (labelLayer > 0) {
@@ -588,8 +620,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     }
     place = e.place;
     SetHitPlaceNumber(place, -1);
-    result.resultLink = ResultLink(tableIndex, book->blockIndex, place);
-    result.snippetHtml = SnippetToHtml(snippet, book, vowelMode == 2);
+    MakeResultLink(result.resultLink, tableIndex, book->blockIndex, place);
+    SnippetToHtml(result.snippetHtml, snippet, book, vowelMode == 2);
     // " ..." only when text follows the snippet (not just the book's last line end).
     result.moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
     out.results.push_back(std::move(result));

@@ -108,14 +108,23 @@ void AppendSearchResultBlock(std::string& index, std::string& details, double zo
   index += text;
   std::snprintf(text, sizeof text, "\n<!--beg_data_%04d-->\n", tableIndex);
   details += text;
-  std::string location;
+  // The location and its index text in the thread's own buffers, kept from one block to the
+  // next.
+  thread_local std::string location, shortened;
+  location.clear();
   if (numbering) {
     std::snprintf(text, sizeof text, "[%02d] - ", number);
     location = text;
   }
   location += result.location;
   location += result.fileLabel;
-  HtmlReport::AppendTocLink(index, ShortenForIndex(location), true, anchor, kSearchIndexLevel);
+  std::string_view indexText = location;
+  if (location.size() >= kIndexTextLimit) {
+    shortened.assign(location, 0, kIndexTextLimit);
+    shortened += " ...";
+    indexText = shortened;
+  }
+  HtmlReport::AppendTocLink(index, indexText, true, anchor, kSearchIndexLevel);
   HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
   index += "\n<!--end_inx-->\n";
   // The block's text size (22 scaled by the zoom) holds for the whole block, its paragraphs
@@ -152,6 +161,8 @@ void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSear
 void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 24, 1, true, 0); }
 
 bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
+  // The index of the blocks kept while the search ran, into its channel.
+  for (const std::string& text : manager.PendingIndex()) page.WriteText(text, 1);
   std::string summary;
   const int written = manager.GetTotalHits();
   if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";
@@ -172,6 +183,15 @@ bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
     std::fseek(f3, end, SEEK_SET);
   }
   page.WriteText("</ul>", 1);
-  if (written == 0) page.CloseChannel(0);
+  if (written == 0) {
+    page.CloseChannel(0);
+  } else {
+    // The details, the page's largest part, go straight into the page file after the rest
+    // (in its channels' own files otherwise, when the page file cannot be begun so).
+    page.StreamBodyToPage();
+    for (const std::string& text : manager.PendingDetails()) page.WriteText(text, 0);
+    if (manager.LimitParagraphDue()) WriteSearchLimitParagraph(page);
+  }
+  manager.ClearPendingResults();
   return page.EndPage(false);
 }

@@ -137,6 +137,7 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
   messages_.clear();
   nextBook_ = 0;
   appended_ = 0;
+  ClearPendingResults();
   resultsWritten_ = 0;
   booksWithHits_ = 0;
   booksScanned_ = 0;
@@ -209,30 +210,26 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     std::lock_guard<std::mutex> lock(slotsMutex_);
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
-  // The book's blocks are put together first and written with one write a channel.
+  // The book's blocks join those of the books before it; the page gets them all at its end.
   int count = 0;
   index_.clear();
   details_.clear();
   const double zoom = results_->Zoom();
-  bool limit = false;
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
     ++count;
     if (written >= params_.resultLimit) {
-      limit = true;
+      limitParagraphDue_ = true;
+      limitReached_ = true;
+      run_ = false;
       break;
     }
     AppendSearchResultBlock(index_, details_, zoom, tableIndex, r, params_.numbering, written,
                             results_->GetTocCounter(kSearchIndexLevel, true));
   }
-  results_->WriteText(index_, 1);
-  results_->WriteText(details_, 0);
-  if (limit) {
-    WriteSearchLimitParagraph(*results_);
-    limitReached_ = true;
-    run_ = false;
-  }
+  if (!index_.empty()) pendingIndex_.push_back(std::move(index_));
+  if (!details_.empty()) pendingDetails_.push_back(std::move(details_));
   if (count) ++booksWithHits_;
   ++booksScanned_;
 }
@@ -289,6 +286,12 @@ bool ThreadsSearchManager::FreeWorkers() {
   }
   workerCount_ = 0;
   return true;
+}
+
+void ThreadsSearchManager::ClearPendingResults() {
+  pendingIndex_.clear();
+  pendingDetails_.clear();
+  limitParagraphDue_ = false;
 }
 
 std::vector<std::string> ThreadsSearchManager::TakeMessages() {

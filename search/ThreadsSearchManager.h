@@ -199,6 +199,15 @@ class ThreadsSearchManager {
   int ResultLimit() const { return params_.resultLimit; }
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
+  // The result blocks appended so far, a text for each book with results, for the page's
+  // index (channel 1) and details (channel 0): they are kept here while the search runs and
+  // written into the page once, when it is finished (FinishSearchResultsPage), so that the
+  // page's largest part is written only once. limitParagraphDue: the limit was reached, and
+  // its paragraph follows the details.
+  const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
+  const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
+  bool LimitParagraphDue() const { return limitParagraphDue_; }
+  void ClearPendingResults();
 
   // The launchers' state of the search (0 queued, 1 started, 2 finished) and its texts.
   int state = 0;
@@ -252,4 +261,6 @@ class ThreadsSearchManager {
   std::vector<std::unique_ptr<BookSearchOutcome>> slots_;
   std::vector<std::string> messages_;
   std::string index_, details_;  // a book's blocks while they are appended
+  std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
+  bool limitParagraphDue_ = false;
 };
