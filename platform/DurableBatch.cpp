@@ -103,9 +103,14 @@ bool DurableBatch::Write(Entry entry, std::string_view data, bool freshName) {
   const std::string sysTemp = ToSystemPath(entry.temp);
   // A name given by the caller may be left from an earlier try: whatever is there goes, and
   // the file is made new, so that a link planted there is never written through.
-  if (!freshName && ::unlink(sysTemp.c_str()) != 0 && errno != ENOENT) {
-    NoteFailedWrite(entry.target, WriteStep::kTempFile, errno);
-    return false;
+  if (!freshName) {
+    // A file staged through the same name before is replaced by this one.
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.temp == entry.temp; }),
+                   entries_.end());
+    if (::unlink(sysTemp.c_str()) != 0 && errno != ENOENT) {
+      NoteFailedWrite(entry.target, WriteStep::kTempFile, errno);
+      return false;
+    }
   }
   const int fd = ::open(sysTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
