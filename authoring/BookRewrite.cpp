@@ -85,6 +85,21 @@ std::string ReplaceFailedText(const std::string& workFile, const std::string& bo
 
 }  // namespace
 
+bool BookRewrite::StageBackup(ToolHost& host, plat::DurableBatch& batch, const std::string& bookPath,
+                              std::string* backupPath) {
+  const std::string folder = BackupFolder();
+  const std::string first = plat::JoinPath(folder, BackupName(plat::FileNameOf(bookPath), plat::WallTime()));
+  std::string path = first;
+  for (int n = 2; plat::PathExists(path) || batch.Holds(path); ++n)
+    path = first.substr(0, first.size() - 4) + "_" + std::to_string(n) + ".txt";
+  if (backupPath) *backupPath = path;
+  if (!plat::MakeFolders(folder) || !batch.StageCopy(bookPath, path)) {
+    host.Tell("ERROR fail to create backup file " + path + "!");
+    return false;
+  }
+  return true;
+}
+
 bool BookRewrite::ReplaceBook(ToolHost& host, const std::string& workFile, const std::string& bookPath) {
   if (StreamReplace(workFile, bookPath)) return true;
   host.Tell(ReplaceFailedText(workFile, bookPath));

@@ -150,6 +150,7 @@ bool StageImportCopy(const DownloadsBundleEntry& entry, std::string_view bundleP
   std::fclose(in);
   if (!ok) return false;
   plat::MakeFolders(plat::FolderOf(book));
+  batch.NewGroup();
   return batch.StageAs(book, book + ".recover.txt", SanitizeOutsideBookText(bytes));
 }
 

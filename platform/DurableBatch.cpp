@@ -91,6 +91,7 @@ bool DurableBatch::Holds(std::string_view path) const {
 }
 
 void DurableBatch::Add(Entry entry) {
+  entry.group = group_;
   auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == entry.target; });
   if (same != entries_.end()) {
     if (same->temp != entry.temp) ::unlink(ToSystemPath(same->temp).c_str());
@@ -218,10 +219,11 @@ bool DurableBatch::Commit(OnFailedRename onFailure) {
   }
   bool stopped = false;
   int firstError = 0;
+  int failedGroup = -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     int error = 0;
-    if (stopped) {
+    if (stopped || (e.group != 0 && e.group == failedGroup)) {
       error = -1;
     } else if (e.failRename) {
       error = EIO;
@@ -239,6 +241,7 @@ bool DurableBatch::Commit(OnFailedRename onFailure) {
       NoteFailedWrite(e.target, WriteStep::kRename, error);
       if (firstError == 0) firstError = error;
       if (onFailure == OnFailedRename::kStop) stopped = true;
+      failedGroup = e.group;
     }
   }
   if (firstError != 0) errno = firstError;

@@ -48,10 +48,15 @@ class DurableBatch {
   std::size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
 
+  // The files staged from now on hang together (a book and its backup): when one of them is
+  // not put in place, the ones staged after it in the group are not either. Files staged before
+  // the first call stand each alone.
+  void NewGroup() { ++group_; }
+
   // What a failed rename does to the files staged after it.
   enum class OnFailedRename {
     kStop,    // they are not put in place (as a run that stops at its first failed file)
-    kGoOn,    // each is still put in place (independent files)
+    kGoOn,    // those of the other groups are still put in place (independent files)
   };
   // Flushes every temporary file to disk at once, then renames each over its target in the
   // order staged. A failed flush renames nothing. Every temporary file not put in place is
@@ -67,6 +72,7 @@ class DurableBatch {
     std::string target, temp;
     bool mustBeNew = false;   // renamed only where the target does not exist
     bool failRename = false;  // an armed failure for its rename
+    int group = 0;
   };
   bool Write(Entry entry, std::string_view data, bool freshName);
   void Add(Entry entry);
@@ -74,6 +80,7 @@ class DurableBatch {
   std::vector<Entry> entries_;
   std::vector<std::string> notPlaced_;
   bool failFlush_ = false;
+  int group_ = 0;
 };
 
 }  // namespace plat

@@ -98,6 +98,23 @@ TEST_F(DurableBatchTest, FailuresBeforeTheRenamesLeaveEveryOldFile) {
   }
 }
 
+// Files that hang together (a book and its backup) fail together; the other groups go on.
+TEST_F(DurableBatchTest, AFailedRenameSkipsTheRestOfItsGroupOnly) {
+  for (const char* n : {"a", "b", "c", "d"}) ASSERT_TRUE(plat::WriteFileAtomic(Path(n), std::string("old ") + n));
+  plat::DurableBatch batch;
+  {
+    plat::FailingWrite fail(2, plat::WriteStep::kRename);
+    for (const char* n : {"a", "b", "c", "d"}) {
+      if (n[0] != 'c') batch.NewGroup();
+      ASSERT_TRUE(batch.Stage(Path(n), std::string("new ") + n));
+    }
+    EXPECT_FALSE(batch.Commit(plat::DurableBatch::OnFailedRename::kGoOn));
+  }
+  EXPECT_EQ(Read("a") + Read("b") + Read("c") + Read("d"), "new aold bold cnew d");
+  EXPECT_EQ(batch.NotPlaced(), (std::vector<std::string>{Path("b"), Path("c")}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(DurableBatchTest, AWriteThatFailsLeavesNoTemporary) {
   plat::DurableBatch batch;
   EXPECT_FALSE(batch.Stage(Path("missing/x"), "x"));
