@@ -7,6 +7,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "platform/Clock.h"
+#include "platform/DurableBatch.h"
 #include "platform/Files.h"
 
 namespace {
@@ -75,10 +76,33 @@ bool BookRewrite::Backup(ToolHost& host, const std::string& bookPath, std::strin
   return true;
 }
 
+namespace {
+
+std::string ReplaceFailedText(const std::string& workFile, const std::string& bookPath) {
+  return "ERROR fail to replace book file " + bookPath + "! The book was not changed; the new text is in " + workFile +
+         ".";
+}
+
+}  // namespace
+
+bool BookRewrite::StageBackup(ToolHost& host, plat::DurableBatch& batch, const std::string& bookPath,
+                              std::string* backupPath) {
+  const std::string folder = BackupFolder();
+  const std::string first = plat::JoinPath(folder, BackupName(plat::FileNameOf(bookPath), plat::WallTime()));
+  std::string path = first;
+  for (int n = 2; plat::PathExists(path) || batch.Holds(path); ++n)
+    path = first.substr(0, first.size() - 4) + "_" + std::to_string(n) + ".txt";
+  if (backupPath) *backupPath = path;
+  if (!plat::MakeFolders(folder) || !batch.StageCopy(bookPath, path)) {
+    host.Tell("ERROR fail to create backup file " + path + "!");
+    return false;
+  }
+  return true;
+}
+
 bool BookRewrite::ReplaceBook(ToolHost& host, const std::string& workFile, const std::string& bookPath) {
   if (StreamReplace(workFile, bookPath)) return true;
-  host.Tell("ERROR fail to replace book file " + bookPath + "! The book was not changed; the new text is in " +
-            workFile + ".");
+  host.Tell(ReplaceFailedText(workFile, bookPath));
   return false;
 }
 
@@ -113,7 +137,11 @@ bool BookRewrite::SchemeB(ToolHost& host, const std::string& bookPath, Outcome o
     return false;
   }
   const std::string backup = SchemeBBackupPath(plat::WallTime());
-  if (!plat::CopyFile(bookPath, backup, false)) {
+  // A replacing tool puts its backup and the new book in place together, after one flush to
+  // disk for both; the backup first, and the book never without it.
+  plat::DurableBatch batch;
+  const bool replaces = outcome == Outcome::kReplaces;
+  if (replaces ? !batch.StageCopy(bookPath, backup) : !plat::CopyFile(bookPath, backup, false)) {
     std::fclose(work);
     host.Tell("ERROR: fail to create backup file!");
     return false;
@@ -121,6 +149,7 @@ bool BookRewrite::SchemeB(ToolHost& host, const std::string& bookPath, Outcome o
   std::FILE* book = plat::OpenFile(bookPath, "rb");
   if (!book) {
     std::fclose(work);
+    batch.Commit();
     host.Tell("ERROR: fail to open input file!");
     return false;
   }
@@ -129,16 +158,25 @@ bool BookRewrite::SchemeB(ToolHost& host, const std::string& bookPath, Outcome o
   std::fclose(book);
   bool written = std::fwrite(result.data(), 1, result.size(), work) == result.size();
   written = std::fclose(work) == 0 && written;
-  if (!transformed) return false;
-  if (!written) {
-    host.Tell("ERROR: fail to write temporary file!");
+  if (!transformed || !written) {
+    const bool backedUp = batch.Commit();
+    if (!backedUp) host.Tell("ERROR: fail to create backup file!");
+    if (transformed && backedUp) host.Tell("ERROR: fail to write temporary file!");
     return false;
   }
-  if (outcome == Outcome::kProposes) {
+  if (!replaces) {
     host.OpenWithDesktop(workFile);
     return true;
   }
-  if (!ReplaceBook(host, workFile, bookPath)) return false;
+  const bool staged = batch.Stage(bookPath, result);
+  if (!batch.Commit() && !batch.NotPlaced().empty() && batch.NotPlaced().front() == plat::NormalizeSeparators(backup)) {
+    host.Tell("ERROR: fail to create backup file!");
+    return false;
+  }
+  if (!staged || !batch.NotPlaced().empty()) {
+    host.Tell(ReplaceFailedText(workFile, bookPath));
+    return false;
+  }
   if (ctrlAtConfirm) host.OpenWithDesktop(workFile);
   return true;
 }

@@ -15,6 +15,9 @@
 #include <string_view>
 
 class ToolHost;
+namespace plat {
+class DurableBatch;
+}
 
 class BookRewrite {
  public:
@@ -30,6 +33,10 @@ class BookRewrite {
   // never overwritten: a second one in the same second gets "_2", then "_3" ... before ".txt".
   // On failure shows "ERROR fail to create backup file %s!" and returns false.
   static bool Backup(ToolHost& host, const std::string& bookPath, std::string* backupPath = nullptr);
+  // The same backup staged in a batch (its name free on disk and in the batch), to be put in
+  // place when the batch is committed; the same message on failure.
+  static bool StageBackup(ToolHost& host, plat::DurableBatch& batch, const std::string& bookPath,
+                          std::string* backupPath = nullptr);
   // Puts the work file in the book's place atomically. On failure shows a message naming the
   // book and returns false; the book, the work file and any backup stay as they were.
   static bool ReplaceBook(ToolHost& host, const std::string& workFile, const std::string& bookPath);

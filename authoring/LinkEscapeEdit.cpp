@@ -1,5 +1,6 @@
 #include "authoring/LinkEscapeEdit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "authoring/BookRewrite.h"
@@ -16,10 +17,14 @@ LineSpan FindLine(std::string_view bytes, int number) {
   LineSpan span;
   if (number < 1) return span;
   std::size_t pos = 0;
+  // The next CR and the next LF at or after pos, each found by one sweep over the bytes.
+  std::size_t cr = bytes.find('\r'), lf = bytes.find('\n');
   for (int n = 1;; ++n) {
     // A file ending with a line end has no further line.
     if (pos >= bytes.size()) return span;
-    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (cr < pos) cr = bytes.find('\r', pos);
+    if (lf < pos) lf = bytes.find('\n', pos);
+    std::size_t end = std::min(cr, lf);
     std::size_t next;
     if (end == std::string_view::npos) {
       end = next = bytes.size();

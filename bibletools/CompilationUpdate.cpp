@@ -1,10 +1,13 @@
 #include "bibletools/CompilationUpdate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "authoring/BookRewrite.h"
 #include "authoring/ToolFiles.h"
@@ -13,6 +16,7 @@
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
+#include "platform/DurableBatch.h"
 #include "platform/Files.h"
 
 namespace {
@@ -199,7 +203,10 @@ bool UpdateCompilationBook(ToolHost& host, const std::string& bookPath, const st
 int UpdateFromTanachHok(ToolHost& host) {
   VerseTexts known;
   std::string text;
-  int replaced = 0;
+  // Every book's backup and new text are put in place together, after one flush to disk for
+  // all: a book's new text only after its backup, and a book that fails leaves the others.
+  plat::DurableBatch batch;
+  std::vector<std::pair<std::string, std::string>> staged;  // the book and its backup
   for (int id : kCompilationBookIds) {
     const BookInfo* book = GlobalFindBookByUniqueId(id);
     if (!book || !book->owner || book->owner->path.empty()) continue;
@@ -208,12 +215,29 @@ int UpdateFromTanachHok(ToolHost& host) {
     if (!UpdatedText(host, path, id > kLastCleanedBookId, &known, text)) continue;
     // The backup names the book in its message when it fails; the new text goes to the book's
     // temporary sibling and is renamed over it, so a failed write leaves the book as it was.
-    if (!BookRewrite::Backup(host, path)) continue;
-    if (!plat::WriteFileAtomic(path, text)) {
+    batch.NewGroup();
+    std::string backup;
+    if (!BookRewrite::StageBackup(host, batch, path, &backup)) continue;
+    if (!batch.Stage(path, text)) {
       host.Tell("ERROR fail to replace book file " + path + "! The book was not changed.");
+      batch.NewGroup();
       continue;
     }
-    ++replaced;
+    staged.emplace_back(path, backup);
+  }
+  batch.Commit(plat::DurableBatch::OnFailedRename::kGoOn);
+  const std::vector<std::string>& missed = batch.NotPlaced();
+  auto isMissed = [&](const std::string& p) {
+    return std::find(missed.begin(), missed.end(), plat::NormalizeSeparators(p)) != missed.end();
+  };
+  int replaced = 0;
+  for (const auto& [path, backup] : staged) {
+    if (isMissed(backup))
+      host.Tell("ERROR fail to create backup file " + backup + "!");
+    else if (isMissed(path))
+      host.Tell("ERROR fail to replace book file " + path + "! The book was not changed.");
+    else
+      ++replaced;
   }
   return replaced;
 }

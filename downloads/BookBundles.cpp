@@ -11,6 +11,7 @@
 #include "foundation/text/utils.h"
 #include "library/BookLineReader.h"
 #include "platform/CodePage.h"
+#include "platform/DurableBatch.h"
 #include "platform/Files.h"
 
 namespace {
@@ -134,33 +135,30 @@ void MarkCheckedSubs(DownloadsManagerDbase& table, const std::vector<DownloadsBu
 
 namespace {
 
-// Writes the entry's book, sanitised, as "<book>.recover.txt" beside the sub record's book file.
-// False, leaving no copy, when there is no record or the bundle or the copy fails.
-bool WriteImportCopy(const DownloadsBundleEntry& entry, std::string_view bundlePath, const DownloadsSubRecord& sub,
-                     std::string& book, std::string& copy) {
+// Stages the entry's book, sanitised, as "<book>.recover.txt" beside the sub record's book file,
+// to replace the book when the batch is committed. False, leaving no copy, when there is no
+// record or the bundle or the copy fails. Whatever has the copy's name already (a link
+// among them) is replaced, never written through.
+bool StageImportCopy(const DownloadsBundleEntry& entry, std::string_view bundlePath, const DownloadsSubRecord& sub,
+                     plat::DurableBatch& batch) {
   if (entry.Offset < 0 || entry.Length < 0) return false;
-  book = sub.GetBookFilePath();
+  const std::string book = sub.GetBookFilePath();
   std::FILE* in = plat::OpenFile(bundlePath, "rb");
   if (!in) return false;
   std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
   bool ok = ::fseeko(in, entry.Offset, SEEK_SET) == 0 && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
   std::fclose(in);
   if (!ok) return false;
-  const std::string text = SanitizeOutsideBookText(bytes);
-  copy = book + ".recover.txt";
   plat::MakeFolders(plat::FolderOf(book));
-  // A new file under the name: whatever stood there (a symbolic link planted beside the book
-  // included) is replaced, never written through.
-  return plat::WriteFileAtomic(copy, text);
+  batch.NewGroup();
+  return batch.StageAs(book, book + ".recover.txt", SanitizeOutsideBookText(bytes));
 }
 
-// The copy replaces the book in one step: a failure keeps the old book and removes the copy.
-// flushed: the copy is on disk already (one flush for many), so a plain rename does.
-bool PutCopyInPlace(const std::string& copy, const std::string& book, const DownloadsMessageSink& sink,
-                    bool flushed = false) {
-  if (flushed ? plat::RenameFile(copy, book) : plat::ReplaceFile(copy, book)) return true;
-  plat::RemoveFile(copy);
-  Tell(sink, cp1255::W("כשלון בכתיבת קובץ") + "\n" + book);
+// The copies replace their books, each in one step, after one flush to disk for all: a book
+// whose copy cannot be put in place keeps its old bytes, loses its copy and is named.
+bool PutCopiesInPlace(plat::DurableBatch& batch, const DownloadsMessageSink& sink) {
+  if (batch.Commit(plat::DurableBatch::OnFailedRename::kGoOn)) return true;
+  for (const std::string& book : batch.NotPlaced()) Tell(sink, cp1255::W("כשלון בכתיבת קובץ") + "\n" + book);
   return false;
 }
 
@@ -171,9 +169,9 @@ bool ImportEntry(const DownloadsBundleEntry& entry, std::string_view bundlePath,
   if (bundlePath.empty()) return false;
   const DownloadsSubRecord* sub = FindSubByUniqueId(table, entry.UniqueId);
   if (!sub) return false;
-  std::string book, copy;
-  if (!WriteImportCopy(entry, bundlePath, *sub, book, copy)) return false;
-  return PutCopyInPlace(copy, book, sink);
+  plat::DurableBatch batch;
+  if (!StageImportCopy(entry, bundlePath, *sub, batch)) return false;
+  return PutCopiesInPlace(batch, sink);
 }
 
 std::string BeforeImportBackupPath(std::string_view backupsFolder, std::time_t now) {
@@ -195,9 +193,6 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
   // The books are imported in order. Their copies are written first and flushed to disk in one
   // go, then each is renamed over its book; a book named twice takes the later entry, as one
   // import after the other would leave it.
-  struct Pending {
-    std::string book, copy;
-  };
   std::vector<const DownloadsSubRecord*> subs;
   std::map<std::string, std::size_t> lastOf;
   for (std::size_t k = 0; k < markedEntries.size(); ++k) {
@@ -208,18 +203,23 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
     subs.push_back(sub);
     if (sub) lastOf[sub->GetBookFilePath()] = k;
   }
-  std::vector<Pending> pending;
+  plat::DurableBatch batch;
+  std::vector<std::string> staged;
   for (std::size_t k = 0; k < markedEntries.size(); ++k) {
     if (!subs[k]) ++done.failed;
     if (!subs[k] || lastOf[subs[k]->GetBookFilePath()] != k) continue;
-    Pending p;
-    if (WriteImportCopy(entries[markedEntries[k]], bundlePath, *subs[k], p.book, p.copy)) pending.push_back(std::move(p));
-    else ++done.failed;
+    if (StageImportCopy(entries[markedEntries[k]], bundlePath, *subs[k], batch))
+      staged.push_back(subs[k]->GetBookFilePath());
+    else
+      ++done.failed;
   }
-  const bool flushed = !pending.empty() && plat::FlushFileSystem(plat::FolderOf(pending.front().book));
-  for (const Pending& p : pending) {
-    if (PutCopyInPlace(p.copy, p.book, sink, flushed)) done.importedBooks.push_back(p.book);
-    else ++done.failed;
+  PutCopiesInPlace(batch, sink);
+  const std::vector<std::string> notPlaced = batch.NotPlaced();
+  for (const std::string& book : staged) {
+    if (std::find(notPlaced.begin(), notPlaced.end(), book) == notPlaced.end())
+      done.importedBooks.push_back(book);
+    else
+      ++done.failed;
   }
   if (outcome) *outcome = std::move(done);
   // Emptied first: loading adds to what the table holds.

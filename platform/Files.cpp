@@ -697,3 +697,11 @@ std::string SystemTempFolder() {
 }
 
 }  // namespace plat
+
+namespace plat::files_internal {
+
+int TakeArmedWriteFailure() { return TakeArmedFailure(); }
+
+void NoteFailedWrite(std::string_view target, WriteStep step, int error) { NoteWriteError(target, step, error); }
+
+}  // namespace plat::files_internal

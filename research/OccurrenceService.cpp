@@ -1,7 +1,14 @@
 #include "research/OccurrenceService.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +20,89 @@
 #include "research/ServiceExecutor.h"
 
 using cp1255::W;
+
+namespace {
+
+// The book's bytes: mapped where the file allows it, else read whole in one go.
+class BookBytes {
+ public:
+  explicit BookBytes(std::FILE* file) {
+    const int fd = ::fileno(file);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      size_ = static_cast<std::size_t>(st.st_size);
+      void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (p != MAP_FAILED) {
+        map_ = static_cast<const char*>(p);
+        return;
+      }
+    }
+    size_ = 0;
+    copy_.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    std::size_t n = copy_.empty() ? 0 : std::fread(copy_.data(), 1, copy_.size(), file);
+    copy_.resize(n);
+    char buf[1 << 16];
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) copy_.append(buf, n);  // a stream that grew
+  }
+  ~BookBytes() {
+    if (map_) ::munmap(const_cast<char*>(map_), size_);
+  }
+  BookBytes(const BookBytes&) = delete;
+  BookBytes& operator=(const BookBytes&) = delete;
+  std::string_view View() const { return map_ ? std::string_view(map_, size_) : std::string_view(copy_); }
+
+ private:
+  const char* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;
+};
+
+// Finds a needle by its first and last bytes, sixteen places at a time, comparing the whole
+// needle only where both stand.
+class SubstringFinder {
+ public:
+  explicit SubstringFinder(std::string_view needle) : needle_(needle) {}
+  std::size_t Find(std::string_view hay, std::size_t from) const {
+    const std::size_t n = needle_.size();
+    if (n == 0 || from > hay.size() || hay.size() - from < n) return std::string_view::npos;
+    if (n == 1) {
+      const void* p = std::memchr(hay.data() + from, needle_[0], hay.size() - from);
+      return p ? static_cast<std::size_t>(static_cast<const char*>(p) - hay.data()) : std::string_view::npos;
+    }
+    const char* base = hay.data();
+    const std::size_t last = hay.size() - n;  // the last place a hit can begin
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle_.front());
+    const __m128i end = _mm_set1_epi8(needle_.back());
+    for (; i + 16 <= last + 1; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
+      while (mask != 0) {
+        const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+        if (std::memcmp(base + i + bit + 1, needle_.data() + 1, n - 2) == 0) return i + bit;
+        mask &= mask - 1;
+      }
+    }
+#endif
+    for (; i <= last; ++i)
+      if (base[i] == needle_.front() && std::memcmp(base + i + 1, needle_.data() + 1, n - 1) == 0) return i;
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view needle_;
+};
+
+// The start of the line that holds pos: after the last line feed before it, no earlier than floor.
+std::size_t LineStartBefore(std::string_view text, std::size_t floor, std::size_t pos) {
+  const void* p = ::memrchr(text.data() + floor, '\n', pos - floor);
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) + 1 : floor;
+}
+
+}  // namespace
+
 
 std::string RunOccurrenceCountService(const std::string&, const std::string&, std::FILE* bookFile, HtmlReport* report,
                                       ConfigFile* request, int, const std::string& value, std::string* pendingHeader,
@@ -32,45 +122,52 @@ std::string RunOccurrenceCountService(const std::string&, const std::string&, st
     for (unsigned char c : std::string_view("\r\n:;()<>")) t[c] = true;
     return t;
   }();
-  const std::boyer_moore_horspool_searcher searcher(value.begin(), value.end());
-  std::string text;
-  {
-    char buf[1 << 16];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, bookFile)) > 0;) text.append(buf, n);
-  }
+  // The book is searched whole, where it lies (mapped), for the value; each hit is then placed
+  // in its piece, and the piece's own tests are made only for pieces that hold a hit.
+  BookBytes book(bookFile);
+  const std::string_view text = book.View();
   const std::size_t pieceLimit = kOccurrenceLineBuffer - 1;
-  bool started = false;
   long long total = 0, exact = 0;
+  // A value with a cut in it is never found: the searched part of a piece holds none.
+  const bool findable = std::none_of(value.begin(), value.end(), [](char c) { return cuts[static_cast<unsigned char>(c)]; });
+  // The pieces before the first that begins with '~' are passed over, as that one is.
   std::size_t at = 0;
-  while (at < text.size()) {
-    // The piece: up to and including its line end, at most pieceLimit bytes.
+  bool started = false;
+  while (findable && at < text.size() && !started) {
     const std::size_t room = std::min(pieceLimit, text.size() - at);
     const void* nl = std::memchr(text.data() + at, '\n', room);
     const std::size_t pieceEnd = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : at + room;
-    const std::size_t begin = at;
+    started = text[at] == '~';
     at = pieceEnd;
-    const char first = text[begin];
-    if (first == '^') continue;
-    if (!started) {
-      if (first != '~') continue;
-      started = true;
+  }
+  // The piece that holds the last hit: where it begins, where its searched part ends, and
+  // whether it is searched at all.
+  std::size_t pieceBegin = std::string_view::npos, searchedEnd = 0, pieceEnd = 0;
+  bool searched = false;
+  const SubstringFinder finder(value);
+  for (std::size_t hit = started ? finder.Find(text, at) : std::string_view::npos; hit != std::string_view::npos;
+       hit = finder.Find(text, hit + 1)) {
+    if (pieceBegin == std::string_view::npos || hit >= pieceEnd) {
+      // The line holding the hit, then the piece of at most pieceLimit bytes within it.
+      const std::size_t lineBegin = hit == 0 ? 0 : LineStartBefore(text, at, hit);
+      pieceBegin = lineBegin + (hit - lineBegin) / pieceLimit * pieceLimit;
+      const std::size_t room = std::min(pieceLimit, text.size() - pieceBegin);
+      const void* nl = std::memchr(text.data() + pieceBegin, '\n', room);
+      pieceEnd = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : pieceBegin + room;
+      const char first = text[pieceBegin];
+      searched = first != '^' && first != '!' && first != '~' && first != '@' && first != '#';
+      searchedEnd = pieceBegin;
+      while (searched && searchedEnd < pieceEnd && !cuts[static_cast<unsigned char>(text[searchedEnd])]) ++searchedEnd;
     }
-    if (first == '!' || first == '~' || first == '@' || first == '#') continue;
-    std::size_t end = begin;
-    while (end < pieceEnd && !cuts[static_cast<unsigned char>(text[end])]) ++end;
-    const auto lineBegin = text.begin() + static_cast<std::ptrdiff_t>(begin);
-    const auto lineEnd = text.begin() + static_cast<std::ptrdiff_t>(end);
-    for (auto hit = std::search(lineBegin, lineEnd, searcher); hit != lineEnd;
-         hit = std::search(hit + 1, lineEnd, searcher)) {
-      const bool blankBefore = hit == lineBegin || hit[-1] == ' ';
-      const auto after = hit + static_cast<std::ptrdiff_t>(value.size());
-      const bool blankAfter = after == lineEnd || *after == ' ';
-      if (blankBefore && blankAfter) {
-        ++exact;
-        ++total;
-      } else if (partial) {
-        ++total;
-      }
+    if (!searched || hit + value.size() > searchedEnd) continue;
+    const bool blankBefore = hit == pieceBegin || text[hit - 1] == ' ';
+    const std::size_t after = hit + value.size();
+    const bool blankAfter = after == searchedEnd || text[after] == ' ';
+    if (blankBefore && blankAfter) {
+      ++exact;
+      ++total;
+    } else if (partial) {
+      ++total;
     }
   }
   // 6.

@@ -4,8 +4,11 @@
 // books behind a downloaded-book header line) is made in the build tree once.
 // 1. The general backup: every book through DownloadsManagerDbase::WriteBundle, against `cat`
 //    of the same files into one file. Target: at most 1.5 times.
-// 2. The import of that bundle (read, sanitise, write each book through a temporary file and
-//    rename it over the book), against `cp` of the bundle. Target: at most 4 times.
+// 2. The import of that bundle (read, sanitise, write each book through a temporary file, one
+//    flush to disk for all, then rename each over its book), against `cp` of the bundle, against
+//    the durable peer `cp` of the bundle followed by `sync` of the copy (the target counts
+//    against it: at most 4 times), and against `cp` of the 2,000 books over copies of them
+//    followed by `sync` (the same files replaced, as the import replaces them).
 // Best of 3 runs each.
 #include <cstdio>
 #include <cstdlib>
@@ -106,9 +109,20 @@ int main() {
     ImportMarkedEntries(dbase, listed, all, bundle, false, 0);
   });
   const double cpTime = Best(3, [&] { Shell("cp '" + bundle + "' '" + work + "/cp.lmd'"); });
+  const double cpSyncTime =
+      Best(3, [&] { Shell("cp '" + bundle + "' '" + work + "/cp.lmd' && sync '" + work + "/cp.lmd'"); });
+  const std::string peerBooks = work + "/peerbooks";
+  Shell("rm -rf '" + peerBooks + "' && cp -r '" + folders.programFolder + "/Books' '" + peerBooks + "' && sync");
+  const double cpBooksTime = Best(3, [&] {
+    Shell("cp '" + folders.programFolder + "'/Books/*.txt '" + peerBooks + "'/ && sync '" + peerBooks + "'/*.txt");
+  });
   std::printf("bundle of %d books, %.1f MB\n", static_cast<int>(entries.size()), size / 1e6);
   std::printf("export  %.3f s   cat %.3f s   ratio %.2f (target 1.5)\n", exportTime, catTime, exportTime / catTime);
-  std::printf("import  %.3f s   cp  %.3f s   ratio %.2f (target 4)\n", importTime, cpTime, importTime / cpTime);
+  std::printf("import  %.3f s   cp  %.3f s   ratio %.2f\n", importTime, cpTime, importTime / cpTime);
+  std::printf("import  %.3f s   cp + sync  %.3f s   ratio %.2f (target 4: %s)\n", importTime, cpSyncTime,
+              importTime / cpSyncTime, importTime / cpSyncTime <= 4 ? "met" : "missed");
+  std::printf("import  %.3f s   cp of the books over copies + sync  %.3f s   ratio %.2f\n", importTime, cpBooksTime,
+              importTime / cpBooksTime);
   std::printf("  of which reading and sanitising the bundle %.3f s\n", sanitiseTime);
   return 0;
 }

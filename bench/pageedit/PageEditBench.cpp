@@ -3,7 +3,8 @@
 // in the middle (find, backup, rewrite, atomic replacement) and the link block edit's core for
 // the last occurrence of a word (the occurrence after the text start, the rewrite, the backup,
 // the atomic replacement), each against two cp of the same book (the backup and the
-// replacement) in the same run. Prints both times and the ratio for each (target: at most 3).
+// replacement) in the same run, and against the same copies followed by sync of both (the
+// durable peer, against which the target counts: at most 3). Prints the times and both ratios.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,9 +81,18 @@ int main() {
   const double cp = Best(5, [&] {
     if (std::system(copies.c_str()) != 0) std::fprintf(stderr, "cp failed\n");
   });
+  // The durable peer: the same two copies, then both flushed to disk.
+  const std::string synced = copies + " && sync '" + dir + "/backup.txt' '" + dir + "/copy.txt'";
+  const double cpSync = Best(5, [&] {
+    if (std::system(synced.c_str()) != 0) std::fprintf(stderr, "cp failed\n");
+  });
   std::printf("line replacement on a 20 MB book: %.4f s\ntwo cp of the same book:          %.4f s\nratio: %.2f\n",
               replace, cp, replace / cp);
+  std::printf("two cp + sync of both:            %.4f s\nratio: %.2f (target <= 3: %s)\n", cpSync, replace / cpSync,
+              replace / cpSync <= 3 ? "met" : "missed");
   std::printf("link block edit on a 20 MB book:  %.4f s\ntwo cp of the same book:          %.4f s\nratio: %.2f\n",
               block, cp, block / cp);
+  std::printf("two cp + sync of both:            %.4f s\nratio: %.2f (target <= 3: %s)\n", cpSync, block / cpSync,
+              block / cpSync <= 3 ? "met" : "missed");
   return 0;
 }

@@ -2,9 +2,12 @@
 //   1. the rebuild of the 39 cantillated books (target: at most 10 times the read);
 //   2. the restorer's index over them (target: at most 5 times the read);
 //   3. restoring every verse of the plain edition (target: at most 10 times the read);
-// the read being cat of the 39 pointed books and their code tables to /dev/null.
+// the read being cat of the 39 pointed books and their code tables to /dev/null. The rebuild is
+// the command's all-books run, and is also set against cp of the 39 books followed by sync of
+// the copies (the durable peer: the rebuild flushes its outputs to disk).
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,14 @@ void Enter(const std::string& path, const std::string& title, int id) {
   g_BookTable.Append(std::move(record));
 }
 
+// Ctrl held as the command is given, and let go at once: the command offers to rebuild all the
+// books, and the answer is yes.
+struct AllBooksHost : BenchToolHost {
+  AllBooksHost() : BenchToolHost(kIdYes) {}
+  bool held = true;
+  bool CtrlHeld() override { return std::exchange(held, false); }
+};
+
 }  // namespace
 
 int main() {
@@ -92,7 +103,20 @@ int main() {
   const double rebuild = Best(3, [&] {
     // The earlier run's outputs go first: with none the rebuild makes no backups.
     for (const Book& b : pointed) plat::RemoveFile(TaamimOutputPath(b.path));
-    for (const Book& b : pointed) BuildTaamimBooks(host, g_BookTable.FindByUniqueId(b.id));
+    AllBooksHost all;
+    if (!BuildTaamimBooks(all, g_BookTable.FindByUniqueId(pointed.front().id))) std::exit(1);
+  });
+  for (const Book& b : pointed)
+    if (!plat::FileExists(TaamimOutputPath(b.path))) std::exit(1);
+  // The durable peer of the rebuild: the books copied, then the copies flushed to disk.
+  std::string copies = "true", flush = "sync";
+  for (std::size_t i = 0; i < pointed.size(); ++i) {
+    const std::string copy = plat::ToSystemPath(plat::JoinPath(g_TempFolder, "copy" + std::to_string(i) + ".txt"));
+    copies += " && cp '" + plat::ToSystemPath(pointed[i].path) + "' '" + copy + "'";
+    flush += " '" + copy + "'";
+  }
+  const double copySync = Best(3, [&] {
+    if (std::system((copies + " && " + flush).c_str()) != 0) std::exit(1);
   });
 
   // The same work in memory: reading the tables and converting the books, without the files'
@@ -141,8 +165,10 @@ int main() {
   });
 
   std::printf("cat of the 39 pointed books and tables  %9.3f ms\n", read * 1000);
-  std::printf("rebuild of the 39 cantillated books     %9.3f ms   ratio %.2f (target <= 10)\n", rebuild * 1000,
-              rebuild / read);
+  std::printf("rebuild of the 39 cantillated books     %9.3f ms   ratio %.2f (target <= 10: %s)\n", rebuild * 1000,
+              rebuild / read, rebuild / read <= 10 ? "met" : "missed");
+  std::printf("cp of the 39 books, then sync of them   %9.3f ms   ratio %.2f (the durable peer)\n", copySync * 1000,
+              rebuild / copySync);
   std::printf("  of which reading and converting      %9.3f ms   ratio %.2f\n", convert * 1000, convert / read);
   std::printf("the restorer's index                    %9.3f ms   ratio %.2f (target <= 5)\n", index * 1000,
               index / read);

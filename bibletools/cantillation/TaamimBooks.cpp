@@ -1,5 +1,6 @@
 #include "bibletools/cantillation/TaamimBooks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "authoring/BookRewrite.h"
@@ -10,6 +11,7 @@
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
+#include "platform/DurableBatch.h"
 #include "platform/Files.h"
 #include "render/BookTextFilters.h"
 
@@ -166,7 +168,10 @@ std::string FirstLineOf(const std::string& path) {
   return end == std::string::npos ? data : data.substr(0, end);
 }
 
-bool BuildOne(ToolHost& host, BookInfo& book) {
+// Builds one book. With a batch, its backup and output are staged there, to be put in place
+// with the other books' after one flush to disk for all.
+bool BuildOne(ToolHost& host, BookInfo& book, plat::DurableBatch* batch = nullptr,
+              std::vector<std::string>* staged = nullptr) {
   if (book.uniqueId < kFirstPointedBibleId || book.uniqueId > kLastPointedBibleId) {
     host.Tell(cp1255::W("בצוע פעולה זו ניתן רק על אחד מספרי התנך המנוקד!"));
     return false;
@@ -200,8 +205,18 @@ bool BuildOne(ToolHost& host, BookInfo& book) {
 
   // An earlier output is kept in the backups before it is replaced; the new one is written
   // beside it and renamed over it, so that a failure leaves the earlier one as it was.
-  if (outputExists && !BookRewrite::Backup(host, output)) return false;
   const std::string tmp = output + ".new";
+  if (batch) {
+    batch->NewGroup();
+    if (outputExists && !BookRewrite::StageBackup(host, *batch, output)) return false;
+    if (!batch->StageAs(output, tmp, text)) {
+      host.Tell("ERROR: fail to write output file!");
+      return false;
+    }
+    if (staged) staged->push_back(plat::NormalizeSeparators(output));
+    return true;
+  }
+  if (outputExists && !BookRewrite::Backup(host, output)) return false;
   std::FILE* f = plat::OpenFile(tmp, "wb");
   bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (f) ok = std::fclose(f) == 0 && ok;
@@ -340,14 +355,15 @@ bool BuildTaamimBooks(ToolHost& host, BookInfo* book, const TaamimTitleHook& tit
     const int answer = host.Message(cp1255::W("האם לבנות את כל הספרים ?"), cp1255::W("מה לעשות"),
                                     kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
     if (answer == kIdYes) {
-      bool any = false;
+      plat::DurableBatch batch;
+      std::vector<std::string> staged;
       for (int id = kFirstPointedBibleId; id <= kLastPointedBibleId; ++id) {
         BookInfo* each = GlobalFindBookByUniqueId(id);
         if (!each) continue;
         g_BuildingAllTaamimBooks = true;
         const std::string saved = title.get ? title.get() : std::string();
         if (title.set) title.set("creating book " + each->title);
-        any = BuildOne(host, *each) || any;
+        BuildOne(host, *each, &batch, &staged);
         if (title.set) title.set(saved);
         const bool stop = host.CtrlHeld();
         g_BuildingAllTaamimBooks = false;
@@ -356,7 +372,13 @@ bool BuildTaamimBooks(ToolHost& host, BookInfo* book, const TaamimTitleHook& tit
           break;
         }
       }
-      return any;
+      // The books are put in place together; one that is not keeps its earlier output.
+      if (batch.Commit(plat::DurableBatch::OnFailedRename::kGoOn)) return !staged.empty();
+      host.Tell("ERROR: fail to write output file!");
+      const std::vector<std::string>& missed = batch.NotPlaced();
+      return std::any_of(staged.begin(), staged.end(), [&](const std::string& output) {
+        return std::find(missed.begin(), missed.end(), output) == missed.end();
+      });
     }
   }
   return BuildOne(host, *book);

@@ -7,6 +7,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "platform/Clock.h"
+#include "platform/DurableBatch.h"
 #include "platform/Files.h"
 #include "replacer/ReplacerFolders.h"
 #include "replacer/ReplacerSession.h"
@@ -31,6 +32,9 @@ const char* const kFilesListCommandsHelp =
     "depends checkbox)";
 
 namespace {
+
+// The most files (backups and results) a run keeps waiting for their common flush to disk.
+constexpr std::size_t kFilesPerFlush = 2000;
 
 constexpr std::string_view kThreeBlanks = "   ";
 
@@ -165,6 +169,8 @@ bool FilesListRun::ReadText(const std::string& path, std::string& out) {
 void FilesListRun::Execute() {
   g_UserBreak = false;
   g_ListRunTime = static_cast<std::int64_t>(plat::WallTime());
+  plat::DurableBatch batch;
+  batch_ = &batch;
   RunCommand("clear");
   // Lines keep their blanks; the line breaks, empty lines and lines of one or two characters
   // are passed over.
@@ -177,12 +183,32 @@ void FilesListRun::Execute() {
     if (line.size() < 3) continue;
     bool go;
     // A command is never taken for a file of the same name in the current folder ("run").
-    if (!IsCommandLine(line) && FileExistsNonEmpty(line))
-      go = ConvertWithBackup(line, outputToTmp ? line + ".tmp" : line);
-    else
-      go = RunCommand(line);
+    if (!IsCommandLine(line) && FileExistsNonEmpty(line)) {
+      // A file converted again is read as the run left it.
+      go = (!batch.Holds(line) || CommitWrites()) && ConvertWithBackup(line, outputToTmp ? line + ".tmp" : line);
+      // A long list keeps a bounded number of files waiting for their flush.
+      if (go && batch.Size() >= kFilesPerFlush) go = CommitWrites();
+    } else {
+      // Commands read and write the files by name: the run's files are in place before.
+      go = CommitWrites() && RunCommand(line);
+    }
     if (!go || g_UserBreak) break;
   }
+  CommitWrites();
+  batch_ = nullptr;
+}
+
+bool FilesListRun::CommitWrites() {
+  if (!batch_ || batch_->Commit()) return true;
+  return Fail("ERROR: fail to write file '" + batch_->NotPlaced().front() + "'!");
+}
+
+bool FilesListRun::WriteOutput(std::string_view path, std::string_view data) {
+  if (!batch_) return WriteWholeFile(path, data);
+  if (path.empty()) return false;
+  plat::FileInfo info = plat::Stat(path);
+  if (info.exists && (info.isFolder || info.readOnly)) return false;
+  return batch_->Stage(path, data);
 }
 
 bool FilesListRun::BackupToFolder(std::string_view path) {
@@ -190,7 +216,9 @@ bool FilesListRun::BackupToFolder(std::string_view path) {
   // A path with three blanks in a row or a blank beside a separator would come back as
   // another path, and a restore would write over that file.
   if (OriginalPathFromBackup(name) != path) return false;
-  return plat::CopyFile(path, plat::JoinPath(g_BackupsFolder, name), false);
+  const std::string backup = plat::JoinPath(g_BackupsFolder, name);
+  if (batch_) return batch_->StageCopy(path, backup);
+  return plat::CopyFile(path, backup, false);
 }
 
 bool FilesListRun::ConvertWithBackup(std::string_view source, std::string_view target) {
@@ -209,7 +237,7 @@ bool FilesListRun::ConvertWithBackup(std::string_view source, std::string_view t
   host_.SetBusy(false);
   if (g_UserBreak) return true;
   host_.RedrawMain();
-  if (!WriteWholeFile(target, session.GetOutputText()))
+  if (!WriteOutput(target, session.GetOutputText()))
     return Fail("ERROR: fail to write file '" + std::string(target) + "'!");
   return true;
 }
@@ -281,7 +309,7 @@ bool FilesListRun::RunCommand(std::string_view line) {
     // A file that is there is never overwritten without its backup.
     if (plat::PathExists(target) && !BackupToFolder(target))
       return Fail("ERROR: fail to create backup for file '" + target + "'!");
-    if (!WriteWholeFile(target, session.GetOutputText())) return Fail(failed);
+    if (!WriteOutput(target, session.GetOutputText())) return Fail(failed);
     return true;
   }
   return true;

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace plat {
+class DurableBatch;
+}
+
 namespace replacer {
 
 class BatchRunHost;
@@ -38,7 +42,9 @@ class FilesListRun {
   std::string dropFilter;
 
   // Runs the list from its first line; stops at the first line that fails or when the user
-  // stopped a run of the action list.
+  // stopped a run of the action list. The files it writes (backups and results) are flushed to
+  // disk together: each file's backup is put in place before its result, and the files are in
+  // place before a command line runs and when the run ends.
   void Execute();
   // One command line; false when the run must stop.
   bool RunCommand(std::string_view line);
@@ -87,8 +93,13 @@ class FilesListRun {
  private:
   bool ReadText(const std::string& path, std::string& out);
   bool Fail(std::string text);
+  // The output into the file: staged in the run's batch during Execute, else written at once.
+  bool WriteOutput(std::string_view path, std::string_view data);
+  // Puts the run's staged files in place; false (with its message) when one is not.
+  bool CommitWrites();
 
   BatchRunHost& host_;
+  plat::DurableBatch* batch_ = nullptr;  // the files written by the run in Execute
 };
 
 // Line ends of a list as an edit gives them (LF, or CR LF) made CR LF, and back.

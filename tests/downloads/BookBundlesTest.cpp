@@ -245,6 +245,30 @@ TEST_F(Bundles, FailedBackupOrReplaceKeepsTheBooks) {
   EXPECT_FALSE(ImportEntry(unknown, path, table));
 }
 
+// A link planted where the import writes a book's copy is replaced, never written through:
+// the file it points to keeps its bytes, in one book's import and in a marked import.
+TEST_F(Bundles, ALinkPlantedAtTheCopysNameIsNotFollowed) {
+  DownloadsManagerDbase table;
+  WriteBytes(fx.Book("Books/a.txt"), DownloadedBook(101, 100, "א", "old a\r\n"));
+  WriteBytes(fx.Book("Books/b.txt"), DownloadedBook(102, 100, "ב", "old b\r\n"));
+  ASSERT_TRUE(fx.Load(table));
+  const std::string outside = fx.tmp.Sub("outside.txt");
+  WriteBytes(outside, "keep");
+  for (const char* name : {"Books/a.txt.recover.txt", "Books/b.txt.recover.txt"})
+    ASSERT_EQ(::symlink(plat::ToSystemPath(outside).c_str(), plat::ToSystemPath(fx.Book(name)).c_str()), 0);
+  const std::string newA = DownloadedBook(101, 200, "א", "new a\r\n");
+  const std::string newB = DownloadedBook(102, 200, "ב", "new b\r\n");
+  const std::string path = Bundle({newA, newB});
+  std::vector<DownloadsBundleEntry> entries = Read(path);
+  ASSERT_TRUE(ImportEntry(entries[0], path, table));
+  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), newA);
+  ASSERT_TRUE(ImportMarkedEntries(table, entries, {1}, path, false, 0));
+  EXPECT_EQ(ReadBytes(outside), "keep");
+  EXPECT_EQ(ReadBytes(fx.Book("Books/b.txt")), newB);
+  EXPECT_EQ(Files(fx.Book("Books")), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST_F(Bundles, OutsideInputWritesNothingOutside) {
   DownloadsManagerDbase table;
   ASSERT_TRUE(fx.Load(table));

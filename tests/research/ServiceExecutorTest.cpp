@@ -5,6 +5,7 @@
 #include "foundation/pages/HtmlReport.h"
 #include "research/AcronymServices.h"
 #include "research/GematriaService.h"
+#include "research/OccurrenceService.h"
 #include "research/ServiceExecutor.h"
 #include "tests/research/ServiceTestSupport.h"
 
@@ -252,6 +253,33 @@ TEST_F(ExecutorTest, BooksWithNulBytesAndLongLinesAreScanned) {
   const std::string page = Run(5, "שלום", {{file, "N", "1"}}, "[Parameters]\nPartial=1\n");
   EXPECT_NE(page.find("<b><big>3</big></b> " + H("פעמים") + ","), std::string::npos);
   for (int type : {1, 2, 3, 4}) EXPECT_NE(Run(type, "שלום", {{file, "N", "1"}}).find("</html>"), std::string::npos);
+}
+
+// Hits placed in their pieces: a value found across a piece's end, past a cut, in a passed-over
+// line, before the first chapter line, overlapping itself, or where a long line is split.
+TEST_F(ExecutorTest, OccurrencesCountOnlyWithinTheSearchedPartOfEachPiece) {
+  const std::string split(kOccurrenceLineBuffer - 1 - 3, 'a');  // a piece ends 3 bytes on
+  struct Case {
+    std::string text;
+    const char* value;
+    int total, exact;
+  } cases[] = {
+      {"b b\n~ x\nb b\n", "b", 2, 2},                       // before the first '~' line: passed over
+      {"~\n^ b\n! b\n@ b\n# b\n~ b\nb\n", "b", 1, 1},        // passed-over lines
+      {"~\nbc:b b\n(b\nb<b\n", "b", 2, 1},                 // searched up to the first cut only
+      {"~\nbbb b\n", "bb", 2, 0},                           // overlapping hits
+      {"~\n" + split + " bcd e\n", "bcd", 0, 0},             // across the split of a long line
+      {"~\n" + split + " b" + " b\n", "b", 2, 2},            // the split makes a piece's edge
+      {"~\nb b\n", "b:", 0, 0},                             // a value with a cut in it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40) + " / " + c.value);
+    const std::string file = dir.Write("pieces.txt", c.text);
+    const std::string page = Run(5, c.value, {{file, "P", "1"}}, "[Parameters]\nPartial=1\n");
+    EXPECT_NE(page.find("<b><big>" + std::to_string(c.total) + "</big></b> " + H("פעמים") + ",&nbsp <b><big>" +
+                        std::to_string(c.exact) + "</big></b>"),
+              std::string::npos);
+  }
 }
 
 TEST(ServiceWordsTest, ReadsWordsAsTheSharedTokenizer) {

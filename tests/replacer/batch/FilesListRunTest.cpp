@@ -124,6 +124,32 @@ TEST_F(FilesListRunTest, AResultThatCannotBeWrittenStopsTheRun) {
   EXPECT_EQ(Read(g), "a");
 }
 
+// The run's files go to disk together, yet every line sees the files as the lines before left
+// them, and each backup is a file of its own.
+TEST_F(FilesListRunTest, LinesAfterAFileSeeItConverted) {
+  std::string f = Write("books/f.txt", "a");
+  std::string g = Write("books/g.txt", "a");
+  Execute(f + "\r\n" + g + "\r\nloadmain " + f + "\r\nrun\r\nsave " + PathOf("books/h.txt") + "\r\n", false);
+  EXPECT_TRUE(messages_.empty()) << messages_[0];
+  EXPECT_EQ(Read(f), "aa");
+  EXPECT_EQ(Read(g), "aa");
+  EXPECT_EQ(Read(PathOf("books/h.txt")), "aaaa");
+  EXPECT_EQ(Read(BackupOf(f)), "a");
+  // Converted again into "*.tmp" files, twice: the later result stands.
+  Execute(f + "\r\n" + f + "\r\n", true);
+  EXPECT_EQ(Read(f + ".tmp"), "aaaa");
+  // A write into the file in place later leaves its backup as it was.
+  std::FILE* in = std::fopen(f.c_str(), "r+b");
+  ASSERT_NE(in, nullptr);
+  std::fputs("zz", in);
+  std::fclose(in);
+  EXPECT_EQ(Read(BackupOf(f)), "a");
+  EXPECT_EQ(Backups().size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& e : plat::ListFolder(PathOf("books"))) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"f.txt", "f.txt.tmp", "g.txt", "h.txt"}));
+}
+
 TEST_F(FilesListRunTest, AUsersBreakStopsTheRunWithoutWriting) {
   std::string f = Write("books/f.txt", "a");
   std::string g = Write("books/g.txt", "a");
