@@ -187,8 +187,10 @@ void CDi7Dlg::OnInitDialog() {
   // 10. The tabs.
   CreatePanes();
   BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
-  // 11. The favourites from the general bookmark file.
+  // 11. The favourites from the general bookmark file; then the bookmark file the reader had
+  // chosen, when it was a named one.
   FillFavoritesTree();
+  RestoreLastBookmarkFile();
   InitNavigation();
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
   SetAddNewBooksHandler([this](const std::vector<std::string>& folders) { AddNewBooks(folders); });

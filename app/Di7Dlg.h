@@ -792,6 +792,9 @@ class CDi7Dlg : public XDialog {
   // Makes a file current: null or empty for the general file; a named file's path; the recycle
   // bin's. A path whose name has no title is ignored.
   void OpenBookmarkFile(const char* path);
+  // Makes the named file that was current when the program last ran current again (start-up,
+  // after the general file is loaded); a file no longer there leaves the general file.
+  void RestoreLastBookmarkFile();
   void OpenNextBookmarkFile();
   // False (nothing made, the current file stays) for a name that cannot be part of a file name.
   bool CreateBookmarkFile(const std::string& shortName, bool open);

@@ -23,6 +23,7 @@
 #include "personal/BookmarkFileList.h"
 #include "personal/FavoritesModel.h"
 #include "personal/FavoritesTreeCtrl.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -74,6 +75,19 @@ int ShowMenuAtMouse(wxWindow* owner, const std::vector<MenuEntry>& menu) {
   return TrackPopupMenu(owner, menu, wxPoint(mouse.x + kMenuOffsetX, mouse.y + kMenuOffsetY));
 }
 
+// The user setting that names the current bookmark file (its file name only: the named files
+// lie beside the general one); empty for the general file.
+constexpr char kLastBookmarkFileKey[] = "LastBookmarkFile";
+
+// The name stored for the current file: a named file's own name, empty for the general file
+// and the recycle bin.
+std::string StoredBookmarkFileName() {
+  if (g_BookmarksPath.empty() || plat::EqualNoCase(g_BookmarksPath, g_GeneralBookmarksPath) ||
+      IsRecycleBinFile(g_BookmarksPath))
+    return {};
+  return plat::FileNameOf(g_BookmarksPath);
+}
+
 }  // namespace
 
 // ---- The list and the current file -----------------------------------------------------------
@@ -91,6 +105,26 @@ void CDi7Dlg::OpenBookmarkFile(const char* path) {
   g_Bookmarks.Load(load);
   SetObjectTooltip("simaniya_name", title.size() > kTitleTooltipChars ? title : std::string());
   FillFavoritesTree();
+  // The choice is kept at once, so that the next start shows the same file.
+  const std::string stored = StoredBookmarkFileName();
+  const char* before = g_UserConfig.GetString("General", kLastBookmarkFileKey, "");
+  if (stored != (before ? before : "")) {
+    g_UserConfig.SetString("General", kLastBookmarkFileKey, stored);
+    SaveUserConfig();
+  }
+}
+
+void CDi7Dlg::RestoreLastBookmarkFile() {
+  const char* stored = g_UserConfig.GetString("General", kLastBookmarkFileKey, "");
+  const std::string name = stored ? stored : "";
+  // Only a named file beside the general one: the stored name never leads elsewhere.
+  const std::string general = plat::FileNameOf(g_GeneralBookmarksPath);
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.size() <= general.size() + 1 ||
+      name.compare(0, general.size() + 1, general + ".") != 0)
+    return;
+  const std::string path = plat::JoinPath(plat::FolderOf(g_GeneralBookmarksPath), name);
+  if (!plat::FileExists(path) || IsRecycleBinFile(path)) return;
+  OpenBookmarkFile(path.c_str());
 }
 
 void CDi7Dlg::OpenNextBookmarkFile() {

@@ -22,6 +22,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "foundation/messages/FileDialogs.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -56,6 +57,19 @@ class MainServiceHost : public ServiceHost {
  private:
   CDi7Dlg& m_window;
 };
+
+// The stored plug-in among the definitions listed: the same path, or, for a path that is no
+// longer there (the program folder moved, or came from another system), the listed definition
+// of the same file name; empty when there is none.
+std::string ListedPlugInOf(const std::string& stored, const std::vector<std::string>& listed) {
+  if (stored.empty()) return {};
+  for (const std::string& path : listed)
+    if (path == stored) return path;
+  const std::string name = stored.substr(stored.find_last_of("/\\") + 1);
+  for (const std::string& path : listed)
+    if (plat::EqualNoCase(path.substr(path.find_last_of("/\\") + 1), name)) return path;
+  return {};
+}
 
 }  // namespace
 
@@ -172,8 +186,10 @@ void CDi7Dlg::CreateServicePanel() {
   if (at < 0) at = static_cast<int>(sizer->GetItemCount());
   sizer->Insert(static_cast<std::size_t>(at), ui.block, 1, wxEXPAND | wxBOTTOM, 4);
 
-  // A plug-in chosen in an earlier run is shown again. The panel starts (its skin, its timers
-  // and the current plug-in) the first time it is shown.
+  // A plug-in chosen in an earlier run is shown again, found among the program folder's own.
+  if (!g_CurrentPlugInPath.empty() && !plat::FileExists(g_CurrentPlugInPath))
+    g_CurrentPlugInPath = ListedPlugInOf(g_CurrentPlugInPath, ui.paths);
+  // The panel starts (its skin, its timers and the current plug-in) the first time it is shown.
   ShowServicePanel(!g_CurrentPlugInPath.empty());
 }
 

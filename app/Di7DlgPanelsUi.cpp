@@ -31,6 +31,7 @@ constexpr int kDictShareWithServicesPercent = 24;  // the same while the service
 constexpr int kDictBlockMin = 220;
 constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
 constexpr int kTreeShareWithServicesPercent = 30;  // the same while the service panel is shown
+constexpr int kTreeLeast = 60;  // the book tree's height when the panel below needs room
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -192,21 +193,29 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int treeShare = !m_dict ? kTreeSharePercent
                         : IsServicePanelShown() ? kTreeShareWithServicesPercent
                                                 : kTreeShareWithDictPercent;
-  const int treeHeight = m_panels ? rest * treeShare / 100 : rest;
+  int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
   const int treeTop = PlaceScopeButtons(x, top, width);
-  m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
-  PlacePlayerWindow(x, top + treeHeight + margin, width);
+  int dictTop = top + upper + margin;
   if (m_panels) {
     // A panel given less room than its rows need would squeeze its controls below their own
-    // size, which the toolkit refuses: it keeps the height of its rows at least.
+    // size, which the toolkit refuses: it keeps the height of its rows at least, taken from
+    // the tree first and then from the dictionary pane below, never laid over by it.
     wxPanel* panel = m_panels->rightPanel;
+    panel->SetSize(x, panel->GetPosition().y, width, panel->GetSize().y);  // its rows wrap at this width
     const int least = panel->GetSizer() ? panel->GetSizer()->GetMinSize().y : 0;
-    panel->SetSize(x, top + treeHeight + margin + room, width, std::max({40, least, rest - treeHeight - margin}));
+    if (least > rest - treeHeight - margin)
+      treeHeight = std::max(treeTop - top + kTreeLeast, rest - margin - least);
+    const int panelTop = top + treeHeight + margin + room;
+    const int panelHeight = std::max({40, least, rest - treeHeight - margin});
+    panel->SetSize(x, panelTop, width, panelHeight);
     panel->Show();
+    dictTop = std::max(dictTop, panelTop + panelHeight + margin);
   }
-  LayoutDictionary(x, top + upper + margin, width, bottom, true);
+  m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
+  PlacePlayerWindow(x, top + treeHeight + margin, width);
+  LayoutDictionary(x, dictTop, width, bottom, true);
   return x;
 }
 

@@ -238,6 +238,41 @@ TEST_F(BookmarkFilesUi, TitleTooltipNextAndF9) {
   EXPECT_EQ(Title(), W("סימניות כלליות"));
 }
 
+// The bookmark file the reader had chosen is current again after a restart; once that file is
+// gone, the start shows the general file.
+TEST_F(BookmarkFilesUi, TheChosenFileIsCurrentAgainAfterARestart) {
+  StartWith(1);
+  const std::string lessons = Named("00000001", "שיעורים");
+  WriteBytes(lessons,
+             "[General]\r\nSize=1\r\n[Bookmark0]\r\nname=lesson\r\nbook=x\r\nketa=1\r\n"
+             "bookmark=0001001-#1\r\nBookUniqueId=1001\r\nLoadingMode=0\r\n");
+  wxWindow* next = dlg_->FindWindow(CDi7Dlg::kNextBookmarkFileId);
+  ASSERT_NE(next, nullptr);
+  mainwin::ClickAt(next, wxPoint(next->GetClientSize().x / 2, next->GetClientSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return g_BookmarksPath == lessons; }, 3000));
+  auto restart = [&] {
+    dlg_->Destroy();
+    dlg_ = nullptr;
+    Pump(50);
+    StartWindow();
+  };
+  restart();
+  EXPECT_EQ(g_BookmarksPath, lessons);
+  EXPECT_EQ(Title(), W("שיעורים"));
+  ASSERT_EQ(Items().size(), 1u);
+  EXPECT_EQ(Tree()->GetItemText(Items()[0]), "lesson");
+
+  // The file removed while the program was closed: the general file, and nothing to tell.
+  dlg_->Destroy();
+  dlg_ = nullptr;
+  Pump(50);
+  ASSERT_TRUE(plat::RemoveFile(lessons));
+  StartWindow();
+  EXPECT_EQ(g_BookmarksPath, General());
+  EXPECT_EQ(Title(), W("סימניות כלליות"));
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   CDi7Dlg* dlg = StartWith(3);
   Check({0, 2});

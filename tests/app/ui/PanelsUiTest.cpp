@@ -167,6 +167,26 @@ TEST_F(PanelsUi, AtASmallWindowEveryButtonIsWhole) {
       EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetLabel().ToStdString(wxConvUTF8);
 }
 
+// The same with the service panel shown in the settings list's place: the panel's rows are not
+// laid over by the dictionary pane below them.
+TEST_F(PanelsUi, AtASmallWindowThePanelsRowsStayUncovered) {
+  CDi7Dlg* dlg = Start();
+  dlg->ShowServicePanel(true);
+  dlg->SetSize(1000, 700);
+  ASSERT_TRUE(WaitFor([&] { return dlg->GetSize() == wxSize(1000, 700); }, 3000));
+  Pump(200);
+  Shot("small-window-services");
+  wxWindow* panel = dlg->RightPanel();
+  for (wxWindow* control : panel->GetChildren()) {
+    if (!control->IsShown() || !(dynamic_cast<wxButton*>(control) || dynamic_cast<wxCheckBox*>(control))) continue;
+    const wxRect r = control->GetScreenRect();
+    for (wxWindow* other : dlg->GetChildren())
+      if (other != panel && other->IsShown() && !other->IsTopLevel())
+        EXPECT_FALSE(r.Intersects(other->GetScreenRect()))
+            << control->GetLabel().ToStdString(wxConvUTF8) << " lies under " << other->GetName().ToStdString();
+  }
+}
+
 TEST_F(PanelsUi, HidingTheRightPanelGivesItsRoomToThePanesAndShowingItTakesItBack) {
   CDi7Dlg* dlg = Start();
   g_SplitScreen = true;  // both panes widen and narrow

@@ -100,4 +100,39 @@ TEST_F(ServicePanelUi, APlugInChosenShowsItsFormPreviewsAndRuns) {
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(lib_.program, "out.txt")));
 }
 
+// A plug-in chosen before the program folder moved is found again under the folder's PlugIns by
+// its file name; one that is not there any more is forgotten, and the settings list shows.
+TEST_F(ServicePanelUi, APlugInStoredUnderAnOldProgramFolderIsFoundInTheNewOne) {
+  const struct {
+    const char* stored;
+    bool found;
+  } cases[] = {
+      {"/old/place/PlugIns/05_Count.cfg", true},
+      {"C:\\Program Files\\old\\PlugIns\\05_count.CFG", true},
+      {"/old/place/PlugIns/09_Gone.cfg", false},
+  };
+  const std::string userConfig = plat::JoinPath(userData_, "UserConfig.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ConfigFile cfg;
+    cfg.Load(userConfig);
+    cfg.SetString("General", "CurrentExtentionFile", c.stored);
+    ASSERT_TRUE(cfg.Save(userConfig));
+    CDi7Dlg* dlg = Start();
+    if (c.found) {
+      EXPECT_EQ(g_CurrentPlugInPath, count_);
+      EXPECT_TRUE(dlg->IsServicePanelShown());
+      EXPECT_EQ(dlg->PlugInChoice()->GetSelection(), 1);
+      EXPECT_EQ(plat::FromWx(dlg->PlugInTitle()->GetLabel()), cp1255::W("ספירה"));
+    } else {
+      EXPECT_EQ(g_CurrentPlugInPath, "");
+      EXPECT_FALSE(dlg->IsServicePanelShown());
+      EXPECT_TRUE(dlg->SettingsListCtrl()->IsShown());
+    }
+    dlg_->Destroy();
+    dlg_ = nullptr;
+    Pump(50);
+  }
+}
+
 }  // namespace
