@@ -513,8 +513,11 @@ void CDi7Dlg::LayoutPanes(bool force) {
 }
 
 void CDi7Dlg::ShowPendingStartPages() {
+  // A tab that was given a page of its own meanwhile (a book opened from the tree as soon as
+  // the window showed) keeps it.
   for (auto& [pane, path] : m_pendingStartPages)
-    if (pane->GetItemCount() > 0) pane->ShowPage(path, 0);
+    if (TabPage* first = pane->GetItemCount() > 0 ? pane->GetPage(0) : nullptr; first && first->pageFile.empty())
+      pane->ShowPage(path, 0);
   m_pendingStartPages.clear();
   if (m_dictionaryWelcomePending) ShowDictionaryPage("");
 }

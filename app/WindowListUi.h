@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -19,13 +20,20 @@ class WindowList {
   // controls after each, then the shown items of its trees. Tab-separated, in UTF-8:
   //   window <id> <class> <x> <y> <width> <height> <label>
   //   item <tree id> <x> <y> <width> <height> <label>
-  // in screen pixels.
-  static std::string Describe();
+  //   element <view id> <x> <y> <width> <height> <query>
+  //   focus <id> <class>
+  // in screen pixels. After each page view come the elements of its page that the queries
+  // find (DI7_WINDOW_LIST_FIND: one query a line, a CSS selector, or "text:" and a text): the
+  // first box of the first match, as the page last answered (the page is asked in the
+  // background, so the answer is a list or two behind). The last line names the window that
+  // has the keyboard focus.
+  static std::string Describe(const std::vector<std::string>& queries = {});
 
  private:
   void Write();
 
   wxTimer m_timer;
   std::string m_path;
+  std::vector<std::string> m_queries;
   std::string m_written;
 };

@@ -505,6 +505,12 @@ void CHHCtrl::HandleLoaded(wxWebViewEvent& event) {
     m_due.erase(m_scrollQuestion);
     m_scrollAsked = false;
   }
+  if (m_askedScript && !m_askedAnswer.in) {
+    m_due.erase(m_askedQuestion);
+    m_askedScript = false;
+  }
+  m_askedAnswer = Answer{};
+  m_knownAnswer.clear();
   // Applied after the browser's own handling has returned: the placement runs scripts, and
   // those wait for the page in a nested event loop.
   CallAfter([this, url] { DocumentComplete(url); });
@@ -656,6 +662,23 @@ int CHHCtrl::GetKnownScrollTop() {
         reinterpret_cast<void*>(id));
   }
   return m_knownScrollTop;
+}
+
+std::string CHHCtrl::GetKnownScriptAnswer(const std::string& js) {
+  if (m_askedAnswer.in) {
+    if (m_askedAnswer.ok) m_knownAnswer = std::move(m_askedAnswer.text);
+    m_askedAnswer = Answer{};
+    m_askedScript = false;
+  }
+  if (!m_askedScript && m_browser && m_hasDocument && !m_closing) {
+    const std::uintptr_t id = ++m_lastScript;
+    m_due[id] = &m_askedAnswer;
+    m_askedQuestion = id;
+    m_askedScript = true;
+    wxLogNull quiet;
+    m_browser->RunScriptAsync(plat::ToWx(js), reinterpret_cast<void*>(id));
+  }
+  return m_knownAnswer;
 }
 
 void CHHCtrl::SetScrollTop(int position) {

@@ -131,6 +131,10 @@ class CHHCtrl : public wxPanel {
   // in the background (one question at a time) and a later call sees the answer. 0 before
   // the first answer. For readers that must not spin an event loop (a timer's tick).
   int GetKnownScrollTop();
+  // The answer of a script asked the same way: each call sends js again once the previous
+  // answer is in, and returns the last answer of the page shown now (empty before the first,
+  // and again when another page loads). Windows-1255, as RunScript's.
+  std::string GetKnownScriptAnswer(const std::string& js);
   // A positive position is the scrollTop; zero or negative sets -position x scrollHeight.
   void SetScrollTop(int position);
   void ScrollToTop() { SetScrollTop(0); }
@@ -273,6 +277,10 @@ class CHHCtrl : public wxPanel {
   bool m_scrollAsked = false;
   std::uintptr_t m_scrollQuestion = 0;
   int m_knownScrollTop = 0;
+  Answer m_askedAnswer;             // the background script question's answer
+  bool m_askedScript = false;
+  std::uintptr_t m_askedQuestion = 0;
+  std::string m_knownAnswer;
   int m_running = 0;                        // calls of this view on the stack
   bool m_closing = false;
   bool m_destroyQueued = false;

@@ -71,6 +71,33 @@ TEST_F(Di7DlgTest, PanesShowTheirStartPage) {
   }
 }
 
+// A book opened from the tree as soon as the window is on the screen, before its start pages
+// were shown (on a loaded machine the click comes first): the book stays in its tab, the start
+// page that was waiting does not take its place.
+TEST_F(Di7DlgTest, ABookOpenedBeforeTheStartPagesWereShownStays) {
+  g_AppPaths = MakeAppPaths(lib_.program, ChooseUserDataFolder(lib_.program, temp_.Sub("docs")));
+  XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", userData_ + "/Skins/");
+  CommandLineWords words;
+  words.direct = true;
+  dlg_ = new CDi7Dlg(words);
+  ASSERT_TRUE(dlg_->CreateMainWindow());
+  dlg_->Show();
+  BookInfo* book = GlobalFindBookByUniqueId(1001);
+  ASSERT_NE(book, nullptr);
+  dlg_->OpenBookOfTreeItem(wxTreeItemId(reinterpret_cast<void*>(book->treeItem)));
+  MyCTabCtrl* pane = dlg_->GetPane(0);
+  ASSERT_TRUE(WaitFor([&] {
+    CHHCtrl* view = CurrentView(pane);
+    return view && view->IsLoadDone(100000) && !view->GetLocationURL().empty();
+  }, 15000));
+  // Whatever was queued when the window showed has run by now.
+  Pump(300);
+  CHHCtrl* view = CurrentView(pane);
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
+  EXPECT_EQ(pane->GetPage(0)->pageSource.book, book);
+  EXPECT_EQ(PageText(view).find(cp1255::W("ברוכים הבאים")), std::string::npos) << view->GetLocationURL();
+}
+
 TEST_F(Di7DlgTest, TheBookTreeHasTheLibrarysFoldersAndTheUsersBooks) {
   CDi7Dlg* dlg = Start();
   wxTreeCtrl* tree = dlg->BookTree();

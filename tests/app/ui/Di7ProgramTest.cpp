@@ -18,6 +18,7 @@
 #include "foundation/config/ConfigFile.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
+#include "personal/EditUserCommentDlg.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -97,6 +98,12 @@ std::vector<Shown> ReadWindowList(const std::string& path) {
     at = end + 1;
     Shown s;
     s.kind = f[0];
+    if (s.kind == "focus" && f.size() >= 3) {
+      s.id = std::atoi(f[1].c_str());
+      s.cls = f[2];
+      out.push_back(s);
+      continue;
+    }
     const std::size_t rect = s.kind == "window" ? 3 : 2;
     if (f.size() < rect + 5) continue;
     s.id = std::atoi(f[1].c_str());
@@ -175,12 +182,18 @@ class Di7ProgramTest : public ::testing::Test {
   // Starts the program as ./run starts it: no words, the program folder named by
   // DI7_PROGRAM_FOLDER (and WEBKIT_DISABLE_DMABUF_RENDERER, set for every display test). The
   // program lists its windows for the test (DI7_WINDOW_LIST).
-  std::shared_ptr<plat::ChildProcess> RunAsRun() {
+  // The same with words, and the page elements the program is to list (DI7_WINDOW_LIST_FIND).
+  std::shared_ptr<plat::ChildProcess> RunAsRun(std::vector<std::string> words = {},
+                                               const std::vector<std::string>& find = {}) {
     windows_ = temp_.Sub("windows.txt");
     plat::RemoveFile(windows_);
     wxSetEnv("DI7_WINDOW_LIST", wxString::FromUTF8(windows_));
-    auto p = Run({});
+    std::string queries;
+    for (const std::string& q : find) queries += q + "\n";
+    ::setenv("DI7_WINDOW_LIST_FIND", queries.c_str(), 1);
+    auto p = Run(std::move(words));
     wxUnsetEnv("DI7_WINDOW_LIST");
+    ::unsetenv("DI7_WINDOW_LIST_FIND");
     return p;
   }
   // Waits until the program lists a window or tree item that matches, in the same place in
@@ -205,6 +218,50 @@ class Di7ProgramTest : public ::testing::Test {
   }
   bool WaitForItem(const std::string& label, Shown& found, int ms = 30000) {
     return WaitForShown([&](const Shown& s) { return s.kind == "item" && s.label == label; }, found, ms);
+  }
+  // An element of a shown page that a query of RunAsRun found, wholly inside its page view.
+  bool WaitForElement(const std::string& query, Shown& found, int ms = 30000) {
+    return WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && Inside(s); },
+                        found, ms);
+  }
+  // Whether an element lies inside the page view that lists it (the view's rectangle comes
+  // before its elements in the list).
+  bool Inside(const Shown& e) const {
+    for (const Shown& o : ReadWindowList(windows_))
+      if (o.kind == "window" && o.id == e.id)
+        return e.w > 0 && e.h > 0 && e.x >= o.x && e.y >= o.y + 10 && e.x + e.w <= o.x + o.w &&
+               e.y + e.h <= o.y + o.h - 10;
+    return false;
+  }
+  // Scrolls the page with the wheel, one step at a time, each step waiting until the page has
+  // moved, until the element the query found lies inside its view; false when a step moves
+  // nothing within the time.
+  bool ScrollToElement(const std::string& query, Shown& found) {
+    for (int step = 0; step < 200; ++step) {
+      Shown now;
+      if (!WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query; }, now)) return false;
+      if (Inside(now)) return WaitForElement(query, found);
+      Shown view;
+      if (!WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == now.id; }, view)) return false;
+      Xdo("mousemove --sync " + view.Centre() + " click " + (now.y > view.y ? "5" : "4"));
+      Shown moved;
+      if (!WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && s.y != now.y; }, moved,
+                        20000))
+        return false;
+    }
+    return false;
+  }
+  // Waits until the program's keyboard focus is in the control.
+  bool WaitForFocus(int id, int ms = 30000) {
+    Shown found;
+    return WaitForShown([id](const Shown& s) { return s.kind == "focus" && s.id == id; }, found, ms);
+  }
+  // Waits until a top-level window holds a control of the id (a dialog's), and its OK button.
+  bool WaitForDialog(int controlId, Shown& control, Shown& ok, int ms = 30000) {
+    if (!WaitForControl(controlId, control, ms)) return false;
+    return WaitForShown([&](const Shown& s) {
+      return s.kind == "window" && s.id == wxID_OK && s.cls == "wxButton" && s.y > control.y;
+    }, ok, ms);
   }
   // The page view of the main window: the largest web view shown.
   bool WaitForPageView(Shown& found, int ms = 30000) {
@@ -470,8 +527,8 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
 // Ctrl held on the reference mark of its first paragraph, two lines of Hebrew typed into the
 // comment editor and OK. The page shows the comment under the paragraph and Book721.txt holds
 // it; after a restart it is still there, and its link opens the editor with the same text
-// (a character added to it is saved after it). The window stands at (0, 0) in a size of its
-// own, so that the points clicked are known.
+// (a character added to it is saved after it). The tree item, the mark, the link and the
+// editor's controls are clicked where the program lists them.
 TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   const std::string program = temp_.Sub("library");
   ASSERT_TRUE(plat::MakeFolders(program));
@@ -486,51 +543,41 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
   const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
   const std::string comments = plat::JoinPath(user, "Book721.txt");
-  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
   auto pageHolds = [&](const std::string& text) { return ReadBytes(genesisPage).find(text) != std::string::npos; };
   const std::string key = H("בראשית פרק-א - {א} 1");
   const std::string shown = H("הערה ראשונה");
-
-  auto first = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
-  plat::SleepMs(1500);
-  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
-  plat::SleepMs(2000);
-  plat::RemoveFile(genesisPage);
-  // The reference mark of verse 1 (a small grey mark whose place moves with the page's font
-  // settings: the places it has had), with Ctrl held until the click has been taken.
-  // The editor is open when the program shows a second window.
-  auto editorOpen = [&](int pid) {
-    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
-    if (!in) return false;
-    int lines = 0;
-    for (int c; (c = std::fgetc(in)) != EOF;) lines += c == '\n';
-    ::pclose(in);
-    return lines >= 2;
+  // The reference mark of verse 1, and the link of a comment.
+  const std::string mark = "span.pr a[href=\"#בראשית פרק-א - {א} 1!\"]";
+  const std::string note = "a[href^=\"#NOTE0:\"]";
+  // Genesis opened from the book tree; its page shown.
+  auto openGenesis = [&](const std::shared_ptr<plat::ChildProcess>& p, const std::string& element) {
+    WaitForMainWindow(p, startPage);
+    if (HasFatalFailure()) return;
+    Shown genesis;
+    ASSERT_TRUE(WaitForItem("בראשית", genesis));
+    Click(genesis);
+    ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   };
-  bool opened = false;
-  for (const char* at : {"740 229", "746 213", "740 231", "743 229", "746 215", "743 213"}) {
-    xdo(std::string("mousemove ") + at + " keydown ctrl");
-    plat::SleepMs(300);
-    xdo("click 1");
-    plat::SleepMs(1200);
-    xdo("keyup ctrl");
-    plat::SleepMs(800);
-    // A loaded machine opens the editor late; the Escape below would close it.
-    if ((opened = WaitUntil([&] { return editorOpen(first->Pid()); }, 8000))) break;
-    xdo("key Escape");  // a menu that a miss may have opened
-    plat::SleepMs(300);
-  }
-  ASSERT_TRUE(opened);
-  plat::SleepMs(500);
-  xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
-  xdo("key Return");
-  xdo("type --delay 100 " + std::string("'שורה שנייה'"));
-  plat::SleepMs(300);
+
+  auto first = RunAsRun({"direct"}, {mark, note});
+  openGenesis(first, mark);
+  if (HasFatalFailure()) return;
+  Shown at, text, ok;
+  ASSERT_TRUE(WaitForElement(mark, at)) << "the page does not show the mark of verse 1";
+  plat::RemoveFile(genesisPage);
+  // Ctrl held until the editor is open: the click is taken as the program's timer reads it.
+  Xdo("mousemove --sync " + at.Centre() + " keydown ctrl click 1");
+  const bool opened = WaitForDialog(EditUserCommentDlg::kTextId, text, ok);
+  Xdo("keyup ctrl");
+  ASSERT_TRUE(opened) << "no comment editor";
+  Click(text);
+  ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
+  Xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
+  Xdo("key Return");
+  Xdo("type --delay 100 " + std::string("'שורה שנייה'"));
   if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
-  xdo("mousemove 836 625 click 1");  // OK
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 15000));
+  Click(ok);
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 30000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "\r\n"), std::string::npos);
   EXPECT_TRUE(pageHolds("<a href=\"#NOTE0:" + key + "!\">" + shown + "<BR>" + H("שורה שנייה") + "</a>"));
 
@@ -539,30 +586,23 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(first->Wait(10000));
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
-  auto second = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
-  plat::SleepMs(1500);
-  xdo("mousemove 1055 170 click 1");
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  auto second = RunAsRun({"direct"}, {mark, note});
+  openGenesis(second, note);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(pageHolds(shown));
-  plat::SleepMs(2000);
+  // Its link opens the editor with the text, the caret at its end.
+  Shown link;
+  ASSERT_TRUE(WaitForElement(note, link)) << "the page does not show the comment";
   if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
-  // Its link (on the comment's own background colour) opens the editor with the text, the
-  // caret at its end.
-  int noteX = -1, noteY = -1;
-  // Each look grabs the display while it reads it: looks in quick succession keep the web
-  // view from painting the new page, so they are paced.
-  ASSERT_TRUE(WaitUntil([&] {
-    plat::SleepMs(400);
-    return FindScreenColour(0xFF, 0xF8, 0xC0, 760, noteX, noteY);
-  }, 10000));
   plat::RemoveFile(genesisPage);
-  xdo("mousemove " + std::to_string(noteX + 3) + " " + std::to_string(noteY + 4) + " click 1");
-  ASSERT_TRUE(WaitUntil([&] { return editorOpen(second->Pid()); }, 8000));
-  plat::SleepMs(500);
-  xdo("type --delay 100 '!'");
-  xdo("mousemove 836 625 click 1");
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
+  Click(link);
+  ASSERT_TRUE(WaitForDialog(EditUserCommentDlg::kTextId, text, ok)) << "no comment editor";
+  ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
+  // Keys go to the window under the pointer (no window manager gives the focus).
+  Xdo("mousemove --sync " + text.Centre());
+  Xdo("type --delay 100 '!'");
+  Click(ok);
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);
   EXPECT_TRUE(second->IsRunning());
 }

@@ -26,6 +26,7 @@
 #include "render/BookRenderer.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/media/ui/MediaTestSupport.h"
+#include "tests/support/ScopedGlobal.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ class PresentationUi : public MainWindowTest<> {
   void SetUp() override {
     MainWindowTest<>::SetUp();
     ASSERT_TRUE(kFakeSink);
+    // What a player and a lesson leave behind: the layout the last player applied (a player
+    // made after an audio lesson would otherwise start in that layout, its buttons elsewhere
+    // than where a click looks for them), the package, and the bookmark file the tests make.
+    for (bool* flag : {&g_PlayerVideoLayout, &g_PlayerReady, &g_PresentationLayoutChanged, &g_PresentationSyncOn})
+      saved_.Save(*flag);
+    for (std::string* text : {&g_PresentationConfigPath, &g_PlayedFile, &g_BookmarksPath, &g_BookmarksFileTitle})
+      saved_.Save(*text);
+    saved_.Save(g_Bookmarks);
+    saved_.Save(g_BookmarkFiles);
     // The slide panel book, hidden from the tree like the sample library's.
     WriteBytes(lib_.Book("06_x/panel.txt"), "&UniqueId=50&HiddenFromIndex=1\r\n$ panel\r\nx\r\n");
     old_ = SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
@@ -58,6 +68,7 @@ class PresentationUi : public MainWindowTest<> {
     g_PresentationEditMode = savedEdit_;
     g_MediaSource.clear();
     PresentationPlayback::Instance().Clear();
+    saved_.Restore();
   }
   std::string ShownText(MyCTabCtrl* pane, const std::string& part) {
     std::string text;
@@ -70,6 +81,7 @@ class PresentationUi : public MainWindowTest<> {
   UserMessageHandler old_;
   std::vector<std::string> messages_;
   bool savedEdit_ = false;
+  testsupport::SavedGlobals saved_;
 };
 
 TEST_F(PresentationUi, PanelBookAndSlidesInThePane) {
