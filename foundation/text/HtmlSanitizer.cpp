@@ -30,8 +30,10 @@ bool OneOf(std::string_view lower, std::initializer_list<std::string_view> names
   return false;
 }
 
+// noscript is kept for the downloaded pages, whose converters know a section's end by it; with
+// scripts on, the browser reads what it holds as plain text, so nothing in it can act.
 bool IsKeptElement(std::string_view lower) {
-  return OneOf(lower, {"a",       "abbr",   "address", "article", "aside",   "b",      "bdi",        "bdo",
+  return OneOf(lower, {"noscript", "a",       "abbr",   "address", "article", "aside",   "b",      "bdi",        "bdo",
                        "big",     "blockquote", "body", "br",     "caption", "center", "cite",       "code",
                        "col",     "colgroup", "dd",     "del",     "dfn",     "div",    "dl",         "dt",
                        "em",      "figcaption", "figure", "font",  "footer",  "h1",     "h2",         "h3",

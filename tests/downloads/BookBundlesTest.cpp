@@ -229,10 +229,9 @@ TEST_F(Bundles, FailedBackupOrReplaceKeepsTheBooks) {
   EXPECT_FALSE(ImportMarkedEntries(table, entries, {0}, path, true, 1));
   EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), oldA);
   EXPECT_EQ(messages.Messages().back(), H("כשלון בפתיחת הקובץ הנבחר לכתיבה!"));
-  // The rename over the book fails (the write of the copy is the first replacing write): the
-  // old book stays, the copy is removed, the book is named.
+  // The rename over the book fails: the old book stays, the copy is removed, the book is named.
   {
-    plat::FailingWrite fail(2, plat::WriteStep::kRename);
+    plat::FailingWrite fail(1, plat::WriteStep::kRename);
     EXPECT_FALSE(ImportEntry(entries[0], path, table));
   }
   EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), oldA);

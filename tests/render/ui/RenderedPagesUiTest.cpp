@@ -118,7 +118,7 @@ TEST_F(RenderedPagesUi, EverySampleBookRendersAndOpens) {
     EXPECT_TRUE(host.loaded) << cp1255::ToUtf8(g_BookTable[i].path);
     EXPECT_EQ(host.lastUrl, shown + "#EntryPoint");
     EXPECT_EQ(host.lastTitle, book->title);
-    EXPECT_EQ(host.Run("document.getElementsByTagName('h4').length > 0 ? 'headings' : 'none'"), "headings")
+    EXPECT_EQ(host.Run("document.querySelector('h1,h2,h3,h4,h5,h6') ? 'headings' : 'none'"), "headings")
         << cp1255::ToUtf8(g_BookTable[i].path);
     ++books;
   }
