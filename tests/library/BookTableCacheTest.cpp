@@ -3,6 +3,8 @@
 // that a scan without a cache gives, reading again only what changed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -218,7 +220,10 @@ TEST_F(BookTableCacheTest, ADamagedForeignOrOtherVersionCacheIsIgnoredAndReplace
 
 TEST_F(BookTableCacheTest, FilesTouchedDuringTheScanThatMadeTheCacheAreReadAgain) {
   // A start right after the library was written: every file was touched within the last
-  // seconds, so none of them is trusted at the next start, which reads them all.
+  // seconds, so none of them is trusted at the next start, which reads them all. The files are
+  // touched again just before that start, so that a slow machine's set-up cannot age them.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(plat::ToSystemPath(tmp.Path())))
+    if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), std::filesystem::last_write_time(entry.path()));
   LibraryScanReport first = Load();
   EXPECT_EQ(first.booksFromCache, 0);
   EXPECT_TRUE(first.cacheSaved);
