@@ -306,6 +306,35 @@ class Di7ProgramTest : public ::testing::Test {
     ::pclose(in);
     return lines;
   }
+  // The rectangle of the window of the process that was mapped last (xdotool lists the
+  // windows in the order the server made them); false while it has none.
+  static bool NewestWindowOf(int pid, Shown& out) {
+    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    if (!in) return false;
+    std::string last, line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+      } else if (!line.empty()) {
+        last = line;
+        line.clear();
+      }
+    }
+    ::pclose(in);
+    if (last.empty()) return false;
+    in = ::popen(("xdotool getwindowgeometry --shell " + last + " 2>/dev/null").c_str(), "r");
+    if (!in) return false;
+    char buffer[64];
+    int found = 0;
+    while (std::fgets(buffer, sizeof buffer, in)) {
+      found += std::sscanf(buffer, "X=%d", &out.x) + std::sscanf(buffer, "Y=%d", &out.y) +
+               std::sscanf(buffer, "WIDTH=%d", &out.w) + std::sscanf(buffer, "HEIGHT=%d", &out.h);
+    }
+    ::pclose(in);
+    out.kind = "window";
+    out.label = last;
+    return found == 4 && out.w > 0 && out.h > 0;
+  }
   static int Xdo(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
   static void Click(const Shown& s, const std::string& how = "click 1") {
     Xdo("mousemove --sync " + s.Centre() + " " + how);
@@ -636,11 +665,21 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
   ASSERT_TRUE(WaitForControl(kPlayerOpenId, open)) << "the player did not show";
   const int mapped = MappedWindowsOf(run->Pid());
   Click(open);
-  ASSERT_TRUE(WaitForShown([](const Shown& s) { return s.kind == "window" && s.cls == "wxFileDialog"; }, dialog))
-      << "no open dialog";
+  // The toolkit's own open dialog is no window of the program's list: it is the window the
+  // process maps next, waited for until it holds its place.
   ASSERT_TRUE(WaitUntil([&] { return MappedWindowsOf(run->Pid()) > mapped; }, 20000)) << "the dialog is not mapped";
+  Shown previous;
+  ASSERT_TRUE(WaitUntil([&] {
+    Shown now;
+    if (!NewestWindowOf(run->Pid(), now)) return false;
+    const bool still = now == previous;
+    previous = now;
+    return still;
+  }, 20000)) << "the dialog does not hold its place";
+  dialog = previous;
   // The lesson's path typed into the dialog's location field, the pointer over the dialog.
   Xdo("mousemove --sync " + dialog.Centre());
+  Xdo("windowfocus --sync " + dialog.label);
   Xdo("key ctrl+l");
   Xdo("type --delay 50 '" + lesson + "'");
   Xdo("key Return");
