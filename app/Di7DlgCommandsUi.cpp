@@ -27,7 +27,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
-#include "library/BookConfigCopier.h"
+#include "library/BookConfigCopierUi.h"
 #include "library/BookInfo.h"
 #include "library/BookLibrary.h"
 #include "library/BookPropertiesDlg.h"

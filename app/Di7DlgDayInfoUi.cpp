@@ -27,7 +27,7 @@
 #include "render/PageState.h"
 #include "render/RenderGlobals.h"
 #include "skin/dialogs/FontList.h"
-#include "skin/dialogs/PopupDlg2.h"
+#include "skin/dialogs/PopupDlg2Ui.h"
 
 bool g_CalendarNoticeShown = false;
 

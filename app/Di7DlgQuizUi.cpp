@@ -11,7 +11,7 @@
 #include "render/PageState.h"
 #include "render/RenderGlobals.h"
 #include "skin/dialogs/DialogCore.h"
-#include "skin/dialogs/FadeInOutMsg.h"
+#include "skin/dialogs/FadeInOutMsgUi.h"
 #include "skin/dialogs/GetUserTextDlg.h"
 
 namespace {

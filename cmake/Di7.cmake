@@ -5,7 +5,13 @@
 #   (a subfolder with a CMakeLists.txt of its own is left to it) and, when the folder has
 #   user-interface files, the library NAME_ui. A file belongs to the user-interface side when
 #   its name ends in Dlg, Ctrl, Wnd, App or Ui (the class it holds), or when UI_SOURCES names it.
-#   The core library never sees a wx include path; di7_check_layering() enforces it.
+#   The core library never sees a wx include path: a wx include there fails to compile.
+#
+# di7_check_layering()
+#   Called once, after every folder is declared. Fails the configuration when a core library
+#   reaches wx or a user-interface library (NAME_ui) through its link dependencies, and
+#   registers the test LayeringCheck: scripts/check-layers, which fails when a file includes a
+#   header of a folder above its own layer (the layers are listed there).
 #
 # di7_tests(NAME [LIBS libs...] [DISPLAY] [SOURCES files...])
 #   Builds the test executable NAME_tests from the folder's *.cpp files (or the SOURCES given,
@@ -64,6 +70,7 @@ function(di7_folder NAME)
     target_link_libraries(${NAME} PUBLIC ${F_DEPS} Threads::Threads)
   endif()
   set_property(GLOBAL APPEND PROPERTY DI7_CORE_SOURCES ${core})
+  set_property(GLOBAL APPEND PROPERTY DI7_CORE_LIBRARIES ${NAME})
   if(ui AND DI7_UI)
     add_library(${NAME}_ui STATIC ${ui})
     target_include_directories(${NAME}_ui PUBLIC ${PROJECT_SOURCE_DIR})
@@ -124,3 +131,58 @@ function(di7_fuzz_target NAME SOURCE)
   target_link_libraries(fuzz_${NAME} PRIVATE ${Z_LIBS})
 endfunction()
 
+# The libraries that TARGET links, directly or through others, into the variable OUT.
+function(di7_link_closure TARGET OUT)
+  set(seen "")
+  set(queue ${TARGET})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    set(deps "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND deps ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND deps ${iface})
+    endif()
+    foreach(d IN LISTS deps)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
+      list(APPEND queue ${d})
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${TARGET})
+  set(${OUT} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(di7_check_layering)
+  get_property(cores GLOBAL PROPERTY DI7_CORE_LIBRARIES)
+  foreach(core IN LISTS cores)
+    di7_link_closure(${core} reached)
+    foreach(r IN LISTS reached)
+      if(r STREQUAL "di7_wx" OR r MATCHES "_ui$")
+        message(FATAL_ERROR "The core library ${core} links ${r}: a core library never reaches "
+                            "wx or a user-interface library (declare a hook that the _ui side fills)")
+      endif()
+    endforeach()
+  endforeach()
+  if(DI7_TESTS)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(Python3_FOUND)
+      add_test(NAME LayeringCheck
+               COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers ${PROJECT_SOURCE_DIR})
+      set_tests_properties(LayeringCheck PROPERTIES LABELS core)
+    endif()
+  endif()
+endfunction()

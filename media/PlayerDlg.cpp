@@ -19,7 +19,7 @@
 #include "media/LessonSites.h"
 #include "media/MediaBookmark.h"
 #include "media/MediaHost.h"
-#include "media/MediaPlayerAccessWizard.h"
+#include "media/MediaPlayerAccessWizardUi.h"
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
 #include "media/PlayerState.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "personal/RichEditHtml.h"
+#include "personal/RichEditHtmlUi.h"
 #include "personal/UserBookEditor.h"
 #include "skin/XDialog.h"
 

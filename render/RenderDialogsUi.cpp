@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/CodePage.h"
-#include "skin/dialogs/GenSelectionList.h"
+#include "skin/dialogs/GenSelectionListUi.h"
 #include "skin/dialogs/TreeSelectionListDlg.h"
 
 // The commentaries' check list is the program's common selection list.

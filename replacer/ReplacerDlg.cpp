@@ -31,8 +31,8 @@
 #include "replacer/ReplacerFolders.h"
 #include "replacer/batch/BatchWindowsUi.h"
 #include "replacer/chrome/ChromeDraw.h"
-#include "replacer/chrome/EasySplit.h"
-#include "replacer/chrome/XButton.h"
+#include "replacer/chrome/EasySplitUi.h"
+#include "replacer/chrome/XButtonUi.h"
 #include "replacer/engine/TextHelpers.h"
 #include "replacer/rich/RichEditDlg.h"
 

@@ -91,7 +91,7 @@ void FindAnotherTextInDictDlg::OnTextChange() {
 
 void FindAnotherTextInDictDlg::OnShowAllList() {
   const bool saved = react;
-  text = "*";
+  text.assign(1, '*');
   react = true;
   ShowValues();
   OnTextChange();

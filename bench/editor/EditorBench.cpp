@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/BenchTiming.h"
-#include "personal/RichEditHtml.h"
+#include "personal/RichEditHtmlUi.h"
 #include "personal/RichTextHtml.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"

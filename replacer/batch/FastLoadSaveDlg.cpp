@@ -10,7 +10,7 @@
 #include "platform/WxText.h"
 #include "replacer/ReplacerDlg.h"
 #include "replacer/ReplacerFolders.h"
-#include "replacer/batch/EditLine2.h"
+#include "replacer/batch/EditLine2Ui.h"
 
 namespace replacer {
 

@@ -141,7 +141,10 @@ void BarItem::PaintItemFace(DibCanvas* dc) {
     COLORREF oldText = dc->SetTextColor(kBlack);
     if (style == 3) tr.top += n - 1;
     int oldMode = dc->SetBkMode(kTransparent);
-    std::optional<XRegion> clip = dc->ClipRegion();
+    // The region itself is copied: GCC 12 at -O3 takes a copy of the whole optional for a read
+    // of an uninitialised value.
+    std::optional<XRegion> clip;
+    if (dc->HasClipRegion()) clip.emplace(*dc->ClipRegion());
     dc->IntersectClipRect(tr.left, tr.top, tr.right, tr.bottom);
     dc->TextOut(x + pressed + 1, (tr.bottom + tr.top - 16) / 2 + pressed, label);
     dc->RestoreClip(clip);

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "replacer/rich/RichEditHtml.h"
+#include "replacer/rich/RichEditHtmlUi.h"
 
 class wxButton;
 class wxCheckBox;

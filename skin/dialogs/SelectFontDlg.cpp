@@ -6,7 +6,7 @@
 #include <wx/utils.h>
 
 #include "platform/WxText.h"
-#include "skin/dialogs/FontPreviewCombo.h"
+#include "skin/dialogs/FontPreviewComboUi.h"
 
 SelectFontDlg::SelectFontDlg(wxWindow* parent) {
   wxDialog::Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE);

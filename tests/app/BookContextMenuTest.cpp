@@ -93,7 +93,7 @@ TEST(BookContextMenu, EntriesByModeAndKind) {
       EXPECT_EQ(Ids(menu), c.ids) << c.developer << c.coEditor;
       for (const MenuEntry& e : menu) {
         EXPECT_TRUE(e.enabled) << e.id;
-        if (!e.IsSeparator()) EXPECT_FALSE(e.text.empty()) << e.id;
+        if (!e.IsSeparator()) { EXPECT_FALSE(e.text.empty()) << e.id; }
       }
     }
 

@@ -854,7 +854,7 @@ TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
   daily.dailyLearning = true;
   EXPECT_TRUE(checked(BuildTabMenu(daily), maincmd::kDailySettings));
   for (const MenuEntry& e : BuildTabMenu(daily))
-    if (e.id != maincmd::kDailySettings) EXPECT_FALSE(e.checked) << e.id;
+    if (e.id != maincmd::kDailySettings) { EXPECT_FALSE(e.checked) << e.id; }
 }
 
 TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {
@@ -913,7 +913,7 @@ TEST_F(CommandsTest, TheUpdateCommands) {
   EXPECT_FALSE(Has(BuildFileMenu({}), maincmd::kCheckForUpdateNow));
   EXPECT_EQ(at(Ids(menu), maincmd::kCheckForUpdateNow), at(Ids(menu), maincmd::kDownloadsManager) + 1);
   for (const MenuEntry& e : menu)
-    if (e.id == maincmd::kOpenNewVersionsFolder) EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית"));
+    if (e.id == maincmd::kOpenNewVersionsFolder) { EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית")); }
   EXPECT_FALSE(Has(BuildFileMenu({false, false, true, true}), maincmd::kCheckForUpdateNow));
 
   for (int mode : {0, 1, 2, 3}) {
@@ -1110,7 +1110,7 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheRecordedCall) {
       window_.log.clear();
       commands_.Run(c.id);
       EXPECT_EQ(window_.log, success ? c.succeeded : c.failed) << c.id << " success " << success;
-      if (!seen.empty()) EXPECT_EQ(seen[0], window_.book) << c.id;
+      if (!seen.empty()) { EXPECT_EQ(seen[0], window_.book) << c.id; }
     }
     // Taken away again: the call is recorded again.
     InstallCommandAction(c.id, {});

@@ -309,7 +309,7 @@ TEST_F(PageSourceEditTest, TheBlockEditOfTheFilesBytes) {
     LinkBlockEdit edit = MakeLinkBlock(c.file, c.marked, c.n);
     EXPECT_EQ(edit.error, c.error);
     EXPECT_EQ(edit.changed, !c.after.empty());
-    if (edit.changed) EXPECT_EQ(edit.bytes, c.after);
+    if (edit.changed) { EXPECT_EQ(edit.bytes, c.after); }
     EXPECT_EQ(edit.line, c.line);
   }
   // The title's "$" and the blank line after it come before the text: occurrences in the

@@ -306,7 +306,7 @@ TEST_F(TargumMergeTest, RowTextsAndMarkerColours) {
     merge_.showCount = true;
     const MergeRow row = merge_.Rows()[3];
     EXPECT_EQ(row.marker, c.square) << c.source << "/" << c.translation;
-    if (!c.source) EXPECT_EQ(row.translation, Words(5));
+    if (!c.source) { EXPECT_EQ(row.translation, Words(5)); }
   }
   g_SourceIndexMap = IndexMap();
   g_TranslationIndexMap = IndexMap();

@@ -574,9 +574,10 @@ TEST_F(SiteExportTest, PageRewriting) {
     Answering answers;
     EXPECT_EQ(c.FinalFilterAndReplacer(page), !k.fails) << k.page;
     EXPECT_EQ(ReadBytes(page), k.result ? k.result : k.page) << k.page;
-    if (k.fails) EXPECT_TRUE(answers.Saw("ERROR: on FinalFilterAndReplacer")) << k.page;
-    if (std::string(k.page).find("width=5%") != std::string::npos)
+    if (k.fails) { EXPECT_TRUE(answers.Saw("ERROR: on FinalFilterAndReplacer")) << k.page; }
+    if (std::string(k.page).find("width=5%") != std::string::npos) {
       EXPECT_TRUE(answers.Saw("ERROR: FinalFilterAndReplacer image escape is too big!"));
+    }
   }
   EXPECT_EQ(ReadBytes(Out("p_A.gif")), "GIF89a-A");
   EXPECT_EQ(ReadBytes(Out("p_sub_b.gif")), "GIF89a-B");

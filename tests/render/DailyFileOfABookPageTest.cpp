@@ -85,9 +85,11 @@ TEST(DailyFileOfABookPage, EveryHeadingLineIsAHeadingOfThePageWithItsReference) 
     EXPECT_EQ(static_cast<unsigned char>(text[0]), 0xA0);
     EXPECT_EQ(line.substr(0, mark), Cleaned(text.substr(1))) << cp1255::ToUtf8(line);
     // No letter of the heading is lost.
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0xE0 && static_cast<unsigned char>(c) <= 0xFA)
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0xE0 && static_cast<unsigned char>(c) <= 0xFA) {
         EXPECT_NE(line.find(c), std::string::npos);
+      }
+    }
     ++lines;
   }
   // Every chapter starts a portion of its own.

@@ -262,7 +262,7 @@ TEST(FindWordInTextMaqaf, AgreesWithTheEngine) {
     std::size_t len = 0;
     const std::size_t b = m.Find(c.text, 0, &len);
     EXPECT_EQ(a, b) << cp1255::ToUtf8(c.word);
-    if (a != std::string::npos) EXPECT_EQ(len, c.word.size() + static_cast<std::size_t>(skipped));
+    if (a != std::string::npos) { EXPECT_EQ(len, c.word.size() + static_cast<std::size_t>(skipped)); }
   }
   EXPECT_NE(FindWordInText(pointed, H("על פני"), '*', true, nullptr), std::string::npos);
   EXPECT_EQ(FindWordInText(pointed, H("עלפני"), '*', true, nullptr), std::string::npos);
@@ -293,7 +293,7 @@ TEST(SearchWordMatcher, AgreesWithFindWordInText) {
           std::size_t expected = r == std::string::npos ? r : r + from;
           std::size_t len = 0;
           ASSERT_EQ(m.Find(text, from, &len), expected) << round << " " << from << " " << skip;
-          if (expected != std::string::npos) ASSERT_EQ(len, w.size() + static_cast<std::size_t>(skipped));
+          if (expected != std::string::npos) { ASSERT_EQ(len, w.size() + static_cast<std::size_t>(skipped)); }
         }
       }
   }

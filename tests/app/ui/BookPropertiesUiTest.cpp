@@ -15,7 +15,7 @@
 #include "app/MainCommands.h"
 #include "foundation/lists/MyList.h"
 #include "foundation/messages/BidiText.h"
-#include "library/BookConfigCopier.h"
+#include "library/BookConfigCopierUi.h"
 #include "library/BookLibrary.h"
 #include "library/BookPropertiesDlg.h"
 #include "library/BookRecord.h"

@@ -177,7 +177,7 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   g_DebugMode = true;
   Press('d', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return menus_.size() > menus; }, 3000));
-  if (menus_.size() > menus) EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size());
+  if (menus_.size() > menus) { EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size()); }
   Press('e', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return Called("OnlineReplaceSelection(0)"); }, 3000));
   // F2 only while the link-editing button is on show.
@@ -353,7 +353,7 @@ TEST_F(CommandsUi, ATabFollowsItsUserBookIntoItsNewRecord) {
   EXPECT_EQ(pane->GetPage(notesTab)->pageSource.book, nullptr);
   const TabHistory& followed = pane->GetHistory(otherTab)->history;
   for (int e = 0; e <= followed.Last(); ++e)
-    if (followed.Source(e).book) EXPECT_EQ(followed.Source(e).book, moved) << e;
+    if (followed.Source(e).book) { EXPECT_EQ(followed.Source(e).book, moved) << e; }
 
   Send(maincmd::kOpenBookFile);
   ASSERT_EQ(opened_.size(), 1u);

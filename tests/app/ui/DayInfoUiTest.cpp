@@ -12,7 +12,7 @@
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "render/BookRenderer.h"
-#include "skin/dialogs/PopupDlg2.h"
+#include "skin/dialogs/PopupDlg2Ui.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
 namespace {

@@ -141,7 +141,7 @@ TEST_F(ImportDlg, CancelInTheFirstPromptClosesTheDialog) {
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, H(restore ? "בחר קובץ לשחזור" : "בחר קובץ ליבוא"));
-    if (restore) EXPECT_EQ(requests[0].initialFolder, fx.folders.backupsFolder);
+    if (restore) { EXPECT_EQ(requests[0].initialFolder, fx.folders.backupsFolder); }
   }
   // A chosen file is opened.
   answer = bundlePath;

@@ -17,7 +17,7 @@
 #include "media/InputFromComboWithHistoryDlg.h"
 #include "media/LessonSites.h"
 #include "media/MediaHost.h"
-#include "media/MediaPlayerAccessWizard.h"
+#include "media/MediaPlayerAccessWizardUi.h"
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
 #include "media/PlayerDlg.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "personal/RichEditHtml.h"
+#include "personal/RichEditHtmlUi.h"
 #include "platform/CodePage.h"
 #include "tests/support/WxTestSupport.h"
 

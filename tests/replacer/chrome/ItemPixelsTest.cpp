@@ -160,7 +160,7 @@ TEST(DemoLayout, DrawsAsItsGolden) {
   window.BitBlt(0, kTop, kW, kH, s.Surface(), 0, 0);
   const std::string golden = std::string(DI7_TEST_DATA) + "/fixtures/Demo.golden.bmp";
   XRect all{0, 0, kW - 1, kTop + kH - 1};
-  if (std::getenv("DI7_UPDATE_GOLDEN")) ASSERT_TRUE(SaveDibAreaAsBmp(&window, &all, golden));
+  if (std::getenv("DI7_UPDATE_GOLDEN")) { ASSERT_TRUE(SaveDibAreaAsBmp(&window, &all, golden)); }
   std::string bytes;
   ASSERT_TRUE(plat::ReadFile(golden, bytes)) << golden;
   DibCanvas want;

@@ -91,7 +91,7 @@ TEST_F(OperationTest, RepeatedReplacesThatWouldNeverEndStopWithAMessage) {
     sink_.messages.clear();
     std::string out = Run(r.lines, r.input);
     EXPECT_EQ(sink_.messages, r.messages);
-    if (!r.expected.empty()) EXPECT_EQ(out, r.expected);
+    if (!r.expected.empty()) { EXPECT_EQ(out, r.expected); }
     EXPECT_FALSE(g_BreakRequested);
   }
   // The stop key still stops such a replace at once from the sixth pass on.

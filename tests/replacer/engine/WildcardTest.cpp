@@ -320,9 +320,10 @@ TEST_F(WildcardTest, SearchesFindWhatTheMatcherRulesFindOnRandomTexts) {
     ASSERT_EQ(run(Act(kOpWrap, kScopeLineByLine).Old("[").New("]").If(kConditionContains, raw), text), contains);
     ASSERT_EQ(run(Act(kOpWrap, kScopeLineByLine).Old("[").New("]").If(kConditionEndsWith, raw), text), endsWith);
     // BEGIN and END searched with wildcards when they start with a code, else as plain bytes.
-    if (naive.StartsWithCode(pattern))
+    if (naive.StartsWithCode(pattern)) {
       ASSERT_EQ(run(Act(kOpRemove, kScopeBetween).Begin(raw).End(raw2), text),
                 naive.RemoveBetween(pattern, end, text));
+    }
   }
 }
 

@@ -15,7 +15,7 @@
 #include "replacer/BigEditDlg.h"
 #include "replacer/ReplacerCommandScript.h"
 #include "replacer/actions/ActionSettingDlg.h"
-#include "replacer/chrome/XButton.h"
+#include "replacer/chrome/XButtonUi.h"
 
 namespace replacer::test {
 namespace {

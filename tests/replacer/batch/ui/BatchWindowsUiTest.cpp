@@ -8,10 +8,10 @@
 #include "replacer/BigEditDlg.h"
 #include "replacer/batch/BatchReplaceDlg.h"
 #include "replacer/batch/BatchWindowsUi.h"
-#include "replacer/batch/EditLine2.h"
+#include "replacer/batch/EditLine2Ui.h"
 #include "replacer/batch/ExecOnFilesListDlg.h"
 #include "replacer/batch/FastLoadSaveDlg.h"
-#include "replacer/chrome/XButton.h"
+#include "replacer/chrome/XButtonUi.h"
 
 namespace replacer::test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "../ChromeTestSupport.h"
 #include "replacer/chrome/ChromeDraw.h"
-#include "replacer/chrome/EasySplit.h"
-#include "replacer/chrome/XButton.h"
+#include "replacer/chrome/EasySplitUi.h"
+#include "replacer/chrome/XButtonUi.h"
 
 namespace replacer::test {
 

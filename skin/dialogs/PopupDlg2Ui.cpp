@@ -1,4 +1,4 @@
-#include "skin/dialogs/PopupDlg2.h"
+#include "skin/dialogs/PopupDlg2Ui.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,4 +1,4 @@
-#include "media/MediaPlayerAccessWizard.h"
+#include "media/MediaPlayerAccessWizardUi.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

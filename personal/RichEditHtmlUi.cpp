@@ -1,4 +1,4 @@
-#include "personal/RichEditHtml.h"
+#include "personal/RichEditHtmlUi.h"
 
 #include <wx/font.h>
 #include <wx/textctrl.h>

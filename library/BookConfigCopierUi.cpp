@@ -1,4 +1,4 @@
-#include "library/BookConfigCopier.h"
+#include "library/BookConfigCopierUi.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

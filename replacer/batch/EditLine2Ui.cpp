@@ -1,4 +1,4 @@
-#include "replacer/batch/EditLine2.h"
+#include "replacer/batch/EditLine2Ui.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,4 +1,4 @@
-#include "skin/dialogs/GenSelectionList.h"
+#include "skin/dialogs/GenSelectionListUi.h"
 
 #include <wx/button.h>
 #include <wx/display.h>

@@ -1,4 +1,4 @@
-#include "replacer/chrome/XButton.h"
+#include "replacer/chrome/XButtonUi.h"
 
 #include <wx/dcclient.h>
 

@@ -1,4 +1,4 @@
-#include "skin/dialogs/FontPreviewCombo.h"
+#include "skin/dialogs/FontPreviewComboUi.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>

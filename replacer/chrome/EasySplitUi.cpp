@@ -1,4 +1,4 @@
-#include "replacer/chrome/EasySplit.h"
+#include "replacer/chrome/EasySplitUi.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcbuffer.h>

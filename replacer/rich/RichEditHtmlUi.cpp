@@ -1,4 +1,4 @@
-#include "replacer/rich/RichEditHtml.h"
+#include "replacer/rich/RichEditHtmlUi.h"
 
 #include <wx/font.h>
 #include <wx/textctrl.h>

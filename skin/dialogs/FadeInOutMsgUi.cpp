@@ -1,4 +1,4 @@
-#include "skin/dialogs/FadeInOutMsg.h"
+#include "skin/dialogs/FadeInOutMsgUi.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
