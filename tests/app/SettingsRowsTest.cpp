@@ -275,6 +275,25 @@ TEST_F(SettingsRowsFixture, ATypedNumberShowsWhatWasStored) {
   }
 }
 
+// Every number row keeps a typed number within the values its setting can take.
+TEST_F(SettingsRowsFixture, EveryNumberRowKeepsATypedNumber) {
+  const struct {
+    const char* key;
+    const char* typed;
+    int stored;
+  } cases[] = {
+      {"FindResultWidth", "90", 90}, {"FindResultWidth", "-3", 0}, {"CombWidth", "75", 75},
+      {"CombWidth", "4000", 4000},   {"Zoom", "5", 10},            {"Zoom", "250", 250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+    const int row = Row(c.key);
+    grid_.CommitCellValue(kValue, row, c.typed, 0);
+    EXPECT_EQ(grid_.GetText(kValue, row), std::to_string(c.stored));
+    EXPECT_EQ(Saved(c.key), std::to_string(c.stored));
+  }
+}
+
 TEST_F(SettingsRowsFixture, TheFontPickerChoosesTheFontAndCancelChangesNothing) {
   const int row = Row("FontName");
   fontAnswer_ = "Frank Ruehl CLM";
