@@ -125,7 +125,7 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
   ASSERT_EQ(grid_.GetItemCount(), static_cast<int>(expected.size()));
   ASSERT_EQ(SettingsRows().size(), expected.size());
   std::set<std::string> defaults;
-  for (const UserSettingDefault& d : UserSettingDefaults()) defaults.insert(d.key);
+  for (const UserSetting& d : UserSettings()) defaults.insert(d.key);
   std::set<std::string> labels;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const Expected& e = expected[i];

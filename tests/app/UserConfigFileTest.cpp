@@ -3,6 +3,7 @@
 // sections comes back byte for byte; a new file gets every setting in its fixed order.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST(UserConfigFile, TheSettingsReadAreWhatANewFileIsWrittenWith) {
   std::vector<std::string> expected = EverySettingChanged();
   for (std::string& line : expected) {
     const std::string key = line.substr(0, line.find('='));
-    for (const UserSettingDefault& d : UserSettingDefaults())
+    for (const UserSetting& d : UserSettings())
       if (key == d.key && (key == "LinkColorV4" || key == "ActiveLinkColor" || key == "CurrentPath" ||
                            key == "DebugTranslateSearchedTextAlsoOnFactory" || key == "FastGotoBookmarks" ||
                            key == "DailyAutoLoad" || key.rfind("TextEditor", 0) == 0 ||
@@ -161,6 +162,35 @@ TEST(UserConfigFile, TheSettingsReadAreWhatANewFileIsWrittenWith) {
   }
   EXPECT_EQ(fresh.SaveToText(), "\r\n[General]\r\n" + Lines(expected));
   ResetSettings();
+}
+
+// Each entry of the settings table binds the global its kind needs, keys are not repeated, and
+// the list's places run from 1 without a gap (a setting added with a place shows in the list).
+TEST(UserConfigFile, EachSettingBindsWhatItsKindNeeds) {
+  std::set<std::string> keys;
+  std::set<int> places;
+  for (const UserSetting& s : UserSettings()) {
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(keys.insert(s.key).second) << "key repeated";
+    ASSERT_NE(s.value, nullptr);
+    switch (s.kind) {
+      case UserSettingKind::kInFile: EXPECT_EQ(s.listPosition, 0); break;
+      case UserSettingKind::kBool: EXPECT_NE(s.boolValue, nullptr); break;
+      case UserSettingKind::kFlag:
+      case UserSettingKind::kInt:
+      case UserSettingKind::kNumber: EXPECT_NE(s.intValue, nullptr); break;
+      case UserSettingKind::kColor: EXPECT_NE(s.colorValue, nullptr); break;
+      case UserSettingKind::kStyleColor: EXPECT_EQ(s.listPosition, 0); [[fallthrough]];
+      case UserSettingKind::kText: EXPECT_NE(s.textValue, nullptr); break;
+    }
+    if (s.listPosition > 0) {
+      EXPECT_TRUE(places.insert(s.listPosition).second) << "place taken twice";
+      EXPECT_NE(s.listLabel, nullptr);
+    }
+  }
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(*places.begin(), 1);
+  EXPECT_EQ(*places.rbegin(), static_cast<int>(places.size()));
 }
 
 }  // namespace
