@@ -52,15 +52,6 @@ std::string SelectLink(int day, int month, int year) {
   return "<a href='#mare_select_" + Num(day) + "_" + Num(month) + "_" + Num(year) + "!'>";
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 std::string WithColor(const std::string& html, const std::string& colour) {
   std::string out = html;
   ReplaceAll(out, kDiaryColorPlaceholder, colour);

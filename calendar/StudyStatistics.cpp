@@ -64,15 +64,6 @@ void MoveAside(const std::string& path) {
   plat::RenameFile(path, path + suffix);
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 }  // namespace
 
 // ---- Records ----------------------------------------------------------------------------------

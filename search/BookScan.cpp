@@ -61,21 +61,6 @@ bool PathHas(std::string_view path, std::string_view part) {
   return plat::NormalizeSeparators(path).find(plat::NormalizeSeparators(part)) != std::string::npos;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  std::size_t at = s.find(from);
-  if (at == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size());
-  std::size_t last = 0;
-  for (; at != std::string::npos; at = s.find(from, last)) {
-    out.append(s, last, at - last);
-    out.append(to);
-    last = at + from.size();
-  }
-  out.append(s, last, std::string::npos);
-  s.swap(out);
-}
-
 // Whether one of the eight bytes of w is c.
 inline bool HasByte(std::uint64_t w, unsigned char c) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
