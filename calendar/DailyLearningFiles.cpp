@@ -123,7 +123,7 @@ std::string DailyFilePath(std::string_view folder, int uniqueId) {
 std::vector<int> ReadDailyIdList(ConfigFile& config, const char* key) {
   std::vector<int> ids(kMaxDailyListIds);
   const char* text = config.GetString(kGeneral, key, "");
-  ids.resize(static_cast<std::size_t>(ParseNumberList(text ? text : "", ids.data(), kMaxDailyListIds)));
+  ids.resize(static_cast<std::size_t>(ParseIntegers(text ? text : "", ids.data(), kMaxDailyListIds)));
   return ids;
 }
 
