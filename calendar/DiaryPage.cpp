@@ -33,13 +33,6 @@ namespace {
 
 DiaryHost* g_Host = nullptr;
 
-// A fixed UTF-8 text in the page's code page, converted once.
-#define W1255(text)                                    \
-  ([]() -> const std::string& {                        \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                  \
-  }())
-
 std::string Rgb(int r, int g, int b) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "RGB(%d,%d,%d)", r, g, b);

@@ -32,12 +32,6 @@ int g_StatisticsPeriodIndex = 0;
 
 namespace {
 
-#define W1255(text)                                       \
-  ([]() -> const std::string& {                           \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                     \
-  }())
-
 // Printf into a string (the page's formats are short and fixed).
 template <typename... Args>
 std::string Fmt(const char* format, Args... args) {
