@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "calendar/StudyStatistics.h"
 #include "downloads/Downloader.h"
 #include "downloads/DownloadsManagerRun.h"
 #include "library/LibrarySettings.h"
 #include "personal/BookmarkFile.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "personal/ContentsPage.h"
@@ -82,185 +85,259 @@ void LoadProgramSettings(ConfigFile& cfg) {
   LoadLibrarySettings(cfg);
 }
 
-const std::vector<UserSettingDefault>& UserSettingDefaults() {
-  static const std::vector<UserSettingDefault> kDefaults = {
+UserSetting& UserSetting::Clamp(int lowest, int highest) {
+  range = UserSettingRange::kClamp;
+  low = lowest;
+  high = highest;
+  return *this;
+}
+
+UserSetting& UserSetting::AtLeast(int lowest) { return Clamp(lowest, std::numeric_limits<int>::max()); }
+
+UserSetting& UserSetting::DefaultOutside(int lowest, int highest) {
+  range = UserSettingRange::kDefaultOutside;
+  low = lowest;
+  high = highest;
+  return *this;
+}
+
+UserSetting& UserSetting::InList(int position, const char* labelUtf8, SettingsRowAction action,
+                                 std::vector<GridOption> options) {
+  listPosition = position;
+  listLabel = labelUtf8;
+  listAction = action;
+  listOptions = std::move(options);
+  return *this;
+}
+
+UserSetting& UserSetting::ListRange(int lowest, int highest) {
+  listMin = lowest;
+  listMax = highest;
+  return *this;
+}
+
+namespace {
+
+UserSetting Entry(UserSettingKind kind, const char* key, const char* value) {
+  UserSetting s;
+  s.key = key;
+  s.value = value;
+  s.kind = kind;
+  return s;
+}
+
+UserSetting InFile(const char* key, const char* value) { return Entry(UserSettingKind::kInFile, key, value); }
+
+UserSetting Bool(const char* key, const char* value, bool* global) {
+  UserSetting s = Entry(UserSettingKind::kBool, key, value);
+  s.boolValue = global;
+  return s;
+}
+
+UserSetting Ints(UserSettingKind kind, const char* key, const char* value, int* global) {
+  UserSetting s = Entry(kind, key, value);
+  s.intValue = global;
+  return s;
+}
+UserSetting Flag(const char* key, const char* value, int* global) {
+  return Ints(UserSettingKind::kFlag, key, value, global);
+}
+UserSetting Int(const char* key, const char* value, int* global) {
+  return Ints(UserSettingKind::kInt, key, value, global);
+}
+UserSetting Number(const char* key, const char* value, int* global) {
+  return Ints(UserSettingKind::kNumber, key, value, global);
+}
+
+UserSetting Color(const char* key, const char* value, COLORREF* global) {
+  UserSetting s = Entry(UserSettingKind::kColor, key, value);
+  s.colorValue = global;
+  return s;
+}
+
+UserSetting Texts(UserSettingKind kind, const char* key, const char* value, std::string* global) {
+  UserSetting s = Entry(kind, key, value);
+  s.textValue = global;
+  return s;
+}
+UserSetting Text(const char* key, const char* value, std::string* global) {
+  return Texts(UserSettingKind::kText, key, value, global);
+}
+UserSetting StyleColor(const char* key, const char* value, std::string* global) {
+  return Texts(UserSettingKind::kStyleColor, key, value, global);
+}
+
+std::vector<GridOption> Named(std::initializer_list<std::pair<const char*, int>> names) {
+  std::vector<GridOption> out;
+  for (const auto& [name, number] : names) out.push_back({cp1255::W(name), number});
+  return out;
+}
+
+std::vector<GridOption> HistorySizes() {
+  std::vector<GridOption> out = {{cp1255::W("ללא היסטורית חיפוש"), 0}};
+  for (int n : {5, 10, 15, 20, 30, 40, 50, 75, 100, 150, 200}) out.push_back({std::to_string(n), n});
+  return out;
+}
+
+std::vector<GridOption> ContentsSizes() {
+  std::vector<GridOption> out;
+  for (int n = kMinPrivateContentsSize; n <= kMaxPrivateContentsSize; ++n) out.push_back({std::to_string(n), n});
+  return out;
+}
+
+std::vector<UserSetting> MakeUserSettings() {
+  const SettingsRowAction none = SettingsRowAction::kNone;
+  const SettingsRowAction look = SettingsRowAction::kPageLook;
+  const SettingsRowAction player = SettingsRowAction::kPlayerSettings;
+  return {
       // Page look.
-      {"BkColor", "255,255,255"}, {"HrLineColor", "0,0,0"}, {"HrLineOpacity", "20"}, {"LimitBookWidth", "0"},
-      {"Zoom", "100"}, {"TextColor1", "0,0,0"}, {"TextColor2", "0,0,128"}, {"BaseFontSize", "16"},
-      {"ExtraZoomNikud", "125"}, {"GlobalHearaPrefix", ""}, {"LinkColorV4", "0,0,255"},
-      {"ActiveLinkColor", "128,0,128"}, {"FontName", "David"}, {"TaamimFontName", "Ezra SIL SR"},
+      Color("BkColor", "255,255,255", &g_BkColor).InList(23, "צבע רקע", look),
+      Color("HrLineColor", "0,0,0", &g_HrLineColor),
+      Int("HrLineOpacity", "20", &g_HrLineOpacity),
+      Int("LimitBookWidth", "0", &g_LimitBookWidth),
+      Int("Zoom", "100", &g_Zoom).DefaultOutside(10, 1000).InList(25, "הגדלת הדפים (באחוזים)", look),
+      Color("TextColor1", "0,0,0", &g_TextColor1).InList(24, "צבע טקסט", look),
+      Color("TextColor2", "0,0,128", &g_TextColor2),
+      Int("BaseFontSize", "16", &g_BaseFontSize).DefaultOutside(4, 200),
+      Int("ExtraZoomNikud", "125", &g_ExtraZoomNikud),
+      Text("GlobalHearaPrefix", "", &g_GlobalHearaPrefix),
+      StyleColor("LinkColorV4", "0,0,255", &g_LinkColorText),
+      StyleColor("ActiveLinkColor", "128,0,128", &g_VisitedLinkColorText),
+      Text("FontName", "David", &g_PageFontFamily).InList(21, "גופן ראשי", look),
+      Text("TaamimFontName", "Ezra SIL SR", &g_TaamimFontName).InList(22, "גופן טעמים", look),
       // Tabs.
-      {"ShowCancelButtons", "1"}, {"EnableAutoNewTab", "0"},
+      Bool("ShowCancelButtons", "1", &g_ShowCancelButtons),
+      Bool("EnableAutoNewTab", "0", &g_AutoNewTabActive),
       // Files.
-      {"CurrentPath", "/"},
-      // Search.
-      {"HistorySize", "100"}, {"MaxResults", "100"}, {"FindResultWidth", "150"}, {"CombWidth", "200"},
-      {"MergeOverlappedResults2", "0"}, {"SkipDuplicateSearch", "0"},
-      {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}, {"NewFindInterface2", "0"},
-      {"DebugTranslateSearchedTextAlsoOnFactory", "0"}, {"DictionaryEnableNikudExample", "0"},
+      InFile("CurrentPath", "/"),
+      // Search. 0 is the choice "no search history"; the search's limit is one more than
+      // MaxResults, and must stay a number.
+      Int("HistorySize", "100", &g_HistorySize).AtLeast(0)
+          .InList(1, "גודל היסטורית חיפוש", SettingsRowAction::kSearchHistorySize, HistorySizes()),
+      Number("MaxResults", "100", &g_MaxResults).InList(2, "מספר תוצאות מקסימלי")
+          .ListRange(0, std::numeric_limits<int>::max() - 1),
+      Number("FindResultWidth", "150", &g_FindResultWidth).InList(3, "גודל תוצאה"),
+      Number("CombWidth", "200", &g_CombWidth).InList(4, "מרחק באותיות"),
+      Bool("MergeOverlappedResults2", "0", &g_MergeOverlappedResults),
+      Bool("SkipDuplicateSearch", "0", &g_SkipDuplicateSearch),
+      Bool("PrintSearchList", "0", &g_PrintSearchList),
+      Bool("NumbersOnSearchResults", "0", &g_NumbersOnSearchResults),
+      Bool("NewFindInterface2", "0", &g_NewFindInterface).InList(5, "ממשק חיפוש מובנה"),
+      InFile("DebugTranslateSearchedTextAlsoOnFactory", "0"),
+      Bool("DictionaryEnableNikudExample", "0", &g_DictionaryEnableNikudExample).InList(6, "הצגת ניקוד מילים במילון"),
       // Bookmarks.
-      {"FastGotoBookmarks", "1"}, {"DailyAutoLoad", "1"},
+      InFile("FastGotoBookmarks", "1"),
+      InFile("DailyAutoLoad", "1"),
       // Contents.
-      {"ContentsPageOrder", "0"}, {"PrimaryContents", "0"}, {"PrivateContentsSize", "1"},
-      {"CreateContentsOnNewPages2", "1"},
+      Int("ContentsPageOrder", "0", &g_ContentsPageOrder).DefaultOutside(0, kContentsPageOrders - 1)
+          .InList(7, "סדר דף התוכן", none,
+                  Named({{"תוכן אישי ותוכן קבוע", 0}, {"תוכן קבוע ותוכן אישי", 1}, {"תוכן אישי בלבד", 2},
+                         {"תוכן קבוע בלבד", 3}})),
+      Bool("PrimaryContents", "0", &g_PrimaryContents).InList(8, "כפתורים ראשיים בדף התוכן"),
+      Int("PrivateContentsSize", "1", &g_PrivateContentsSize).Clamp(kMinPrivateContentsSize, kMaxPrivateContentsSize)
+          .InList(9, "מספר נושאי התוכן האישי", none, ContentsSizes()),
+      Bool("CreateContentsOnNewPages2", "1", &g_CreateContentsOnNewPages).InList(10, "תוכן המאגר בדפים חדשים"),
       // Editor.
-      {"OpenTextEditorOnTheOtherTab", "1"}, {"OpenTextEditorOnNewPage", "1"}, {"TextEditorDefaultCursor", "3"},
-      {"TextEditorEnableControlZ", "0"}, {"TextEditorPastedTextColor", "3"}, {"TextEditorPastedTextSize", "0"},
-      {"TextEditorPastedTextBold", "0"}, {"TextEditorPastedTextItalic", "1"}, {"TextEditorPastedTextUnderline", "0"},
-      {"TextEditorLoadLastBookAtStart", "1"}, {"TextEditorBackupSize", "1000"},
+      InFile("OpenTextEditorOnTheOtherTab", "1"),
+      InFile("OpenTextEditorOnNewPage", "1"),
+      InFile("TextEditorDefaultCursor", "3"),
+      InFile("TextEditorEnableControlZ", "0"),
+      InFile("TextEditorPastedTextColor", "3"),
+      InFile("TextEditorPastedTextSize", "0"),
+      InFile("TextEditorPastedTextBold", "0"),
+      InFile("TextEditorPastedTextItalic", "1"),
+      InFile("TextEditorPastedTextUnderline", "0"),
+      InFile("TextEditorLoadLastBookAtStart", "1"),
+      InFile("TextEditorBackupSize", "1000"),
       // Daily learning, calendar.
-      {"DailyAdvance", "1"}, {"UseOldMixedDisplay", "0"}, {"EnableWarningLuachShana", "1"},
+      Bool("DailyAdvance", "1", &g_DailyAdvance).InList(12, "קדם תוכן לימוד יומי באופן אוטומטי"),
+      Bool("UseOldMixedDisplay", "0", &g_UseOldMixedDisplay).InList(13, "תצוגה משולבת ישנה"),
+      Bool("EnableWarningLuachShana", "1", &g_EnableWarningLuachShana).InList(11, "הערה לפני השימוש בלוח השנה"),
       // Accessibility.
-      {"ExtendedEscapeMode", "0"},
+      Bool("ExtendedEscapeMode", "0", &g_ExtendedEscapeMode).InList(14, "מצב נגישות לקוראי מסך"),
       // Player.
-      {"EnableJavascriptOnPresentation", "1"}, {"ShowPresentationTents", "0"}, {"MaximizeHeightOnPresentation", "1"},
-      {"GlobalMediaPlayerEnableButton", "1"}, {"GlobalMediaPlayerHeightMode", "0"},
-      {"GlobalMediaPlayerMyBooksAction", "1"}, {"MediaPlayerPresentaionEditor", "0"}, {"MediaPlayerAutoStartStop", "0"},
-      {"MediaPlayerAutoSaveLocation", "1"}, {"EnableWarningPresentationSyncLost", "1"},
+      Bool("EnableJavascriptOnPresentation", "1", &g_EnableJavascriptOnPresentation),
+      Bool("ShowPresentationTents", "0", &g_ShowPresentationTents),
+      Bool("MaximizeHeightOnPresentation", "1", &g_MaximizeHeightOnPresentation),
+      Flag("GlobalMediaPlayerEnableButton", "1", &g_MediaPlayerEnabled).InList(15, "נגן מדיה משולב", player),
+      Int("GlobalMediaPlayerHeightMode", "0", &g_GlobalMediaPlayerHeightMode).Clamp(0, 2)
+          .InList(16, "גובה הנגן", player, Named({{"לפי סוג הקובץ", 0}, {"תמיד שמע", 1}, {"תמיד וידאו", 2}})),
+      Int("GlobalMediaPlayerMyBooksAction", "1", &g_GlobalMediaPlayerMyBooksAction).Clamp(0, 2)
+          .InList(17, "מדיה מקישורים בנגן", player, Named({{"לעולם לא", 0}, {"כשהנגן מוצג", 1}, {"תמיד", 2}})),
+      Flag("MediaPlayerPresentaionEditor", "0", &g_MediaPlayerPresentaionEditor).InList(18, "עורך המצגת עם הנגן", player),
+      Flag("MediaPlayerAutoStartStop", "0", &g_MediaPlayerAutoStartStop).InList(19, "הפעלה ועצירה עם הצגת הנגן", player),
+      Flag("MediaPlayerAutoSaveLocation", "1", &g_MediaPlayerAutoSaveLocation).InList(20, "שמירת מקום הנגינה", player),
+      Flag("EnableWarningPresentationSyncLost", "1", &g_EnableWarningPresentationSyncLost),
       // Plug-ins, updates, the window.
-      {"CurrentExtentionFile", ""}, {"AutoUpgrade", "1"}, {"SplitScreen", "1"}, {"WindowPlacement", ""},
+      Text("CurrentExtentionFile", "", &g_CurrentPlugInPath),
+      Int("AutoUpgrade", "1", &g_AutoUpgrade),
+      Bool("SplitScreen", "1", &g_SplitScreen),
+      Text("WindowPlacement", "", &g_WindowPlacement),
       // Study statistics.
-      {"StatisticsEnable", "0"}, {"StatisticsTimeout", "60"}, {"StatisticsShowStatusOnTitleLine", "0"},
-      {"StatisticsDbaseClearTime", "9999999"}, {"StatisticsDayDisplayQuantity", "30"},
-      {"StatisticsMinimalRelevantTime", "1"}, {"StatisticsShowEmptyDays", "0"}, {"StatisticsShowSeconds", "1"},
-      {"StatisticsGraphMode", "1"}, {"StatisticsShowPercents", "1"}, {"StatisticsShowTotalMode", "1"},
-      {"StatisticsHidePredefinedTotals", "0"}, {"StatisticsAdditionalCategories", ""},
+      Bool("StatisticsEnable", "0", &g_StatisticsEnable),
+      Int("StatisticsTimeout", "60", &g_StatisticsTimeout),
+      Bool("StatisticsShowStatusOnTitleLine", "0", &g_StatisticsShowStatusOnTitleLine),
+      Int("StatisticsDbaseClearTime", "9999999", &g_StatisticsDbaseClearTime).AtLeast(1),
+      Int("StatisticsDayDisplayQuantity", "30", &g_StatisticsDayDisplayQuantity),
+      Int("StatisticsMinimalRelevantTime", "1", &g_StatisticsMinimalRelevantTime),
+      Bool("StatisticsShowEmptyDays", "0", &g_StatisticsShowEmptyDays),
+      Bool("StatisticsShowSeconds", "1", &g_StatisticsShowSeconds),
+      Int("StatisticsGraphMode", "1", &g_StatisticsGraphMode).AtLeast(0),
+      Bool("StatisticsShowPercents", "1", &g_StatisticsShowPercents),
+      Int("StatisticsShowTotalMode", "1", &g_StatisticsShowTotalMode),
+      Bool("StatisticsHidePredefinedTotals", "0", &g_StatisticsHidePredefinedTotals),
+      Text("StatisticsAdditionalCategories", "", &g_StatisticsAdditionalCategories),
   };
-  return kDefaults;
+}
+
+int ReadNumber(ConfigFile& cfg, const UserSetting& s) {
+  int value = s.kind == UserSettingKind::kNumber ? NumberOrDefault(cfg, s.key, s.value)
+                                                 : cfg.GetInt(kGeneral, s.key, s.value);
+  if (s.range == UserSettingRange::kClamp) value = Clamped(value, s.low, s.high);
+  if (s.range == UserSettingRange::kDefaultOutside && (value < s.low || value > s.high)) value = std::atoi(s.value);
+  return value;
+}
+
+}  // namespace
+
+const std::vector<UserSetting>& UserSettings() {
+  static const std::vector<UserSetting> kSettings = MakeUserSettings();
+  return kSettings;
 }
 
 void LoadUserSettings(ConfigFile& cfg) {
   // Every known key is present afterwards, so that a save writes the whole set.
-  for (const UserSettingDefault& d : UserSettingDefaults()) cfg.FindEntry(kGeneral, d.key, d.value, true);
-  g_BkColor = cfg.GetColor(kGeneral, "BkColor");
-  g_HrLineColor = cfg.GetColor(kGeneral, "HrLineColor");
-  g_HrLineOpacity = cfg.GetInt(kGeneral, "HrLineOpacity", "20");
-  g_LimitBookWidth = cfg.GetInt(kGeneral, "LimitBookWidth", "0");
-  g_Zoom = cfg.GetInt(kGeneral, "Zoom", "100");
-  if (g_Zoom < 10 || g_Zoom > 1000) g_Zoom = 100;
-  g_TextColor1 = cfg.GetColor(kGeneral, "TextColor1");
-  g_TextColor2 = cfg.GetColor(kGeneral, "TextColor2");
-  g_BaseFontSize = cfg.GetInt(kGeneral, "BaseFontSize", "16");
-  if (g_BaseFontSize < 4 || g_BaseFontSize > 200) g_BaseFontSize = 16;
-  g_LinkColorText = RgbStyleText(cfg.GetColor(kGeneral, "LinkColorV4"));
-  g_VisitedLinkColorText = RgbStyleText(cfg.GetColor(kGeneral, "ActiveLinkColor"));
-  g_PageFontFamily = cfg.GetString(kGeneral, "FontName", "David");
-  g_TaamimFontName = cfg.GetString(kGeneral, "TaamimFontName", "Ezra SIL SR");
-  g_ShowCancelButtons = cfg.GetInt(kGeneral, "ShowCancelButtons", "1") != 0;
-  g_AutoNewTabActive = cfg.GetInt(kGeneral, "EnableAutoNewTab", "0") != 0;
-  g_EnableJavascriptOnPresentation = cfg.GetInt(kGeneral, "EnableJavascriptOnPresentation", "1") != 0;
-  g_ShowPresentationTents = cfg.GetInt(kGeneral, "ShowPresentationTents", "0") != 0;
-  g_MaximizeHeightOnPresentation = cfg.GetInt(kGeneral, "MaximizeHeightOnPresentation", "1") != 0;
-  // 0 is the choice "no search history".
-  g_HistorySize = std::max(0, cfg.GetInt(kGeneral, "HistorySize", "100"));
-  g_MaxResults = NumberOrDefault(cfg, "MaxResults", "100");
-  g_FindResultWidth = NumberOrDefault(cfg, "FindResultWidth", "150");
-  g_CombWidth = NumberOrDefault(cfg, "CombWidth", "200");
-  g_MergeOverlappedResults = cfg.GetInt(kGeneral, "MergeOverlappedResults2", "0") != 0;
-  g_SkipDuplicateSearch = cfg.GetInt(kGeneral, "SkipDuplicateSearch", "0") != 0;
-  g_PrintSearchList = cfg.GetInt(kGeneral, "PrintSearchList", "0") != 0;
-  g_NumbersOnSearchResults = cfg.GetInt(kGeneral, "NumbersOnSearchResults", "0") != 0;
-  g_NewFindInterface = cfg.GetInt(kGeneral, "NewFindInterface2", "0") != 0;
-  g_DictionaryEnableNikudExample = cfg.GetInt(kGeneral, "DictionaryEnableNikudExample", "0") != 0;
-  g_ContentsPageOrder = cfg.GetInt(kGeneral, "ContentsPageOrder", "0");
-  if (g_ContentsPageOrder < 0 || g_ContentsPageOrder >= kContentsPageOrders) g_ContentsPageOrder = 0;
-  g_PrimaryContents = cfg.GetInt(kGeneral, "PrimaryContents", "0") != 0;
-  g_PrivateContentsSize = Clamped(cfg.GetInt(kGeneral, "PrivateContentsSize", "1"), kMinPrivateContentsSize,
-                                  kMaxPrivateContentsSize);
-  g_EnableWarningLuachShana = cfg.GetInt(kGeneral, "EnableWarningLuachShana", "1") != 0;
-  g_DailyAdvance = cfg.GetInt(kGeneral, "DailyAdvance", "1") != 0;
-  g_UseOldMixedDisplay = cfg.GetInt(kGeneral, "UseOldMixedDisplay", "0") != 0;
-  g_ExtendedEscapeMode = cfg.GetInt(kGeneral, "ExtendedEscapeMode", "0") != 0;
-  g_ExtraZoomNikud = cfg.GetInt(kGeneral, "ExtraZoomNikud", "125");
-  if (const char* prefix = cfg.GetString(kGeneral, "GlobalHearaPrefix", "")) g_GlobalHearaPrefix = prefix;
-  g_MediaPlayerEnabled = cfg.GetInt(kGeneral, "GlobalMediaPlayerEnableButton", "1") != 0 ? 1 : 0;
-  g_GlobalMediaPlayerHeightMode = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerHeightMode", "0"), 0, 2);
-  g_GlobalMediaPlayerMyBooksAction = Clamped(cfg.GetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", "1"), 0, 2);
-  g_MediaPlayerPresentaionEditor = cfg.GetInt(kGeneral, "MediaPlayerPresentaionEditor", "0") != 0 ? 1 : 0;
-  g_MediaPlayerAutoStartStop = cfg.GetInt(kGeneral, "MediaPlayerAutoStartStop", "0") != 0 ? 1 : 0;
-  g_MediaPlayerAutoSaveLocation = cfg.GetInt(kGeneral, "MediaPlayerAutoSaveLocation", "1") != 0 ? 1 : 0;
-  g_EnableWarningPresentationSyncLost = cfg.GetInt(kGeneral, "EnableWarningPresentationSyncLost", "1") != 0 ? 1 : 0;
-  g_CreateContentsOnNewPages = cfg.GetInt(kGeneral, "CreateContentsOnNewPages2", "1") != 0;
-  g_CurrentPlugInPath = cfg.GetString(kGeneral, "CurrentExtentionFile", "");
-  g_AutoUpgrade = cfg.GetInt(kGeneral, "AutoUpgrade", "1");
-  g_SplitScreen = cfg.GetInt(kGeneral, "SplitScreen", "1") != 0;
-  g_WindowPlacement = cfg.GetString(kGeneral, "WindowPlacement", "");
-  g_StatisticsEnable = cfg.GetInt(kGeneral, "StatisticsEnable", "0") != 0;
-  g_StatisticsTimeout = cfg.GetInt(kGeneral, "StatisticsTimeout", "60");
-  g_StatisticsShowStatusOnTitleLine = cfg.GetInt(kGeneral, "StatisticsShowStatusOnTitleLine", "0") != 0;
-  g_StatisticsDbaseClearTime = std::max(1, cfg.GetInt(kGeneral, "StatisticsDbaseClearTime", "9999999"));
-  g_StatisticsDayDisplayQuantity = cfg.GetInt(kGeneral, "StatisticsDayDisplayQuantity", "30");
-  g_StatisticsMinimalRelevantTime = cfg.GetInt(kGeneral, "StatisticsMinimalRelevantTime", "1");
-  g_StatisticsShowEmptyDays = cfg.GetInt(kGeneral, "StatisticsShowEmptyDays", "0") != 0;
-  g_StatisticsShowSeconds = cfg.GetInt(kGeneral, "StatisticsShowSeconds", "1") != 0;
-  g_StatisticsGraphMode = std::max(0, cfg.GetInt(kGeneral, "StatisticsGraphMode", "1"));
-  g_StatisticsShowPercents = cfg.GetInt(kGeneral, "StatisticsShowPercents", "1") != 0;
-  g_StatisticsShowTotalMode = cfg.GetInt(kGeneral, "StatisticsShowTotalMode", "1");
-  g_StatisticsHidePredefinedTotals = cfg.GetInt(kGeneral, "StatisticsHidePredefinedTotals", "0") != 0;
-  g_StatisticsAdditionalCategories = cfg.GetString(kGeneral, "StatisticsAdditionalCategories", "");
+  for (const UserSetting& s : UserSettings()) cfg.FindEntry(kGeneral, s.key, s.value, true);
+  for (const UserSetting& s : UserSettings()) {
+    switch (s.kind) {
+      case UserSettingKind::kInFile: break;
+      case UserSettingKind::kBool: *s.boolValue = cfg.GetInt(kGeneral, s.key, s.value) != 0; break;
+      case UserSettingKind::kFlag: *s.intValue = cfg.GetInt(kGeneral, s.key, s.value) != 0 ? 1 : 0; break;
+      case UserSettingKind::kInt:
+      case UserSettingKind::kNumber: *s.intValue = ReadNumber(cfg, s); break;
+      case UserSettingKind::kColor: *s.colorValue = cfg.GetColor(kGeneral, s.key); break;
+      case UserSettingKind::kStyleColor: *s.textValue = RgbStyleText(cfg.GetColor(kGeneral, s.key)); break;
+      case UserSettingKind::kText:
+        if (const char* text = cfg.GetString(kGeneral, s.key, s.value)) *s.textValue = text;
+        break;
+    }
+  }
 }
 
 void StoreUserSettings(ConfigFile& cfg) {
-  for (const UserSettingDefault& d : UserSettingDefaults()) cfg.FindEntry(kGeneral, d.key, d.value, true);
-  cfg.SetString(kGeneral, "BkColor", ColorText(g_BkColor));
-  cfg.SetString(kGeneral, "HrLineColor", ColorText(g_HrLineColor));
-  cfg.SetInt(kGeneral, "HrLineOpacity", g_HrLineOpacity);
-  cfg.SetInt(kGeneral, "LimitBookWidth", g_LimitBookWidth);
-  cfg.SetInt(kGeneral, "Zoom", g_Zoom);
-  cfg.SetString(kGeneral, "TextColor1", ColorText(g_TextColor1));
-  cfg.SetString(kGeneral, "TextColor2", ColorText(g_TextColor2));
-  cfg.SetInt(kGeneral, "BaseFontSize", g_BaseFontSize);
-  cfg.SetString(kGeneral, "FontName", g_PageFontFamily);
-  cfg.SetString(kGeneral, "TaamimFontName", g_TaamimFontName);
-  cfg.SetInt(kGeneral, "ShowCancelButtons", g_ShowCancelButtons ? 1 : 0);
-  cfg.SetInt(kGeneral, "EnableAutoNewTab", g_AutoNewTabActive ? 1 : 0);
-  cfg.SetInt(kGeneral, "EnableJavascriptOnPresentation", g_EnableJavascriptOnPresentation ? 1 : 0);
-  cfg.SetInt(kGeneral, "ShowPresentationTents", g_ShowPresentationTents ? 1 : 0);
-  cfg.SetInt(kGeneral, "MaximizeHeightOnPresentation", g_MaximizeHeightOnPresentation ? 1 : 0);
-  cfg.SetInt(kGeneral, "HistorySize", g_HistorySize);
-  cfg.SetInt(kGeneral, "MaxResults", g_MaxResults);
-  cfg.SetInt(kGeneral, "FindResultWidth", g_FindResultWidth);
-  cfg.SetInt(kGeneral, "CombWidth", g_CombWidth);
-  cfg.SetInt(kGeneral, "MergeOverlappedResults2", g_MergeOverlappedResults ? 1 : 0);
-  cfg.SetInt(kGeneral, "SkipDuplicateSearch", g_SkipDuplicateSearch ? 1 : 0);
-  cfg.SetInt(kGeneral, "PrintSearchList", g_PrintSearchList ? 1 : 0);
-  cfg.SetInt(kGeneral, "NumbersOnSearchResults", g_NumbersOnSearchResults ? 1 : 0);
-  cfg.SetInt(kGeneral, "NewFindInterface2", g_NewFindInterface ? 1 : 0);
-  cfg.SetInt(kGeneral, "DictionaryEnableNikudExample", g_DictionaryEnableNikudExample ? 1 : 0);
-  cfg.SetInt(kGeneral, "ContentsPageOrder", g_ContentsPageOrder);
-  cfg.SetInt(kGeneral, "PrimaryContents", g_PrimaryContents ? 1 : 0);
-  cfg.SetInt(kGeneral, "PrivateContentsSize", g_PrivateContentsSize);
-  cfg.SetInt(kGeneral, "EnableWarningLuachShana", g_EnableWarningLuachShana ? 1 : 0);
-  cfg.SetInt(kGeneral, "DailyAdvance", g_DailyAdvance ? 1 : 0);
-  cfg.SetInt(kGeneral, "UseOldMixedDisplay", g_UseOldMixedDisplay ? 1 : 0);
-  cfg.SetInt(kGeneral, "ExtendedEscapeMode", g_ExtendedEscapeMode ? 1 : 0);
-  cfg.SetInt(kGeneral, "ExtraZoomNikud", g_ExtraZoomNikud);
-  cfg.SetString(kGeneral, "GlobalHearaPrefix", g_GlobalHearaPrefix);
-  cfg.SetInt(kGeneral, "GlobalMediaPlayerEnableButton", g_MediaPlayerEnabled);
-  cfg.SetInt(kGeneral, "GlobalMediaPlayerHeightMode", g_GlobalMediaPlayerHeightMode);
-  cfg.SetInt(kGeneral, "GlobalMediaPlayerMyBooksAction", g_GlobalMediaPlayerMyBooksAction);
-  cfg.SetInt(kGeneral, "MediaPlayerPresentaionEditor", g_MediaPlayerPresentaionEditor);
-  cfg.SetInt(kGeneral, "MediaPlayerAutoStartStop", g_MediaPlayerAutoStartStop);
-  cfg.SetInt(kGeneral, "MediaPlayerAutoSaveLocation", g_MediaPlayerAutoSaveLocation);
-  cfg.SetInt(kGeneral, "EnableWarningPresentationSyncLost", g_EnableWarningPresentationSyncLost);
-  cfg.SetInt(kGeneral, "CreateContentsOnNewPages2", g_CreateContentsOnNewPages ? 1 : 0);
-  cfg.SetString(kGeneral, "CurrentExtentionFile", g_CurrentPlugInPath);
-  cfg.SetInt(kGeneral, "AutoUpgrade", g_AutoUpgrade);
-  cfg.SetInt(kGeneral, "SplitScreen", g_SplitScreen ? 1 : 0);
-  cfg.SetString(kGeneral, "WindowPlacement", g_WindowPlacement);
-  cfg.SetInt(kGeneral, "StatisticsEnable", g_StatisticsEnable ? 1 : 0);
-  cfg.SetInt(kGeneral, "StatisticsTimeout", g_StatisticsTimeout);
-  cfg.SetInt(kGeneral, "StatisticsShowStatusOnTitleLine", g_StatisticsShowStatusOnTitleLine ? 1 : 0);
-  cfg.SetInt(kGeneral, "StatisticsDbaseClearTime", g_StatisticsDbaseClearTime);
-  cfg.SetInt(kGeneral, "StatisticsDayDisplayQuantity", g_StatisticsDayDisplayQuantity);
-  cfg.SetInt(kGeneral, "StatisticsMinimalRelevantTime", g_StatisticsMinimalRelevantTime);
-  cfg.SetInt(kGeneral, "StatisticsShowEmptyDays", g_StatisticsShowEmptyDays ? 1 : 0);
-  cfg.SetInt(kGeneral, "StatisticsShowSeconds", g_StatisticsShowSeconds ? 1 : 0);
-  cfg.SetInt(kGeneral, "StatisticsGraphMode", g_StatisticsGraphMode);
-  cfg.SetInt(kGeneral, "StatisticsShowPercents", g_StatisticsShowPercents ? 1 : 0);
-  cfg.SetInt(kGeneral, "StatisticsShowTotalMode", g_StatisticsShowTotalMode);
-  cfg.SetInt(kGeneral, "StatisticsHidePredefinedTotals", g_StatisticsHidePredefinedTotals ? 1 : 0);
-  cfg.SetString(kGeneral, "StatisticsAdditionalCategories", g_StatisticsAdditionalCategories);
+  for (const UserSetting& s : UserSettings()) {
+    cfg.FindEntry(kGeneral, s.key, s.value, true);
+    switch (s.kind) {
+      case UserSettingKind::kInFile:
+      case UserSettingKind::kStyleColor: break;
+      case UserSettingKind::kBool: cfg.SetInt(kGeneral, s.key, *s.boolValue ? 1 : 0); break;
+      case UserSettingKind::kFlag:
+      case UserSettingKind::kInt:
+      case UserSettingKind::kNumber: cfg.SetInt(kGeneral, s.key, *s.intValue); break;
+      case UserSettingKind::kColor: cfg.SetString(kGeneral, s.key, ColorText(*s.colorValue)); break;
+      case UserSettingKind::kText: cfg.SetString(kGeneral, s.key, *s.textValue); break;
+    }
+  }
 }
 
 SettingsFileState CheckSettingsFile(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/SettingsRows.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
@@ -24,13 +25,63 @@ extern std::string g_UpdatePageUrl;
 extern std::string g_InternetProbeUrl;
 extern std::string g_UpdateCaFile;
 
-// One user setting of [General] with its default.
-struct UserSettingDefault {
-  const char* key;
-  const char* value;
+// How a user setting of [General] is read into its global and written back.
+enum class UserSettingKind {
+  kInFile,      // no global: the file keeps it with its default, and it is read where it is used
+  kBool,        // a bool, written 0 or 1
+  kFlag,        // an int that holds 0 or 1
+  kInt,         // an int as the file gives it (see the range)
+  kNumber,      // an int whose text without leading digits reads as the default
+  kColor,       // a COLORREF, written "r,g,b"
+  kStyleColor,  // the "RGB(r,g,b)" text of a colour for the page's styles; only read, the file keeps its value
+  kText,        // a std::string
 };
-// Every user setting that start-up reads, with its default.
-const std::vector<UserSettingDefault>& UserSettingDefaults();
+
+// What a number read outside its range [low, high] becomes.
+enum class UserSettingRange {
+  kAny,             // it is kept
+  kClamp,           // the nearer end
+  kDefaultOutside,  // the default
+};
+
+// One user setting: its key, its default, the global it binds and, where the main window's
+// settings list shows it, its row there. A setting is added with one entry of the table; the
+// load, the save and the list all go over it.
+struct UserSetting {
+  const char* key = nullptr;
+  const char* value = nullptr;  // the default
+  UserSettingKind kind = UserSettingKind::kInFile;
+  // The bound global, the one that fits the kind.
+  bool* boolValue = nullptr;         // kBool
+  int* intValue = nullptr;           // kFlag, kInt, kNumber
+  COLORREF* colorValue = nullptr;    // kColor
+  std::string* textValue = nullptr;  // kText, kStyleColor
+  UserSettingRange range = UserSettingRange::kAny;
+  int low = 0;
+  int high = 0;
+  // The settings-list row: its place in the list (1 the first; 0 for a setting the list does not
+  // show), its label (UTF-8), what a change asks besides saving, the named values of a drop-down
+  // list, and the values a typed number is brought into.
+  int listPosition = 0;
+  const char* listLabel = nullptr;
+  SettingsRowAction listAction = SettingsRowAction::kNone;
+  std::vector<GridOption> listOptions;
+  int listMin = 0;
+  int listMax = 0;
+
+  // The read number is brought into [low, high], or takes the default outside it.
+  UserSetting& Clamp(int lowest, int highest);
+  UserSetting& AtLeast(int lowest);
+  UserSetting& DefaultOutside(int lowest, int highest);
+  // Shows the setting in the settings list at that place. A typed number (a kInt or kNumber
+  // setting without options) is brought into the setting's range, or into [0, 2^31-1] without one.
+  UserSetting& InList(int position, const char* labelUtf8, SettingsRowAction action = SettingsRowAction::kNone,
+                      std::vector<GridOption> options = {});
+  UserSetting& ListRange(int lowest, int highest);
+};
+
+// Every user setting, in the order a new file lists them.
+const std::vector<UserSetting>& UserSettings();
 
 // Reads [General] of the user settings into the globals; a missing key gets its default (and is
 // added to the file so that the next save writes it).

@@ -19,126 +19,51 @@ std::int32_t* AsInt(COLORREF* color) {
   return reinterpret_cast<std::int32_t*>(color);
 }
 
-SettingsRow Check(const char* label, const char* key, bool* value, SettingsRowAction action = SettingsRowAction::kNone) {
-  SettingsRow r{W(label), key, SettingsRowKind::kCheck, action, {}};
-  r.boolValue = value;
-  return r;
-}
-
-SettingsRow CheckInt(const char* label, const char* key, std::int32_t* value, SettingsRowAction action) {
-  SettingsRow r{W(label), key, SettingsRowKind::kCheck, action, {}};
-  r.intValue = value;
-  return r;
-}
-
-SettingsRow Options(const char* label, const char* key, std::int32_t* value, std::vector<GridOption> options,
-                    SettingsRowAction action = SettingsRowAction::kNone) {
-  SettingsRow r{W(label), key, SettingsRowKind::kOptions, action, std::move(options)};
-  r.intValue = value;
-  return r;
-}
-
-std::vector<GridOption> Named(std::initializer_list<std::pair<const char*, int>> names) {
-  std::vector<GridOption> out;
-  for (const auto& [name, number] : names) out.push_back({W(name), number});
-  return out;
-}
-
-std::vector<GridOption> Numbers(std::initializer_list<int> numbers) {
-  std::vector<GridOption> out;
-  for (int n : numbers) out.push_back({std::to_string(n), n});
-  return out;
-}
-
-std::vector<GridOption> HistorySizes() {
-  std::vector<GridOption> out = {{W("ללא היסטורית חיפוש"), 0}};
-  for (const GridOption& o : Numbers({5, 10, 15, 20, 30, 40, 50, 75, 100, 150, 200})) out.push_back(o);
-  return out;
-}
-
-std::vector<GridOption> ContentsSizes() {
-  std::vector<GridOption> out;
-  for (int n = kMinPrivateContentsSize; n <= kMaxPrivateContentsSize; ++n) out.push_back({std::to_string(n), n});
-  return out;
-}
-
+// The list's rows from the settings that have one, in their places.
 std::vector<SettingsRow> MakeRows() {
+  std::vector<const UserSetting*> listed;
+  for (const UserSetting& s : UserSettings())
+    if (s.listPosition > 0) listed.push_back(&s);
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const UserSetting* a, const UserSetting* b) { return a->listPosition < b->listPosition; });
   std::vector<SettingsRow> rows;
-  // Search and dictionary.
-  rows.push_back(Options("גודל היסטורית חיפוש", "HistorySize", &g_HistorySize, HistorySizes(),
-                         SettingsRowAction::kSearchHistorySize));
-  {
-    SettingsRow r{W("מספר תוצאות מקסימלי"), "MaxResults", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
-    r.intValue = &g_MaxResults;
-    // Not fewer than none; the search's limit is one more than this, and must stay a number.
-    r.minValue = 0;
-    r.maxValue = std::numeric_limits<std::int32_t>::max() - 1;
-    rows.push_back(std::move(r));
-  }
-  {
-    SettingsRow r{W("גודל תוצאה"), "FindResultWidth", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
-    r.intValue = &g_FindResultWidth;
-    rows.push_back(std::move(r));
-  }
-  {
-    SettingsRow r{W("מרחק באותיות"), "CombWidth", SettingsRowKind::kNumber, SettingsRowAction::kNone, {}};
-    r.intValue = &g_CombWidth;
-    rows.push_back(std::move(r));
-  }
-  rows.push_back(Check("ממשק חיפוש מובנה", "NewFindInterface2", &g_NewFindInterface));
-  rows.push_back(Check("הצגת ניקוד מילים במילון", "DictionaryEnableNikudExample", &g_DictionaryEnableNikudExample));
-  // The library contents page.
-  rows.push_back(Options("סדר דף התוכן", "ContentsPageOrder", &g_ContentsPageOrder,
-                         Named({{"תוכן אישי ותוכן קבוע", 0},
-                                {"תוכן קבוע ותוכן אישי", 1},
-                                {"תוכן אישי בלבד", 2},
-                                {"תוכן קבוע בלבד", 3}})));
-  rows.push_back(Check("כפתורים ראשיים בדף התוכן", "PrimaryContents", &g_PrimaryContents));
-  rows.push_back(Options("מספר נושאי התוכן האישי", "PrivateContentsSize", &g_PrivateContentsSize, ContentsSizes()));
-  rows.push_back(Check("תוכן המאגר בדפים חדשים", "CreateContentsOnNewPages2", &g_CreateContentsOnNewPages));
-  // The calendar.
-  rows.push_back(Check("הערה לפני השימוש בלוח השנה", "EnableWarningLuachShana", &g_EnableWarningLuachShana));
-  rows.push_back(Check("קדם תוכן לימוד יומי באופן אוטומטי", "DailyAdvance", &g_DailyAdvance));
-  rows.push_back(Check("תצוגה משולבת ישנה", "UseOldMixedDisplay", &g_UseOldMixedDisplay));
-  rows.push_back(Check("מצב נגישות לקוראי מסך", "ExtendedEscapeMode", &g_ExtendedEscapeMode));
-  // The media player.
-  const SettingsRowAction player = SettingsRowAction::kPlayerSettings;
-  rows.push_back(CheckInt("נגן מדיה משולב", "GlobalMediaPlayerEnableButton", &g_MediaPlayerEnabled, player));
-  rows.push_back(Options("גובה הנגן", "GlobalMediaPlayerHeightMode", &g_GlobalMediaPlayerHeightMode,
-                         Named({{"לפי סוג הקובץ", 0}, {"תמיד שמע", 1}, {"תמיד וידאו", 2}}), player));
-  rows.push_back(Options("מדיה מקישורים בנגן", "GlobalMediaPlayerMyBooksAction", &g_GlobalMediaPlayerMyBooksAction,
-                         Named({{"לעולם לא", 0}, {"כשהנגן מוצג", 1}, {"תמיד", 2}}), player));
-  rows.push_back(CheckInt("עורך המצגת עם הנגן", "MediaPlayerPresentaionEditor", &g_MediaPlayerPresentaionEditor, player));
-  rows.push_back(CheckInt("הפעלה ועצירה עם הצגת הנגן", "MediaPlayerAutoStartStop", &g_MediaPlayerAutoStartStop, player));
-  rows.push_back(CheckInt("שמירת מקום הנגינה", "MediaPlayerAutoSaveLocation", &g_MediaPlayerAutoSaveLocation, player));
-  // The page's look.
-  const SettingsRowAction look = SettingsRowAction::kPageLook;
-  {
-    SettingsRow r{W("גופן ראשי"), "FontName", SettingsRowKind::kFont, look, {}};
-    r.textValue = &g_PageFontFamily;
-    rows.push_back(std::move(r));
-  }
-  {
-    SettingsRow r{W("גופן טעמים"), "TaamimFontName", SettingsRowKind::kFont, look, {}};
-    r.textValue = &g_TaamimFontName;
-    rows.push_back(std::move(r));
-  }
-  {
-    SettingsRow r{W("צבע רקע"), "BkColor", SettingsRowKind::kColor, look, {}};
-    r.intValue = AsInt(&g_BkColor);
-    rows.push_back(std::move(r));
-  }
-  {
-    SettingsRow r{W("צבע טקסט"), "TextColor1", SettingsRowKind::kColor, look, {}};
-    r.intValue = AsInt(&g_TextColor1);
-    rows.push_back(std::move(r));
-  }
-  {
-    // The pages' zoom, in percent, within the range the settings file is read in.
-    SettingsRow r{W("הגדלת הדפים (באחוזים)"), "Zoom", SettingsRowKind::kNumber, look, {}};
-    r.intValue = &g_Zoom;
-    r.minValue = 10;
-    r.maxValue = 1000;
+  for (const UserSetting* s : listed) {
+    SettingsRow r{W(s->listLabel), s->key, SettingsRowKind::kCheck, s->listAction, s->listOptions};
+    switch (s->kind) {
+      case UserSettingKind::kBool: r.boolValue = s->boolValue; break;
+      case UserSettingKind::kFlag: r.intValue = s->intValue; break;
+      case UserSettingKind::kInt:
+      case UserSettingKind::kNumber:
+        r.intValue = s->intValue;
+        if (!r.options.empty()) {
+          r.kind = SettingsRowKind::kOptions;
+          break;
+        }
+        r.kind = SettingsRowKind::kNumber;
+        // A typed number is brought into the row's own range, else into the range the setting
+        // is read in, else into the numbers that are not negative.
+        if (s->listMin < s->listMax) {
+          r.minValue = s->listMin;
+          r.maxValue = s->listMax;
+        } else if (s->range != UserSettingRange::kAny) {
+          r.minValue = s->low;
+          r.maxValue = s->high;
+        } else {
+          r.minValue = 0;
+          r.maxValue = std::numeric_limits<std::int32_t>::max();
+        }
+        break;
+      case UserSettingKind::kColor:
+        r.kind = SettingsRowKind::kColor;
+        r.intValue = AsInt(s->colorValue);
+        break;
+      case UserSettingKind::kText:
+        r.kind = SettingsRowKind::kFont;
+        r.textValue = s->textValue;
+        break;
+      case UserSettingKind::kInFile:
+      case UserSettingKind::kStyleColor: continue;  // nothing the list could edit
+    }
     rows.push_back(std::move(r));
   }
   return rows;

@@ -71,16 +71,16 @@ bool CompareNameLengthDesc(const GlossaryEntry& a, const GlossaryEntry& b) { ret
 
 std::string RemoveQuestionMarks(std::string_view glossary) {
   std::string text(glossary);
-  ReplaceEvery(text, "???", "");
+  ReplaceAll(text, "???", "");
   return text;
 }
 
 std::vector<GlossaryEntry> ParseGlossaryText(std::string_view glossary, std::vector<std::string>* errors) {
   std::string text(glossary);
-  ReplaceEvery(text, "{", "[");
-  ReplaceEvery(text, "}", "]");
-  ReplaceEvery(text, "\"", "''");
-  ReplaceEvery(text, "???", "");
+  ReplaceAll(text, "{", "[");
+  ReplaceAll(text, "}", "]");
+  ReplaceAll(text, "\"", "''");
+  ReplaceAll(text, "???", "");
   std::vector<GlossaryEntry> entries;
   int lineNumber = 0;
   std::size_t from = 0;
@@ -218,11 +218,11 @@ GlossaryMarking MarkGlossary(std::string_view bookIn, std::string_view glossary)
   for (const GlossaryEntry& e : entries) {
     if (e.found) continue;
     std::string quoted = e.word;
-    ReplaceEvery(quoted, "''", "\"");
+    ReplaceAll(quoted, "''", "\"");
     MarkMissingWord(working, quoted);
     if (quoted != e.word) MarkMissingWord(working, e.word);
   }
-  while (working.find("??????") != std::string::npos) ReplaceEvery(working, "??????", "???");
+  while (working.find("??????") != std::string::npos) ReplaceAll(working, "??????", "???");
   result.glossary = std::move(working);
   return result;
 }

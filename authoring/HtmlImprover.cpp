@@ -55,8 +55,6 @@ long long LeadingNumber(std::string_view text) {
   return std::strtoll(s.c_str(), nullptr, 10);
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) { ReplaceEvery(text, from, to); }
-
 // The kinds the output's runs and pass 3 compare.
 constexpr int kStyleKinds[] = {kAttrFontFamily, kAttrColor, kAttrBackground, kAttrFontSize};
 

@@ -30,7 +30,7 @@ void ApplyReplacePairs(std::string& text, const std::array<ReplacePair, 9>& pair
   for (const ReplacePair& pair : pairs) {
     const std::string find = UnescapeReplaceText(pair.find);
     if (find.empty()) continue;
-    ReplaceEvery(text, find, UnescapeReplaceText(pair.replace));
+    ReplaceAll(text, find, UnescapeReplaceText(pair.replace));
   }
 }
 

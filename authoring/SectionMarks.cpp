@@ -78,15 +78,15 @@ SectionListResult ParseSectionMarkList(const std::vector<std::string>& lines, st
 void ApplySectionMark(std::string& line, std::string_view mark, const std::uint8_t* positions, int count, bool remove,
                       bool translationBook) {
   if (remove) {
-    ReplaceEvery(line, "<B></B>", "");
-    for (const std::string& m : RemoveOrder()) ReplaceEvery(line, "[" + m + "]", "(" + m + ")");
-    for (const std::string& m : RemoveOrder()) ReplaceEvery(line, " <B>(" + m + ")</B>", "");
-    for (const std::string& m : RemoveOrder()) ReplaceEvery(line, "<B>(" + m + ")</B>", "");
-    for (const std::string& m : RemoveOrder()) ReplaceEvery(line, "(" + m + ")", "");
-    ReplaceEvery(line, "  ", " ");
-    ReplaceEvery(line, " :", ":");
-    ReplaceEvery(line, "::", ":");
-    ReplaceEvery(line, ": :", ":");
+    ReplaceAll(line, "<B></B>", "");
+    for (const std::string& m : RemoveOrder()) ReplaceAll(line, "[" + m + "]", "(" + m + ")");
+    for (const std::string& m : RemoveOrder()) ReplaceAll(line, " <B>(" + m + ")</B>", "");
+    for (const std::string& m : RemoveOrder()) ReplaceAll(line, "<B>(" + m + ")</B>", "");
+    for (const std::string& m : RemoveOrder()) ReplaceAll(line, "(" + m + ")", "");
+    ReplaceAll(line, "  ", " ");
+    ReplaceAll(line, " :", ":");
+    ReplaceAll(line, "::", ":");
+    ReplaceAll(line, ": :", ":");
     return;
   }
   const std::string written = " <B>(" + std::string(mark) + ")</B>";

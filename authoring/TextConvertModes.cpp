@@ -173,18 +173,6 @@ bool MatchLinePattern(std::string_view line, std::string_view pattern) {
   return compared;
 }
 
-std::string ReplaceAllText(std::string_view text, std::string_view find, std::string_view replacement) {
-  if (text.empty() || find.empty()) return std::string(text);
-  std::string out;
-  std::size_t at = 0;
-  for (std::size_t hit; (hit = text.find(find, at)) != std::string_view::npos; at = hit + find.size()) {
-    out += text.substr(at, hit - at);
-    out += replacement;
-  }
-  out += text.substr(at);
-  return out;
-}
-
 std::string TextConvertModes::BoldLemma(std::string_view line) {
   if (line.size() + 1000 > kBoldLineLimit) return std::string(line);
   std::string out = " <B>";

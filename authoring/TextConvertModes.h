@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text/utils.h"
+
 // The number of modes of the workbench's list.
 constexpr int kConvertModeCount = 20;
 // The index of "Split books", which writes files and leaves the output alone.
@@ -41,8 +43,6 @@ void WalkLines(std::string_view text, bool finalBreakEndsLine, const std::functi
 std::string ExpandLineBreakLetters(std::string_view text);
 // Whether the line begins with the pattern's tokens ('*' any token, '!' no further token).
 bool MatchLinePattern(std::string_view line, std::string_view pattern);
-// Every occurrence of find replaced, left to right; inserted text is never searched again.
-std::string ReplaceAllText(std::string_view text, std::string_view find, std::string_view replacement);
 
 // Runs one mode. An index outside 0 to 19 gives a result with ran false.
 ConvertResult ConvertText(int mode, const ConvertParams& params, std::string_view input,

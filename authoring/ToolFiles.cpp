@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/config/ProgramPaths.h"
+#include "foundation/text/utils.h"
 #include "library/BookLineReader.h"
 #include "platform/Files.h"
 
@@ -85,17 +86,4 @@ bool WriteWorkFile(const std::string& path, std::string_view data) {
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = std::fclose(f) == 0 && ok;
   return ok;
-}
-
-void ReplaceEvery(std::string& text, std::string_view search, std::string_view replacement) {
-  if (search.empty() || text.find(search) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find(search, from)) != std::string::npos; from = at + search.size()) {
-    out.append(text, from, at - from);
-    out += replacement;
-  }
-  out.append(text, from, std::string::npos);
-  text = std::move(out);
 }

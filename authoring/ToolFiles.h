@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text/utils.h"
+
 // The fixed scratch files of the tools ("DI7Temp.txt", "xxxx.txt", "Output.txt" ...) live in
 // one folder, "Scratch" in the user-data folder, made on first use and never emptied by the
 // program (unlike "Temp", which is emptied at every shutdown).
@@ -42,6 +44,3 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // Writes a work file (overwriting one of that name); false when it cannot be written whole.
 bool WriteWorkFile(const std::string& path, std::string_view data);
 
-// Replaces every occurrence of search in one pass from the left (a replacement is not searched
-// again). An empty search changes nothing.
-void ReplaceEvery(std::string& text, std::string_view search, std::string_view replacement);

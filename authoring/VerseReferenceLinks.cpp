@@ -52,20 +52,20 @@ std::string StripBracketedText(std::string_view line) {
       out += c;
     }
   }
-  ReplaceEvery(out, "  ", " ");
+  ReplaceAll(out, "  ", " ");
   return out;
 }
 
 std::string MakeVerseKey(std::string_view text) {
   std::string t(text);
   const std::string& name = Text("יהוה");
-  ReplaceEvery(t, Text("ה'"), name);
-  ReplaceEvery(t, Text("י''י"), name);
-  ReplaceEvery(t, Text("י\"י"), name);
-  ReplaceEvery(t, Text("יי\""), name);
-  ReplaceEvery(t, Text("יי''"), name);
-  ReplaceEvery(t, Text("יי'"), name);
-  ReplaceEvery(t, Text("אלקים"), Text("אלהים"));
+  ReplaceAll(t, Text("ה'"), name);
+  ReplaceAll(t, Text("י''י"), name);
+  ReplaceAll(t, Text("י\"י"), name);
+  ReplaceAll(t, Text("יי\""), name);
+  ReplaceAll(t, Text("יי''"), name);
+  ReplaceAll(t, Text("יי'"), name);
+  ReplaceAll(t, Text("אלקים"), Text("אלהים"));
   std::string key;
   key.reserve(t.size());
   for (char c : t) {
@@ -142,7 +142,7 @@ void VerseKeyTable::AddBook(const std::vector<std::string>& lines) {
     }
     if (line.size() >= 2 && line[0] == '~' && line[1] == ' ') {
       chapter = line.substr(2);
-      ReplaceEvery(chapter, Text("פרק-"), "");
+      ReplaceAll(chapter, Text("פרק-"), "");
       chapter += '-';
       continue;
     }
@@ -208,12 +208,12 @@ void FindInMishnaTalmud(std::string_view quotation, std::string_view text, Refer
     std::string title, chapter;
     if (!FindTitleAndChapterLines(text, at, title, chapter)) continue;
     if (title.find(Text("ירושלמי")) != std::string::npos) continue;
-    ReplaceEvery(title, Text("$ תלמוד בבלי - "), Text("גמרא "));
-    ReplaceEvery(title, Text("$ משנה - "), Text("משנה "));
-    ReplaceEvery(chapter, Text("~ דף "), "");
-    ReplaceEvery(chapter, Text("~ פרק "), "");
-    ReplaceEvery(chapter, Text(" משנה "), " ");
-    ReplaceEvery(chapter, " - ", "-");
+    ReplaceAll(title, Text("$ תלמוד בבלי - "), Text("גמרא "));
+    ReplaceAll(title, Text("$ משנה - "), Text("משנה "));
+    ReplaceAll(chapter, Text("~ דף "), "");
+    ReplaceAll(chapter, Text("~ פרק "), "");
+    ReplaceAll(chapter, Text(" משנה "), " ");
+    ReplaceAll(chapter, " - ", "-");
     list.Add(title + " " + chapter);
   }
 }

@@ -151,7 +151,7 @@ bool MergeNikud(ToolHost& host, const std::string& bookPath, const std::string& 
   const std::string inspection = ScratchPath("xxxx.txt");
   if (!inspection.empty()) {
     std::string copy = prepared;
-    ReplaceEvery(copy, "\n", "\r\n");
+    ReplaceAll(copy, "\n", "\r\n");
     WriteWorkFile(inspection, copy);
   }
   const std::string workFile = BookRewrite::WorkFilePath("MergeNikud.tmp.txt");

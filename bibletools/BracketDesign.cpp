@@ -70,7 +70,7 @@ void RemoveColorSpans(std::string& text) {
     text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
     removed = true;
   }
-  if (removed) ReplaceEvery(text, "</span>", "");
+  if (removed) ReplaceAll(text, "</span>", "");
 }
 
 void DesignBracketsInLine(std::string& line, const DesignBracketsOptions& options, BracketColorState& color) {
@@ -92,7 +92,7 @@ void DesignBracketsInLine(std::string& line, const DesignBracketsOptions& option
 
   std::string work = line;
   if (work.find('<') != std::string::npos)
-    for (std::string_view tag : {"<SMALL>", "</SMALL>", "<small>", "</small>"}) ReplaceEvery(work, tag, "");
+    for (std::string_view tag : {"<SMALL>", "</SMALL>", "<small>", "</small>"}) ReplaceAll(work, tag, "");
   RemoveUnbalancedMarks(work);
   if (!line.empty() && std::string_view("!~@#$").find(line[0]) != std::string_view::npos) {
     line = work;

@@ -171,8 +171,8 @@ bool UpdatedText(ToolHost& host, const std::string& bookPath, bool plain, VerseT
 
 std::string CleanCompilationVerse(std::string verse) {
   if (verse.find('<') != std::string::npos) {
-    ReplaceEvery(verse, "<TF>", "");
-    ReplaceEvery(verse, "</TF>", "");
+    ReplaceAll(verse, "<TF>", "");
+    ReplaceAll(verse, "</TF>", "");
   }
   // " | " becomes a blank as it stands before the code and hyphens are handled. A maqaf is a
   // hyphen too: the rebuild writes it as '-', a cantillated book from elsewhere as it is.

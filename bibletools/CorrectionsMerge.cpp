@@ -58,7 +58,7 @@ bool ApplyCorrection(ToolHost& host, std::string& bookLine, const std::string& c
   const std::size_t end = target.find('}');
   if (end == std::string::npos) return true;
   target.resize(end);
-  ReplaceEvery(target, cp1255::W(" פרק-"), " ");
+  ReplaceAll(target, cp1255::W(" פרק-"), " ");
   std::string key;
   for (char c : target)
     if (c != '{' && c != '}') key += c;

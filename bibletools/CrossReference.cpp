@@ -27,7 +27,7 @@ constexpr int kBibleBooks = 39;
 constexpr int kMaxNumber = 200;
 
 std::string Without(std::string text, std::string_view what) {
-  ReplaceEvery(text, what, "");
+  ReplaceAll(text, what, "");
   return text;
 }
 
@@ -39,7 +39,7 @@ std::string Trim(std::string_view s) {
 }
 
 std::string CollapseBlanks(std::string s) {
-  while (s.find("  ") != std::string::npos) ReplaceEvery(s, "  ", " ");
+  while (s.find("  ") != std::string::npos) ReplaceAll(s, "  ", " ");
   return s;
 }
 
@@ -65,9 +65,9 @@ std::string ReferenceOf(std::string_view inside) {
 }
 
 std::string ChapterLabel(std::string line) {
-  ReplaceEvery(line, W(" - א"), ".");
-  ReplaceEvery(line, W(" - ב"), ":");
-  ReplaceEvery(line, "~", "");
+  ReplaceAll(line, W(" - א"), ".");
+  ReplaceAll(line, W(" - ב"), ":");
+  ReplaceAll(line, "~", "");
   return line;
 }
 
@@ -213,8 +213,8 @@ std::string CheckVerseReference(std::string& reference, std::string_view quotati
       {W("שמ "), W("שמות ")},    {W("מא "), W("מלכים א ")}, {W("מב "), W("מלכים ב ")},
   };
   std::string quote(quotation);
-  for (const std::string& name : divine) ReplaceEvery(quote, name, "");
-  for (const auto& [from, to] : names) ReplaceEvery(reference, from, to);
+  for (const std::string& name : divine) ReplaceAll(quote, name, "");
+  for (const auto& [from, to] : names) ReplaceAll(reference, from, to);
   if (bookIndex) *bookIndex = 0;
   if (bookFound) *bookFound = false;
   const std::size_t blank = reference.rfind(' ');
@@ -274,7 +274,7 @@ std::string CheckVerseReference(std::string& reference, std::string_view quotati
 
 void TrimLinkEscapeAnchor(std::string& text) {
   const std::size_t before = text.size();
-  ReplaceEvery(text, "-->", "");
+  ReplaceAll(text, "-->", "");
   if (before < 10 || text.size() < 7) return;
   std::string decoded = LinkEscapeTranscode(std::string_view(text).substr(7), true);
   const std::size_t brace = decoded.find('{');

@@ -52,9 +52,9 @@ std::string Escaped(std::string_view line) {
 std::string Heading(std::string_view line) { return TrimSpaces(line.size() > 2 ? line.substr(2) : std::string_view()); }
 
 std::string BoldBraces(std::string text) {
-  ReplaceEvery(text, "{", "{\x01");
-  ReplaceEvery(text, "}", "</b>}");
-  ReplaceEvery(text, "\x01", "<b>");
+  ReplaceAll(text, "{", "{\x01");
+  ReplaceAll(text, "}", "</b>}");
+  ReplaceAll(text, "\x01", "<b>");
   return text;
 }
 
@@ -241,7 +241,7 @@ std::string TransferParagraphMarks(std::string_view oldText, std::string_view ne
       continue;
     }
     const std::string stretch = result.substr(at, length);
-    ReplaceEvery(result, stretch, "{{" + label + "}} {" + stretch + "}");
+    ReplaceAll(result, stretch, "{{" + label + "}} {" + stretch + "}");
   }
   if (st == 0) result += " (-)";
   if (showOld) result += "<span style='color:gray;'><br>" + std::string(oldText) + "</span>";

@@ -38,7 +38,7 @@ std::string CleanHeadingLine(std::string line) {
     else
       out += c;
   }
-  for (int pass = 0; pass < kDoubleBlankPasses; ++pass) ReplaceEvery(out, "  ", " ");
+  for (int pass = 0; pass < kDoubleBlankPasses; ++pass) ReplaceAll(out, "  ", " ");
   return out;
 }
 

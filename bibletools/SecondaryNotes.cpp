@@ -87,7 +87,7 @@ bool MergeSecondaryNotes(ToolHost& host, const std::string& bookPath, const std:
     for (const std::string& key : keys) {
       if (!NextSecondaryNote(reader, note)) continue;
       ++totalSecondary;
-      ReplaceEvery(note.text, "<BR>", " ");
+      ReplaceAll(note.text, "<BR>", " ");
       for (char& c : note.text)
         if (c == '\n' || c == '\r') c = ' ';
       if (note.key == key)

@@ -59,7 +59,7 @@ std::vector<std::string> TextLines(std::string_view data, bool keepEnds) {
 }
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  ReplaceEvery(text, from, to);
+  ReplaceAll(text, from, to);
   return text;
 }
 
@@ -288,7 +288,7 @@ bool TargumMerge::LoadSource(const std::string& path) {
     if (std::strchr("!~@#$&", first) && first != '\0') continue;
     if (CountHebrewLetters(line.c_str()) < 1) continue;
     std::string text = CutAtLineEnd(line);
-    for (const char* run : {"<<<<", ">>>>", "<<<", ">>>", "<<", ">>"}) ReplaceEvery(text, run, "");
+    for (const char* run : {"<<<<", ">>>>", "<<<", ">>>", "<<", ">>"}) ReplaceAll(text, run, "");
     if (!curDisplay.empty()) curDisplay += "@@@";
     curDisplay += StripHtmlTags(text);
     if (n + 1 >= lines.size() || CountHebrewLetters(lines[n + 1].c_str()) < 1) {
@@ -311,19 +311,19 @@ bool TargumMerge::LoadTranslation(const std::string& path, int joinAt, int split
   bool joined = false;
   for (std::string line : TextLines(data, false)) {
     if (CountHebrewLetters(line.c_str()) < 1) continue;
-    ReplaceEvery(line, "<br>", "\x01");
-    ReplaceEvery(line, "<BR>", "\x01");
+    ReplaceAll(line, "<br>", "\x01");
+    ReplaceAll(line, "<BR>", "\x01");
     const char* cursor = line.c_str();
     std::string segment;
     while (NextToken(cursor, segment, "\x01", "", "")) {
       segment = TrimAndCollapseBlanks(segment);
       if (segment.empty()) continue;
       segment = StripMarksInBrackets(segment);
-      ReplaceEvery(segment, "(", "{{");
-      ReplaceEvery(segment, ")", "}}");
-      ReplaceEvery(segment, "[", "[[");
-      ReplaceEvery(segment, "]", "]]");
-      ReplaceEvery(segment, "<QM>", "?");
+      ReplaceAll(segment, "(", "{{");
+      ReplaceAll(segment, ")", "}}");
+      ReplaceAll(segment, "[", "[[");
+      ReplaceAll(segment, "]", "]]");
+      ReplaceAll(segment, "<QM>", "?");
       if (EntryCount() >= kMaxMergeEntries) {
         host_.Tell("ERROR: targum file is too big!");
         return false;
@@ -332,7 +332,7 @@ bool TargumMerge::LoadTranslation(const std::string& path, int joinAt, int split
         joined = true;
         entries.back() += "__" + StripHtmlTags(segment);
       } else if (EntryCount() == splitAt) {
-        ReplaceEvery(segment, "__", "\x02");
+        ReplaceAll(segment, "__", "\x02");
         const char* part = segment.c_str();
         std::string piece;
         while (NextToken(part, piece, "\x02", "", "")) {

@@ -15,6 +15,7 @@
 #include "calendar/ZmanimTableFile.h"
 #include "foundation/draw/DrawUtils.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -55,14 +56,6 @@ std::string Html(COLORREF c) {
 
 std::string GregorianMonthName(int month) {
   return month >= 1 && month <= 12 ? W(kGregorianMonthNames[month]) : std::string();
-}
-
-void ReplaceAll(std::string* text, const std::string& find, const std::string& replace) {
-  std::size_t pos = 0;
-  while ((pos = text->find(find, pos)) != std::string::npos) {
-    text->replace(pos, find.size(), replace);
-    pos += replace.size();
-  }
 }
 
 void Put(std::FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
@@ -186,8 +179,8 @@ std::string Tooltip(HebrewCalendar* engine, const HebrewDate& date, const std::s
   if (!haftara.empty()) lines += W("\n הפטרה: ") + haftara + "  ";
   std::string memorial = MemorialDayText(date);
   if (!memorial.empty()) lines += "\n" + std::string(72, '.') + "\n " + memorial + "  ";
-  ReplaceAll(&lines, "'", "&#39");
-  ReplaceAll(&lines, "\"", "''");
+  ReplaceAll(lines, "'", "&#39");
+  ReplaceAll(lines, "\"", "''");
   std::string molad;
   engine->FormatMoladTime(&molad, date);
   if (!molad.empty()) lines += W("\n מולד הלבנה: ") + molad;
@@ -203,8 +196,8 @@ std::string Tooltip(HebrewCalendar* engine, const HebrewDate& date, const std::s
   text += W(" דף יומי: ") + DafYomiText(date) + W("\n דף ירושלמי: ") + YerushalmiDafText(date) +
           W("\n משנה יומית: ") + MishnaYomitText(date, " - ", false) + W("\n משנה ברורה: ") +
           MishnaBeruraYomiText(date) + " " + lines;
-  ReplaceAll(&text, "*", "&quot");
-  ReplaceAll(&text, "''", "&quot");
+  ReplaceAll(text, "*", "&quot");
+  ReplaceAll(text, "''", "&quot");
   return text;
 }
 
@@ -463,8 +456,8 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
   std::vector<std::string> readings;
   if (!haftara.empty()) {
     std::string h = haftara;
-    ReplaceAll(&h, "{", "<b>");
-    ReplaceAll(&h, "}", "</b>,");
+    ReplaceAll(h, "{", "<b>");
+    ReplaceAll(h, "}", "</b>,");
     readings.push_back(Printf(sabbath ? "<span style='padding:0px; color:white;'>%s</span>" : "<span style='padding:0px;'>%s</span>",
                               (W("הפטרה: ") + h).c_str()));
   }

@@ -11,6 +11,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/SharedTextBuffer.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -26,22 +27,6 @@ constexpr std::size_t kBufferRoom = 65000;
 constexpr std::size_t kClearedRoom = 64000;
 constexpr std::size_t kParagraphSplitLimit = 266666;
 constexpr int kPortionLetterThreshold = 10;
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t p = text.find(from);
-  if (p == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + (to.size() > from.size() ? text.size() / 8 : 0));
-  std::size_t at = 0;
-  for (; p != std::string::npos; p = text.find(from, at)) {
-    out.append(text, at, p - at);
-    out.append(to);
-    at = p + from.size();
-  }
-  out.append(text, at, std::string::npos);
-  text.swap(out);
-}
 
 bool IsHebrew(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
 
@@ -138,7 +123,7 @@ std::string DailyFilePath(std::string_view folder, int uniqueId) {
 std::vector<int> ReadDailyIdList(ConfigFile& config, const char* key) {
   std::vector<int> ids(kMaxDailyListIds);
   const char* text = config.GetString(kGeneral, key, "");
-  ids.resize(static_cast<std::size_t>(ParseNumberList(text ? text : "", ids.data(), kMaxDailyListIds)));
+  ids.resize(static_cast<std::size_t>(ParseIntegers(text ? text : "", ids.data(), kMaxDailyListIds)));
   return ids;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar/DailyLearningLists.h"
+#include "foundation/text/utils.h"
 
 class ConfigFile;
 

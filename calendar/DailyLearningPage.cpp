@@ -32,22 +32,6 @@ std::function<int()>& TodaySource() {
   return source;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t p = text.find(from);
-  if (p == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (; p != std::string::npos; p = text.find(from, at)) {
-    out.append(text, at, p - at);
-    out.append(to);
-    at = p + from.size();
-  }
-  out.append(text, at, std::string::npos);
-  text.swap(out);
-}
-
 bool IsHebrew(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
 
 const std::string& MessageOpen() {

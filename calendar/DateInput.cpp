@@ -8,6 +8,7 @@
 
 #include "calendar/HebrewCalendar.h"
 #include "calendar/HebrewDate.h"
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 
@@ -20,14 +21,6 @@ constexpr int kMaxDateTokens = 5;
 constexpr long kMaxDayOffset = 3000000;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-void ReplaceAll(std::string* text, const std::string& find, const std::string& replace) {
-  std::size_t pos = 0;
-  while ((pos = text->find(find, pos)) != std::string::npos) {
-    text->replace(pos, find.size(), replace);
-    pos += replace.size();
-  }
-}
 
 void RemoveChars(std::string* text, const char* chars) {
   std::string kept;
@@ -157,8 +150,8 @@ int HebrewCalendar::ParseDateText(const std::string& inputText, int* dayOut, int
   bool userMonth = false;
   Calendar calendar = Calendar::kNone;
   RemoveChars(&input, "'\"");
-  ReplaceAll(&input, W("אדר-א"), W("אדר א"));
-  ReplaceAll(&input, W("אדר-ב"), W("אדר ב"));
+  ReplaceAll(input, W("אדר-א"), W("אדר א"));
+  ReplaceAll(input, W("אדר-ב"), W("אדר ב"));
   std::vector<std::string> tokens;
   {
     const char* cursor = input.c_str();

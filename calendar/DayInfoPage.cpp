@@ -30,20 +30,6 @@ namespace {
 
 using cp1255::W;
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (std::size_t p = text.find(from); p != std::string::npos; p = text.find(from, at)) {
-    out.append(text, at, p - at);
-    out.append(to);
-    at = p + from.size();
-  }
-  out.append(text, at, std::string::npos);
-  text.swap(out);
-}
-
 std::string Printf(const char* format, int value) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);

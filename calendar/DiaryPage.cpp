@@ -33,13 +33,6 @@ namespace {
 
 DiaryHost* g_Host = nullptr;
 
-// A fixed UTF-8 text in the page's code page, converted once.
-#define W1255(text)                                    \
-  ([]() -> const std::string& {                        \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                  \
-  }())
-
 std::string Rgb(int r, int g, int b) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "RGB(%d,%d,%d)", r, g, b);
@@ -50,15 +43,6 @@ std::string Num(int n) { return std::to_string(n); }
 
 std::string SelectLink(int day, int month, int year) {
   return "<a href='#mare_select_" + Num(day) + "_" + Num(month) + "_" + Num(year) + "!'>";
-}
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
-  }
 }
 
 std::string WithColor(const std::string& html, const std::string& colour) {

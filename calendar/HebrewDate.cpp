@@ -9,19 +9,11 @@
 #include "calendar/StudyCycles.h"
 #include "calendar/SunTimes.h"
 #include "calendar/ZmanimSource.h"
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-void ReplaceAll(std::string* text, const std::string& find, const std::string& replace) {
-  if (find.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = text->find(find, pos)) != std::string::npos) {
-    text->replace(pos, find.size(), replace);
-    pos += replace.size();
-  }
-}
 
 // The abbreviated tractate names of the study texts and their full names.
 void ExpandTractateNames(std::string* text, bool mishnaNames) {
@@ -29,9 +21,9 @@ void ExpandTractateNames(std::string* text, bool mishnaNames) {
       {"ע''ז", "עבודה זרה"}, {"ב''ק", "בבא קמא"}, {"ב''מ", "בבא מציעא"}, {"ב''ב", "בבא בתרא"}};
   static const char* const kMishna[][2] = {
       {"ר''ה", "ראש השנה"}, {"מעשר.ש", "מעשר שני"}, {"מועד.ק", "מועד קטן"}};
-  for (const auto& pair : kTalmud) ReplaceAll(text, cp1255::W(pair[0]), cp1255::W(pair[1]));
+  for (const auto& pair : kTalmud) ReplaceAll(*text, cp1255::W(pair[0]), cp1255::W(pair[1]));
   if (mishnaNames)
-    for (const auto& pair : kMishna) ReplaceAll(text, cp1255::W(pair[0]), cp1255::W(pair[1]));
+    for (const auto& pair : kMishna) ReplaceAll(*text, cp1255::W(pair[0]), cp1255::W(pair[1]));
 }
 
 int LocalHour() { return plat::LocalTime(plat::WallTime()).tm_hour; }

@@ -22,12 +22,6 @@ int g_QuizPrintStep = 0;
 
 namespace {
 
-#define W1255(text)                                       \
-  ([]() -> const std::string& {                           \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                     \
-  }())
-
 constexpr const char* kGeneral = "General";
 constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 

@@ -16,12 +16,6 @@ std::string g_QuizPrintTitle;
 
 namespace {
 
-#define W1255(text)                                       \
-  ([]() -> const std::string& {                           \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                     \
-  }())
-
 template <typename... Args>
 std::string Fmt(const char* format, Args... args) {
   int n = std::snprintf(nullptr, 0, format, args...);

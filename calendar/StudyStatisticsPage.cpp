@@ -32,21 +32,6 @@ int g_StatisticsPeriodIndex = 0;
 
 namespace {
 
-#define W1255(text)                                       \
-  ([]() -> const std::string& {                           \
-    static const std::string converted = cp1255::W(text); \
-    return converted;                                     \
-  }())
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
 // Printf into a string (the page's formats are short and fixed).
 template <typename... Args>
 std::string Fmt(const char* format, Args... args) {

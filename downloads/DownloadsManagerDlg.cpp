@@ -45,7 +45,7 @@ bool LoadDownloadsManagerDlgResource() {
   return plat::LoadEmbeddedXrc(kDownloadsManagerDlgXrc, "di7-downloads-manager-dlg.xrc");
 }
 
-std::string W(const char* utf8) { return cp1255::W(utf8); }
+using cp1255::W;
 
 }  // namespace
 

@@ -24,7 +24,7 @@ namespace {
 std::mutex g_statusMutex;
 std::string g_statusText;
 
-std::string Status(const char* utf8) { return cp1255::W(utf8); }
+using cp1255::W;
 
 // "%d%%" of a per-mille figure, a value from 1 to 9 counting as 10, at most 100.
 std::string PercentOf(int perMille) {
@@ -139,7 +139,7 @@ std::string SubCheckedText(const DownloadsSubRecord& sub) {
 }
 
 std::string SubTimeText(const DownloadsSubRecord& sub) {
-  if (sub.LocalDownTime2 == 0) return Status("לא קיים");
+  if (sub.LocalDownTime2 == 0) return W("לא קיים");
   std::string text = FormatTimeStamp(static_cast<std::time_t>(sub.LocalDownTime2));
   dltext::ReplaceAll(text, "\t", "   ");
   return text;
@@ -223,9 +223,9 @@ void RunDownloadWorker(DownloadsManagerDbase& table, const DownloadRunOptions& o
     const std::string bookFile = sub->GetBookFilePath();
     if (sub->FetchPages) {
       bookPages = 0;
-      SetDownloadStatusText(Status("מוחק קבצים זמניים ..."));
+      SetDownloadStatusText(W("מוחק קבצים זמניים ..."));
       if (!CleanTempPages(options)) {
-        errorText = Status("אירעה שגיאה במחיקת קבצים זמניים! - הפעולה הופסקה");
+        errorText = W("אירעה שגיאה במחיקת קבצים זמניים! - הפעולה הופסקה");
         g_DownloadStopRequest = true;
         break;
       }
@@ -258,25 +258,25 @@ void RunDownloadWorker(DownloadsManagerDbase& table, const DownloadRunOptions& o
   }
 
   if (!g_DownloadCtrlHeld.load() && markedCount > 0) {
-    SetDownloadStatusText(Status("מוחק קבצים זמניים ..."));
+    SetDownloadStatusText(W("מוחק קבצים זמניים ..."));
     CleanTempPages(options);
     Pause(options.endPauseMs);
   }
   if (fetched == 0 && failed > 0) {
-    errorText = Status("שגיאה בהורדת קבצים - יתכן שהאינטרנט אינו מחובר");
+    errorText = W("שגיאה בהורדת קבצים - יתכן שהאינטרנט אינו מחובר");
     g_DownloadStopRequest = true;
   }
   if (markedCount == 0)
-    SetDownloadStatusText(Status("לא סומנו ספרים לביצוע הפעולה"));
+    SetDownloadStatusText(W("לא סומנו ספרים לביצוע הפעולה"));
   else if (!errorText.empty())
     SetDownloadStatusText(errorText);
   else if (g_DownloadStopRequest.load())
-    SetDownloadStatusText(Status("הפעולה הופסקה באמצע לבקשת המשתמש"));
+    SetDownloadStatusText(W("הפעולה הופסקה באמצע לבקשת המשתמש"));
   else if (failed > 0)
-    SetDownloadStatusText(Status("הפעולה הסתיימה, אך ") + std::to_string(failed) + Status(" מתוך ") +
-                          std::to_string(fetched + failed) + Status(" דפים לא הורדו"));
+    SetDownloadStatusText(W("הפעולה הסתיימה, אך ") + std::to_string(failed) + W(" מתוך ") +
+                          std::to_string(fetched + failed) + W(" דפים לא הורדו"));
   else
-    SetDownloadStatusText(Status("הפעולה הושלמה בהצלחה"));
+    SetDownloadStatusText(W("הפעולה הושלמה בהצלחה"));
   Pause(options.endPauseMs);
   g_DownloadProgress = 0;
   g_DownloadRunDone = true;

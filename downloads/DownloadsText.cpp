@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "foundation/text/utils.h"
 #include "platform/Files.h"
 
 namespace dltext {
@@ -52,22 +53,6 @@ int ReadNumber(std::string_view text) {
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
   return static_cast<int>(value);
-}
-
-void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement) {
-  if (search.empty()) return;
-  std::size_t pos = text.find(search);
-  if (pos == std::string::npos) return;
-  std::string out;
-  std::size_t last = 0;
-  while (pos != std::string::npos) {
-    out.append(text, last, pos - last);
-    out.append(replacement);
-    last = pos + search.size();
-    pos = text.find(search, last);
-  }
-  out.append(text, last, std::string::npos);
-  text = std::move(out);
 }
 
 std::string EscapeHeaderValue(std::string_view value) {

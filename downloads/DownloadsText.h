@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/utils.h"
+
 namespace dltext {
 
 // Calls fn for every line of the text without its line end (CR LF, LF or a lone CR), with the
@@ -19,8 +21,8 @@ void ReadFirstLine(std::FILE* file, std::string& line);
 // A decimal number after leading blanks and tabs, with an optional sign; 0 when no digit
 // follows; clamped to the range of int.
 int ReadNumber(std::string_view text);
-// Replaces every occurrence of search (not empty) by replacement, left to right, in one pass.
-void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
+// The one-pass replacement of the text helpers.
+using ::ReplaceAll;
 
 // A header value with every '&' written "<AMP>" and every '=' written "<EQ>", and back.
 std::string EscapeHeaderValue(std::string_view value);

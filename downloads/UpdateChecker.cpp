@@ -11,6 +11,7 @@
 #include "downloads/Downloader.h"
 #include "downloads/Sha256.h"
 #include "foundation/net/Download.h"
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -54,11 +55,6 @@ plat::Clock& CheckerClock(const UpdateCheckSettings& s) { return s.clock ? *s.cl
 bool IsHttps(std::string_view url) { return IsWebAddress(url, true); }
 
 long ReadNumber(const std::string& text) { return std::atol(text.c_str()); }
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-}
 
 // The what's-new text between the two markers, as plain text with CR LF line ends.
 std::string WhatsNewText(std::string_view page) {

@@ -6,6 +6,7 @@
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
@@ -30,12 +31,6 @@ void Tell(const std::string& text) { ShowUserMessage(text, FailureTitle(), kMsgO
 const std::string& W(const char* utf8, std::string& cache) {
   if (cache.empty()) cache = cp1255::W(utf8);
   return cache;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 void Put(std::FILE* f, std::string_view text) {

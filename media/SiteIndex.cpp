@@ -4,18 +4,13 @@
 #include <cstdio>
 
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/LibrarySettings.h"
 #include "platform/CodePage.h"
 #include "render/BookTextFilters.h"
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

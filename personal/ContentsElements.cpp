@@ -4,15 +4,11 @@
 #include <cstdio>
 
 #include "foundation/pages/HtmlReport.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "calendar/DailyLearningLists.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
 #include "foundation/browser/MediaFileKind.h"
@@ -142,7 +142,7 @@ std::vector<StartupBookmark> ChooseStartupBookmarks(ConfigFile& file) {
 bool DailyLearningWanted(bool dailyAutoLoad, ConfigFile& config) {
   if (!dailyAutoLoad) return false;
   int ids[1];
-  return ParseNumberList(config.GetString("General", "EnabledBooks", ""), ids, 1) > 0;
+  return ParseIntegers(config.GetString("General", "EnabledBooks", ""), ids, 1) > 0;
 }
 
 std::vector<PresentationBook> CollectPresentationBooks(ConfigFile& file) {

@@ -36,7 +36,7 @@ bool LoadTextEditorDlgResource() {
 
 int Setting(const char* key, const char* fallback) { return g_UserConfig.GetInt("General", key, fallback); }
 
-std::string W(const char* utf8) { return cp1255::W(utf8); }
+using cp1255::W;
 
 const char* const kNoBookText = "<<< בחר ספר קיים או לחץ על 'צור ספר' ליצירה >>>";
 const char* const kSaveFailed = "פעולת שמירת העריכה נכשלה";

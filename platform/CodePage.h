@@ -39,3 +39,11 @@ inline bool IsHebrewLetter(unsigned char c) { return c >= 0xE0 && c <= 0xFA; }
 inline bool IsNiqqud(unsigned char c) { return c >= 0xC0 && c <= 0xD3; }
 
 }  // namespace cp1255
+
+// cp1255::W of a fixed text that is used again and again (a page built line by line): converted
+// at its first use and kept for the rest of the run, one copy for each place it stands.
+#define W1255(utf8)                                       \
+  ([]() -> const std::string& {                           \
+    static const std::string converted = cp1255::W(utf8); \
+    return converted;                                     \
+  }())

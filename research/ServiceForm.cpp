@@ -60,20 +60,6 @@ int InputCount(ConfigFile& definition) {
 
 std::string InputSection(int n) { return "Input_" + std::to_string(n); }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  std::size_t at = 0;
-  for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, at)) {
-    out.append(text, at, hit - at);
-    out.append(to);
-    at = hit + from.size();
-  }
-  out.append(text, at, std::string::npos);
-  text.swap(out);
-}
-
 void TellFailure(const std::string& text) { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError | kMsgRightToLeft); }
 
 }  // namespace

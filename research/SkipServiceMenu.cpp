@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
@@ -22,11 +23,6 @@ namespace {
 SkipMenuHooks& Hooks() {
   static SkipMenuHooks hooks;
   return hooks;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
 }
 
 bool IsWordByte(unsigned char c) {

@@ -62,8 +62,10 @@ bool PathHas(std::string_view path, std::string_view part) {
   return plat::NormalizeSeparators(path).find(plat::NormalizeSeparators(part)) != std::string::npos;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to, std::string& out) {
-  std::size_t at = s.find(from);
+// ReplaceAll with the caller's buffer, kept between calls, for the snippets' many small
+// replacements.
+void ReplaceAllReusing(std::string& s, std::string_view from, std::string_view to, std::string& out) {
+  std::size_t at = from.empty() ? std::string::npos : s.find(from);
   if (at == std::string::npos) return;
   out.clear();
   out.reserve(s.size());
@@ -75,11 +77,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to, std:
   }
   out.append(s, last, std::string::npos);
   s.swap(out);
-}
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  std::string out;
-  ReplaceAll(s, from, to, out);
 }
 
 // Whether one of the eight bytes of w is c.
@@ -157,7 +154,7 @@ void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* 
     if (firstOfThree) pairHeld = s.find(std::string_view(r[0], 2)) != std::string::npos;
     if (std::strlen(r[0]) > 2 && !pairHeld) continue;
     const std::size_t before = s.size();
-    ReplaceAll(s, r[0], r[1], replaced);
+    ReplaceAllReusing(s, r[0], r[1], replaced);
     if (s.size() != before) held[static_cast<unsigned char>(r[1][0])] = true;
   }
   if (removePlusAndBackslash && (held['+'] || held['\\'])) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });

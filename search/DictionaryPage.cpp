@@ -33,19 +33,6 @@ constexpr COLORREF kHighlightBackground = 0x64FFFF;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  std::string out;
-  std::size_t at = 0;
-  for (std::size_t p; (p = text.find(from, at)) != std::string::npos; at = p + from.size()) {
-    out.append(text, at, p - at);
-    out += to;
-  }
-  if (at == 0) return;
-  out.append(text, at, std::string::npos);
-  text.swap(out);
-}
-
 std::string TrailingPeriodToBlank(std::string text) {
   if (!text.empty() && text.back() == '.') text.back() = ' ';
   return text;

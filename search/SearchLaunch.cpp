@@ -9,18 +9,18 @@ ThreadsSearchManager* g_ModalSearchManager = nullptr;
 
 namespace {
 
-std::string H(const char* utf8) { return cp1255::FromUtf8(utf8); }
+using cp1255::W;
 
 constexpr std::size_t kShortTitleCut = 48;
 
 }  // namespace
 
 std::string SearchTaskTabTitle(int taskNumber) {
-  return H("מחפש (") + std::to_string(taskNumber) + ") ...";
+  return W("מחפש (") + std::to_string(taskNumber) + ") ...";
 }
 
 std::string SearchShortTitle(std::string_view preparedText) {
-  std::string title = H("חיפוש: ");
+  std::string title = W("חיפוש: ");
   if (preparedText.size() >= kShortTitleCut) {
     title.append(preparedText.substr(0, kShortTitleCut));
     title += " ...";
@@ -30,19 +30,19 @@ std::string SearchShortTitle(std::string_view preparedText) {
   return title;
 }
 
-bool IsSearchTaskTitle(std::string_view title) { return title.find(H("מחפש (")) != std::string_view::npos; }
+bool IsSearchTaskTitle(std::string_view title) { return title.find(W("מחפש (")) != std::string_view::npos; }
 
 void FillSearchProgressTexts(const ThreadsSearchManager& manager) {
   const int inScope = manager.booksInScope;
   const int scanned = manager.GetBooksScanned();
   g_SearchProgressDone = false;
   g_SearchProgress = inScope > 0 ? std::clamp(static_cast<double>(scanned) / inScope, 0.0, 1.0) : 1.0;
-  g_SearchProgressScanned = H("עד עכשיו נסרקו") + " " + std::to_string(inScope) + " / " + std::to_string(scanned) +
-                            " " + H("ספרים");
+  g_SearchProgressScanned = W("עד עכשיו נסרקו") + " " + std::to_string(inScope) + " / " + std::to_string(scanned) +
+                            " " + W("ספרים");
   g_SearchProgressBooks =
-      H("הערך המבוקש נמצא ב") + " " + std::to_string(manager.GetBooksWithHits()) + " " + H("ספרים מתוכם");
+      W("הערך המבוקש נמצא ב") + " " + std::to_string(manager.GetBooksWithHits()) + " " + W("ספרים מתוכם");
   const int hits = std::min(manager.GetTotalHits(), manager.ResultLimit() - 1);
-  g_SearchProgressHits = H("הערך המבוקש נמצא סה''כ") + " " + std::to_string(hits) + " " + H("פעמים");
+  g_SearchProgressHits = W("הערך המבוקש נמצא סה''כ") + " " + std::to_string(hits) + " " + W("פעמים");
 }
 
 bool ModalSearchProgress::ProgressText() {

@@ -14,7 +14,7 @@ int g_SearchTaskCount = 0;
 
 namespace {
 
-std::string H(const char* utf8) { return cp1255::FromUtf8(utf8); }
+using cp1255::W;
 
 std::string Printf(const char* format, auto... args) {
   char buffer[1024];
@@ -26,18 +26,18 @@ std::string Printf(const char* format, auto... args) {
 
 ThreadsSearchManager* AddSearchTask() {
   if (g_SearchTaskCount > kMaxQueuedSearchTasks) {
-    ShowUserMessage(H("לא ניתן להוסיף חיפוש, מספר משימות החיפוש הנוכחי גדול מהמקסימום האפשרי"));
+    ShowUserMessage(W("לא ניתן להוסיף חיפוש, מספר משימות החיפוש הנוכחי גדול מהמקסימום האפשרי"));
     return nullptr;
   }
   auto* task = new (std::nothrow) SearchTask;
   if (!task) {
-    ShowUserMessage(H("הפעולה נכשלה מחוסר זכרון"));
+    ShowUserMessage(W("הפעולה נכשלה מחוסר זכרון"));
     return nullptr;
   }
   task->manager.reset(new (std::nothrow) ThreadsSearchManager);
   if (!task->manager) {
     delete task;
-    ShowUserMessage(H("אין מספיק מקום פנוי להוספת משימת חיפוש, אנא המתן לסיום המשימות הקודמות"));
+    ShowUserMessage(W("אין מספיק מקום פנוי להוספת משימת חיפוש, אנא המתן לסיום המשימות הקודמות"));
     return nullptr;
   }
   task->older = g_SearchTaskTail;
@@ -94,19 +94,19 @@ bool WriteSearchStatusPage(ThreadsSearchManager& m, const std::string& path, boo
                               "' style='border:none;' align=right>";
   page.WriteText(Printf("<BIG style='font-size:%dpx; line-height:48px; '><center>%s %s ...</center></BIG>",
                         waiting ? 24 : 48, picture.c_str(),
-                        (waiting ? H("ממתין לסיום החיפוש הקודם") : H("מבצע חיפוש")).c_str()));
+                        (waiting ? W("ממתין לסיום החיפוש הקודם") : W("מבצע חיפוש")).c_str()));
   page.WriteText("<center><b></b></small><span style='text-size:20px;'>" + m.searchText +
                  "&nbsp &nbsp &nbsp &nbsp</span><br></center>");
   page.WriteText("<hr><br><br><br>");
   page.WriteText("<center>");
   if (waiting) page.WriteText("<span style='color:RGB(200,200,200);'>");
   const int scanned = m.GetBooksScanned();
-  page.WriteText(Printf(" %s %d / %d %s <br>", H("עד עכשיו נסרקו").c_str(), m.booksInScope, scanned,
-                        H("ספרים").c_str()));
-  page.WriteText(Printf(" %s %d %s <br>", H("הערך המבוקש נמצא ב").c_str(), m.GetBooksWithHits(),
-                        H("ספרים מתוכם").c_str()));
-  page.WriteText(Printf(" %s %d %s <br>", H("הערך המבוקש נמצא סה''כ").c_str(),
-                        std::min(m.GetTotalHits(), m.ResultLimit() - 1), H("פעמים").c_str()));
+  page.WriteText(Printf(" %s %d / %d %s <br>", W("עד עכשיו נסרקו").c_str(), m.booksInScope, scanned,
+                        W("ספרים").c_str()));
+  page.WriteText(Printf(" %s %d %s <br>", W("הערך המבוקש נמצא ב").c_str(), m.GetBooksWithHits(),
+                        W("ספרים מתוכם").c_str()));
+  page.WriteText(Printf(" %s %d %s <br>", W("הערך המבוקש נמצא סה''כ").c_str(),
+                        std::min(m.GetTotalHits(), m.ResultLimit() - 1), W("פעמים").c_str()));
   if (waiting) page.WriteText("</span>");
   page.WriteText("</center>");
   // The bar's share is of the task's own books in scope.
@@ -122,7 +122,7 @@ bool WriteSearchStatusPage(ThreadsSearchManager& m, const std::string& path, boo
   page.WriteText(Printf("<td width=%dpx; style='width:%d%%; background-color:%s;'>&nbsp</td>", 100 - p, 100 - p, empty));
   page.WriteText("</td></tbody></table></div></center>");
   if (!waiting)
-    page.WriteText("<br><br><center style='color:gray;'>" + H("ניתן לעצור את החיפוש באמצע באמצעות מקש ESC") +
+    page.WriteText("<br><br><center style='color:gray;'>" + W("ניתן לעצור את החיפוש באמצע באמצעות מקש ESC") +
                    "</center>");
   return page.EndPage(false);
 }

@@ -186,9 +186,9 @@ std::string NikudRestorer::RestoreFragment(std::string& text) {
   const std::string& marker = Marker();
   if (text.find(marker) != std::string::npos) {
     std::string out = text;
-    ReplaceEvery(out, " " + marker, marker);
-    ReplaceEvery(out, marker + " ", marker);
-    ReplaceEvery(out, marker, "");
+    ReplaceAll(out, " " + marker, marker);
+    ReplaceAll(out, marker + " ", marker);
+    ReplaceAll(out, marker, "");
     return out;
   }
   std::string restored = RestoreWords(text);
@@ -238,7 +238,7 @@ std::string RemoveBracketedText(std::string_view text) {
     else if (c == '{') closing = '}';
     else out += c;
   }
-  ReplaceEvery(out, "  ", " ");
+  ReplaceAll(out, "  ", " ");
   return out;
 }
 

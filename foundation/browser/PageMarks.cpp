@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -69,15 +70,6 @@ void LimitForSearch(PageTextDocument& doc, int range, bool backwards) {
     doc.MoveStart(range, PageTextDocument::kCharacter, 1);
     doc.MoveEnd(range, PageTextDocument::kDocument, 1);
   }
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return text;
 }
 
 }  // namespace
@@ -270,7 +262,7 @@ int GoToMark(PageTextDocument& doc, std::string_view mark, bool strict) {
   std::string m(mark);
   if (m.find(" .") == std::string::npos && m.find(" ,") == std::string::npos && m.find(" :") == std::string::npos)
     return 0;
-  m = ReplaceAll(ReplaceAll(ReplaceAll(std::move(m), " .", "."), " ,", ","), " :", ":");
+  m = ReplaceAllText(ReplaceAllText(ReplaceAllText(m, " .", "."), " ,", ","), " :", ":");
   return GoToMark(doc, m, false);
 }
 

@@ -135,6 +135,16 @@ bool ReplaceOnce(std::string& text, std::string_view search, std::string_view re
 }
 }  // namespace
 
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (!from.empty()) ReplaceOnce(text, from, to);
+}
+
+std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out(text);
+  ReplaceAll(out, from, to);
+  return out;
+}
+
 void ReplaceAllRepeatedly(std::string& text, std::string_view search, std::string_view replacement) {
   if (search.empty()) return;
   // A replacement that holds the search text would bring it back for ever.

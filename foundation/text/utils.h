@@ -42,6 +42,11 @@ int SplitString(std::string_view text, std::string_view delimiters, std::vector<
 // Reads up to maximum unsigned decimal numbers separated by any other characters (a '-' is a
 // separator) into values and returns how many were read. A number above 2^31-1 reads as 2^31-1.
 int ParseIntegers(std::string_view text, int* values, int maximum);
+// Replaces every occurrence of from, left to right and in one pass: what a replacement brings in
+// is not searched again, so a replacement that holds from is fine. An empty from changes nothing.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+// The same on a copy.
+std::string ReplaceAllText(std::string_view text, std::string_view from, std::string_view to);
 // Replaces every occurrence of search, again and again, until it no longer occurs. An empty
 // search does nothing; a replacement that contains the search is applied in one pass only (it
 // would never end otherwise).

@@ -42,29 +42,6 @@ bool HasDriveLetter(std::string_view path, char colon) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == colon;
 }
 
-void ReplaceAllOnce(std::string& text, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t at = text.find(from, pos);
-    if (at == std::string::npos) break;
-    out.append(text, pos, at - pos);
-    out += to;
-    pos = at + from.size();
-  }
-  out.append(text, pos, std::string::npos);
-  text = std::move(out);
-}
-
-// Replaces until the text holds no more of from.
-void ReplaceUntilNone(std::string& text, std::string_view from, std::string_view to) {
-  for (;;) {
-    std::size_t at = text.find(from);
-    if (at == std::string::npos) return;
-    ReplaceAllOnce(text, from, to);
-  }
-}
-
 // The list holds the path as a whole line.
 bool ListHoldsLine(std::string_view list, std::string_view path) {
   std::string line(path);
@@ -133,7 +110,7 @@ std::string FilesListRun::OriginalPathFromBackup(std::string_view backupPath) {
   std::string_view name = cut == std::string_view::npos ? backupPath : backupPath.substr(cut + 1);
   if (name.size() <= 10) return {};
   std::string p(name.substr(11));
-  ReplaceAllOnce(p, kThreeBlanks, "/");
+  ReplaceAll(p, kThreeBlanks, "/");
   if (HasDriveLetter(p, ';')) p[1] = ':';
   return p;
 }
@@ -255,7 +232,7 @@ bool FilesListRun::RunCommand(std::string_view line) {
   std::string arg;
   if (gap != std::string::npos) {
     arg = TrimSpaces(std::string_view(trimmed).substr(gap + 1));
-    ReplaceAllOnce(arg, "  ", " ");
+    ReplaceAll(arg, "  ", " ");
   }
   const std::string failed = "ERROR: fail to execute command '" + trimmed + "'!";
   ReplacerSession& session = host_.Session();
@@ -321,23 +298,23 @@ void FilesListRun::TidyList(std::string& text) {
   for (;;) {
     bool again = false;
     if (text.find("\n ") != std::string::npos) {
-      ReplaceAllOnce(text, "\n ", "\n");
+      ReplaceAll(text, "\n ", "\n");
       again = true;
     }
     if (text.find(" \r") != std::string::npos) {
-      ReplaceAllOnce(text, " \r", "\r");
+      ReplaceAll(text, " \r", "\r");
       again = true;
     }
     if (!again) break;
   }
-  ReplaceUntilNone(text, "\r\n\r\n", "\r\n");
+  ReplaceAllRepeatedly(text, "\r\n\r\n", "\r\n");
 }
 
 std::string FilesListRun::MakeDropFilter(std::string_view filterText) {
   std::string f(filterText);
-  ReplaceAllOnce(f, "*.*", "");
-  ReplaceAllOnce(f, "*.", ".");
-  ReplaceAllOnce(f, ".*", ".");
+  ReplaceAll(f, "*.*", "");
+  ReplaceAll(f, "*.", ".");
+  ReplaceAll(f, ".*", ".");
   return f;
 }
 

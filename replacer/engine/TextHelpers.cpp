@@ -1,3 +1,4 @@
+#include "foundation/text/utils.h"
 #include "replacer/engine/TextHelpers.h"
 
 #include <cstdio>
@@ -118,22 +119,6 @@ void DecodeBasicEscapes(std::string& text) {
     out += text[i];
   }
   text = std::move(out);
-}
-
-std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with) {
-  if (what.empty()) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t hit = text.find(what, pos);
-    if (hit == std::string_view::npos) break;
-    out.append(text.substr(pos, hit - pos));
-    out.append(with);
-    pos = hit + what.size();
-  }
-  out.append(text.substr(pos));
-  return out;
 }
 
 bool ContainsWildcardCode(std::string_view text) {

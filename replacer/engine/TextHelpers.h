@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text/utils.h"
+
 namespace replacer {
 
 // Takes the next token of text from *cursor: separator bytes are skipped first (false at the
@@ -38,9 +40,6 @@ void DecodeBasicEscapes(std::string& text);
 
 // A message about a script line: format holds one %d for the line's number.
 std::string LineMessage(const char* format, int lineNumber);
-
-// Every occurrence of what (left to right, not overlapping) replaced by with.
-std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with);
 
 // Shows the blanks of a text in a list cell: every blank becomes the byte 0x95 (a bullet), then
 // every "-" becomes the byte 0x96 (a dash) followed by a blank.

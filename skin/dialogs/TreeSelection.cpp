@@ -2,30 +2,16 @@
 
 #include <algorithm>
 
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  std::string out;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t hit = text.find(from, pos);
-    if (hit == std::string::npos) break;
-    out.append(text, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
-}
 
 }  // namespace
 
 int TreeSelectionCore::ItemCount() const { return std::clamp(count, 0, kMaxItems); }
 
-std::string TreeSelectionCore::DisplayText(const std::string& text) { return ReplaceAll(text, "''", "\""); }
+std::string TreeSelectionCore::DisplayText(const std::string& text) { return ReplaceAllText(text, "''", "\""); }
 
 std::string TreeSelectionCore::Caption() const { return title.empty() ? cp1255::W("בחר חלון") : title; }
 
@@ -38,7 +24,7 @@ void TreeSelectionCore::Init() {
 
 void TreeSelectionCore::Mark(int index, bool checked) {
   std::string& text = shown_[static_cast<std::size_t>(index)];
-  text = checked ? ReplaceAll(text, uncheckedMark, checkedMark) : ReplaceAll(text, checkedMark, uncheckedMark);
+  text = checked ? ReplaceAllText(text, uncheckedMark, checkedMark) : ReplaceAllText(text, checkedMark, uncheckedMark);
   SetTreeItemText(index, text);
 }
 

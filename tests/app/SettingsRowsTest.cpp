@@ -125,7 +125,7 @@ TEST_F(SettingsRowsFixture, EveryRowHasItsLabelKeyEditorAndValues) {
   ASSERT_EQ(grid_.GetItemCount(), static_cast<int>(expected.size()));
   ASSERT_EQ(SettingsRows().size(), expected.size());
   std::set<std::string> defaults;
-  for (const UserSettingDefault& d : UserSettingDefaults()) defaults.insert(d.key);
+  for (const UserSetting& d : UserSettings()) defaults.insert(d.key);
   std::set<std::string> labels;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const Expected& e = expected[i];
@@ -272,6 +272,25 @@ TEST_F(SettingsRowsFixture, ATypedNumberShowsWhatWasStored) {
     EXPECT_EQ(g_MaxResults, c.stored) << c.typed;
     EXPECT_EQ(grid_.GetText(kValue, row), std::to_string(c.stored)) << c.typed;
     EXPECT_EQ(Saved("MaxResults"), std::to_string(c.stored)) << c.typed;
+  }
+}
+
+// Every number row keeps a typed number within the values its setting can take.
+TEST_F(SettingsRowsFixture, EveryNumberRowKeepsATypedNumber) {
+  const struct {
+    const char* key;
+    const char* typed;
+    int stored;
+  } cases[] = {
+      {"FindResultWidth", "90", 90}, {"FindResultWidth", "-3", 0}, {"CombWidth", "75", 75},
+      {"CombWidth", "4000", 4000},   {"Zoom", "5", 10},            {"Zoom", "250", 250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+    const int row = Row(c.key);
+    grid_.CommitCellValue(kValue, row, c.typed, 0);
+    EXPECT_EQ(grid_.GetText(kValue, row), std::to_string(c.stored));
+    EXPECT_EQ(Saved(c.key), std::to_string(c.stored));
   }
 }
 

@@ -54,7 +54,7 @@ TEST(ReplaceEvery, OnePassFromTheLeft) {
   };
   for (const auto& c : cases) {
     std::string t = c.text;
-    ReplaceEvery(t, c.search, c.replacement);
+    ReplaceAll(t, c.search, c.replacement);
     EXPECT_EQ(t, c.result) << c.text;
   }
 }

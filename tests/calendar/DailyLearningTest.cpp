@@ -105,7 +105,7 @@ const std::string kLong = "text text text text";  // more than 10 letters
 
 TEST(DailyLists, NumbersAreReadAcrossAnySeparators) {
   int ids[4] = {};
-  ASSERT_EQ(ParseNumberList("12,,x34 -5,", ids, 4), 3);
+  ASSERT_EQ(ParseIntegers("12,,x34 -5,", ids, 4), 3);
   EXPECT_EQ(ids[0], 12);
   EXPECT_EQ(ids[1], 34);
   EXPECT_EQ(ids[2], 5);

@@ -2,7 +2,7 @@
 // start-up bookmarks and the presentation books of a file.
 #include <gtest/gtest.h>
 
-#include "calendar/DailyLearningLists.h"
+#include "foundation/text/utils.h"
 #include "library/BookLibrary.h"
 #include "foundation/browser/MediaFileKind.h"
 #include "media/PresentationEvent.h"
@@ -164,9 +164,9 @@ TEST(FavoritesModel, DailyLearningAfterTheStartupBookmarks) {
     EXPECT_EQ(DailyLearningWanted(c.autoLoad, cfg), c.wanted) << c.enabled;
   }
   int ids[4] = {};
-  EXPECT_EQ(ParseNumberList("12,,x34-5", ids, 4), 3);
+  EXPECT_EQ(ParseIntegers("12,,x34-5", ids, 4), 3);
   EXPECT_EQ(ids[0] * 10000 + ids[1] * 10 + ids[2], 120345);
-  EXPECT_EQ(ParseNumberList("1 2 3", ids, 2), 2);
+  EXPECT_EQ(ParseIntegers("1 2 3", ids, 2), 2);
 }
 
 TEST(FavoritesModel, PresentationBooksOfAFile) {

@@ -122,6 +122,31 @@ TEST(UtilsText, ParseIntegers) {
   EXPECT_EQ(v[1], 5);
 }
 
+// One pass, left to right: a replacement is not searched again, occurrences do not overlap.
+TEST(UtilsText, ReplaceAll) {
+  struct Case { std::string text, from, to, out; } cases[] = {
+      {"a      b", "  ", " ", "a   b"},
+      {"aaaa", "aa", "a", "aa"},
+      {"aaa", "aa", "b", "ba"},
+      {"aaa", "a", "aa", "aaaaaa"},
+      {"x<br><br>y", "<br>", "", "xy"},
+      {"abc", "", "x", "abc"},  // an empty from changes nothing
+      {"", "a", "b", ""},
+      {"none", "z", "y", "none"},
+      {"$1 and $1", "$1", "$10", "$10 and $10"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.from);
+    EXPECT_EQ(ReplaceAllText(c.text, c.from, c.to), c.out);
+    ReplaceAll(c.text, c.from, c.to);
+    EXPECT_EQ(c.text, c.out);
+  }
+  // The texts may be parts of the text they change.
+  std::string self = "ab-ab";
+  ReplaceAll(self, std::string_view(self).substr(0, 2), std::string_view(self).substr(2, 1));
+  EXPECT_EQ(self, "---");
+}
+
 TEST(UtilsText, ReplaceAllRepeatedly) {
   struct Case { std::string text, search, repl, out; } cases[] = {
       {"a      b  c", "  ", " ", "a b c"},
