@@ -101,7 +101,9 @@ TEST_F(Settings, APlaceGivenByCoordinatesHasEveryTime) {
     SCOPED_TRACE(column);
     const int shown = day.GetZmanTime(column, false);
     EXPECT_GT(shown, 0);
-    if (column != kZmanSunriseVisible) EXPECT_EQ(shown, StoredZmanimValue(computed, column).value_or(-1));
+    if (column != kZmanSunriseVisible) {
+      EXPECT_EQ(shown, StoredZmanimValue(computed, column).value_or(-1));
+    }
   }
   EXPECT_EQ(day.GetZmanTime(kZmanCandleLighting, false), 17 * 3600 + 46 * 60 - g_CandleLightingMinutes * 60);
 }

@@ -94,7 +94,9 @@ TEST_F(DurableBatchTest, FailuresBeforeTheRenamesLeaveEveryOldFile) {
     }
     EXPECT_EQ(Read("a") + Read("b") + Read("c"), c.after);
     EXPECT_EQ(Names(), kThree);  // no temporary file left
-    if (c.step != plat::WriteStep::kTempFile) EXPECT_NE(plat::LastWriteError().find(Path(c.step == plat::WriteStep::kFlush ? "a" : "b")), std::string::npos);
+    if (c.step != plat::WriteStep::kTempFile) {
+      EXPECT_NE(plat::LastWriteError().find(Path(c.step == plat::WriteStep::kFlush ? "a" : "b")), std::string::npos);
+    }
   }
 }
 

@@ -349,7 +349,9 @@ TEST(XRegion, CombinationsHoldThePixelsOfTheOperation) {
           const auto row = r.Row(y);
           for (std::size_t k = 0; k < row.size(); ++k) {
             EXPECT_LT(row[k].x0, row[k].x1) << what;
-            if (k > 0) EXPECT_LT(row[k - 1].x1, row[k].x0) << what;
+            if (k > 0) {
+              EXPECT_LT(row[k - 1].x1, row[k].x0) << what;
+            }
           }
         }
       }

@@ -39,30 +39,6 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
   return done();
 }
 
-// The first point of the screen, left of maxX and read row by row, with the colour.
-bool FindScreenColour(int r, int g, int b, int maxX, int& x, int& y) {
-  std::FILE* in = ::popen("import -window root -depth 8 ppm:-", "r");
-  if (!in) return false;
-  std::string data;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) data.append(buf, n);
-  ::pclose(in);
-  int w = 0, h = 0, max = 0, used = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
-  const std::size_t start = static_cast<std::size_t>(used) + 1;
-  if (data.size() < start + static_cast<std::size_t>(w) * h * 3) return false;
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < std::min(w, maxX); ++col) {
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + start + (row * w + col) * 3;
-      if (p[0] == r && p[1] == g && p[2] == b) {
-        x = col;
-        y = row;
-        return true;
-      }
-    }
-  return false;
-}
-
 // A window or tree item of the running program, as it lists them (DI7_WINDOW_LIST): its kind
 // ("window" or "item"), id (an item's: its tree's), class (windows only), screen rectangle and
 // label (UTF-8).
@@ -129,22 +105,6 @@ std::string GrabScreen(const Shown& r) {
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) data.append(buf, n);
   ::pclose(in);
   return data;
-}
-
-// The first point of a rectangle of the screen, read row by row, with the colour.
-bool FindColourIn(const Shown& r, int red, int green, int blue, int& x, int& y) {
-  const std::string data = GrabScreen(r);
-  if (data.size() < static_cast<std::size_t>(r.w) * r.h * 3) return false;
-  for (int row = 0; row < r.h; ++row)
-    for (int col = 0; col < r.w; ++col) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + (row * r.w + col) * 3;
-      if (p[0] == red && p[1] == green && p[2] == blue) {
-        x = r.x + col;
-        y = r.y + row;
-        return true;
-      }
-    }
-  return false;
 }
 
 class Di7ProgramTest : public ::testing::Test {
@@ -579,7 +539,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   const std::string mark = "span.pr a[href=\"#בראשית פרק-א - {א} 1!\"]";
   const std::string note = "a[href^=\"#NOTE0:\"]";
   // Genesis opened from the book tree; its page shown.
-  auto openGenesis = [&](const std::shared_ptr<plat::ChildProcess>& p, const std::string& element) {
+  auto openGenesis = [&](const std::shared_ptr<plat::ChildProcess>& p) {
     WaitForMainWindow(p, startPage);
     if (HasFatalFailure()) return;
     Shown genesis;
@@ -589,7 +549,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   };
 
   auto first = RunAsRun({"direct"}, {mark, note});
-  openGenesis(first, mark);
+  openGenesis(first);
   if (HasFatalFailure()) return;
   Shown at, text, ok;
   ASSERT_TRUE(WaitForElement(mark, at)) << "the page does not show the mark of verse 1";
@@ -616,7 +576,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
   auto second = RunAsRun({"direct"}, {mark, note});
-  openGenesis(second, note);
+  openGenesis(second);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(pageHolds(shown));
   // Its link opens the editor with the text, the caret at its end.

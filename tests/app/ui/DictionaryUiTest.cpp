@@ -111,7 +111,9 @@ TEST_F(DictionaryUiTest, TheWelcomePageWaitsForTheWindowAndNoEngineLoadsBefore) 
     ASSERT_NE(dlg->DictionaryBrowser(), nullptr);
     EXPECT_FALSE(dlg->DictionaryBrowser()->HasBrowser());
     for (int pane = 0; pane < 2; ++pane)
-      if (CHHCtrl* view = CurrentView(dlg->GetPane(pane))) EXPECT_FALSE(view->HasBrowser()) << pane;
+      if (CHHCtrl* view = CurrentView(dlg->GetPane(pane))) {
+        EXPECT_FALSE(view->HasBrowser()) << pane;
+      }
   });
   ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
   EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));

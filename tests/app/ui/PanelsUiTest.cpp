@@ -163,8 +163,9 @@ TEST_F(PanelsUi, AtASmallWindowEveryButtonIsWhole) {
   }
   const wxRect client(wxPoint(0, 0), dlg->GetClientSize());
   for (wxWindow* w : dlg->GetChildren())
-    if (isControl(w))
+    if (isControl(w)) {
       EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetLabel().ToStdString(wxConvUTF8);
+    }
 }
 
 // The same with the service panel shown in the settings list's place: the panel's rows are not
@@ -181,9 +182,10 @@ TEST_F(PanelsUi, AtASmallWindowThePanelsRowsStayUncovered) {
     if (!control->IsShown() || !(dynamic_cast<wxButton*>(control) || dynamic_cast<wxCheckBox*>(control))) continue;
     const wxRect r = control->GetScreenRect();
     for (wxWindow* other : dlg->GetChildren())
-      if (other != panel && other->IsShown() && !other->IsTopLevel())
+      if (other != panel && other->IsShown() && !other->IsTopLevel()) {
         EXPECT_FALSE(r.Intersects(other->GetScreenRect()))
             << control->GetLabel().ToStdString(wxConvUTF8) << " lies under " << other->GetName().ToStdString();
+      }
   }
 }
 

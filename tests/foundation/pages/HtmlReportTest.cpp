@@ -302,11 +302,15 @@ TEST_F(HtmlReportTest, ThePagesPolicyTakesOnlyItsOwnScriptAndHandlers) {
     const std::size_t at = r.head.find("Content-Security-Policy");
     if (c.expected.empty()) {
       EXPECT_EQ(at, std::string::npos) << r.head;
-      if (c.script) EXPECT_NE(r.head.find("<script>\nf()"), std::string::npos) << r.head;
+      if (c.script) {
+        EXPECT_NE(r.head.find("<script>\nf()"), std::string::npos) << r.head;
+      }
     } else {
       EXPECT_NE(r.head.find("charset=windows-1255\">\n" + c.expected + "\t<!--ADDITIONAL_HEAD-->"), std::string::npos)
           << r.head;
-      if (c.script) EXPECT_NE(r.head.find("<script nonce=\"" + nonce + "\">\nf()"), std::string::npos) << r.head;
+      if (c.script) {
+        EXPECT_NE(r.head.find("<script nonce=\"" + nonce + "\">\nf()"), std::string::npos) << r.head;
+      }
     }
   }
 }
