@@ -210,7 +210,7 @@ void MergeTargumDlg::Bound(int id, std::function<void()> action) {
 
 void MergeTargumDlg::Press(int id) {
   wxWindow* control = FindWindow(Id(id));
-  const bool box = control && wxDynamicCast(control, wxCheckBox);
+  const bool box = dynamic_cast<wxCheckBox*>(control) != nullptr;
   wxCommandEvent event(box ? wxEVT_CHECKBOX : wxEVT_BUTTON, Id(id));
   event.SetEventObject(control);
   GetEventHandler()->ProcessEvent(event);

@@ -59,7 +59,7 @@ class WindowPageEditHost : public PageEditHost {
   }
   void SetMainCaption(const std::string& caption) override {
     wxWindow* w = m_window.window ? m_window.window() : nullptr;
-    if (auto* frame = wxDynamicCast(w, wxTopLevelWindow))
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(w))
       frame->SetTitle(plat::ToWx(caption));
     else if (w)
       w->SetLabel(plat::ToWx(caption));
