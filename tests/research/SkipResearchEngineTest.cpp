@@ -262,8 +262,8 @@ TEST(SkipResearchEngineTest, EveryCoreWritesTheReportOfOneWorker) {
       {"list interleaved", [](SkipResearchEngine&) {}, 3, true},
       {"list", [](SkipResearchEngine&) {}, 3, false},
       {"focus", [](SkipResearchEngine& e) {
-         e.SetParameters(0, kFocusEndOffset, 120, 20, 7, 7, 3, 7, 50, 50, 12, 12, true, 100000, 20000, 0.5, 1.0, true, 1, 14, 95,
-                         0, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
+         e.SetParameters(0, kFocusEndOffset, 120, 20, 7, 7, 3, 7, 50, 50, 12, 12, true, 100000, 20000, 0.5, 1.0, true,
+                         1, 14, 95, 0, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
        }, 1, false, 0, 2147483647, allBits},
   };
   for (const Variant& v : variants) {
