@@ -9,6 +9,7 @@
 #include "foundation/text/HtmlPasteRuns.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/ToolHost.h"
+#include "platform/ClipboardHtml.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 
@@ -105,10 +106,13 @@ void HtmlPasteImporterDlg::PasteHtml(const std::string& html) {
 
 void HtmlPasteImporterDlg::PasteFromClipboard() {
   if (!wxTheClipboard->Open()) return;
-  wxString html, text;
-  if (wxTheClipboard->IsSupported(wxDF_HTML)) {
-    wxHTMLDataObject data;
-    if (wxTheClipboard->GetData(data)) html = data.GetHTML();
+  // The page's bytes as the program that copied it offers them (UTF-8 or UTF-16).
+  std::string html;
+  wxString text;
+  const wxDataFormat htmlFormat("text/html");
+  if (wxTheClipboard->IsSupported(htmlFormat)) {
+    wxCustomDataObject data(htmlFormat);
+    if (wxTheClipboard->GetData(data)) html = plat::FromClipboardHtml(data.GetData(), data.GetSize());
   }
   if (html.empty() && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))) {
     wxTextDataObject data;
@@ -116,7 +120,7 @@ void HtmlPasteImporterDlg::PasteFromClipboard() {
   }
   wxTheClipboard->Close();
   if (!html.empty()) {
-    PasteHtml(plat::FromWx(html));
+    PasteHtml(html);
   } else if (!text.empty()) {
     text.Replace("\r\n", "\n");
     text.Replace("\r", "\n");

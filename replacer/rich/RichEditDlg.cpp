@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/text/HtmlPasteRuns.h"
+#include "platform/ClipboardHtml.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -420,24 +421,6 @@ void RichEditDlg::OnDropFiles(const wxArrayString& files) {
   LoadRtfFile(path);
 }
 
-namespace {
-
-// The clipboard's HTML flavour as Windows-1255 text: browsers offer UTF-8, some UTF-16 with its
-// byte-order mark.
-std::string ClipboardHtmlText(const wxCustomDataObject& data) {
-  const auto* bytes = static_cast<const unsigned char*>(data.GetData());
-  const std::size_t size = data.GetSize();
-  if (!bytes || size == 0) return {};
-  if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-    return plat::FromWx(wxString(reinterpret_cast<const char*>(bytes + 2), wxMBConvUTF16LE(), size - 2));
-  std::string_view utf8(reinterpret_cast<const char*>(bytes), size);
-  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-  while (!utf8.empty() && utf8.back() == '\0') utf8.remove_suffix(1);
-  return cp1255::FromUtf8(utf8);
-}
-
-}  // namespace
-
 bool RichEditDlg::PasteHtml(std::string_view html) {
   const std::vector<PastedRun> runs = ParsePastedHtml(html);
   if (runs.empty()) return false;
@@ -479,7 +462,7 @@ void RichEditDlg::OnPaste(wxClipboardTextEvent& e) {
     const wxDataFormat html("text/html");
     if (!offered && wxTheClipboard->IsSupported(html)) {
       wxCustomDataObject data(html);
-      if (wxTheClipboard->GetData(data)) done = PasteHtml(ClipboardHtmlText(data));
+      if (wxTheClipboard->GetData(data)) done = PasteHtml(plat::FromClipboardHtml(data.GetData(), data.GetSize()));
     }
     wxTheClipboard->Close();
   }

@@ -190,6 +190,22 @@ TEST(SkipResearchEngineTest, IdenticalFilterComparesGradesBitForBit) {
 
 namespace {
 
+// Under a sanitizer the engine runs ten to twenty times slower (a threaded run more so under
+// ThreadSanitizer): there the same comparison runs over a fifth of the offsets.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kCoresEndOffset = kSanitized ? 200 : 1000;
+constexpr int kFocusEndOffset = kSanitized ? 600 : 3000;
+
 struct Variant {
   const char* name;
   std::function<void(SkipResearchEngine&)> set;
@@ -202,7 +218,7 @@ struct Variant {
 std::string RunVariant(const Variant& v, int threads, const std::string& dataFolder, const std::string& listFolder) {
   SkipResearchEngine e;
   e.SetThreadCount(threads);
-  Defaults(e, 2, 8, 1000);
+  Defaults(e, 2, 8, kCoresEndOffset);
   e.PlugInsDataFolder = dataFolder;
   e.ListFolder = listFolder;
   v.set(e);
@@ -246,8 +262,8 @@ TEST(SkipResearchEngineTest, EveryCoreWritesTheReportOfOneWorker) {
       {"list interleaved", [](SkipResearchEngine&) {}, 3, true},
       {"list", [](SkipResearchEngine&) {}, 3, false},
       {"focus", [](SkipResearchEngine& e) {
-         e.SetParameters(0, 3000, 120, 20, 7, 7, 3, 7, 50, 50, 12, 12, true, 100000, 20000, 0.5, 1.0, true, 1, 14, 95,
-                         0, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
+         e.SetParameters(0, kFocusEndOffset, 120, 20, 7, 7, 3, 7, 50, 50, 12, 12, true, 100000, 20000, 0.5, 1.0, true,
+                         1, 14, 95, 0, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
        }, 1, false, 0, 2147483647, allBits},
   };
   for (const Variant& v : variants) {

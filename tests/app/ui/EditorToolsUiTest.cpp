@@ -179,9 +179,14 @@ TEST_F(EditorToolsUi, TheHtmlImproverShowsAWordProcessorsPageAndImportsAPaste) {
   EXPECT_TRUE(improver->IsShown());
 
   // HTML on the clipboard, pasted into the importer with Ctrl+V and saved on the input.
+  // Offered under "text/html" as a browser offers it (wx's own HTML object overruns its buffer
+  // when this process serves it to itself).
   if (wxTheClipboard->Open()) {
-    wxTheClipboard->SetData(new wxHTMLDataObject(wxString::FromUTF8(
-        "<html><body><p><b><span style='color:#C00000;font-size:14pt'>שלום</span></b> <i>עולם</i></p></body></html>")));
+    const std::string html =
+        "<html><body><p><b><span style='color:#C00000;font-size:14pt'>שלום</span></b> <i>עולם</i></p></body></html>";
+    auto* data = new wxCustomDataObject(wxDataFormat("text/html"));
+    data->SetData(html.size(), html.data());
+    wxTheClipboard->SetData(data);
     wxTheClipboard->Close();
   }
   std::string pasted;

@@ -262,22 +262,46 @@ TEST_F(HtmlImproverUi, ThePasteImporterWritesTheInputPage) {
   EXPECT_NE(host_.messages[0].text.find("input.txt"), std::string::npos);
 }
 
+// The page's bytes offered under "text/html" as a browser offers them (wx's own HTML object
+// overruns its buffer when this process serves it to itself).
+void OfferHtml(const std::string& bytes) {
+  if (!wxTheClipboard->Open()) return;
+  auto* data = new wxCustomDataObject(wxDataFormat("text/html"));
+  data->SetData(bytes.size(), bytes.data());
+  wxTheClipboard->SetData(data);
+  wxTheClipboard->Close();
+}
+
+std::string Utf16WithMark(const std::string& utf8) {
+  const wxCharBuffer utf16 = wxString::FromUTF8(utf8).mb_str(wxMBConvUTF16LE());
+  return "\xFF\xFE" + std::string(utf16.data(), utf16.length());
+}
+
 TEST_F(HtmlImproverUi, APasteTakesTheClipboardsHtmlWithItsFormats) {
+  const std::string html =
+      "<html><body><p><b><span style='font-size:14pt;color:#ff0000;font-family:DejaVu Serif'>שלום</span></b></p>"
+      "<p><i>עולם</i></p></body></html>";
+  const struct {
+    const char* encoding;
+    std::string bytes;
+  } offers[] = {
+      {"UTF-8", html},
+      {"UTF-8 with its mark and a closing NUL", "\xEF\xBB\xBF" + html + std::string(1, '\0')},
+      {"UTF-16 with its mark", Utf16WithMark(html)},
+  };
   std::string page;
-  RunPaste([&](HtmlPasteImporterDlg& imp) {
-    if (wxTheClipboard->Open()) {
-      wxTheClipboard->SetData(new wxHTMLDataObject(wxString::FromUTF8(
-          "<html><body><p><b><span style='font-size:14pt;color:#ff0000;font-family:DejaVu Serif'>שלום</span></b></p>"
-          "<p><i>עולם</i></p></body></html>")));
-      wxTheClipboard->Close();
-    }
-    imp.PasteFromClipboard();
-    page = imp.PageHtml();
-  });
-  EXPECT_NE(page.find("<span style='color:#ff0000; font-size:14px; font-family:DejaVu Serif;'><b>" + W("שלום")),
-            std::string::npos)
-      << page;
-  EXPECT_NE(page.find("<i>" + W("עולם")), std::string::npos) << page;
+  for (const auto& offer : offers) {
+    SCOPED_TRACE(offer.encoding);
+    RunPaste([&](HtmlPasteImporterDlg& imp) {
+      OfferHtml(offer.bytes);
+      imp.PasteFromClipboard();
+      page = imp.PageHtml();
+    });
+    EXPECT_NE(page.find("<span style='color:#ff0000; font-size:14px; font-family:DejaVu Serif;'><b>" + W("שלום")),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<i>" + W("עולם")), std::string::npos) << page;
+  }
 
   // Plain text when the clipboard has no HTML.
   RunPaste([&](HtmlPasteImporterDlg& imp) {
