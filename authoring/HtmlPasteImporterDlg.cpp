@@ -90,14 +90,7 @@ void HtmlPasteImporterDlg::PasteHtml(const std::string& html) {
   m_html.RememberForUndo(false);
   const RichFormat typing = doc->TypingFormat();
   for (const PastedRun& run : ParsePastedHtml(html)) {
-    RichFormat f = typing;
-    f.bold = run.bold;
-    f.italic = run.italic;
-    f.underline = run.underline;
-    f.color = run.color;
-    if (run.points) f.height = run.points * 20;
-    if (!run.face.empty()) f.face = run.face;
-    doc->SetTypingFormat(kRichAll, f);
+    doc->SetTypingFormat(kRichAll, FormatOfPastedRun(run, typing));
     m_html.TypeText(run.text);
   }
   doc->SetTypingFormat(kRichAll, typing);

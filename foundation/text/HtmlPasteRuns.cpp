@@ -369,3 +369,13 @@ std::vector<PastedRun> ParsePastedHtml(std::string_view html) {
   }
   return b.runs;
 }
+
+RichFormat FormatOfPastedRun(const PastedRun& run, RichFormat base) {
+  base.bold = run.bold;
+  base.italic = run.italic;
+  base.underline = run.underline;
+  base.color = run.color;
+  if (run.points) base.height = run.points * 20;
+  if (!run.face.empty()) base.face = run.face;
+  return base;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/draw/Color.h"
+#include "foundation/text/RichRuns.h"
 
 struct PastedRun {
   std::string text;  // Windows-1255; a line break is "\n"
@@ -22,3 +23,7 @@ struct PastedRun {
 // The runs of a pasted page (Windows-1255 bytes). Neighbouring runs of one format are joined;
 // white space collapses as a browser shows it.
 std::vector<PastedRun> ParsePastedHtml(std::string_view html);
+
+// The format a pasted run takes over a base format (the control's own): its bold, italic,
+// underline and colour, and its size and face where the page gave them.
+RichFormat FormatOfPastedRun(const PastedRun& run, RichFormat base);

@@ -426,16 +426,7 @@ bool RichEditDlg::PasteHtml(std::string_view html) {
   if (runs.empty()) return false;
   const RichFormat base = RichEditHtml::DefaultFormat();
   RichRunsDocument doc;
-  for (const PastedRun& run : runs) {
-    RichFormat f = base;
-    f.bold = run.bold;
-    f.italic = run.italic;
-    f.underline = run.underline;
-    f.color = run.color;
-    if (run.points) f.height = run.points * 20;
-    if (!run.face.empty()) f.face = run.face;
-    doc.Append(run.text, f);
-  }
+  for (const PastedRun& run : runs) doc.Append(run.text, FormatOfPastedRun(run, base));
   source_->Insert(doc);
   return true;
 }
