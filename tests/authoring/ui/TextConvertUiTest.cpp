@@ -78,7 +78,7 @@ TEST_F(TextConvertUi, ResourceHoldsTheFieldsModesAndButtons) {
   EXPECT_FALSE(Get<wxButton>(TextConvert::kSaveId)->IsEnabled());
   int labels = 0;
   for (wxWindow* child : dlg_->GetChildren())
-    if (auto* t = wxDynamicCast(child, wxStaticText); t && t->GetLabel().StartsWith("Output prefix\nC")) ++labels;
+    if (auto* t = dynamic_cast<wxStaticText*>(child); t && t->GetLabel().StartsWith("Output prefix\nC")) ++labels;
   EXPECT_EQ(labels, 2);
 }
 
