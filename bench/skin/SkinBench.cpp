@@ -69,7 +69,9 @@ int main() {
     auto t0 = std::chrono::steady_clock::now();
     dlg.PaintToCanvas(canvas, kWidth, kHeight, nullptr, &excluded);
     *coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return BestMs(30, [&] { dlg.PaintToCanvas(canvas, kWidth, kHeight, nullptr, &excluded); });
+    // As many rounds as the copy gets: on a busy machine the best of a few paints is rarely an
+    // undisturbed one, while the copy's best of hundreds is.
+    return BestMs(200, [&] { dlg.PaintToCanvas(canvas, kWidth, kHeight, nullptr, &excluded); });
   };
   // The copy is timed before and after the paints, and the best taken: how fast one copy goes
   // depends on where the two surfaces happen to lie in memory against each other.
