@@ -19,6 +19,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/DictionaryPaneUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
@@ -106,7 +107,10 @@ wxImageList* MakeTreeImages() {
 }  // namespace
 
 CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
-    : XDialog(kIdd, nullptr), m_words(words), m_splashPid(splashPid) {}
+    : XDialog(kIdd, nullptr),
+      m_words(words),
+      m_splashPid(splashPid),
+      m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
 
 CDi7Dlg::~CDi7Dlg() {
   plat::InstallEndRequestHandler({});
@@ -222,11 +226,11 @@ void CDi7Dlg::OnInitDialog() {
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page (shown with the start pages, once the window is on the screen); the mode
   // of the text selected in the book.
-  InitDictionaryPane();
-  LoadDictionaries();
-  LoadDictionarySources();
-  m_dictionaryWelcomePending = true;
-  OnDicMode1();
+  m_dictionary->Init();
+  m_dictionary->LoadDictionaries();
+  m_dictionary->LoadSources();
+  m_dictionary->RequestWelcomePage();
+  m_dictionary->OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
   // The service panel above it, with the current plug-in and its saved values.
@@ -519,12 +523,12 @@ void CDi7Dlg::ShowPendingStartPages() {
     if (TabPage* first = pane->GetItemCount() > 0 ? pane->GetPage(0) : nullptr; first && first->pageFile.empty())
       pane->ShowPage(path, 0);
   m_pendingStartPages.clear();
-  if (m_dictionaryWelcomePending) ShowDictionaryPage("");
+  if (m_dictionary->WelcomePending()) m_dictionary->ShowPage("");
 }
 
 void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
   event.Skip();
-  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionaryWelcomePending))
+  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionary->WelcomePending()))
     CallAfter([this] { ShowPendingStartPages(); });
 }
 

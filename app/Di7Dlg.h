@@ -67,6 +67,8 @@ class MyCTabCtrl;
 enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
+class DictionaryPaneUi;
+struct PollDuties;
 class wxKeyEvent;
 class BookFileConverter;
 class BookTreeAccess;
@@ -352,6 +354,15 @@ class CDi7Dlg : public XDialog {
   // Whether Ctrl is held now (tests put their own here).
   std::function<bool()> ctrlKeyHeld;
 
+  // ---- What the window's parts in classes of their own ask of it (Di7DlgServicesUi.cpp)
+  // The poll timer's duties (null before navigation is set up or after it is gone).
+  PollDuties* Duties();
+  // An in-page command of a pane (0 or 1) handed to the page command dispatcher.
+  void DispatchPageCommand(const std::string& command, int pane);
+  // The book reference the dispatcher followed last; empty without one.
+  std::string LastFollowedReference() const;
+  int ActivePaneIndex() const { return m_activePane; }
+
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
   const StartupProblems& Problems() const { return m_problems; }
@@ -563,34 +574,9 @@ class CDi7Dlg : public XDialog {
   class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
   class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
-  // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
-  static constexpr int kDictPaneId = 1153;
-  static constexpr int kDictTextId = 1164;
-  static constexpr int kDicFindId = 1165;
-  static constexpr int kDicClearId = 1166;
-  static constexpr int kDicAllId = 1167;
-  static constexpr int kFindOtherDictTextId = 1155;
-  static constexpr int kDicAutoId = 1168;
-  static constexpr int kDicMode0Id = 1169;
-  static constexpr int kDicMode1Id = 1170;
-  static constexpr int kDicMode2Id = 1171;
-  static constexpr int kCheckDictMefarshimId = 1158;
-  static constexpr int kCheckDictShowGimId = 1159;
-  static constexpr int kTranslateDirectionId = 1161;
-  static constexpr int kDictSettingsId = 1157;
-  static constexpr int kDictSourceId = 1160;
-  // The combined dictionary into the engine, and the dictionaries' pictures.
-  void LoadDictionaries();
-  // The commentator groups and the dictionaries' on/off choices.
-  void LoadDictionarySources();
-  // Builds and shows the pane's page for the word ("refresh": the last word again).
-  void ShowDictionaryPage(const std::string& word);
-  void OnDictSource();
-  void OnDictSettings();
-  // The editors' tools: the combined file built from the sources and opened; one file
-  // normalised (Shift held: sorted by kind first).
-  void BuildFinalDictionary();
-  void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // ---- The dictionary pane (DictionaryPaneUi.h): made with the window, its controls at
+  // start-up.
+  DictionaryPaneUi& Dictionary() const { return *m_dictionary; }
   // The translation dictionary builder of a Torah book: the book chosen from a popup of the
   // five, then its verse page (Di7DlgTargumUi.cpp).
   void BuildTargumDictionary();
@@ -598,29 +584,6 @@ class CDi7Dlg : public XDialog {
   void RunSiteCreator();
   // Renders the book into targetFile without showing it (navigation is refused meanwhile).
   bool ExportBookHtml(int uniqueId, const char* targetFile);
-  // An entry "key=value" added to the user's own dictionary, which is then loaded again.
-  void AddUserDictionaryEntry(const std::string& entry);
-  void OnDicMode0();
-  void OnDicMode1();
-  void OnDicMode2();
-  void OnDicClear();
-  void OnDicFind();
-  void OnDictTextChange();
-  void OnDicAuto();
-  void OnDicAll();
-  void OnFindOtherDictText();
-  void OnCheckDictShowGim();
-  void OnCheckDictMefarshim();
-  void OnTranslateDirection();
-  // The main timer's dictionary step.
-  void PollDictionary();
-  // The pane, its view and the small window for other words (null before start-up made them).
-  class DicionaryDlg* DictionaryPane() const;
-  class CHHCtrl* DictionaryBrowser() const;
-  class FindAnotherTextInDictDlg* FindAnotherTextDlg() const;
-  // The dictionary text field's value (Windows-1255) and the pane's options.
-  std::string DictionaryText() const;
-  void SetDictionaryText(const std::string& text);
 
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
@@ -924,7 +887,6 @@ class CDi7Dlg : public XDialog {
   // Runs the schedule dialog for a book; true after OK (the removed books then updated).
   bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
-  void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
   // The contents pages' host (Di7DlgContentsUi.cpp).
   void InitContents();
@@ -1040,18 +1002,7 @@ class CDi7Dlg : public XDialog {
   void PlaceAlternativeTree();
 
   // The dictionary pane.
-  struct DictionaryUi;
-  static void DeleteDictionaryUi(DictionaryUi* ui);
-  std::unique_ptr<DictionaryUi, void (*)(DictionaryUi*)> m_dict{nullptr, &CDi7Dlg::DeleteDictionaryUi};
-  void CreateDictionaryControls();
-  void InitDictionaryPane();
-  // Lays the dictionary block out in the right column between top and bottom.
-  void LayoutDictionary(int x, int top, int width, int bottom, bool shown);
-  void TakeDictionaryValues();
-  void ShowDictionaryValues();
-  void ShowDictionaryItem(int id, bool show);
-  // Moves the skin object "DictText" to the strip the layout gave it.
-  void PlaceDictionaryText();
+  std::unique_ptr<DictionaryPaneUi> m_dictionary;
 
   int m_activePane = 0;
   bool m_startupComplete = false;
@@ -1062,9 +1013,6 @@ class CDi7Dlg : public XDialog {
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
-  // The dictionary pane's welcome page is written and shown once the window is on the screen,
-  // after the start pages: no browser engine is started before the window shows.
-  bool m_dictionaryWelcomePending = false;
 
   // Main-window services.
   struct ServicesState;
