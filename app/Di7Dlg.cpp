@@ -20,6 +20,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/PlugInPanelUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
@@ -110,6 +111,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
       m_words(words),
       m_splashPid(splashPid),
+      m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
       m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
 
 CDi7Dlg::~CDi7Dlg() {
@@ -234,7 +236,7 @@ void CDi7Dlg::OnInitDialog() {
   // 12. The settings list.
   CreateSettingsList();
   // The service panel above it, with the current plug-in and its saved values.
-  CreateServicePanel();
+  m_servicePanel->Create();
   // The player's pane, hidden until the user shows it.
   InitPlayerPane();
   // The skin's captions of the controls made after it was loaded.
@@ -629,7 +631,7 @@ void CDi7Dlg::OnCancel() {
   // Where the lesson stood, for the next run.
   if (m_player) m_player->SaveMediaPosition(false);
   // The service form's values, before the temporary folder is emptied.
-  if (m_miscDlg) m_miscDlg->SavePlugInValues();
+  m_servicePanel->SavePlugInValues();
   // The HTML improver's records go and its settings are kept.
   if (m_htmlImprover) m_htmlImprover->SaveAndRelease();
   // The translation dictionary's open image, before the temporary folder is emptied.

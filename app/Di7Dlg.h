@@ -68,6 +68,7 @@ enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class DictionaryPaneUi;
+class PlugInPanelUi;
 struct PollDuties;
 class wxKeyEvent;
 class BookFileConverter;
@@ -574,9 +575,12 @@ class CDi7Dlg : public XDialog {
   class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
   class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
-  // ---- The dictionary pane (DictionaryPaneUi.h): made with the window, its controls at
-  // start-up.
+  // ---- The dictionary pane (DictionaryPaneUi.h) and the service panel in the right panel
+  // (PlugInPanelUi.h): made with the window, their controls at start-up.
   DictionaryPaneUi& Dictionary() const { return *m_dictionary; }
+  PlugInPanelUi& ServicePanel() const { return *m_servicePanel; }
+
+  // ---- The translation dictionary builder and the site creator
   // The translation dictionary builder of a Torah book: the book chosen from a popup of the
   // five, then its verse page (Di7DlgTargumUi.cpp).
   void BuildTargumDictionary();
@@ -959,33 +963,8 @@ class CDi7Dlg : public XDialog {
   int PlacePlayerWindow(int x, int y, int width);
   std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
 
-  // ---- The service panel (Di7DlgMiscUi.cpp)
- public:
-  class MiscDlg* ServicePanel() const { return m_miscDlg; }
-  // The plug-in definitions offered, the choice, the caption ("misc_title") and the menu
-  // button ("MiscPrivateMenu") over the panel.
-  const std::vector<std::string>& PlugInDefinitions() const;
-  class wxChoice* PlugInChoice() const;
-  class wxStaticText* PlugInTitle() const;
-  wxButton* PlugInMenuButton() const;
-  // Loads a definition into the panel and makes it the current plug-in.
-  void ChoosePlugIn(const std::string& path);
-  // The service panel in the right panel's lower part, or the settings list there.
-  void ShowServicePanel(bool show);
-  bool IsServicePanelShown() const;
-  // The form's values from a file, which then become the plug-in's own; the form into a file.
-  bool LoadPlugInValuesFrom(const std::string& path);
-  bool SavePlugInValuesTo(const std::string& path);
-
- private:
-  struct ServicePanelUi;
-  static void DeleteServicePanel(ServicePanelUi* ui);
-  void CreateServicePanel();
-  void StartServicePanel();
-  void ApplyPlugInLoad(const std::string& name, bool hasMenu);
-  void OnPlugInValuesButton();
-  class MiscDlg* m_miscDlg = nullptr;
-  std::unique_ptr<ServicePanelUi, void (*)(ServicePanelUi*)> m_servicePanel{nullptr, &CDi7Dlg::DeleteServicePanel};
+  // The service panel (PlugInPanelUi.h), made with the window, its controls at start-up.
+  std::unique_ptr<PlugInPanelUi> m_servicePanel;
 
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;

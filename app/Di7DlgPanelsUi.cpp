@@ -13,6 +13,7 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/FloatingTreeWnd.h"
+#include "app/PlugInPanelUi.h"
 #include "app/SettingsRows.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
@@ -184,7 +185,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int height = std::max(100, bottom - top);
   // With the dictionary pane, the column holds the tree, the panel and the pane, top to
   // bottom; the pane's block keeps its share at the bottom.
-  const int dictShare = IsServicePanelShown() ? kDictShareWithServicesPercent : kDictSharePercent;
+  const int dictShare = m_servicePanel->IsShown() ? kDictShareWithServicesPercent : kDictSharePercent;
   const bool dict = m_dictionary->Made();
   const int dictHeight = dict ? std::max(kDictBlockMin, height * dictShare / 100) : 0;
   const int upper = std::max(100, height - dictHeight - (dict ? margin : 0));
@@ -193,7 +194,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int room = PlayerRoomHeight();
   const int rest = std::max(100, upper - room);
   const int treeShare = !dict ? kTreeSharePercent
-                        : IsServicePanelShown() ? kTreeShareWithServicesPercent
+                        : m_servicePanel->IsShown() ? kTreeShareWithServicesPercent
                                                 : kTreeShareWithDictPercent;
   int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
