@@ -1,7 +1,16 @@
 // The main window of di7: the book tree, the two page panes with their tab strips, the skin
 // face, the 10 ms poll timer and the order of start-up and shutdown.
 //
-// One class, its parts in these files (the sections below follow them):
+// One class, its parts in these files (the sections below follow them), and the feature groups
+// that hold their own state in classes of their own, each made with the window and reached
+// through it:
+//   DictionaryPaneUi.h/.cpp   the dictionary pane (Dictionary()): its view, its controls in the
+//                             right column, their values, the page of the chosen word, the
+//                             editors' dictionary tools and the poll's dictionary step;
+//   PlugInPanelUi.h/.cpp      the service panel in the right panel (ServicePanel()): the
+//                             plug-in's choice, caption and menu button, the form and its values
+//                             from and into files, the services' hooks;
+// and the window's own files:
 //   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
 //                             the panes and their start pages, the window placement, timer 0;
 //   Di7DlgNavigationUi.cpp    pages into panes and tabs, the tree click, back and forward,
@@ -35,8 +44,6 @@
 //   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
 //                             commands and the developer panel;
 //   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
-//   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
-//                             caption and menu button, its values from and into files;
 //   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
 //                             and the blank marker of button 1001.
 #pragma once
