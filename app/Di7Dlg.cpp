@@ -19,6 +19,8 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/DictionaryPaneUi.h"
+#include "app/PlugInPanelUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
@@ -106,7 +108,11 @@ wxImageList* MakeTreeImages() {
 }  // namespace
 
 CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
-    : XDialog(kIdd, nullptr), m_words(words), m_splashPid(splashPid) {}
+    : XDialog(kIdd, nullptr),
+      m_words(words),
+      m_splashPid(splashPid),
+      m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
+      m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
 
 CDi7Dlg::~CDi7Dlg() {
   plat::InstallEndRequestHandler({});
@@ -222,15 +228,15 @@ void CDi7Dlg::OnInitDialog() {
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page (shown with the start pages, once the window is on the screen); the mode
   // of the text selected in the book.
-  InitDictionaryPane();
-  LoadDictionaries();
-  LoadDictionarySources();
-  m_dictionaryWelcomePending = true;
-  OnDicMode1();
+  m_dictionary->Init();
+  m_dictionary->LoadDictionaries();
+  m_dictionary->LoadSources();
+  m_dictionary->RequestWelcomePage();
+  m_dictionary->OnDicMode1();
   // 12. The settings list.
   CreateSettingsList();
   // The service panel above it, with the current plug-in and its saved values.
-  CreateServicePanel();
+  m_servicePanel->Create();
   // The player's pane, hidden until the user shows it.
   InitPlayerPane();
   // The skin's captions of the controls made after it was loaded.
@@ -519,12 +525,12 @@ void CDi7Dlg::ShowPendingStartPages() {
     if (TabPage* first = pane->GetItemCount() > 0 ? pane->GetPage(0) : nullptr; first && first->pageFile.empty())
       pane->ShowPage(path, 0);
   m_pendingStartPages.clear();
-  if (m_dictionaryWelcomePending) ShowDictionaryPage("");
+  if (m_dictionary->WelcomePending()) m_dictionary->ShowPage("");
 }
 
 void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
   event.Skip();
-  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionaryWelcomePending))
+  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionary->WelcomePending()))
     CallAfter([this] { ShowPendingStartPages(); });
 }
 
@@ -625,7 +631,7 @@ void CDi7Dlg::OnCancel() {
   // Where the lesson stood, for the next run.
   if (m_player) m_player->SaveMediaPosition(false);
   // The service form's values, before the temporary folder is emptied.
-  if (m_miscDlg) m_miscDlg->SavePlugInValues();
+  m_servicePanel->SavePlugInValues();
   // The HTML improver's records go and its settings are kept.
   if (m_htmlImprover) m_htmlImprover->SaveAndRelease();
   // The translation dictionary's open image, before the temporary folder is emptied.

@@ -1,7 +1,16 @@
 // The main window of di7: the book tree, the two page panes with their tab strips, the skin
 // face, the 10 ms poll timer and the order of start-up and shutdown.
 //
-// One class, its parts in these files (the sections below follow them):
+// One class, its parts in these files (the sections below follow them), and the feature groups
+// that hold their own state in classes of their own, each made with the window and reached
+// through it:
+//   DictionaryPaneUi.h/.cpp   the dictionary pane (Dictionary()): its view, its controls in the
+//                             right column, their values, the page of the chosen word, the
+//                             editors' dictionary tools and the poll's dictionary step;
+//   PlugInPanelUi.h/.cpp      the service panel in the right panel (ServicePanel()): the
+//                             plug-in's choice, caption and menu button, the form and its values
+//                             from and into files, the services' hooks;
+// and the window's own files:
 //   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
 //                             the panes and their start pages, the window placement, timer 0;
 //   Di7DlgNavigationUi.cpp    pages into panes and tabs, the tree click, back and forward,
@@ -35,8 +44,6 @@
 //   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
 //                             commands and the developer panel;
 //   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
-//   Di7DlgMiscUi.cpp          the service panel in the right panel: the plug-in's choice, its
-//                             caption and menu button, its values from and into files;
 //   Di7DlgConvertUi.cpp       the developer settings panel, the conversion workbench's entry
 //                             and the blank marker of button 1001.
 #pragma once
@@ -67,6 +74,9 @@ class MyCTabCtrl;
 enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
+class DictionaryPaneUi;
+class PlugInPanelUi;
+struct PollDuties;
 class wxKeyEvent;
 class BookFileConverter;
 class BookTreeAccess;
@@ -352,6 +362,15 @@ class CDi7Dlg : public XDialog {
   // Whether Ctrl is held now (tests put their own here).
   std::function<bool()> ctrlKeyHeld;
 
+  // ---- What the window's parts in classes of their own ask of it (Di7DlgServicesUi.cpp)
+  // The poll timer's duties (null before navigation is set up or after it is gone).
+  PollDuties* Duties();
+  // An in-page command of a pane (0 or 1) handed to the page command dispatcher.
+  void DispatchPageCommand(const std::string& command, int pane);
+  // The book reference the dispatcher followed last; empty without one.
+  std::string LastFollowedReference() const;
+  int ActivePaneIndex() const { return m_activePane; }
+
   // ---- State
   bool StartupComplete() const { return m_startupComplete; }
   const StartupProblems& Problems() const { return m_problems; }
@@ -563,34 +582,12 @@ class CDi7Dlg : public XDialog {
   class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
   class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
-  // ---- The dictionary pane and its controls (Di7DlgDictionaryUi.cpp)
-  static constexpr int kDictPaneId = 1153;
-  static constexpr int kDictTextId = 1164;
-  static constexpr int kDicFindId = 1165;
-  static constexpr int kDicClearId = 1166;
-  static constexpr int kDicAllId = 1167;
-  static constexpr int kFindOtherDictTextId = 1155;
-  static constexpr int kDicAutoId = 1168;
-  static constexpr int kDicMode0Id = 1169;
-  static constexpr int kDicMode1Id = 1170;
-  static constexpr int kDicMode2Id = 1171;
-  static constexpr int kCheckDictMefarshimId = 1158;
-  static constexpr int kCheckDictShowGimId = 1159;
-  static constexpr int kTranslateDirectionId = 1161;
-  static constexpr int kDictSettingsId = 1157;
-  static constexpr int kDictSourceId = 1160;
-  // The combined dictionary into the engine, and the dictionaries' pictures.
-  void LoadDictionaries();
-  // The commentator groups and the dictionaries' on/off choices.
-  void LoadDictionarySources();
-  // Builds and shows the pane's page for the word ("refresh": the last word again).
-  void ShowDictionaryPage(const std::string& word);
-  void OnDictSource();
-  void OnDictSettings();
-  // The editors' tools: the combined file built from the sources and opened; one file
-  // normalised (Shift held: sorted by kind first).
-  void BuildFinalDictionary();
-  void NormalizeDictionaryFile(const std::string& path, bool mergeRepeats, bool foldHeadwords);
+  // ---- The dictionary pane (DictionaryPaneUi.h) and the service panel in the right panel
+  // (PlugInPanelUi.h): made with the window, their controls at start-up.
+  DictionaryPaneUi& Dictionary() const { return *m_dictionary; }
+  PlugInPanelUi& ServicePanel() const { return *m_servicePanel; }
+
+  // ---- The translation dictionary builder and the site creator
   // The translation dictionary builder of a Torah book: the book chosen from a popup of the
   // five, then its verse page (Di7DlgTargumUi.cpp).
   void BuildTargumDictionary();
@@ -598,29 +595,6 @@ class CDi7Dlg : public XDialog {
   void RunSiteCreator();
   // Renders the book into targetFile without showing it (navigation is refused meanwhile).
   bool ExportBookHtml(int uniqueId, const char* targetFile);
-  // An entry "key=value" added to the user's own dictionary, which is then loaded again.
-  void AddUserDictionaryEntry(const std::string& entry);
-  void OnDicMode0();
-  void OnDicMode1();
-  void OnDicMode2();
-  void OnDicClear();
-  void OnDicFind();
-  void OnDictTextChange();
-  void OnDicAuto();
-  void OnDicAll();
-  void OnFindOtherDictText();
-  void OnCheckDictShowGim();
-  void OnCheckDictMefarshim();
-  void OnTranslateDirection();
-  // The main timer's dictionary step.
-  void PollDictionary();
-  // The pane, its view and the small window for other words (null before start-up made them).
-  class DicionaryDlg* DictionaryPane() const;
-  class CHHCtrl* DictionaryBrowser() const;
-  class FindAnotherTextInDictDlg* FindAnotherTextDlg() const;
-  // The dictionary text field's value (Windows-1255) and the pane's options.
-  std::string DictionaryText() const;
-  void SetDictionaryText(const std::string& text);
 
   // ---- Navigation, tabs and in-page commands (Di7DlgNavigationUi.cpp)
   // Shows url in a tab of the pane (null: the active pane; tab -1: the current tab, or a new
@@ -924,7 +898,6 @@ class CDi7Dlg : public XDialog {
   // Runs the schedule dialog for a book; true after OK (the removed books then updated).
   bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
   void PollTick();
-  void DispatchPageCommand(const std::string& command, int pane);
   Di7Navigation* m_nav = nullptr;
   // The contents pages' host (Di7DlgContentsUi.cpp).
   void InitContents();
@@ -997,33 +970,8 @@ class CDi7Dlg : public XDialog {
   int PlacePlayerWindow(int x, int y, int width);
   std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
 
-  // ---- The service panel (Di7DlgMiscUi.cpp)
- public:
-  class MiscDlg* ServicePanel() const { return m_miscDlg; }
-  // The plug-in definitions offered, the choice, the caption ("misc_title") and the menu
-  // button ("MiscPrivateMenu") over the panel.
-  const std::vector<std::string>& PlugInDefinitions() const;
-  class wxChoice* PlugInChoice() const;
-  class wxStaticText* PlugInTitle() const;
-  wxButton* PlugInMenuButton() const;
-  // Loads a definition into the panel and makes it the current plug-in.
-  void ChoosePlugIn(const std::string& path);
-  // The service panel in the right panel's lower part, or the settings list there.
-  void ShowServicePanel(bool show);
-  bool IsServicePanelShown() const;
-  // The form's values from a file, which then become the plug-in's own; the form into a file.
-  bool LoadPlugInValuesFrom(const std::string& path);
-  bool SavePlugInValuesTo(const std::string& path);
-
- private:
-  struct ServicePanelUi;
-  static void DeleteServicePanel(ServicePanelUi* ui);
-  void CreateServicePanel();
-  void StartServicePanel();
-  void ApplyPlugInLoad(const std::string& name, bool hasMenu);
-  void OnPlugInValuesButton();
-  class MiscDlg* m_miscDlg = nullptr;
-  std::unique_ptr<ServicePanelUi, void (*)(ServicePanelUi*)> m_servicePanel{nullptr, &CDi7Dlg::DeleteServicePanel};
+  // The service panel (PlugInPanelUi.h), made with the window, its controls at start-up.
+  std::unique_ptr<PlugInPanelUi> m_servicePanel;
 
   // Settings list and side panels.
   class PlayerDlg* m_player = nullptr;
@@ -1040,18 +988,7 @@ class CDi7Dlg : public XDialog {
   void PlaceAlternativeTree();
 
   // The dictionary pane.
-  struct DictionaryUi;
-  static void DeleteDictionaryUi(DictionaryUi* ui);
-  std::unique_ptr<DictionaryUi, void (*)(DictionaryUi*)> m_dict{nullptr, &CDi7Dlg::DeleteDictionaryUi};
-  void CreateDictionaryControls();
-  void InitDictionaryPane();
-  // Lays the dictionary block out in the right column between top and bottom.
-  void LayoutDictionary(int x, int top, int width, int bottom, bool shown);
-  void TakeDictionaryValues();
-  void ShowDictionaryValues();
-  void ShowDictionaryItem(int id, bool show);
-  // Moves the skin object "DictText" to the strip the layout gave it.
-  void PlaceDictionaryText();
+  std::unique_ptr<DictionaryPaneUi> m_dictionary;
 
   int m_activePane = 0;
   bool m_startupComplete = false;
@@ -1062,9 +999,6 @@ class CDi7Dlg : public XDialog {
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
-  // The dictionary pane's welcome page is written and shown once the window is on the screen,
-  // after the start pages: no browser engine is started before the window shows.
-  bool m_dictionaryWelcomePending = false;
 
   // Main-window services.
   struct ServicesState;

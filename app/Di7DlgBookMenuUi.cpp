@@ -7,6 +7,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/PlugInPanelUi.h"
 #include "app/MainServices.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
@@ -108,7 +109,7 @@ void MainPageCommandTargets::RunFocusedDilugReport(bool newTab) { RunMainFocused
 void RunMainFocusedDilugReport(CDi7Dlg& dlg, bool newTab) {
   FocusedReportHooks hooks;
   hooks.writeRequest = [&dlg](const std::string& request, const std::string& report) {
-    MiscDlg* panel = dlg.ServicePanel();
+    MiscDlg* panel = dlg.ServicePanel().Form();
     return panel && panel->WriteServiceRequest(request, report);
   };
   hooks.addTab = [] { GlobalAddNewTab(); };

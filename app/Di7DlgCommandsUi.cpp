@@ -17,6 +17,7 @@
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/DictionaryPaneUi.h"
 #include "app/EditorToolCommands.h"
 #include "app/MainServices.h"
 #include "authoring/ToolHost.h"
@@ -297,11 +298,11 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     return false;
   }
   void ReloadDictionaries() override {
-    m_dlg.LoadDictionaries();
-    m_dlg.ShowDictionaryPage("refresh");
+    m_dlg.Dictionary().LoadDictionaries();
+    m_dlg.Dictionary().ShowPage("refresh");
   }
-  void NormalizeDictionaryFile(const std::string& path) override { m_dlg.NormalizeDictionaryFile(path, true, false); }
-  void BuildFinalDictionary() override { m_dlg.BuildFinalDictionary(); }
+  void NormalizeDictionaryFile(const std::string& path) override { m_dlg.Dictionary().NormalizeDictionaryFile(path, true, false); }
+  void BuildFinalDictionary() override { m_dlg.Dictionary().BuildFinalDictionary(); }
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
   void OpenDownloadsManager() override { m_dlg.OpenDownloadsManager(true); }

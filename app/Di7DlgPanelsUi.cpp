@@ -11,7 +11,9 @@
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/DictionaryPaneUi.h"
 #include "app/FloatingTreeWnd.h"
+#include "app/PlugInPanelUi.h"
 #include "app/SettingsRows.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
@@ -175,7 +177,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
     PlacePlayerWindow(0, top, 0);
-    LayoutDictionary(0, top, 0, bottom, false);
+    m_dictionary->Layout(0, top, 0, bottom, false);
     return client.x;
   }
   const int width = std::min(kRightColumnMax, std::max(kRightColumnMin, client.x * kRightColumnPercent / 100));
@@ -183,15 +185,16 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int height = std::max(100, bottom - top);
   // With the dictionary pane, the column holds the tree, the panel and the pane, top to
   // bottom; the pane's block keeps its share at the bottom.
-  const int dictShare = IsServicePanelShown() ? kDictShareWithServicesPercent : kDictSharePercent;
-  const int dictHeight = m_dict ? std::max(kDictBlockMin, height * dictShare / 100) : 0;
-  const int upper = std::max(100, height - dictHeight - (m_dict ? margin : 0));
+  const int dictShare = m_servicePanel->IsShown() ? kDictShareWithServicesPercent : kDictSharePercent;
+  const bool dict = m_dictionary->Made();
+  const int dictHeight = dict ? std::max(kDictBlockMin, height * dictShare / 100) : 0;
+  const int upper = std::max(100, height - dictHeight - (dict ? margin : 0));
   // The player's room (0 while it is hidden) lies between the tree and the right panel; they
   // share what it leaves.
   const int room = PlayerRoomHeight();
   const int rest = std::max(100, upper - room);
-  const int treeShare = !m_dict ? kTreeSharePercent
-                        : IsServicePanelShown() ? kTreeShareWithServicesPercent
+  const int treeShare = !dict ? kTreeSharePercent
+                        : m_servicePanel->IsShown() ? kTreeShareWithServicesPercent
                                                 : kTreeShareWithDictPercent;
   int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
@@ -215,7 +218,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   }
   m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
   PlacePlayerWindow(x, top + treeHeight + margin, width);
-  LayoutDictionary(x, dictTop, width, bottom, true);
+  m_dictionary->Layout(x, dictTop, width, bottom, true);
   return x;
 }
 

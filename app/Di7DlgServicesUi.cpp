@@ -218,3 +218,11 @@ void GlobalEditPageSourceBlock() {
 void GlobalRefreshLinkEditPage() {
   if (g_MainDlg) g_MainDlg->RefreshLinkEditPage();
 }
+
+// ---- What the window's parts in classes of their own ask of it ----------------------------
+
+PollDuties* CDi7Dlg::Duties() { return m_nav ? &m_nav->hub.Duties() : nullptr; }
+
+std::string CDi7Dlg::LastFollowedReference() const {
+  return m_nav ? m_nav->dispatcher.LastFollowedReference() : std::string();
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Di7DlgCommandsUi.h"
+#include "app/DictionaryPaneUi.h"
 #include "foundation/browser/WebViewModuleUi.h"
 #include "foundation/config/ProgramSettings.h"
 #include "platform/CodePage.h"
@@ -51,7 +52,7 @@ class DictionaryUiTest : public MainWindowTest<> {
     g_DictionaryEngine.Reset();
     g_PendingSearchText.clear();
   }
-  CHHCtrl* DictView() { return dlg_->DictionaryBrowser(); }
+  CHHCtrl* DictView() { return dlg_->Dictionary().Browser(); }
   std::string DictPage() { return PageText(DictView()); }
   // Waits until the dictionary page shows the text (UTF-8; the page text comes as
   // Windows-1255).
@@ -74,13 +75,13 @@ class DictionaryUiTest : public MainWindowTest<> {
 
 TEST_F(DictionaryUiTest, ThePaneAndItsControlsAtStartUp) {
   Start();
-  DicionaryDlg* pane = dlg_->DictionaryPane();
+  DicionaryDlg* pane = dlg_->Dictionary().Pane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetId(), 1153);
   EXPECT_EQ(pane->GetParent(), dlg_);
   EXPECT_TRUE(pane->IsShown());
-  ASSERT_NE(dlg_->FindAnotherTextDlg(), nullptr);
-  EXPECT_FALSE(dlg_->FindAnotherTextDlg()->IsShown());
+  ASSERT_NE(dlg_->Dictionary().FindAnotherTextDlg(), nullptr);
+  EXPECT_FALSE(dlg_->Dictionary().FindAnotherTextDlg()->IsShown());
   // The controls, with their ids; mode 1 at start hides the text field's row.
   for (int id : {1164, 1165, 1166, 1167, 1155, 1168, 1169, 1170, 1171, 1158, 1159, 1161, 1157, 1160})
     EXPECT_NE(dlg_->FindWindow(id), nullptr) << id;
@@ -95,10 +96,10 @@ TEST_F(DictionaryUiTest, ThePaneAndItsControlsAtStartUp) {
   ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
   EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
   EXPECT_EQ(g_DictionaryEngine.EntryCount(), 0);
-  dlg_->OnDicMode0();
+  dlg_->Dictionary().OnDicMode0();
   EXPECT_TRUE(dlg_->FindWindow(1164)->IsShown());
   EXPECT_EQ(text->runtimeText, "");
-  dlg_->OnDicMode2();
+  dlg_->Dictionary().OnDicMode2();
   EXPECT_FALSE(dlg_->FindWindow(1164)->IsShown());
   EXPECT_EQ(text->runtimeText, W(kDictModeText2));
 }
@@ -108,8 +109,8 @@ TEST_F(DictionaryUiTest, ThePaneAndItsControlsAtStartUp) {
 TEST_F(DictionaryUiTest, TheWelcomePageWaitsForTheWindowAndNoEngineLoadsBefore) {
   StartWindow({}, [&](CDi7Dlg* dlg) {
     EXPECT_FALSE(WebViewModule::IsLoaded());
-    ASSERT_NE(dlg->DictionaryBrowser(), nullptr);
-    EXPECT_FALSE(dlg->DictionaryBrowser()->HasBrowser());
+    ASSERT_NE(dlg->Dictionary().Browser(), nullptr);
+    EXPECT_FALSE(dlg->Dictionary().Browser()->HasBrowser());
     for (int pane = 0; pane < 2; ++pane)
       if (CHHCtrl* view = CurrentView(dlg->GetPane(pane))) {
         EXPECT_FALSE(view->HasBrowser()) << pane;
@@ -134,20 +135,20 @@ TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
   g_DebugMode = false;
 
   // Mode 0: a typed word (Latin keys of the Hebrew keyboard), looked up after Enter.
-  dlg_->OnDicMode0();
-  dlg_->SetDictionaryText("crt");
-  EXPECT_EQ(dlg_->DictionaryText(), W("ברא"));
-  dlg_->OnDicFind();
+  dlg_->Dictionary().OnDicMode0();
+  dlg_->Dictionary().SetText("crt");
+  EXPECT_EQ(dlg_->Dictionary().Text(), W("ברא"));
+  dlg_->Dictionary().OnDicFind();
   EXPECT_EQ(g_PendingSearchText, W("ברא"));
   EXPECT_TRUE(WaitForDictText("יצר דבר חדש"));
 
   // Mode 2: the whole vocabulary with its letter index.
-  dlg_->OnDicMode2();
+  dlg_->Dictionary().OnDicMode2();
   EXPECT_TRUE(WaitForDictText("כל אוצר המילים"));
   EXPECT_NE(DictPage().find(W("ברוך השם")), std::string::npos);
 
   // Mode 1: a word selected in the book page.
-  dlg_->OnDicMode1();
+  dlg_->Dictionary().OnDicMode1();
   ClickBook(1001);
   ASSERT_TRUE(WaitFor([&] { return SelectInBook("תהו") == "ok"; }, 15000));
   EXPECT_TRUE(WaitForDictText("שממה"));
@@ -156,7 +157,7 @@ TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
   // link goes to the bookmark opening.
   auto* mefarshim = static_cast<wxCheckBox*>(dlg_->FindWindow(1158));
   mefarshim->SetValue(true);
-  dlg_->OnCheckDictMefarshim();
+  dlg_->Dictionary().OnCheckDictMefarshim();
   ASSERT_TRUE(WaitForDictText("מקום ריק:"));
   ClickLink(DictView(), "#bm:", "ביאור פרק א");
   // The bookmark opening shows the commentary at its heading in the active pane.
@@ -168,8 +169,8 @@ TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
 
 TEST_F(DictionaryUiTest, TheWindowForOtherWordsAddsTheUsersEntries) {
   Start();
-  dlg_->OnFindOtherDictText();
-  FindAnotherTextInDictDlg* other = dlg_->FindAnotherTextDlg();
+  dlg_->Dictionary().OnFindOtherDictText();
+  FindAnotherTextInDictDlg* other = dlg_->Dictionary().FindAnotherTextDlg();
   ASSERT_TRUE(other->IsShown());
   other->ReactBox()->SetValue(true);
   other->TextCtrl()->ChangeValue(wxString::FromUTF8("אב=הורה"));
@@ -180,7 +181,7 @@ TEST_F(DictionaryUiTest, TheWindowForOtherWordsAddsTheUsersEntries) {
   std::string text;
   ASSERT_TRUE(plat::ReadFile(plat::JoinPath(dict_, "dictionary1.txt"), text));
   EXPECT_NE(text.find(W("אב=הורה")), std::string::npos);
-  dlg_->OnFindOtherDictText();
+  dlg_->Dictionary().OnFindOtherDictText();
   EXPECT_FALSE(other->IsShown());
 }
 

@@ -19,6 +19,7 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
+#include "app/PlugInPanelUi.h"
 #include "app/FloatingTreeWnd.h"
 #include "app/SettingsRows.h"
 #include "foundation/config/AppGlobals.h"
@@ -172,7 +173,7 @@ TEST_F(PanelsUi, AtASmallWindowEveryButtonIsWhole) {
 // laid over by the dictionary pane below them.
 TEST_F(PanelsUi, AtASmallWindowThePanelsRowsStayUncovered) {
   CDi7Dlg* dlg = Start();
-  dlg->ShowServicePanel(true);
+  dlg->ServicePanel().Show(true);
   dlg->SetSize(1000, 700);
   ASSERT_TRUE(WaitFor([&] { return dlg->GetSize() == wxSize(1000, 700); }, 3000));
   Pump(200);

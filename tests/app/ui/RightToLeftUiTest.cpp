@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/Di7Dlg.h"
+#include "app/DictionaryPaneUi.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -71,7 +72,7 @@ TEST_F(RightToLeftUi, TypedHebrewStandsAtTheRightOfEachLine) {
     const char* name;
     int id;
   };
-  for (const Line& line : {Line{"dictionary", CDi7Dlg::kDictTextId}, Line{"search", CDi7Dlg::kSearchLineId}}) {
+  for (const Line& line : {Line{"dictionary", DictionaryPaneUi::kDictTextId}, Line{"search", CDi7Dlg::kSearchLineId}}) {
     SCOPED_TRACE(line.name);
     wxWindow* window = dlg->FindWindow(line.id);
     ASSERT_NE(window, nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Di7Dlg.h"
+#include "app/PlugInPanelUi.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
@@ -47,24 +48,24 @@ class ServicePanelUi : public MainWindowTest<> {
 
 TEST_F(ServicePanelUi, APlugInChosenShowsItsFormPreviewsAndRuns) {
   CDi7Dlg* dlg = Start();
-  MiscDlg* panel = dlg->ServicePanel();
+  MiscDlg* panel = dlg->ServicePanel().Form();
   ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(dlg->PlugInDefinitions().size(), 2u);
+  ASSERT_EQ(dlg->ServicePanel().PlugInDefinitions().size(), 2u);
   // The list stands in the service panel's place until a plug-in is chosen.
-  EXPECT_FALSE(dlg->IsServicePanelShown());
+  EXPECT_FALSE(dlg->ServicePanel().IsShown());
   EXPECT_TRUE(dlg->SettingsListCtrl()->IsShown());
-  EXPECT_EQ(dlg->PlugInChoice()->GetCount(), 2u);
+  EXPECT_EQ(dlg->ServicePanel().PlugInChoice()->GetCount(), 2u);
   // Each listed under its own title, not its file name.
-  EXPECT_EQ(plat::FromWx(dlg->PlugInChoice()->GetString(0)), cp1255::W("גימטריה"));
-  EXPECT_EQ(plat::FromWx(dlg->PlugInChoice()->GetString(1)), cp1255::W("ספירה"));
-  dlg->ChoosePlugIn(gematria_);
-  dlg->ShowServicePanel(true);
+  EXPECT_EQ(plat::FromWx(dlg->ServicePanel().PlugInChoice()->GetString(0)), cp1255::W("גימטריה"));
+  EXPECT_EQ(plat::FromWx(dlg->ServicePanel().PlugInChoice()->GetString(1)), cp1255::W("ספירה"));
+  dlg->ServicePanel().ChoosePlugIn(gematria_);
+  dlg->ServicePanel().Show(true);
   Pump(50);
   EXPECT_FALSE(dlg->SettingsListCtrl()->IsShown());
   EXPECT_TRUE(panel->IsShownOnScreen());
-  EXPECT_EQ(plat::FromWx(dlg->PlugInTitle()->GetLabel()), cp1255::W("גימטריה"));
-  EXPECT_FALSE(dlg->PlugInMenuButton()->IsShown());
-  EXPECT_EQ(dlg->PlugInChoice()->GetSelection(), 0);
+  EXPECT_EQ(plat::FromWx(dlg->ServicePanel().PlugInTitle()->GetLabel()), cp1255::W("גימטריה"));
+  EXPECT_FALSE(dlg->ServicePanel().PlugInMenuButton()->IsShown());
+  EXPECT_EQ(dlg->ServicePanel().PlugInChoice()->GetSelection(), 0);
   EXPECT_EQ(panel->Grid()->GetItemCount(), 2);
   EXPECT_EQ(panel->MainTitleText(), cp1255::W("ערך"));
   panel->MainBox()->SetValue(wxString::FromUTF8("שלום"));
@@ -81,22 +82,22 @@ TEST_F(ServicePanelUi, APlugInChosenShowsItsFormPreviewsAndRuns) {
       << "no report page";
   // The other plug-in: the first one's form is saved, its menu button appears.
   const std::string values = g_PlugInValuesPath;
-  dlg->ChoosePlugIn(count_);
+  dlg->ServicePanel().ChoosePlugIn(count_);
   Pump(30);
   ConfigFile saved;
   ASSERT_TRUE(saved.Load(values));
   EXPECT_STREQ(saved.GetString("Parameters", "SearchedValue", ""), cp1255::W("שלום").c_str());
   EXPECT_STREQ(saved.GetString("Parameters", "SearchedWords", ""), "1");
-  EXPECT_TRUE(dlg->PlugInMenuButton()->IsShown());
+  EXPECT_TRUE(dlg->ServicePanel().PlugInMenuButton()->IsShown());
   EXPECT_EQ(g_CurrentPlugInPath, count_);
   // Values from a file become the plug-in's own.
   const std::string file = plat::JoinPath(lib_.program, "values.txt");
   plat::WriteFileAtomic(file, "[Parameters]\r\nBooks=0\r\n");
-  ASSERT_TRUE(dlg->LoadPlugInValuesFrom(file));
+  ASSERT_TRUE(dlg->ServicePanel().LoadPlugInValuesFrom(file));
   EXPECT_EQ(panel->GetRowValue(0, "checkbox-book 1001"), "0");
   ASSERT_TRUE(saved.Load(g_PlugInValuesPath));
   EXPECT_STREQ(saved.GetString("Parameters", "Books", ""), "0");
-  EXPECT_TRUE(dlg->SavePlugInValuesTo(plat::JoinPath(lib_.program, "out.txt")));
+  EXPECT_TRUE(dlg->ServicePanel().SavePlugInValuesTo(plat::JoinPath(lib_.program, "out.txt")));
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(lib_.program, "out.txt")));
 }
 
@@ -121,12 +122,12 @@ TEST_F(ServicePanelUi, APlugInStoredUnderAnOldProgramFolderIsFoundInTheNewOne) {
     CDi7Dlg* dlg = Start();
     if (c.found) {
       EXPECT_EQ(g_CurrentPlugInPath, count_);
-      EXPECT_TRUE(dlg->IsServicePanelShown());
-      EXPECT_EQ(dlg->PlugInChoice()->GetSelection(), 1);
-      EXPECT_EQ(plat::FromWx(dlg->PlugInTitle()->GetLabel()), cp1255::W("ספירה"));
+      EXPECT_TRUE(dlg->ServicePanel().IsShown());
+      EXPECT_EQ(dlg->ServicePanel().PlugInChoice()->GetSelection(), 1);
+      EXPECT_EQ(plat::FromWx(dlg->ServicePanel().PlugInTitle()->GetLabel()), cp1255::W("ספירה"));
     } else {
       EXPECT_EQ(g_CurrentPlugInPath, "");
-      EXPECT_FALSE(dlg->IsServicePanelShown());
+      EXPECT_FALSE(dlg->ServicePanel().IsShown());
       EXPECT_TRUE(dlg->SettingsListCtrl()->IsShown());
     }
     dlg_->Destroy();
