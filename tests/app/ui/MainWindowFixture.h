@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/settings.h>
+#include <wx/stopwatch.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -50,11 +54,25 @@ inline std::string Script(CHHCtrl* view, const std::string& js) {
 inline std::string PageText(CHHCtrl* view) { return Script(view, "document.body ? document.body.innerText : ''"); }
 
 // A real mouse click at a point of a window.
+// A click at about the point of the one before, within the toolkit's double-click time, would
+// reach the window as the second half of a double click and not as a press: such a click waits
+// until that time has passed since the one before.
 inline void ClickAt(wxWindow* window, wxPoint client) {
+  static wxStopWatch sinceLast;
+  static wxPoint last(-1000, -1000);
+  const wxPoint at = window->ClientToScreen(client);
+  const int nearX = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X, window), 5);
+  const int nearY = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_Y, window), 5);
+  if (std::abs(at.x - last.x) <= nearX && std::abs(at.y - last.y) <= nearY) {
+    const long pairing = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, window), 400) + 100;
+    while (sinceLast.Time() < pairing) Pump(10);
+  }
   wxUIActionSimulator sim;
-  sim.MouseMove(window->ClientToScreen(client));
+  sim.MouseMove(at);
   Pump(60);
   sim.MouseClick();
+  sinceLast.Start();
+  last = at;
   Pump(60);
 }
 

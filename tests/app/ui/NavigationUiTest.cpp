@@ -134,9 +134,7 @@ TEST_F(NavigationUi, BackAndForwardBetweenBooksInOneTab) {
 
 // Another page took the book's place in its tab (a search's results, say): a click on the book,
 // still the one selected in the tree, opens it again.
-// Disabled: on the tree as it is now the second click no longer opens the book again (the page
-// stays); the cause is being looked for.
-TEST_F(NavigationUi, DISABLED_AClickOnTheSelectedBookOpensItAgain) {
+TEST_F(NavigationUi, AClickOnTheSelectedBookOpensItAgain) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   ClickBook(1001);
