@@ -210,11 +210,12 @@ void CDi7Dlg::OnInitDialog() {
   // Favourites dropped on the library contents page join the subject being edited.
   EnableContentsDrag(m_favorites);
   CreateSearchPanel();
-  // The books editor after the window's own controls: its dialog items reuse some of their
-  // numbers, and a look-up by number finds the window's own first.
+  // The books editor's start: its state and last book (its window is made on first use, after
+  // the window's own controls: its dialog items reuse some of their numbers, and a look-up by
+  // number finds the window's own first).
   InitBookEditor();
   // The search history into the search line's list, the search line's last state over the
-  // tree, and the book-list wizard, hidden until its button shows it.
+  // tree, and the book-list wizard's lists (its window is made when its button first shows it).
   InitSearchHistory();
   LoadSearchHistory();
   RestoreSearchState();
@@ -224,7 +225,7 @@ void CDi7Dlg::OnInitDialog() {
     UpdateSearchModeButton();
     g_UserActivitySeen = activity;
   }
-  CreateSelectWizard();
+  LoadSelectWizardLists();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page (shown with the start pages, once the window is on the screen); the mode
   // of the text selected in the book.

@@ -462,8 +462,8 @@ class CDi7Dlg : public XDialog {
   bool ToggleTreeCheckAt(wxPoint treePoint);
 
   // ---- The user-books editor (Di7DlgEditorUi.cpp)
-  // The editor window (made with the main window; null before that).
-  class TextEditorDlg* TextEditor() const { return m_textEditor; }
+  // The editor window, made on its first use (start-up opens the editor's book without it).
+  class TextEditorDlg* TextEditor();
   // Opens the editor's tab "עריכת ספר" (bookId not 0: that book in it first); when the editor
   // is shown already, keepIfOpen leaves it, otherwise its tab is closed.
   void OpenBookEditor(bool keepIfOpen, int bookId);
@@ -519,7 +519,8 @@ class CDi7Dlg : public XDialog {
   // The book-list wizard (search/FindSelectWizardDlg.h) shown, and its commands on the tree.
   void OnSelectBookWizard();
   void SelectBooksForWizard(int command, struct BookListEntry* entry);
-  class FindSelectWizardDlg* SelectWizard() const;
+  // The wizard's window, made hidden on its first use (start-up reads its lists without it).
+  class FindSelectWizardDlg* SelectWizard();
 
   // ---- Main-window services (Di7DlgServicesUi.cpp)
   // The first occurrence of text within the first maxBytes of the file, read into the shared
@@ -939,6 +940,8 @@ class CDi7Dlg : public XDialog {
   class EditorHost;
   void InitBookEditor();
   void DestroyBookEditor();
+  // The editor window is made, with what the start opened (or now when there was no start).
+  void MakeBookEditorWindow();
   class TextEditorDlg* m_textEditor = nullptr;
   EditorHost* m_editorHost = nullptr;  // owned; freed with the editor
   MyCTabCtrl* m_upper = nullptr;
@@ -1027,6 +1030,8 @@ class CDi7Dlg : public XDialog {
   std::unique_ptr<SearchPanel, SearchPanelDeleter> m_search;
   // The search line's events bound (with the panel), and its state.
   void BindSearchLine();
+  // The wizard's table read (start-up), and its window made (first use).
+  void LoadSelectWizardLists();
   void CreateSelectWizard();
   // The caret of the search line at the end of its text (the poll's hand-over).
   void PutSearchCaretAtEnd();

@@ -1,8 +1,9 @@
-// The main window's side of the user-books editor: the editor window made with the main
-// window, its tab "עריכת ספר" opened and closed, the keys it passes on, and the reloads of the
+// The main window's side of the user-books editor: the editor's start (its book opened) at its
+// place in start-up and its window made on first use, its tab "עריכת ספר" opened and closed, the keys it passes on, and the reloads of the
 // user's books that its new books and the recovery of its saves go through.
 #include <wx/utils.h>
 
+#include <optional>
 #include <string>
 
 #include "app/Di7Dlg.h"
@@ -45,21 +46,39 @@ class CDi7Dlg::EditorHost : public TextEditorHost {
   }
   void ActivateEditorPage() override { m_dlg.ActivateBookEditorPage(); }
 
+  // What start-up opened, until the window takes it.
+  std::optional<TextEditorDlg::StartedBook> started;
+
  private:
   CDi7Dlg& m_dlg;
 };
 
 void CDi7Dlg::InitBookEditor() {
-  if (m_textEditor) return;
+  if (m_editorHost) return;
   m_editorHost = new EditorHost(*this);
-  m_textEditor = new TextEditorDlg(this, m_editorHost);
-  m_textEditor->OnInitDialog();
+  // The editor's state file is read and written, and its last book opened, here in start-up;
+  // its window, hidden until its tab shows it, is made when it is first needed.
+  m_editorHost->started = TextEditorDlg::StartWithoutWindow();
   // A tab that shows the editor: shown, the text is repainted; hidden, the section is kept.
   SetTabPageActivateHandler([this](wxWindow* window, bool activated) {
     if (!m_textEditor || window != m_textEditor) return;
     if (activated) m_textEditor->ScheduleRepaint();
     else m_textEditor->StoreSelectedSection();
   });
+}
+
+void CDi7Dlg::MakeBookEditorWindow() {
+  if (m_textEditor) return;
+  if (!m_editorHost) m_editorHost = new EditorHost(*this);
+  m_textEditor = new TextEditorDlg(this, m_editorHost);
+  TextEditorDlg::StartedBook* started = m_editorHost->started ? &*m_editorHost->started : nullptr;
+  m_textEditor->OnInitDialog(started);
+  m_editorHost->started.reset();
+}
+
+TextEditorDlg* CDi7Dlg::TextEditor() {
+  MakeBookEditorWindow();
+  return m_textEditor;
 }
 
 void CDi7Dlg::DestroyBookEditor() {
@@ -132,6 +151,7 @@ bool CDi7Dlg::ShowWindowAsPage(wxWindow* window, const std::string& title, bool 
 }
 
 void CDi7Dlg::OpenBookEditor(bool keepIfOpen, int bookId) {
+  MakeBookEditorWindow();
   if (!m_textEditor) return;
   MyCTabCtrl* active = GetActivePane();
   if (bookId != 0) m_textEditor->OpenBook(bookId, true);

@@ -70,6 +70,8 @@ struct CDi7Dlg::SearchLineState {
   explicit SearchLineState(CDi7Dlg& dlg) : host(dlg) {}
   WizardHost host;
   FindSelectWizardDlg* wizard = nullptr;
+  // The wizard's table was read at start-up (its window, made later, shows it as it is).
+  bool listsLoaded = false;
   // The list of the line is dropped down (from its drop-down and close-up events).
   bool dropped = false;
   // The list is being refilled, or the text set by the program: the line's events are its own.
@@ -140,16 +142,25 @@ void CDi7Dlg::BindSearchLine() {
   }
 }
 
+void CDi7Dlg::LoadSelectWizardLists() {
+  if (!m_searchLine) m_searchLine.reset(new SearchLineState(*this));
+  LoadBookListTable(g_UserConfig, g_ProgramConfig);
+  m_searchLine->listsLoaded = true;
+}
+
 void CDi7Dlg::CreateSelectWizard() {
   if (!m_searchLine) m_searchLine.reset(new SearchLineState(*this));
   if (m_searchLine->wizard) return;
   auto* wizard = new FindSelectWizardDlg(this, m_searchLine->host);
-  wizard->OnInitDialog();
+  wizard->OnInitDialog(m_searchLine->listsLoaded);
   wizard->Hide();
   m_searchLine->wizard = wizard;
 }
 
-FindSelectWizardDlg* CDi7Dlg::SelectWizard() const { return m_searchLine ? m_searchLine->wizard : nullptr; }
+FindSelectWizardDlg* CDi7Dlg::SelectWizard() {
+  CreateSelectWizard();
+  return m_searchLine->wizard;
+}
 
 bool CDi7Dlg::IsSearchLineDroppedDown() const { return m_searchLine && m_searchLine->dropped; }
 
@@ -452,7 +463,6 @@ void CDi7Dlg::OnClearEdit() {
 // ---- The book-list wizard ------------------------------------------------------------------
 
 void CDi7Dlg::OnSelectBookWizard() {
-  if (!SelectWizard()) CreateSelectWizard();
   SelectWizard()->ShowWizard();
 }
 

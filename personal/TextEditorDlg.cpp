@@ -155,18 +155,22 @@ void TextEditorDlg::LayoutControls() {
     place(id, 90);
 }
 
-void TextEditorDlg::OnInitDialog() {
+TextEditorDlg::StartedBook TextEditorDlg::StartWithoutWindow() {
+  StartedBook started;
+  started.model.Start(g_UserDataFolder + "/EditedBook.cfg", Setting("TextEditorLoadLastBookAtStart", "1") != 0,
+                      &started.selected);
+  return started;
+}
+
+void TextEditorDlg::OnInitDialog(StartedBook* started) {
   if (initialised_) return;
   initialised_ = true;
   InitXDialog("TextEditorDlg", "Dialog", "Galery.xdl", true, false, kDialogId, "");
   html_.Attach(text_, this);
-  model_.LoadState(g_UserDataFolder + "/EditedBook.cfg");
-  const int id = model_.LastBookId();
-  BookInfo* book = id != 0 ? GlobalFindBookByUniqueId(id) : nullptr;
-  if (Setting("TextEditorLoadLastBookAtStart", "1") != 0 && book && book->title == model_.LastBookName())
-    OpenBook(id, false);
-  else
-    OpenBook(0, false);
+  StartedBook book = started ? std::move(*started) : StartWithoutWindow();
+  ClearEditor(true, true);
+  model_ = std::move(book.model);
+  ShowOpenedBook(book.selected);
   SetDialogTimer(kPollTimerId, kTimerMs);
   LayoutControls();
 }
@@ -228,30 +232,28 @@ bool TextEditorDlg::OpenBook(int bookId, bool showErrors) {
   html_.SetModified(true);
   if (!Save()) return false;
   ClearEditor(true, true);
-  BookInfo* book = bookId != 0 ? GlobalFindBookByUniqueId(bookId) : nullptr;
-  std::string bytes;
-  bool found = book && book->owner && plat::ReadFile(book->owner->path, bytes);
-  if (book && !found && showErrors) Tell("אירעה שגיאה בפתיחת הספר המבוקש");
-  if (found) {
-    int selected = -1;
-    model_.Load(bookId, book->owner->path, bytes, selected);
-    savedBytes_ = model_.Format(-1);
-    FillTitles();
-    SetObjectLabel("book_name", book->title);
-    text_->Enable();
-    SelectRow(selected);
-    shownRow_ = -1;
-    sectionShown_ = false;
-    text_->SetSelection(0, 1);
-    model_.UpdateHistory(bookId);
-    model_.SaveState(book->title, bookId);
-    return true;
+  int selected = -1;
+  const bool opened = model_.Open(bookId, &selected, [&] {
+    if (showErrors) Tell("אירעה שגיאה בפתיחת הספר המבוקש");
+  });
+  ShowOpenedBook(selected);
+  return opened;
+}
+
+void TextEditorDlg::ShowOpenedBook(int selected) {
+  if (model_.BookId() == 0) {
+    SetObjectLabel("book_name", W(kNoBookText));
+    text_->Disable();
+    return;
   }
-  SetObjectLabel("book_name", W(kNoBookText));
-  text_->Disable();
-  model_.Clear();
-  model_.SaveState("", 0);
-  return false;
+  savedBytes_ = model_.Format(-1);
+  FillTitles();
+  SetObjectLabel("book_name", model_.LastBookName());
+  text_->Enable();
+  SelectRow(selected);
+  shownRow_ = -1;
+  sectionShown_ = false;
+  text_->SetSelection(0, 1);
 }
 
 void TextEditorDlg::ClearEditor(bool clearText, bool resetSections) {

@@ -81,8 +81,17 @@ class TextEditorDlg : public XDialogPanel {
   TextEditorDlg(wxWindow* parent, TextEditorHost* host);
   ~TextEditorDlg() override;
 
-  // Start-up: the skin, EditedBook.cfg and its history, the last book reopened.
-  void OnInitDialog();
+  // The editor's start without its window: EditedBook.cfg and its history read, the last book
+  // opened again when TextEditorLoadLastBookAtStart asks for it, and the state written back.
+  // The main window runs it at its place in start-up and makes the window on first use.
+  struct StartedBook {
+    UserBookEditor model;
+    int selected = -1;  // the section the book's file marks
+  };
+  static StartedBook StartWithoutWindow();
+  // The window's start: the skin, and the book that StartWithoutWindow opened shown (without
+  // one, that start is run now).
+  void OnInitDialog(StartedBook* started = nullptr);
 
   // ---- Books
   bool OpenBook(int bookId, bool showErrors);
@@ -162,6 +171,8 @@ class TextEditorDlg : public XDialogPanel {
   void CreateControls();
   void LayoutControls();
   void FillTitles();
+  // The open book (none: BookId 0) in the window: its titles, its name, the text enabled.
+  void ShowOpenedBook(int selected);
   bool Ask(const char* captionUtf8, std::string& text);
   int Choose(const std::vector<std::string>& items);
   bool CtrlHeld() const;

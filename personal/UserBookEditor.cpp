@@ -9,6 +9,7 @@
 #include "library/BookTable.h"
 #include "library/UserBookRegistry.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 
 bool RecoverInterruptedUserBookSaves() {
   bool moved = false;
@@ -40,6 +41,32 @@ void UserBookEditor::Clear() {
   content_ = UserBookContent{};
   bookId_ = 0;
   path_.clear();
+}
+
+bool UserBookEditor::Open(int bookId, int* selected, const std::function<void()>& onUnreadable) {
+  Clear();
+  if (selected) *selected = -1;
+  BookInfo* book = bookId != 0 ? GlobalFindBookByUniqueId(bookId) : nullptr;
+  std::string bytes;
+  const bool found = book && book->owner && plat::ReadFile(book->owner->path, bytes);
+  if (book && !found && onUnreadable) onUnreadable();
+  if (!found) {
+    SaveState("", 0);
+    return false;
+  }
+  int marked = -1;
+  Load(bookId, book->owner->path, bytes, marked);
+  if (selected) *selected = marked;
+  UpdateHistory(bookId);
+  SaveState(book->title, bookId);
+  return true;
+}
+
+bool UserBookEditor::Start(const std::string& statePath, bool reopen, int* selected) {
+  LoadState(statePath);
+  const int id = lastId_;
+  BookInfo* book = id != 0 ? GlobalFindBookByUniqueId(id) : nullptr;
+  return Open(reopen && book && book->title == lastName_ ? id : 0, selected);
 }
 
 EditorSection* UserBookEditor::Section(int index) {

@@ -28,6 +28,15 @@ class UserBookEditor {
   // the file marks, -1 for none.
   void Load(int bookId, const std::string& path, std::string_view bytes, int& selected);
   void Clear();
+  // Opens the book of that id: its file read and taken as the table (the section the file
+  // marks in *selected), the book put first in the history and the state written with its
+  // title. Id 0, a book that is not there and one whose file cannot be read (onUnreadable is
+  // told of that, before the state is written) leave no book open and write the state so.
+  // True when the book opened.
+  bool Open(int bookId, int* selected, const std::function<void()>& onUnreadable = {});
+  // The editor's start: the state file read, then the book it names opened again when reopen
+  // is set and that id still belongs to a book of that title; otherwise no book (Open(0)).
+  bool Start(const std::string& statePath, bool reopen, int* selected);
   int BookId() const { return bookId_; }
   const std::string& Path() const { return path_; }
   UserBookContent& Content() { return content_; }

@@ -74,7 +74,7 @@ FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost&
 
 FindSelectWizardDlg::~FindSelectWizardDlg() { KillDialogTimer(kButtonsTimerId); }
 
-void FindSelectWizardDlg::OnInitDialog() {
+void FindSelectWizardDlg::OnInitDialog(bool tableLoaded) {
   if (m_initialised) return;
   m_initialised = true;
   InitXDialog("FindSelectWizardDlg", "Dialog", "Galery.xdl", true, false, kIdd, "");
@@ -84,7 +84,8 @@ void FindSelectWizardDlg::OnInitDialog() {
   m_list->SetColumnCount(1);
   m_list->SetColumnWidth(0, kColumnWidth);
   m_list->RebuildColumns();
-  LoadBookLists();
+  if (tableLoaded) FillList();
+  else LoadBookLists();
   SetDialogTimer(kButtonsTimerId, kButtonsTimerMs);
 }
 

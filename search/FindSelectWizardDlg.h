@@ -1,6 +1,7 @@
 // The book-list wizard (dialog 164): named search scopes kept in the table of
 // search/BookListTable.h and applied to the book tree. A modeless window that the main window
-// makes hidden at start-up and shows from its button; OK hides it again. It floats over the
+// makes hidden (start-up reads the table, the window is made on first use) and shows from its
+// button; OK hides it again. It floats over the
 // main window as a child of it rather than as a window of its own: the main window runs
 // modally, and a modal window lets no other top-level window of the program take input. The
 // window for a list's new name (dialog 165) is WizChangeNameDlg.
@@ -41,8 +42,9 @@ class FindSelectWizardDlg : public XDialogPanel {
 
   FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost& host);
   ~FindSelectWizardDlg() override;
-  // The skin, the list's font and column, the table from the two files, the buttons' timer.
-  void OnInitDialog();
+  // The skin, the list's font and column, the table from the two files (or, with tableLoaded,
+  // the table as start-up read it), the buttons' timer.
+  void OnInitDialog(bool tableLoaded = false);
   // Shown over the middle of the main window, in front of its panes.
   void ShowWizard();
 

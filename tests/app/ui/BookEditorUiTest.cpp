@@ -11,6 +11,7 @@
 #include "app/Di7Dlg.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
+#include "foundation/lists/MyList.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookLibrary.h"
@@ -20,6 +21,7 @@
 #include "library/UserBookRegistry.h"
 #include "personal/TextEditorDlg.h"
 #include "personal/UserBookFile.h"
+#include "search/FindSelectWizardDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -76,6 +78,53 @@ TEST_F(BookEditorUi, TheEditorTabOpensAndClosesAndKeepsTheActivePane) {
   dlg_->OpenBookEditor(false, 0);
   EXPECT_FALSE(EditorTabShown());
   EXPECT_FALSE(Editor()->IsShown());
+}
+
+// How many windows of that kind the window holds, at any depth.
+template <class W>
+int ChildrenOfKind(wxWindow* parent) {
+  int n = 0;
+  for (wxWindow* child : parent->GetChildren()) n += (dynamic_cast<W*>(child) != nullptr) + ChildrenOfKind<W>(child);
+  return n;
+}
+
+// Start-up opens the editor's last book (its state file read and written back) without making
+// the editor's window or the book-list wizard's: each is made on its first use, the editor with
+// the book that start-up opened, the wizard with the lists that start-up read.
+TEST_F(BookEditorUi, StartUpOpensTheLastBookAndTheWindowsAreMadeOnFirstUse) {
+  WriteBytes(NotesPath(), "@ " + H("פרק א") + "\r\n\r\nfirst\r\n@ " + H("פרק ב") +
+                              "\r\n\r\n//<!-- loc=2,selected -->\r\nsecond\r\n");
+  WriteBytes(plat::JoinPath(userData_, "EditedBook.cfg"),
+             "[General]\r\nBookName=" + H("הערות שלי") + "\r\nBookId=20000\r\n[History]\r\nsize=1\r\nh0=1001\r\n");
+  StartWindow();
+  EXPECT_EQ(ChildrenOfKind<TextEditorDlg>(dlg_), 0);
+  EXPECT_EQ(ChildrenOfKind<FindSelectWizardDlg>(dlg_), 0);
+  // The state as start-up wrote it: the book reopened, first in the history.
+  ConfigFile state;
+  ASSERT_TRUE(state.Load(plat::JoinPath(userData_, "EditedBook.cfg")));
+  EXPECT_EQ(state.GetInt("General", "BookId", "0"), 20000);
+  EXPECT_EQ(state.GetInt("History", "size", "0"), 2);
+  EXPECT_EQ(state.GetInt("History", "h0", "0"), 20000);
+  EXPECT_EQ(state.GetInt("History", "h1", "0"), 1001);
+
+  // The editor's command: the window made, showing that book at its marked section.
+  dlg_->OpenBookEditor(true, 0);
+  EXPECT_EQ(ChildrenOfKind<TextEditorDlg>(dlg_), 1);
+  TextEditorDlg* editor = dlg_->TextEditor();
+  ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen() && editor->ShownRow() == 1; }, 5000));
+  EXPECT_EQ(editor->OpenBookId(), 20000);
+  EXPECT_EQ(editor->BookNameText(), H("הערות שלי"));
+  EXPECT_EQ(editor->Model().Count(), 2);
+  EXPECT_TRUE(editor->TextCtrl()->IsEnabled());
+  EXPECT_TRUE(WaitFor([&] { return editor->TitleText() == H("פרק ב"); }, 3000));
+  EXPECT_EQ(editor->Html().Control()->GetValue(), "second");
+
+  // The wizard's button: the window made and shown with the fixed entries.
+  dlg_->OnSelectBookWizard();
+  EXPECT_EQ(ChildrenOfKind<FindSelectWizardDlg>(dlg_), 1);
+  FindSelectWizardDlg* wizard = dlg_->SelectWizard();
+  ASSERT_TRUE(WaitFor([&] { return wizard->IsShownOnScreen(); }, 5000));
+  EXPECT_EQ(wizard->List()->GetItemCount(), 2);
 }
 
 TEST_F(BookEditorUi, ANewBookKeepsTheScopeAppearsInTheTreeAndOpens) {
