@@ -128,6 +128,7 @@ void CDi7Dlg::CreateServicePanel() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   ui.choice = new wxChoice(ui.block, kPlugInChoiceId);
   ui.choice->SetLayoutDirection(wxLayout_RightToLeft);
+  plat::SetDropDownRightToLeft(*ui.choice);
   for (const std::string& path : ui.paths) ui.choice->Append(plat::ToWx(PlugInListedName(path)));
   ui.choice->SetToolTip(wxString::FromUTF8("בחירת שירות"));
   ui.choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
