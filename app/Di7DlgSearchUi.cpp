@@ -126,6 +126,7 @@ void CDi7Dlg::CreateSearchPanel() {
   };
   s.line = new wxComboBox(this, kSearchLineId, wxEmptyString, wxDefaultPosition, wxSize(280, -1));
   rtl(s.line);
+  plat::SetDropDownRightToLeft(*s.line);
   s.text = new wxTextCtrl(this, kSearchTextId, wxEmptyString);
   s.text->SetMaxLength(kMaxSearchTextLength);
   s.text->Hide();

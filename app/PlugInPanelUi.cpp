@@ -123,6 +123,7 @@ void PlugInPanelUi::Create() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   choice_ = new wxChoice(block_, kPlugInChoiceId);
   choice_->SetLayoutDirection(wxLayout_RightToLeft);
+  plat::SetDropDownRightToLeft(*choice_);
   for (const std::string& path : paths_) choice_->Append(plat::ToWx(PlugInListedName(path)));
   choice_->SetToolTip(wxString::FromUTF8("בחירת שירות"));
   choice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {

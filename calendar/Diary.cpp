@@ -7,6 +7,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -265,25 +266,70 @@ bool LoadDiarySettings() {
 
 bool SaveDiarySettings() { return g_DiaryConfig.Save(g_DiaryConfigPath, true, true, false); }
 
+const std::vector<DiarySetting>& DiarySettings() {
+  using V = DiarySettingsValues;
+  using L = DiarySetting::List;
+  static const std::vector<DiarySetting> kSettings = {
+      {.key = "m_global_grade_subjects", .defaultText = "", .list = L::kGrades, .text = &V::gradeSubjects},
+      {.key = "m_temp_grade_subjects", .defaultText = "", .list = L::kGrades, .text = &V::tempGradeSubjects},
+      {.key = "m_global_text_subjects", .defaultText = "", .list = L::kTexts, .text = &V::textSubjects},
+      {.key = "m_temp_text_subjects", .defaultText = "", .list = L::kTexts, .text = &V::tempTextSubjects},
+      {.key = "GlobalMareDescending", .defaultText = "1", .number = &g_DiaryDescending, .box = &V::descending},
+      {.key = "AddNotes", .defaultText = "1", .on = &g_DiaryAddNotes, .box = &V::addNotes},
+      {.key = "SuspendNewDay", .defaultText = "1", .on = &g_DiarySuspendNewDay, .box = &V::newDayAtFive},
+      {.key = "GlobalLayoutMode", .defaultText = "1", .number = &g_DiaryLayoutMode, .choice = &V::layout},
+      {.key = "GlobalPrintPageBreakEveryXDays", .defaultText = "", .number = &g_DiaryPageBreakDays,
+       .text = &V::pageBreakDays},
+      {.key = "MonthsDisplayed", .defaultText = "3", .number = &g_DiaryMonthsDisplayed},
+  };
+  return kSettings;
+}
+
+DiarySettingsValues ReadDiarySettingsValues(ConfigFile& c) {
+  DiarySettingsValues v;
+  for (const DiarySetting& s : DiarySettings()) {
+    if (s.text) {
+      std::string text = c.GetString(kGeneral, s.key, s.defaultText);
+      if (s.list != DiarySetting::List::kNone) ReplaceAll(text, "\x01", "\r\n");
+      v.*s.text = std::move(text);
+    }
+    if (s.box) v.*s.box = c.GetInt(kGeneral, s.key, s.defaultText) != 0;
+    if (s.choice) v.*s.choice = c.GetInt(kGeneral, s.key, s.defaultText);
+  }
+  return v;
+}
+
+void StoreDiarySettingsValues(ConfigFile& c, const DiarySettingsValues& v) {
+  for (const DiarySetting& s : DiarySettings()) {
+    if (s.text) {
+      std::string text = v.*s.text;
+      if (s.list != DiarySetting::List::kNone) ReplaceAll(text, "\r\n", "\x01");
+      c.SetString(kGeneral, s.key, text);
+    }
+    if (s.box) c.SetInt(kGeneral, s.key, v.*s.box ? 1 : 0);
+    if (s.choice) c.SetInt(kGeneral, s.key, v.*s.choice);
+  }
+}
+
 void ParseDiarySettings() {
   g_DiarySubjectCount = 0;
   ConfigFile& c = g_DiaryConfig;
-  const std::string lists[4] = {c.GetString(kGeneral, "m_global_grade_subjects", ""),
-                                c.GetString(kGeneral, "m_temp_grade_subjects", ""),
-                                c.GetString(kGeneral, "m_global_text_subjects", ""),
-                                c.GetString(kGeneral, "m_temp_text_subjects", "")};
-  g_DiaryDescending = c.GetInt(kGeneral, "GlobalMareDescending", "1");
-  g_DiaryAddNotes = c.GetInt(kGeneral, "AddNotes", "1") != 0;
-  g_DiarySuspendNewDay = c.GetInt(kGeneral, "SuspendNewDay", "1") != 0;
-  g_DiaryLayoutMode = c.GetInt(kGeneral, "GlobalLayoutMode", "1");
-  g_DiaryPageBreakDays = c.GetInt(kGeneral, "GlobalPrintPageBreakEveryXDays", "");
-  g_DiaryMonthsDisplayed = c.GetInt(kGeneral, "MonthsDisplayed", "3");
+  struct SubjectList {
+    std::string lines;
+    int kind;
+  };
+  std::vector<SubjectList> lists;
+  for (const DiarySetting& s : DiarySettings()) {
+    if (s.list != DiarySetting::List::kNone)
+      lists.push_back({c.GetString(kGeneral, s.key, s.defaultText), s.list == DiarySetting::List::kTexts ? 1 : 0});
+    if (s.number) *s.number = c.GetInt(kGeneral, s.key, s.defaultText);
+    if (s.on) *s.on = c.GetInt(kGeneral, s.key, s.defaultText) != 0;
+  }
   // The notes subject always keeps its place: with it on, the lists stop one short of a full
   // table.
   const int room = g_DiaryAddNotes ? kDiarySubjectCapacity - 1 : kDiarySubjectCapacity;
-  static const int kinds[4] = {0, 0, 1, 1};
-  for (int k = 0; k < 4; ++k) {
-    std::string_view v = lists[k];
+  for (const SubjectList& list : lists) {
+    std::string_view v = list.lines;
     int lines = 0;
     std::size_t start = 0;
     while (lines < kDiaryLinesPerKey && start <= v.size() && g_DiarySubjectCount < room) {
@@ -293,7 +339,7 @@ void ParseDiarySettings() {
       bool isText = false;
       std::string group, item, description;
       if (ParseDiarySubjectLine(v.substr(start, end - start), &isText, &group, &item, &description))
-        AppendSubject(isText ? 1 : kinds[k], std::move(group), std::move(item), std::move(description));
+        AppendSubject(isText ? 1 : list.kind, std::move(group), std::move(item), std::move(description));
       if (end == v.size()) break;
       start = end + 1;
     }

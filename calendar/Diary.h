@@ -69,6 +69,41 @@ extern int g_DiarySubjectCount;
 extern std::vector<DiaryDayRecord> g_DiaryDays;  // kDiaryDayCount records
 extern DiaryYearLayout g_DiaryYearLayout;
 
+// The diary settings as its settings dialog edits them.
+struct DiarySettingsValues {
+  std::string gradeSubjects;      // lines joined by CR LF
+  std::string tempGradeSubjects;
+  std::string textSubjects;
+  std::string tempTextSubjects;
+  bool descending = false;
+  int layout = -1;
+  std::string pageBreakDays;
+  bool addNotes = false;
+  bool newDayAtFive = true;
+};
+
+// One setting of MareConfig.cfg (section "General"): its key and default, the global it is read
+// into (a number, or on when not 0), whether it is a subject list (grade or text subjects, read
+// into the subject table in the order of the table) and the field of the settings dialog that
+// edits it: a list as lines, a typed number as typed, a check box stored as 1 or 0, a choice
+// stored as its number.
+struct DiarySetting {
+  enum class List { kNone, kGrades, kTexts };
+  const char* key;
+  const char* defaultText;
+  int* number = nullptr;
+  bool* on = nullptr;
+  List list = List::kNone;
+  std::string DiarySettingsValues::*text = nullptr;
+  bool DiarySettingsValues::*box = nullptr;
+  int DiarySettingsValues::*choice = nullptr;
+};
+// The diary's settings in the order the diary reads them.
+const std::vector<DiarySetting>& DiarySettings();
+// The dialog's values from the settings, and the settings from the dialog's values.
+DiarySettingsValues ReadDiarySettingsValues(ConfigFile& config);
+void StoreDiarySettingsValues(ConfigFile& config, const DiarySettingsValues& values);
+
 extern int g_DiaryDescending;
 extern int g_DiaryLayoutMode;
 extern bool g_DiaryAddNotes;

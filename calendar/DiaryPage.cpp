@@ -222,7 +222,10 @@ bool BuildDiaryCell(int day, int month, std::string* group, std::string* item, i
     std::string content = entry && !IsBlankText(entry->text) ? EscapeDiaryText(entry->text) : "&nbsp;";
     ReplaceAll(content, "\r\n", "<br>");
     const bool notes = *group == DiaryNotesName();
-    const char* dir = notes ? "rtl" : "ltr";
+    // Every text cell reads right to left, the notes and the other subjects alike: the reader
+    // writes Hebrew, and a left-to-right box puts it at the left edge. The box itself keeps its
+    // place, which its cell's direction decides.
+    const char* dir = "rtl";
     const char* style;
     if (notes && compact)
       style = "cursor: pointer; text-align: justify; color:black; font-size:14px;  width:100%; margin-left:5px; "
@@ -937,42 +940,13 @@ bool ChooseDiaryYear() {
 
 namespace {
 
-std::string ListToLines(const char* value) {
-  std::string s = value ? value : "";
-  ReplaceAll(s, "\x01", "\r\n");
-  return s;
-}
-
-std::string LinesToList(std::string s) {
-  ReplaceAll(s, "\r\n", "\x01");
-  return s;
-}
-
 }  // namespace
 
 bool EditDiarySettings() {
   if (!g_Host) return false;
-  ConfigFile& c = g_DiaryConfig;
-  DiarySettingsValues v;
-  v.gradeSubjects = ListToLines(c.GetString("General", "m_global_grade_subjects", ""));
-  v.textSubjects = ListToLines(c.GetString("General", "m_global_text_subjects", ""));
-  v.tempGradeSubjects = ListToLines(c.GetString("General", "m_temp_grade_subjects", ""));
-  v.tempTextSubjects = ListToLines(c.GetString("General", "m_temp_text_subjects", ""));
-  v.descending = c.GetInt("General", "GlobalMareDescending", "1") != 0;
-  v.addNotes = c.GetInt("General", "AddNotes", "1") != 0;
-  v.newDayAtFive = c.GetInt("General", "SuspendNewDay", "1") != 0;
-  v.layout = c.GetInt("General", "GlobalLayoutMode", "1");
-  v.pageBreakDays = c.GetString("General", "GlobalPrintPageBreakEveryXDays", "");
+  DiarySettingsValues v = ReadDiarySettingsValues(g_DiaryConfig);
   if (!g_Host->EditDiarySettingsDialog(v)) return false;
-  c.SetString("General", "m_global_grade_subjects", LinesToList(v.gradeSubjects));
-  c.SetString("General", "m_global_text_subjects", LinesToList(v.textSubjects));
-  c.SetString("General", "m_temp_grade_subjects", LinesToList(v.tempGradeSubjects));
-  c.SetString("General", "m_temp_text_subjects", LinesToList(v.tempTextSubjects));
-  c.SetInt("General", "GlobalMareDescending", v.descending ? 1 : 0);
-  c.SetInt("General", "AddNotes", v.addNotes ? 1 : 0);
-  c.SetInt("General", "SuspendNewDay", v.newDayAtFive ? 1 : 0);
-  c.SetInt("General", "GlobalLayoutMode", v.layout);
-  c.SetString("General", "GlobalPrintPageBreakEveryXDays", v.pageBreakDays);
+  StoreDiarySettingsValues(g_DiaryConfig, v);
   SaveDiarySettings();
   ParseDiarySettings();
   return true;

@@ -40,18 +40,6 @@ extern unsigned char g_DiaryFirstBuild;
 extern const std::string kDiaryColorPlaceholder;
 
 // What the diary needs of the main window.
-struct DiarySettingsValues {
-  std::string gradeSubjects;      // lines joined by CR LF
-  std::string tempGradeSubjects;
-  std::string textSubjects;
-  std::string tempTextSubjects;
-  bool descending = false;
-  int layout = -1;
-  std::string pageBreakDays;
-  bool addNotes = false;
-  bool newDayAtFive = true;
-};
-
 class DiaryHost {
  public:
   virtual ~DiaryHost() = default;

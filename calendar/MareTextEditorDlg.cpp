@@ -27,6 +27,9 @@ MareTextEditorDlg::MareTextEditorDlg(wxWindow* parent) {
   m_loaded = LoadCalendarDialogResources() && wxXmlResource::Get()->LoadDialog(this, parent, "IDD_MARE_TEXT_EDITOR");
   if (!m_loaded) return;
   SetLayoutDirection(wxLayout_RightToLeft);
+  // The text runs right to left: each line starts at the right edge, as its direction has it. A
+  // right-justified text box would put a Hebrew line at the left, its end.
+  if (wxTextCtrl* t = TextOf(this)) t->SetLayoutDirection(wxLayout_RightToLeft);
   // A multi-line control has no length limit of its own here: a longer text is cut back as it
   // is typed or pasted.
   if (wxTextCtrl* t = TextOf(this))

@@ -1,5 +1,6 @@
 #include "platform/WxText.h"
 
+#include <wx/ctrlsub.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/window.h>
@@ -88,8 +89,108 @@ bool ForMenuWidgets(const wxMenu& menu, bool (*visit)(GtkWidget*)) {
   return true;
 }
 
+// The toolkit's calls that find a combo box's drop-down list and where it shows.
+struct GtkDropDown {
+  using PopupAccessibleFn = void* (*)(GtkWidget*);
+  using AccessibleWidgetFn = GtkWidget* (*)(void*);
+  using ToplevelFn = GtkWidget* (*)(GtkWidget*);
+  using MappedFn = int (*)(GtkWidget*);
+  using WindowFn = void* (*)(GtkWidget*);
+  using OriginFn = int (*)(void*, int*, int*);
+  using SizeFn = int (*)(void*);
+  using ConnectFn = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+  PopupAccessibleFn popupAccessible = nullptr;
+  AccessibleWidgetFn accessibleWidget = nullptr;
+  ToplevelFn toplevel = nullptr;
+  MappedFn mapped = nullptr;
+  WindowFn window = nullptr;
+  OriginFn origin = nullptr;
+  SizeFn width = nullptr;
+  SizeFn height = nullptr;
+  ConnectFn connect = nullptr;
+  bool Ok() const {
+    return popupAccessible && accessibleWidget && toplevel && mapped && window && origin && width && height && connect &&
+           GtkDirection::Get().Ok();
+  }
+  static const GtkDropDown& Get() {
+    static const GtkDropDown d = [] {
+      GtkDropDown r;
+      r.popupAccessible = reinterpret_cast<PopupAccessibleFn>(dlsym(RTLD_DEFAULT, "gtk_combo_box_get_popup_accessible"));
+      r.accessibleWidget = reinterpret_cast<AccessibleWidgetFn>(dlsym(RTLD_DEFAULT, "gtk_accessible_get_widget"));
+      r.toplevel = reinterpret_cast<ToplevelFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+      r.mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+      r.window = reinterpret_cast<WindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+      r.origin = reinterpret_cast<OriginFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+      r.width = reinterpret_cast<SizeFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+      r.height = reinterpret_cast<SizeFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+      r.connect = reinterpret_cast<ConnectFn>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+      return r;
+    }();
+    return d;
+  }
+};
+
+// The window that holds the drop-down list of a toolkit combo box (a list or a menu, as the
+// theme has it).
+GtkWidget* DropDownWindow(GtkWidget* combo) {
+  const GtkDropDown& gtk = GtkDropDown::Get();
+  if (!gtk.Ok() || !combo) return nullptr;
+  void* accessible = gtk.popupAccessible(combo);
+  GtkWidget* popup = accessible ? gtk.accessibleWidget(accessible) : nullptr;
+  return popup ? gtk.toplevel(popup) : nullptr;
+}
+
+void LayDropDownRightToLeft(GtkWidget* combo) {
+  ForWidgetTree(DropDownWindow(combo), [](GtkWidget* w) {
+    GtkDirection::Get().set(w, kGtkRightToLeft);
+    return true;
+  });
+}
+
 }  // namespace
 #endif
+
+void SetDropDownRightToLeft(wxControlWithItems& box) {
+#ifdef __WXGTK__
+  GtkWidget* combo = box.GetHandle();
+  const GtkDropDown& gtk = GtkDropDown::Get();
+  if (!gtk.Ok() || !combo) return;
+  LayDropDownRightToLeft(combo);
+  // The toolkit's own notice, which a choice gives as well as a combo box; the list is shown
+  // by then and takes the new direction at once.
+  using Notify = void (*)(GtkWidget*, void*, void*);
+  const Notify relay = [](GtkWidget* w, void*, void*) { LayDropDownRightToLeft(w); };
+  gtk.connect(combo, "notify::popup-shown", reinterpret_cast<void (*)()>(relay), nullptr, nullptr, 0);
+#else
+  (void)box;
+#endif
+}
+
+bool IsDropDownRightToLeft(const wxControlWithItems& box) {
+#ifdef __WXGTK__
+  GtkWidget* window = DropDownWindow(box.GetHandle());
+  return window && ForWidgetTree(window, [](GtkWidget* w) { return GtkDirection::Get().get(w) == kGtkRightToLeft; });
+#else
+  (void)box;
+  return false;
+#endif
+}
+
+wxRect DropDownScreenRect(const wxControlWithItems& box) {
+#ifdef __WXGTK__
+  const GtkDropDown& gtk = GtkDropDown::Get();
+  GtkWidget* window = DropDownWindow(box.GetHandle());
+  if (!window || !gtk.mapped(window)) return {};
+  void* gdk = gtk.window(window);
+  if (!gdk) return {};
+  int x = 0, y = 0;
+  gtk.origin(gdk, &x, &y);
+  return wxRect(x, y, gtk.width(gdk), gtk.height(gdk));
+#else
+  (void)box;
+  return {};
+#endif
+}
 
 void SetMenuRightToLeft(wxMenu& menu) {
 #ifdef __WXGTK__

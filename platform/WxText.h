@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class wxControlWithItems;
 class wxMenu;
 class wxWindow;
 
@@ -30,5 +31,16 @@ bool IsMenuRightToLeft(const wxMenu& menu);
 // places a menu's left edge at the point it is given): the point moved left by the menu's
 // width. The toolkit keeps the menu on the screen.
 wxPoint RightToLeftMenuPoint(const wxMenu& menu, wxPoint at, const wxWindow* owner);
+
+// Lays the drop-down list of a combo box or a choice out right to left, its items standing at
+// the right: the toolkit gives the list its own window, which does not follow the control's
+// direction. The list is laid out again each time it opens, since the toolkit makes its rows
+// anew as the items change.
+void SetDropDownRightToLeft(wxControlWithItems& box);
+// Whether the control's drop-down list and every part of it are laid out right to left (false
+// where the toolkit gives no direction).
+bool IsDropDownRightToLeft(const wxControlWithItems& box);
+// Where the control's drop-down list shows on the screen; empty while it is closed.
+wxRect DropDownScreenRect(const wxControlWithItems& box);
 
 }  // namespace plat

@@ -251,6 +251,7 @@ void MyListCtrl::CreateEditors() {
   m_textEditor->Bind(wxEVT_CHAR_HOOK, &MyListCtrl::OnCharHook, this);
   if (Look().rightToLeft) {
     m_optionList->SetLayoutDirection(wxLayout_RightToLeft);
+    plat::SetDropDownRightToLeft(*m_optionList);
     m_textEditor->SetLayoutDirection(wxLayout_RightToLeft);
   }
 }

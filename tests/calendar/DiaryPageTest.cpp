@@ -469,3 +469,50 @@ TEST_F(DiaryPageTest, SettingsDialogStoresListsAndCancelChangesNothing) {
   OnDiaryCommand("mare_defs_0_0_0", 0);
   EXPECT_EQ(host.settingsShown.back().gradeSubjects, "x\r\ny\r\nz");
 }
+
+// MareConfig.cfg read into the diary and written back through its settings dialog unchanged: a
+// file as the diary writes it, with every setting at a value other than its default, a key the
+// diary does not know and another section, comes back byte for byte, and each setting reaches
+// the diary and the dialog.
+TEST_F(DiaryPageTest, EverySettingReadAndStoredAgainKeepsTheFileByteForByte) {
+  const std::string file = "\r\n[General]\r\nm_global_grade_subjects=" + W("תפילה - כוונה") + "\x01" +
+                           W("מידות - סבלנות") + "\r\nm_temp_grade_subjects=" + W("לימוד - חזרה") +
+                           "\r\nm_global_text_subjects=" + W("חידוש יומי") + "\r\nm_temp_text_subjects=" + W("הרהור") +
+                           "\r\nGlobalMareDescending=0\r\nAddNotes=0\r\nSuspendNewDay=0\r\nGlobalLayoutMode=2\r\n"
+                           "GlobalPrintPageBreakEveryXDays=5\r\nMonthsDisplayed=6\r\nNotADiaryKey=kept\r\n"
+                           "\r\n[Other]\r\nx=1\r\n";
+  ASSERT_TRUE(plat::WriteFileAtomic(g_DiaryConfigPath, file));
+  LoadDiarySettings();
+  EXPECT_EQ(g_DiaryDescending, 0);
+  EXPECT_FALSE(g_DiaryAddNotes);
+  EXPECT_FALSE(g_DiarySuspendNewDay);
+  EXPECT_EQ(g_DiaryLayoutMode, 2);
+  EXPECT_EQ(g_DiaryPageBreakDays, 5);
+  EXPECT_EQ(g_DiaryMonthsDisplayed, 6);
+  ASSERT_EQ(g_DiarySubjectCount, 5);
+  EXPECT_EQ(g_DiarySubjects[2].item, W("חזרה"));
+  EXPECT_EQ(g_DiarySubjects[4].item, W("הרהור"));
+
+  host.settingsOk = false;
+  OnDiaryCommand("mare_defs_0_0_0", 0);
+  ASSERT_EQ(host.settingsShown.size(), 1u);
+  const DiarySettingsValues shown = host.settingsShown[0];
+  EXPECT_EQ(shown.gradeSubjects, W("תפילה - כוונה") + "\r\n" + W("מידות - סבלנות"));
+  EXPECT_EQ(shown.tempGradeSubjects, W("לימוד - חזרה"));
+  EXPECT_EQ(shown.textSubjects, W("חידוש יומי"));
+  EXPECT_EQ(shown.tempTextSubjects, W("הרהור"));
+  EXPECT_FALSE(shown.descending);
+  EXPECT_FALSE(shown.addNotes);
+  EXPECT_FALSE(shown.newDayAtFive);
+  EXPECT_EQ(shown.layout, 2);
+  EXPECT_EQ(shown.pageBreakDays, "5");
+
+  host.settingsOk = true;
+  host.nextSettings = shown;
+  OnDiaryCommand("mare_defs_0_0_0", 0);
+  std::string stored;
+  ASSERT_TRUE(plat::ReadFile(g_DiaryConfigPath, stored));
+  EXPECT_EQ(stored, file);
+  EXPECT_EQ(g_DiaryMonthsDisplayed, 6);
+  EXPECT_EQ(g_DiarySubjectCount, 5);
+}

@@ -1,11 +1,21 @@
 // The diary page in the main window: its "היום" link brings the selected day into view again
-// after the reader scrolled away from it.
+// after the reader scrolled away from it; a text cell's editor shows Hebrew right to left.
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "app/Di7Dlg.h"
 #include "calendar/DiaryPage.h"
+#include "calendar/MareTextEditorDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
 namespace {
@@ -39,6 +49,98 @@ TEST_F(DiaryUi, TheTodayLinkBringsTheDayIntoView) {
     CHHCtrl* v = CurrentView(pane);
     return v && v->IsLoadDone(100000) && EntryPointPlace(v) == "in";
   }, 15000)) << EntryPointPlace(CurrentView(pane));
+}
+
+// Acts in each text editor of the diary that opens while it lives, from inside its loop.
+class OnTextEditor : public wxModalDialogHook {
+ public:
+  explicit OnTextEditor(std::function<void(MareTextEditorDlg*)> act) : act_(std::move(act)) { Register(); }
+  ~OnTextEditor() override { Unregister(); }
+  int opened = 0;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* d = dynamic_cast<MareTextEditorDlg*>(dialog)) {
+      ++opened;
+      d->CallAfter([this, d] { act_(d); });
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::function<void(MareTextEditorDlg*)> act_;
+};
+
+// The columns of a window's dark pixels (its text) as distances from its left and right edges;
+// -1 when it shows none.
+struct Ink {
+  int fromLeft = -1;
+  int fromRight = -1;
+};
+
+Ink InkOf(wxWindow* window) {
+  Ink ink;
+  const std::string file = "/tmp/di7-diary-grab-" + std::to_string(::getpid()) + ".png";
+  if (std::system(("import -window root " + file).c_str()) != 0) return ink;
+  wxImage screen;
+  {
+    wxLogNull quiet;
+    screen.LoadFile(file, wxBITMAP_TYPE_PNG);
+  }
+  std::remove(file.c_str());
+  if (!screen.IsOk()) return ink;
+  const wxRect r = window->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+  int first = -1, last = -1;
+  for (int x = r.x + 3; x < r.GetRight() - 3; ++x)
+    for (int y = r.y + 4; y < r.GetBottom() - 4; ++y)
+      if (screen.GetRed(x, y) < 90 && screen.GetGreen(x, y) < 90 && screen.GetBlue(x, y) < 90) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  if (first < 0) return ink;
+  ink.fromLeft = first - r.x;
+  ink.fromRight = r.GetRight() - last;
+  return ink;
+}
+
+// A text subject's cell of today: its editor shows the typed Hebrew at the right.
+TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {
+  WriteBytes(plat::JoinPath(lib_.program, "MareConfig.cfg"),
+             cp1255::W("[General]\r\nm_global_grade_subjects=תפילה - כוונה\r\nm_global_text_subjects=חידוש יומי\r\n"
+                       "AddNotes=0\r\nGlobalLayoutMode=1\r\n"));
+  CDi7Dlg* dlg = Start();
+  MyCTabCtrl* pane = dlg->GetActivePane();
+  std::string shown;
+  dlg->BuildDiaryPage(&shown, nullptr, "", 0, pane, -1);
+  CHHCtrl* view = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    view = CurrentView(pane);
+    return view && view->IsLoadDone(100000) && EntryPointPlace(view) == "in";
+  }, 15000));
+
+  const wxString typed = wxString::FromUTF8("פירוש חדש");
+  Ink inEditor;
+  OnTextEditor editor([&](MareTextEditorDlg* d) {
+    auto* text = dynamic_cast<wxTextCtrl*>(d->FindWindow(wxXmlResource::GetXRCID("1024")));
+    if (text) {
+      text->ChangeValue(typed);
+      WaitFor([&] {
+        if (!text->IsShownOnScreen()) return false;
+        inEditor = InkOf(text);
+        return inEditor.fromLeft >= 0;
+      }, 5000);
+    }
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    d->GetEventHandler()->ProcessEvent(ok);
+  });
+  ClickLink(view, "#mare_set_text_", "");
+  ASSERT_TRUE(WaitFor([&] { return editor.opened == 1; }, 8000)) << "the editor did not open";
+  ASSERT_GE(inEditor.fromLeft, 0) << "the editor shows no text";
+  EXPECT_LT(inEditor.fromRight, inEditor.fromLeft)
+      << "the editor's text stands at the left: " << inEditor.fromLeft << " / " << inEditor.fromRight;
+
 }
 
 }  // namespace
