@@ -194,38 +194,40 @@ std::string TakeFirstLink(char* pos, std::string& target, bool underline) {
 
 namespace {
 
-// The count, stopping once it reaches limit (an embedded object counts 999).
+// The count, stopping once it reaches limit (an embedded object counts 999). The tags are
+// stepped over whole; then "object" or "OBJECT" beginning anywhere up to the letter where the
+// count stopped (or anywhere, when it did not stop) makes the text long.
 int CountTextLettersUpTo(std::string_view html, int limit) {
-  // Each byte's kind: 1 a letter or digit of the C locale or a Hebrew letter, 2 '<', 3 '>',
-  // 4 'o' or 'O' (perhaps "object"), 0 anything else.
+  // Each byte's kind: 1 a letter or digit of the C locale or a Hebrew letter, 2 '<', 0 anything
+  // else (a '>' outside a tag ends nothing).
   static const auto kKind = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c)
       t[c] = ((c < 0x80 && std::isalnum(c)) || IsHebrew(static_cast<unsigned char>(c))) ? 1 : 0;
     t['<'] = 2;
-    t['>'] = 3;
-    t['o'] = t['O'] = 4;
     return t;
   }();
   int count = 0;
-  bool inTag = false;
-  const char* p = html.data();
-  const char* const end = p + html.size();
-  for (; p < end; ++p) {
-    switch (kKind[static_cast<unsigned char>(*p)]) {
-      case 0: break;
-      case 1:
-        if (!inTag && ++count >= limit) return count;
-        break;
-      case 2: inTag = true; break;
-      case 3: inTag = false; break;
-      default:
-        // A section holding an embedded object counts as long.
-        if (end - p >= 6 && (std::memcmp(p, "object", 6) == 0 || std::memcmp(p, "OBJECT", 6) == 0)) return 999;
-        if (!inTag && ++count >= limit) return count;
-        break;
+  const char* const begin = html.data();
+  const char* const end = begin + html.size();
+  const char* stop = nullptr;
+  for (const char* p = begin; p < end;) {
+    const unsigned char kind = kKind[static_cast<unsigned char>(*p)];
+    if (kind == 2) {
+      const void* close = std::memchr(p + 1, '>', static_cast<std::size_t>(end - p - 1));
+      if (!close) break;
+      p = static_cast<const char*>(close) + 1;
+      continue;
     }
+    if (kind == 1 && ++count >= limit) {
+      stop = p;
+      break;
+    }
+    ++p;
   }
+  const std::string_view looked =
+      stop ? html.substr(0, std::min<std::size_t>(static_cast<std::size_t>(stop - begin) + 6, html.size())) : html;
+  if (looked.find("object") != std::string_view::npos || looked.find("OBJECT") != std::string_view::npos) return 999;
   return count;
 }
 
@@ -315,8 +317,11 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   std::memset(buf + n, 0, kClearedRoom);
   const std::string_view page(buf, n);
 
+  // The file's text is made in pieces of about kPieceBytes, each written out while the next is
+  // made.
+  constexpr std::size_t kPieceBytes = 1u << 20;
   std::string out;
-  out.reserve(n + n / 4);
+  out.reserve(kPieceBytes + kPieceBytes / 2);
   char header[96];
   std::snprintf(header, sizeof header, "#DAILY_FILE,unit=%d,quan=%d,ver=%d,dsver=1,bookname=", unit, quantity,
                 kDailyFileVersion);
@@ -329,6 +334,14 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   const std::size_t lineEnd = page.find('\n', bodyStart);
   if (lineEnd == std::string_view::npos) return fail(DailyBuildResult::kNoLineAfterBody);
   char* scan = buf + lineEnd;
+  plat::ReplacingFileWriter file(dailyFilePath);
+  // Hands the text made so far to the file but its last byte, which the next section's line
+  // ends look at.
+  auto writeOut = [&] {
+    if (!file.Write(std::string_view(out).substr(0, out.size() - 1))) return false;
+    out.erase(0, out.size() - 1);
+    return true;
+  };
 
   int sizePercent = 100;
   bool keepLayout = false;
@@ -435,8 +448,9 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     letters += (needed > 0 ? CountTextLettersUpTo(section, needed) : 0) + extraLetters - titleLetters;
     pos = next;
     first = false;
+    if (out.size() >= kPieceBytes && !writeOut()) return DailyBuildResult::kWriteFailed;
   }
-  if (!plat::WriteFileAtomic(dailyFilePath, out)) return DailyBuildResult::kWriteFailed;
+  if (!file.Write(out) || !file.Commit()) return DailyBuildResult::kWriteFailed;
   return DailyBuildResult::kDone;
 }
 
