@@ -92,6 +92,45 @@ int AppendSectionBody(std::string& out, std::string_view text, bool joinBreaks, 
   return extra;
 }
 
+// CopyWithUnderlines and AppendSectionBody in one pass, for an underline that holds no line end
+// and no '<' but its first (so that neither pass finds anything in it that the other did not):
+// false, with nothing appended, when the section holds a rule to take out, which could join
+// breaks on both sides of it into a run that the second pass is to shorten.
+bool AppendSectionInOnePass(std::string& out, std::string_view text, std::string_view underline, bool keepLayout,
+                            int& extra) {
+  const std::size_t start = out.size();
+  extra = 0;
+  std::size_t at = 0;
+  auto flush = [&](std::size_t upTo) { AppendWithCrLf(out, text.substr(at, upTo - at)); };
+  for (std::size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+    const std::string_view rest = text.substr(p);
+    if (rest.substr(0, 3) == "<u>") {
+      flush(p);
+      out.append(underline);
+      at = p + 3;
+      p += 2;
+    } else if (keepLayout) {
+      if (rest.substr(0, 3) == "<P>") {
+        flush(p);
+        out += "<BR><BR><BR>&nbsp;";
+        extra += 4;
+        at = p + 3;
+        p += 2;
+      }
+    } else if (rest.substr(0, 4) == "<hr>" || rest.substr(0, 4) == "<HR>") {
+      out.resize(start);
+      return false;
+    } else if (rest.substr(0, 12) == "<BR><BR><BR>" || rest.substr(0, 12) == "<br><br><br>") {
+      flush(p);
+      out += "<BR><BR>";
+      at = p + 12;
+      p += 11;
+    }
+  }
+  flush(text.size());
+  return true;
+}
+
 const std::string& ParagraphWord() {
   static const std::string word = cp1255::W("פיסקה");
   return word;
@@ -364,6 +403,11 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   }
   sizePercent = sizePercent * settings.extraZoomNikud / 100;
   const std::string underline = "<u style='color:" + settings.linkColorText + ";'>";
+  // The section's two passes can be one when the underline's tag is a plain tag: nothing in it
+  // for the second pass, and nothing the letter count would see.
+  const bool onePass = underline.find_first_of("\r\n") == std::string::npos &&
+                       underline.find('<', 1) == std::string::npos && underline.find('>') == underline.size() - 1 &&
+                       underline.find("object") == std::string::npos && underline.find("OBJECT") == std::string::npos;
   char spanOpen[64];
   std::snprintf(spanOpen, sizeof spanOpen, "<span style='font-size:%d%%';>", sizePercent);
 
@@ -414,6 +458,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     char* cut = next ? next - 9 : textEnd;
     const std::string_view raw(pos, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cut - pos)));
     int extraLetters = 0;
+    std::string_view counted;
     if (unit == 1) {
       std::string work(raw);
       ReplaceAll(work, "<u>", underline);
@@ -425,6 +470,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
       }
       section = SplitIntoParagraphs(work, lastHeading, lastKey);
       if (keepLayout) ReplaceAll(section, "<P>", "<BR><BR><BR>&nbsp;");
+      counted = section;
       if (sizePercent != 100) out += spanOpen;
       out += "\r\n";
       AppendWithCrLf(out, section);
@@ -432,11 +478,19 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
       // The section's tags in two passes straight into the file's text: the underlines
       // coloured and the rules taken out, then the runs of three breaks made two (with the
       // line ends written CR LF).
-      section.clear();
-      CopyWithUnderlines(section, raw, underline, !keepLayout);
       if (sizePercent != 100) out += spanOpen;
       out += "\r\n";
-      extraLetters = AppendSectionBody(out, section, !keepLayout, keepLayout);
+      if (onePass && AppendSectionInOnePass(out, raw, underline, keepLayout, extraLetters)) {
+        // The letters are counted in the section as the first pass would have made it: with
+        // no rule taken out, that is the raw section with each "<u>" made the underline's
+        // tag, one tag for another.
+        counted = raw;
+      } else {
+        section.clear();
+        CopyWithUnderlines(section, raw, underline, !keepLayout);
+        extraLetters = AppendSectionBody(out, section, !keepLayout, keepLayout);
+        counted = section;
+      }
     }
     out += "\r\n";
     if (sizePercent != 100) out += "</span>";
@@ -445,7 +499,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     // the threshold is reached.
     const int titleLetters = CountTextLetters(title);
     const int needed = kPortionLetterThreshold - letters + titleLetters - extraLetters;
-    letters += (needed > 0 ? CountTextLettersUpTo(section, needed) : 0) + extraLetters - titleLetters;
+    letters += (needed > 0 ? CountTextLettersUpTo(counted, needed) : 0) + extraLetters - titleLetters;
     pos = next;
     first = false;
     if (out.size() >= kPieceBytes && !writeOut()) return DailyBuildResult::kWriteFailed;
