@@ -92,6 +92,45 @@ int AppendSectionBody(std::string& out, std::string_view text, bool joinBreaks, 
   return extra;
 }
 
+// CopyWithUnderlines and AppendSectionBody in one pass, for an underline that holds no line end
+// and no '<' but its first (so that neither pass finds anything in it that the other did not):
+// false, with nothing appended, when the section holds a rule to take out, which could join
+// breaks on both sides of it into a run that the second pass is to shorten.
+bool AppendSectionInOnePass(std::string& out, std::string_view text, std::string_view underline, bool keepLayout,
+                            int& extra) {
+  const std::size_t start = out.size();
+  extra = 0;
+  std::size_t at = 0;
+  auto flush = [&](std::size_t upTo) { AppendWithCrLf(out, text.substr(at, upTo - at)); };
+  for (std::size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+    const std::string_view rest = text.substr(p);
+    if (rest.substr(0, 3) == "<u>") {
+      flush(p);
+      out.append(underline);
+      at = p + 3;
+      p += 2;
+    } else if (keepLayout) {
+      if (rest.substr(0, 3) == "<P>") {
+        flush(p);
+        out += "<BR><BR><BR>&nbsp;";
+        extra += 4;
+        at = p + 3;
+        p += 2;
+      }
+    } else if (rest.substr(0, 4) == "<hr>" || rest.substr(0, 4) == "<HR>") {
+      out.resize(start);
+      return false;
+    } else if (rest.substr(0, 12) == "<BR><BR><BR>" || rest.substr(0, 12) == "<br><br><br>") {
+      flush(p);
+      out += "<BR><BR>";
+      at = p + 12;
+      p += 11;
+    }
+  }
+  flush(text.size());
+  return true;
+}
+
 const std::string& ParagraphWord() {
   static const std::string word = cp1255::W("פיסקה");
   return word;
@@ -194,38 +233,40 @@ std::string TakeFirstLink(char* pos, std::string& target, bool underline) {
 
 namespace {
 
-// The count, stopping once it reaches limit (an embedded object counts 999).
+// The count, stopping once it reaches limit (an embedded object counts 999). The tags are
+// stepped over whole; then "object" or "OBJECT" beginning anywhere up to the letter where the
+// count stopped (or anywhere, when it did not stop) makes the text long.
 int CountTextLettersUpTo(std::string_view html, int limit) {
-  // Each byte's kind: 1 a letter or digit of the C locale or a Hebrew letter, 2 '<', 3 '>',
-  // 4 'o' or 'O' (perhaps "object"), 0 anything else.
+  // Each byte's kind: 1 a letter or digit of the C locale or a Hebrew letter, 2 '<', 0 anything
+  // else (a '>' outside a tag ends nothing).
   static const auto kKind = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c)
       t[c] = ((c < 0x80 && std::isalnum(c)) || IsHebrew(static_cast<unsigned char>(c))) ? 1 : 0;
     t['<'] = 2;
-    t['>'] = 3;
-    t['o'] = t['O'] = 4;
     return t;
   }();
   int count = 0;
-  bool inTag = false;
-  const char* p = html.data();
-  const char* const end = p + html.size();
-  for (; p < end; ++p) {
-    switch (kKind[static_cast<unsigned char>(*p)]) {
-      case 0: break;
-      case 1:
-        if (!inTag && ++count >= limit) return count;
-        break;
-      case 2: inTag = true; break;
-      case 3: inTag = false; break;
-      default:
-        // A section holding an embedded object counts as long.
-        if (end - p >= 6 && (std::memcmp(p, "object", 6) == 0 || std::memcmp(p, "OBJECT", 6) == 0)) return 999;
-        if (!inTag && ++count >= limit) return count;
-        break;
+  const char* const begin = html.data();
+  const char* const end = begin + html.size();
+  const char* stop = nullptr;
+  for (const char* p = begin; p < end;) {
+    const unsigned char kind = kKind[static_cast<unsigned char>(*p)];
+    if (kind == 2) {
+      const void* close = std::memchr(p + 1, '>', static_cast<std::size_t>(end - p - 1));
+      if (!close) break;
+      p = static_cast<const char*>(close) + 1;
+      continue;
     }
+    if (kind == 1 && ++count >= limit) {
+      stop = p;
+      break;
+    }
+    ++p;
   }
+  const std::string_view looked =
+      stop ? html.substr(0, std::min<std::size_t>(static_cast<std::size_t>(stop - begin) + 6, html.size())) : html;
+  if (looked.find("object") != std::string_view::npos || looked.find("OBJECT") != std::string_view::npos) return 999;
   return count;
 }
 
@@ -315,8 +356,11 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   std::memset(buf + n, 0, kClearedRoom);
   const std::string_view page(buf, n);
 
+  // The file's text is made in pieces of about kPieceBytes, each written out while the next is
+  // made.
+  constexpr std::size_t kPieceBytes = 1u << 20;
   std::string out;
-  out.reserve(n + n / 4);
+  out.reserve(kPieceBytes + kPieceBytes / 2);
   char header[96];
   std::snprintf(header, sizeof header, "#DAILY_FILE,unit=%d,quan=%d,ver=%d,dsver=1,bookname=", unit, quantity,
                 kDailyFileVersion);
@@ -329,6 +373,14 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   const std::size_t lineEnd = page.find('\n', bodyStart);
   if (lineEnd == std::string_view::npos) return fail(DailyBuildResult::kNoLineAfterBody);
   char* scan = buf + lineEnd;
+  plat::ReplacingFileWriter file(dailyFilePath);
+  // Hands the text made so far to the file but its last byte, which the next section's line
+  // ends look at.
+  auto writeOut = [&] {
+    if (!file.Write(std::string_view(out).substr(0, out.size() - 1))) return false;
+    out.erase(0, out.size() - 1);
+    return true;
+  };
 
   int sizePercent = 100;
   bool keepLayout = false;
@@ -351,6 +403,11 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   }
   sizePercent = sizePercent * settings.extraZoomNikud / 100;
   const std::string underline = "<u style='color:" + settings.linkColorText + ";'>";
+  // The section's two passes can be one when the underline's tag is a plain tag: nothing in it
+  // for the second pass, and nothing the letter count would see.
+  const bool onePass = underline.find_first_of("\r\n") == std::string::npos &&
+                       underline.find('<', 1) == std::string::npos && underline.find('>') == underline.size() - 1 &&
+                       underline.find("object") == std::string::npos && underline.find("OBJECT") == std::string::npos;
   char spanOpen[64];
   std::snprintf(spanOpen, sizeof spanOpen, "<span style='font-size:%d%%';>", sizePercent);
 
@@ -401,6 +458,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     char* cut = next ? next - 9 : textEnd;
     const std::string_view raw(pos, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, cut - pos)));
     int extraLetters = 0;
+    std::string_view counted;
     if (unit == 1) {
       std::string work(raw);
       ReplaceAll(work, "<u>", underline);
@@ -412,6 +470,7 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
       }
       section = SplitIntoParagraphs(work, lastHeading, lastKey);
       if (keepLayout) ReplaceAll(section, "<P>", "<BR><BR><BR>&nbsp;");
+      counted = section;
       if (sizePercent != 100) out += spanOpen;
       out += "\r\n";
       AppendWithCrLf(out, section);
@@ -419,11 +478,19 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
       // The section's tags in two passes straight into the file's text: the underlines
       // coloured and the rules taken out, then the runs of three breaks made two (with the
       // line ends written CR LF).
-      section.clear();
-      CopyWithUnderlines(section, raw, underline, !keepLayout);
       if (sizePercent != 100) out += spanOpen;
       out += "\r\n";
-      extraLetters = AppendSectionBody(out, section, !keepLayout, keepLayout);
+      if (onePass && AppendSectionInOnePass(out, raw, underline, keepLayout, extraLetters)) {
+        // The letters are counted in the section as the first pass would have made it: with
+        // no rule taken out, that is the raw section with each "<u>" made the underline's
+        // tag, one tag for another.
+        counted = raw;
+      } else {
+        section.clear();
+        CopyWithUnderlines(section, raw, underline, !keepLayout);
+        extraLetters = AppendSectionBody(out, section, !keepLayout, keepLayout);
+        counted = section;
+      }
     }
     out += "\r\n";
     if (sizePercent != 100) out += "</span>";
@@ -432,11 +499,12 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
     // the threshold is reached.
     const int titleLetters = CountTextLetters(title);
     const int needed = kPortionLetterThreshold - letters + titleLetters - extraLetters;
-    letters += (needed > 0 ? CountTextLettersUpTo(section, needed) : 0) + extraLetters - titleLetters;
+    letters += (needed > 0 ? CountTextLettersUpTo(counted, needed) : 0) + extraLetters - titleLetters;
     pos = next;
     first = false;
+    if (out.size() >= kPieceBytes && !writeOut()) return DailyBuildResult::kWriteFailed;
   }
-  if (!plat::WriteFileAtomic(dailyFilePath, out)) return DailyBuildResult::kWriteFailed;
+  if (!file.Write(out) || !file.Commit()) return DailyBuildResult::kWriteFailed;
   return DailyBuildResult::kDone;
 }
 

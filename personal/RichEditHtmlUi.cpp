@@ -119,20 +119,24 @@ class RichEditHtml::ControlDocument : public RichDocument {
     EnsureFormats();
     batch_ = true;
   }
-  // The gathered formats go to the control one run at a time.
+  // The gathered formats go to the control one run at a time, from the last run to the first.
+  // Setting a run's style first takes the old attributes off the run, looking for the changes
+  // of format from its start on; from the end backwards the run after it has its own format
+  // already, so the look ends at the run's end, where from the start forwards it would go on
+  // through all the default text after the run, to the end of the text, for every run.
   void EndBatch() override {
     batch_ = false;
     control_->Freeze();
-    const long n = static_cast<long>(formats_.size());
-    for (long p = 0; p < n;) {
-      long q = p + 1;
-      while (q < n && formats_[static_cast<std::size_t>(q)].SameRun(formats_[static_cast<std::size_t>(p)])) ++q;
-      if (!formats_[static_cast<std::size_t>(p)].SameRun(DefaultFormat())) {
+    for (long q = static_cast<long>(formats_.size()); q > 0;) {
+      const RichFormat& f = formats_[static_cast<std::size_t>(q - 1)];
+      long p = q - 1;
+      while (p > 0 && formats_[static_cast<std::size_t>(p - 1)].SameRun(f)) --p;
+      if (!f.SameRun(DefaultFormat())) {
         wxTextAttr attr;
-        ToAttr(formats_[static_cast<std::size_t>(p)], kRichAll, attr);
+        ToAttr(f, kRichAll, attr);
         control_->SetStyle(p, q, attr);
       }
-      p = q;
+      q = p;
     }
     control_->Thaw();
   }

@@ -456,6 +456,80 @@ bool WriteFileAtomic(std::string_view path, std::string_view data) {
   return true;
 }
 
+ReplacingFileWriter::ReplacingFileWriter(std::string_view path)
+    : path_(path), sysTmp_(ToSystemPath(TempSiblingPath(path))), armed_(TakeArmedFailure()) {
+  if (FailsAt(armed_, WriteStep::kTempFile)) {
+    Fail(WriteStep::kTempFile, EIO);
+    return;
+  }
+  fd_ = ::open(sysTmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd_ < 0) {
+    Fail(WriteStep::kTempFile, errno);
+    return;
+  }
+  struct stat st;
+  if (SysStat(ToSystemPath(path_), st)) ::fchmod(fd_, st.st_mode & 07777);
+}
+
+ReplacingFileWriter::~ReplacingFileWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(sysTmp_.c_str());
+  }
+}
+
+bool ReplacingFileWriter::Fail(WriteStep step, int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(sysTmp_.c_str());
+  NoteWriteError(path_, step, error);
+  failed_ = true;
+  errno = error;
+  return false;
+}
+
+bool ReplacingFileWriter::Write(std::string_view data) {
+  if (failed_) return false;
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd_, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return Fail(WriteStep::kTempFile, errno);
+    }
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  written_ += data.size();
+#ifdef __linux__
+  // Start the disk write of what has come in since the last start, a few megabytes at a time
+  // (only started: the caller goes on while the disk writes).
+  constexpr std::uint64_t kSendAtLeast = 4u << 20;
+  if (written_ - sent_ >= kSendAtLeast) {
+    ::sync_file_range(fd_, static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+    sent_ = written_;
+  }
+#endif
+  return true;
+}
+
+bool ReplacingFileWriter::Commit() {
+  if (failed_) return false;
+  if (FailsAt(armed_, WriteStep::kFlush)) return Fail(WriteStep::kFlush, EIO);
+  if (::fsync(fd_) != 0) return Fail(WriteStep::kFlush, errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return Fail(WriteStep::kFlush, errno);
+  if (FailsAt(armed_, WriteStep::kRename)) return Fail(WriteStep::kRename, EIO);
+  const std::string sysTarget = ToSystemPath(path_);
+  if (::rename(sysTmp_.c_str(), sysTarget.c_str()) != 0) return Fail(WriteStep::kRename, errno);
+  RemoveStaleTempSiblings(sysTarget);
+  // Committed: nothing is left to remove.
+  failed_ = true;
+  return true;
+}
+
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
   if (!overwrite && PathExists(to)) return false;
   std::string data;

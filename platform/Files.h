@@ -116,6 +116,31 @@ class FailingWrite {
   FailingWrite& operator=(const FailingWrite&) = delete;
 };
 
+// WriteFileAtomic for a file written in pieces: each piece goes into the temporary file at
+// once and is sent on to the disk while the caller makes the next, so that Commit's flush has
+// little left to wait for. Commit flushes, then renames over the target (keeping its
+// permissions); a writer that fails, or ends without Commit, removes its temporary file and
+// leaves the target as it was. The failures armed by FailReplacingWrite apply as to
+// WriteFileAtomic.
+class ReplacingFileWriter {
+ public:
+  explicit ReplacingFileWriter(std::string_view path);
+  ~ReplacingFileWriter();
+  ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+  ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+  // False once a piece could not be written (then Commit fails too).
+  bool Write(std::string_view data);
+  bool Commit();
+
+ private:
+  bool Fail(WriteStep step, int error);
+  std::string path_, sysTmp_;
+  int fd_ = -1;
+  int armed_ = -1;
+  bool failed_ = false;
+  std::uint64_t written_ = 0, sent_ = 0;
+};
+
 // A whole file mapped into memory for reading, without copying it. Read only.
 class MappedFile {
  public:

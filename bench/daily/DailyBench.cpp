@@ -79,7 +79,8 @@ int main() {
   settings.linkColorText = "blue";
   const double build = Best(kRounds, [&] { BuildDailyFileCore(base, daily, settings); });
   // The daily file is written durably (a temporary file flushed to disk, then renamed): that
-  // write alone, for the file's size.
+  // write alone, for the file's size. The builder writes its file in pieces while it makes the
+  // next, so that the disk's part overlaps the building; the line without it is an estimate.
   std::string built;
   plat::ReadFile(daily, built);
   const double write = Best(kRounds, [&] { plat::WriteFileAtomic(dir + "/write-only.txt", built); });
@@ -126,7 +127,7 @@ int main() {
               build * 1e3);
   std::printf("grep -c of the heading marker:          %.1f ms   ratio %.2f (target <= 15)\n", grepTime * 1e3,
               build / grepTime);
-  std::printf("  of which the durable write of %zu MB:   %.1f ms; without it ratio %.2f\n", built.size() >> 20,
+  std::printf("  the durable write of %zu MB alone:     %.1f ms; the build less it ratio %.2f\n", built.size() >> 20,
               write * 1e3, (build - write) / grepTime);
   std::printf("daily-learning page of %d books (2 MB):  %.1f ms\n", kBooks, pageTime * 1e3);
   std::printf("cat of the daily files:                 %.1f ms   ratio %.2f (target <= 5)\n", catTime * 1e3,

@@ -47,7 +47,10 @@ class BenchApp : public wxApp {
   bool OnInit() override {
     RichRunsDocument doc;
     MakeDocument(doc);
-    // The same runs in the rich-text buffer.
+    // The same runs in the rich-text buffer, each a paragraph as AddParagraph makes it: the
+    // buffer's default style (the run's, between BeginStyle and EndStyle) split into the
+    // paragraph's and the text's. AddParagraph itself renumbers every paragraph after each one
+    // it adds, which took this set-up minutes; the paragraphs are numbered once at the end.
     wxRichTextBuffer buffer;
     for (const RichRun& run : doc.Runs()) {
       wxRichTextAttr attr;
@@ -57,9 +60,13 @@ class BenchApp : public wxApp {
       attr.SetTextColour(wxColour(GetRValue(run.format.color), GetGValue(run.format.color), GetBValue(run.format.color)));
       attr.SetFontFaceName("Arial");
       buffer.BeginStyle(attr);
-      buffer.AddParagraph(plat::ToWx(run.text));
+      wxRichTextAttr paragraphStyle, textStyle;
+      wxRichTextSplitParaCharStyles(buffer.GetDefaultStyle(), paragraphStyle, textStyle);
+      buffer.AppendChild(new wxRichTextParagraph(plat::ToWx(run.text), &buffer, &paragraphStyle, &textStyle));
       buffer.EndStyle();
     }
+    buffer.UpdateRanges();
+    buffer.Modify();
     std::string page;
     RichConvertSettings settings;
     const double ours = Best(3, [&] {

@@ -249,6 +249,54 @@ TEST_F(DailyLearning, LongSectionsComeOutWhole) {
   EXPECT_NE(file.find(big + "END"), std::string::npos);
 }
 
+// The whole daily file, byte for byte, for pages that pass through every step of the builder:
+// line ends of both kinds, underlines, rules, runs of breaks, paragraphs, an embedded object,
+// short and level-two sections, the page's parameters and both units; and a page whose file
+// is several megabytes, so that it is written in many pieces. Each file is known by its size
+// and its FNV-1a digest.
+TEST_F(DailyLearning, TheBuiltFilesByteForByte) {
+  const auto digest = [](const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+  };
+  const std::string mixed = W("שורה ראשונה") + "\nline two\r\nthree <u>under</u> <hr>rule<HR> " +
+                            "<BR><BR><BR>x<br><br><br>y<BR><hr><BR><BR>z<P>" + W("פסקה אחת") + "<BR>" +
+                            W("שניה") + "<p>end\n";
+  const std::vector<std::pair<std::string, std::string>> sections = {
+      {W("בראשית-א"), mixed},
+      {"{B}", "ab"},
+      {"~Sub", kLong + "<BR><BR><BR>"},
+      {W("פרק-ג"), "<object data=x></object>" + kLong},
+      {"  D  ", kLong + "<BR>" + W("שורה") + "<BR> "},
+  };
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 6000; ++i)
+    many.push_back({W("פרק ") + std::to_string(i), i % 7 == 3 ? "a" : mixed + mixed + mixed});
+  const struct {
+    const std::vector<std::pair<std::string, std::string>>* sections;
+    const char* params;
+    int unit, zoom;
+    std::size_t size;
+    std::uint64_t digest;
+  } cases[] = {
+      {&sections, "", 0, 100, 923, 13715691873650807349ull},
+      {&sections, "<!--DAILY_LEARNING_PARAMS=dai=1;dzo=150;-->", 0, 125, 1048, 18377503561683885711ull},
+      {&sections, "<!--DAILY_LEARNING_PARAMS=ddc=1;-->", 0, 100, 966, 12957688855739690935ull},
+      {&sections, "", 1, 100, 868, 12479087356500007913ull},
+      {&sections, "<!--DAILY_LEARNING_PARAMS=ddc=1;dzo=80;-->", 1, 100, 1092, 9141228955134544129ull},
+      {&many, "", 0, 125, 3007786, 9531832980950413225ull},
+      {&many, "", 1, 100, 3605291, 7281033574652093374ull},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = Build(Page(*c.sections, c.params), c.unit, c.zoom);
+    EXPECT_EQ(file.size(), c.size) << "case " << n;
+    EXPECT_EQ(digest(file), c.digest) << "case " << n;
+    ++n;
+  }
+}
+
 TEST_F(DailyLearning, BuilderErrorsLeaveNoDailyFile) {
   const struct {
     const char* page;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,51 @@ TEST_F(FilesTest, ArmedWriteFailureHitsTheNthReplacingWriteOnly) {
   { plat::FailingWrite fail(5); }
   EXPECT_FALSE(plat::ReplacingWriteFailureArmed());
   EXPECT_TRUE(plat::WriteFileAtomic(path, "last"));
+}
+
+// A file written in pieces: committed, it is the pieces in order with the old file's
+// permissions; failed at any step, or ended without Commit, it leaves the old file and no
+// temporary file behind.
+TEST_F(FilesTest, APieceWriterReplacesOnlyWhenCommitted) {
+  const std::string path = dir + "/a.txt";
+  // Pieces past the size at which the writer starts the disk writes, and a last small one.
+  const std::string big(3u << 20, 'x');
+  const struct {
+    int failStep;  // -1: none
+    bool commit;
+    bool replaced;
+  } cases[] = {
+      {-1, true, true},
+      {-1, false, false},
+      {static_cast<int>(plat::WriteStep::kTempFile), true, false},
+      {static_cast<int>(plat::WriteStep::kFlush), true, false},
+      {static_cast<int>(plat::WriteStep::kRename), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failStep);
+    ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    {
+      plat::FailingWrite fail(c.failStep < 0 ? 0 : 1, static_cast<plat::WriteStep>(std::max(0, c.failStep)));
+      plat::ReplacingFileWriter writer(path);
+      const bool written = writer.Write(big) && writer.Write(big) && writer.Write("end");
+      EXPECT_EQ(written, c.failStep != static_cast<int>(plat::WriteStep::kTempFile));
+      if (c.commit) {
+        EXPECT_EQ(writer.Commit(), c.replaced);
+      }
+    }
+    std::string s;
+    ASSERT_TRUE(plat::ReadFile(path, s));
+    EXPECT_EQ(s, c.replaced ? big + big + "end" : "old");
+    EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  // A file in a missing folder cannot be written.
+  plat::ReplacingFileWriter missing(dir + "/missing/b.txt");
+  EXPECT_FALSE(missing.Write("x"));
+  EXPECT_FALSE(missing.Commit());
 }
 
 TEST_F(FilesTest, FoldersCopyRenameRemove) {

@@ -67,6 +67,30 @@ TEST_F(RichEditHtmlUi, FormatsRoundTripThroughTheControl) {
       << general;
 }
 
+// What the control itself holds after a load: a second bridge on the same control, which knows
+// nothing of the first one's formats, reads every run back from the control.
+TEST_F(RichEditHtmlUi, TheLoadedFormatsAreTheControlsOwn) {
+  html_.Attach(text_, frame_);
+  std::string book;
+  const char* opens[] = {"<b>", "<i>", "<span style='color:#00ff00;'>", "<big><big>", "<u>", "<small><small>"};
+  const char* closes[] = {"</b>", "</i>", "</span>", "</big></big>", "</u>", "</small></small>"};
+  for (int r = 0; r < 24; ++r) {
+    // Formatted runs side by side, and between plain runs; a line break now and then.
+    const int k = r % 6;
+    book += opens[k];
+    book += cp1255::W("אב") + std::to_string(r);
+    book += closes[k];
+    if (r % 3 == 2) book += r % 2 ? "\r\n" : "plain";
+  }
+  html_.SetBookText(book, false);
+  ASSERT_EQ(Book(), book);
+  RichEditHtml second;
+  second.Attach(text_, frame_);
+  std::string out;
+  ASSERT_TRUE(second.ToBookHtml(out, false));
+  EXPECT_EQ(out, book);
+}
+
 TEST_F(RichEditHtmlUi, EditsInTheControlKeepTheFormatsAround) {
   html_.Attach(text_, frame_);
   html_.SetBookText("<b>abc</b>xyz", false);
