@@ -14,6 +14,7 @@
 
 #include "app/Di7Dlg.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/PlugInPanelUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/Files.h"
@@ -159,8 +160,8 @@ TEST_F(RightToLeftUi, TheCalendarsLocationListStandsAtTheRight) {
     ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(lib_.program, file), bytes)) << file;
   }
   CDi7Dlg* dlg = Start();
-  dlg->ChoosePlugIn(plat::JoinPath(plugIns, "08_LuachShana.cfg"));
-  dlg->ShowServicePanel(true);
+  dlg->ServicePanel().ChoosePlugIn(plat::JoinPath(plugIns, "08_LuachShana.cfg"));
+  dlg->ServicePanel().Show(true);
   MyListCtrl* grid = dlg->ServicePanel().Form()->Grid();
   ASSERT_TRUE(WaitFor([&] { return grid->IsShownOnScreen(); }, 3000));
   const int row = g_PlugInConfig.GetInt("Input_1", "_ListIndex", "-1");
