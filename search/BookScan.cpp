@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "render/BookRenderer.h"
 #include "render/BookTextFilters.h"
+#include "search/SearchResultsPage.h"
 
 namespace {
 
@@ -124,9 +125,11 @@ void RestoreLinkBrackets(std::string& html) {
   }
 }
 
-// The snippet of a result as HTML, the found-word links kept, into html. The steps between
-// work in the calling thread's own buffers, kept from one result to the next.
-void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* book, bool removePlusAndBackslash) {
+// The snippet of a result as HTML, the found-word links kept, into html (emptied first), with
+// the book's line formatting. The steps between work in the calling thread's own buffers, kept
+// from one result to the next.
+void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatter& formatter,
+                   bool removePlusAndBackslash) {
   thread_local std::string s, stripped, replaced;
   std::size_t skip = 0;
   while (skip < snippet.size() && IsPointChar(snippet[skip])) ++skip;
@@ -172,7 +175,8 @@ void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* 
   }
   // The found-word links are the page's own: they go through the line formatting as the link
   // bytes, so that its filter of the book's active content leaves them alone.
-  FormatTextAsHtml(html, s, book);
+  html.clear();
+  formatter.Append(html, s);
   RestoreLinkBrackets(html);
 }
 
@@ -558,8 +562,13 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
 
   // The results as the page gets them.
   std::vector<SearchMark>& marks = worker->marks;
-  // A result's text, place and link, kept from one result to the next.
-  std::string snippet, place, link;
+  // A result's text, place, link and HTML, kept from one result to the next; the book's line
+  // formatting, set up once for all its results.
+  std::string snippet, place, link, html;
+  TextHtmlFormatter formatter(book);
+  out.results.reserve(out.results.size() + entries.size());
+  // About what a block takes: its stretch of text and some 600 bytes of markup around it.
+  out.details.reserve(out.details.size() + entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640));
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
     SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;
@@ -617,10 +626,15 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     }
     place = e.place;
     SetHitPlaceNumber(place, -1);
-    MakeResultLink(result.resultLink, tableIndex, book->blockIndex, place);
-    SnippetToHtml(result.snippetHtml, snippet, book, vowelMode == 2);
+    MakeResultLink(link, tableIndex, book->blockIndex, place);
+    SnippetToHtml(html, snippet, formatter, vowelMode == 2);
     // " ..." only when text follows the snippet (not just the book's last line end).
-    result.moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
+    const bool moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
+    // The block's own part goes straight into the book's text of blocks.
+    result.begin = out.details.size();
+    AppendSearchResultBody(out.details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
+                           &result.numberAt);
+    result.end = out.details.size();
     out.results.push_back(std::move(result));
   }
   return static_cast<int>(out.results.size());

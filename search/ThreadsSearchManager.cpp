@@ -132,6 +132,7 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
     skipMatchers_.emplace_back(w, true);
   }
   results_ = resultsPage ? resultsPage : &page;
+  zoom_ = results_->Zoom();
   slots_.clear();
   slots_.resize(order_.size());
   messages_.clear();
@@ -211,10 +212,14 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
   // The book's blocks join those of the books before it; the page gets them all at its end.
+  // Room for them at once: what a block gets here is its anchor, its number and its markers.
   int count = 0;
   index_.clear();
   details_.clear();
-  const double zoom = results_->Zoom();
+  std::size_t indexRoom = 0;
+  for (const PreparedSearchResult& r : outcome.results) indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
+  index_.reserve(indexRoom);
+  details_.reserve(outcome.details.size() + outcome.results.size() * 112);
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
@@ -225,7 +230,7 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
       run_ = false;
       break;
     }
-    AppendSearchResultBlock(index_, details_, zoom, tableIndex, r, params_.numbering, written,
+    AppendSearchResultBlock(index_, details_, tableIndex, r, outcome.details, params_.numbering, written,
                             results_->GetTocCounter(kSearchIndexLevel, true));
   }
   if (!index_.empty()) pendingIndex_.push_back(std::move(index_));

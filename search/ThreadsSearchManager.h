@@ -85,20 +85,24 @@ struct SearchResultEntry {
   int source = 0;         // the hit or hit group it was made from
 };
 
-// A result of a book as the page gets it; what depends on the results before it (the
-// running number, the limit) is added when it is appended.
+// A result of a book as the page gets it. Its block's text is made by the worker that searched
+// the book, into the book's outcome (details), all but what depends on the results before it
+// (its anchor and its running number), which is added when it is appended.
 struct PreparedSearchResult {
   std::string location;    // without its running number and without the file label
   std::string fileLabel;   // " (label)" of a combined book's later file, or empty
-  std::string resultLink;  // "E%d,%d,%s" with the place's number -1
-  std::string snippetHtml;
-  bool moreText = false;   // the snippet ends before the end of the book's text
+  // The block's text in the outcome's details: [begin, numberAt) and [numberAt, end), the
+  // running number (when numbered) between them.
+  std::size_t begin = 0;
+  std::size_t numberAt = 0;
+  std::size_t end = 0;
 };
 
 // What searching one book gave.
 struct BookSearchOutcome {
   bool searched = false;  // in scope and searched (counts as scanned)
   std::vector<PreparedSearchResult> results;
+  std::string details;    // the results' block texts, one after the other
   std::vector<std::string> messages;
 };
 
@@ -197,6 +201,8 @@ class ThreadsSearchManager {
   bool LimitReached() const { return limitReached_.load(); }
   bool StoppedByUser() const { return stoppedByUser_; }
   int ResultLimit() const { return params_.resultLimit; }
+  // The zoom of the results page the search writes into, as it was when the search started.
+  double PageZoom() const { return zoom_; }
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
   // The result blocks appended so far, a text for each book with results, for the page's
@@ -246,6 +252,7 @@ class ThreadsSearchManager {
   SearchWorker* workers_[kMaxSearchWorkers] = {};
   int workerCount_ = 0;
   HtmlReport* results_ = nullptr;
+  double zoom_ = 100;
 
   std::atomic<bool> run_{false};
   std::atomic<bool> idle_{true};
