@@ -1,6 +1,7 @@
 #include "search/BookScan.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <climits>
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/utils.h"
@@ -282,25 +286,35 @@ void HeadingLineIndex::Build(std::string_view text) {
   for (std::vector<int>* v : {&at, &atBlank, &chapter, &sub, &title}) v->clear();
   const char* base = text.data();
   const std::size_t n = text.size();
-  for (char mark : {'@', '#', '~', '$'}) {
-    std::size_t i = 0;
-    while (i < n) {
-      const void* f = std::memchr(base + i, mark, n - i);
-      if (!f) break;
-      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(f) - base);
-      i = k + 1;
-      if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') continue;
-      const int pos = static_cast<int>(k);
-      switch (mark) {
-        case '@':
-          at.push_back(pos);
-          if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
-          break;
-        case '#': chapter.push_back(pos); break;
-        case '~': sub.push_back(pos); break;
-        default: title.push_back(pos); break;
-      }
+  // One pass for the four marks: those that begin a line are listed.
+  auto take = [&](std::size_t k) {
+    if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') return;
+    const int pos = static_cast<int>(k);
+    switch (base[k]) {
+      case '@':
+        at.push_back(pos);
+        if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
+        break;
+      case '#': chapter.push_back(pos); break;
+      case '~': sub.push_back(pos); break;
+      default: title.push_back(pos); break;
     }
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i atMark = _mm_set1_epi8('@'), hash = _mm_set1_epi8('#'), tilde = _mm_set1_epi8('~'),
+                dollar = _mm_set1_epi8('$');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, atMark), _mm_cmpeq_epi8(v, hash)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, dollar)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any)); mask; mask &= mask - 1)
+      take(i + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = base[i];
+    if (c == '@' || c == '#' || c == '~' || c == '$') take(i);
   }
 }
 
