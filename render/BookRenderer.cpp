@@ -1261,6 +1261,8 @@ TextHtmlFormatter::TextHtmlFormatter(const BookInfo* book) : impl_(std::make_uni
 
 TextHtmlFormatter::~TextHtmlFormatter() = default;
 
+void TextHtmlFormatter::SetBook(const BookInfo* book) { impl_->format.vowelMode = VowelModeOf(GetBookCosmetics(book)); }
+
 void TextHtmlFormatter::Append(std::string& out, std::string_view text) {
   const LineFormat& format = impl_->format;
   // Each text starts as a new one: nothing its filters saw in a text before goes on into it.

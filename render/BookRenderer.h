@@ -54,6 +54,9 @@ class TextHtmlFormatter {
   TextHtmlFormatter(const TextHtmlFormatter&) = delete;
   TextHtmlFormatter& operator=(const TextHtmlFormatter&) = delete;
   void Append(std::string& out, std::string_view text);
+  // The texts that follow are of that book (of the same search: what the formatting takes from
+  // the program's settings stays as it was set up).
+  void SetBook(const BookInfo* book);
 
  private:
   struct Impl;

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "foundation/pages/HtmlReport.h"
@@ -282,6 +282,40 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   return snippet.size();
 }
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2ForMarks() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Hands every '@', '#', '~' and '$' of the first bytes of base, sixty-four at a time, to take;
+// returns where it stopped (the rest is shorter than sixty-four bytes).
+template <class Take>
+__attribute__((target("avx2"))) std::size_t ScanHeadingMarksAvx2(const char* base, std::size_t n, Take& take) {
+  const __m256i atMark = _mm256_set1_epi8('@'), hash = _mm256_set1_epi8('#'), tilde = _mm256_set1_epi8('~'),
+                dollar = _mm256_set1_epi8('$');
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 32));
+    const __m256i a = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, atMark), _mm256_cmpeq_epi8(v, hash)),
+                                      _mm256_or_si256(_mm256_cmpeq_epi8(v, tilde), _mm256_cmpeq_epi8(v, dollar)));
+    const __m256i b = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(w, atMark), _mm256_cmpeq_epi8(w, hash)),
+                                      _mm256_or_si256(_mm256_cmpeq_epi8(w, tilde), _mm256_cmpeq_epi8(w, dollar)));
+    const __m256i any = _mm256_or_si256(a, b);
+    if (_mm256_testz_si256(any, any)) continue;
+    std::uint64_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(a)) |
+                         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32);
+    for (; mask; mask &= mask - 1) take(i + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 void HeadingLineIndex::Build(std::string_view text) {
   for (std::vector<int>* v : {&at, &atBlank, &chapter, &sub, &title}) v->clear();
   const char* base = text.data();
@@ -301,6 +335,9 @@ void HeadingLineIndex::Build(std::string_view text) {
     }
   };
   std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2ForMarks()) i = ScanHeadingMarksAvx2(base, n, take);
+#endif
 #if defined(__SSE2__)
   const __m128i atMark = _mm_set1_epi8('@'), hash = _mm_set1_epi8('#'), tilde = _mm_set1_epi8('~'),
                 dollar = _mm_set1_epi8('$');
@@ -545,7 +582,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   int lastPosition = 0;
   for (const SearchGroup& g : groups)
     lastPosition = std::max(lastPosition, hits[static_cast<std::size_t>(g.first)].position);
-  HeadingLineIndex headings;
+  HeadingLineIndex& headings = worker->scan->headings;
   headings.Build(text.substr(0, std::min(n, static_cast<std::size_t>(lastPosition) + 1)));
   int previous = 0;
   const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
@@ -576,10 +613,13 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
 
   // The results as the page gets them.
   std::vector<SearchMark>& marks = worker->marks;
-  // A result's text, place, link and HTML, kept from one result to the next; the book's line
-  // formatting, set up once for all its results.
-  std::string snippet, place, link, html;
-  TextHtmlFormatter formatter(book);
+  // A result's text, place, link and HTML, and the line formatting, kept in the worker from one
+  // result and one book to the next.
+  BookScanBuffers& kept = *worker->scan;
+  std::string &snippet = kept.snippet, &place = kept.place, &link = kept.link, &html = kept.html;
+  if (kept.formatter) kept.formatter->SetBook(book);
+  else kept.formatter = std::make_unique<TextHtmlFormatter>(book);
+  TextHtmlFormatter& formatter = *kept.formatter;
   out.results.reserve(out.results.size() + entries.size());
   // About what a block takes: its stretch of text and some 600 bytes of markup around it.
   out.details.reserve(out.details.size() + entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640));

@@ -191,7 +191,7 @@ void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 
 
 bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
   // The index of the blocks kept while the search ran, into its channel.
-  for (const std::string& text : manager.PendingIndex()) page.WriteText(text, 1);
+  page.WriteText(manager.PendingIndex(), 1);
   std::string summary;
   const int written = manager.GetTotalHits();
   if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";
@@ -218,7 +218,7 @@ bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
     // The details, the page's largest part, go straight into the page file after the rest
     // (in its channels' own files otherwise, when the page file cannot be begun so).
     page.StreamBodyToPage();
-    for (const std::string& text : manager.PendingDetails()) page.WriteText(text, 0);
+    page.WriteText(manager.PendingDetails(), 0);
     if (manager.LimitParagraphDue()) WriteSearchLimitParagraph(page);
   }
   manager.ClearPendingResults();

@@ -29,6 +29,7 @@
 #include "search/SearchWordMatcher.h"
 
 struct BookRecord;
+struct BookScanBuffers;
 class ThreadsSearchManager;
 
 // One occurrence of a search word in the scanned text.
@@ -122,8 +123,8 @@ struct SearchRunParameters {
 
 class SearchWorker {
  public:
-  SearchWorker() = default;
-  ~SearchWorker() { FreeBuffers(); }
+  SearchWorker();
+  ~SearchWorker();
   SearchWorker(const SearchWorker&) = delete;
   SearchWorker& operator=(const SearchWorker&) = delete;
 
@@ -145,6 +146,7 @@ class SearchWorker {
   std::vector<SearchHit> hits;
   std::vector<SearchGroup> groups;
   std::vector<SearchMark> marks;
+  std::unique_ptr<BookScanBuffers> scan;  // the rest of what a book's search keeps (BookScan.h)
 };
 
 // The number of workers a search starts with: the machine's hardware threads, 1 to 64.
@@ -205,13 +207,13 @@ class ThreadsSearchManager {
   double PageZoom() const { return zoom_; }
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
-  // The result blocks appended so far, a text for each book with results, for the page's
-  // index (channel 1) and details (channel 0): they are kept here while the search runs and
-  // written into the page once, when it is finished (FinishSearchResultsPage), so that the
-  // page's largest part is written only once. limitParagraphDue: the limit was reached, and
-  // its paragraph follows the details.
-  const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
-  const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
+  // The result blocks appended so far, for the page's index (channel 1) and details (channel
+  // 0): they are kept here while the search runs, each in one text that grows as books are
+  // appended, and written into the page once, when it is finished (FinishSearchResultsPage),
+  // so that the page's largest part is written only once. limitParagraphDue: the limit was
+  // reached, and its paragraph follows the details.
+  const std::string& PendingIndex() const { return pendingIndex_; }
+  const std::string& PendingDetails() const { return pendingDetails_; }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 
@@ -235,6 +237,8 @@ class ThreadsSearchManager {
 
   // Takes the next table index, or -1 when the table is passed or the search stops.
   int NextBook();
+  // An empty outcome for a book: one appended before (its buffers kept), or a new one.
+  std::unique_ptr<BookSearchOutcome> TakeOutcome();
   // Hands a book's outcome over; appends every book that is next in table order.
   void Deposit(int tableIndex, std::unique_ptr<BookSearchOutcome> outcome);
   void AppendBook(int tableIndex, BookSearchOutcome& outcome);
@@ -263,11 +267,13 @@ class ThreadsSearchManager {
   std::atomic<int> resultsWritten_{0}, booksWithHits_{0}, booksScanned_{0};
   std::atomic<int> appended_{0};  // table indices appended in order
 
-  std::mutex slotsMutex_;   // guards slots_ and messages_
+  std::mutex slotsMutex_;   // guards slots_, spareOutcomes_ and messages_
   std::mutex appendMutex_;  // held by the worker appending to the page
   std::vector<std::unique_ptr<BookSearchOutcome>> slots_;
+  // Outcomes appended, emptied with their room kept, for the workers' next books: their large
+  // buffers then go from worker to worker rather than being given back and asked for again.
+  std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  std::string index_, details_;  // a book's blocks while they are appended
-  std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
+  std::string pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
   bool limitParagraphDue_ = false;
 };
