@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -186,9 +187,12 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
 
 // A result's link target, "E<table index>,<block index>,<place>", into out.
 void MakeResultLink(std::string& out, int tableIndex, int blockIndex, const std::string& place) {
-  char head[48];
-  const int n = std::snprintf(head, sizeof head, "E%d,%d,", tableIndex, blockIndex);
-  out.assign(head, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof head - 1));
+  char number[16];
+  out.assign(1, 'E');
+  out.append(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, tableIndex).ptr - number));
+  out += ',';
+  out.append(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, blockIndex).ptr - number));
+  out += ',';
   out += place;
 }
 

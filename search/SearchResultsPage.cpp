@@ -1,6 +1,7 @@
 #include "search/SearchResultsPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -100,6 +101,22 @@ void AppendEscapedAttribute(std::string& out, std::string_view s) {
   }
 }
 
+// "<head><the book's index, at least four digits>-->\n", as "%04d" writes the index.
+void AppendBlockMarker(std::string& out, std::string_view head, int tableIndex) {
+  out.append(head);
+  char digits[16];
+  if (tableIndex >= 0) {
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, tableIndex);
+    const std::size_t n = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    if (n < 4) out.append(4 - n, '0');
+    out.append(digits, n);
+  } else {
+    const int n = std::snprintf(digits, sizeof digits, "%04d", tableIndex);
+    out.append(digits, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof digits - 1));
+  }
+  out.append("-->\n", 4);
+}
+
 }  // namespace
 
 void AppendSearchResultBody(std::string& body, double zoom, std::string_view resultLink, std::string_view location,
@@ -142,15 +159,13 @@ void AppendSearchResultBody(std::string& body, double zoom, std::string_view res
 void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
                              const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
                              int anchor) {
-  char text[96];
-  int n = std::snprintf(text, sizeof text, "\n<!--beg_inx_%04d-->\n", tableIndex);
-  index.append(text, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof text - 1));
+  AppendBlockMarker(index, "\n<!--beg_inx_", tableIndex);
   // The location with its number, and its index text, in the thread's own buffers, kept from
   // one block to the next.
   char numberText[32];
   std::size_t numberLength = 0;
   if (numbering) {
-    n = std::snprintf(numberText, sizeof numberText, "[%02d] - ", number);
+    const int n = std::snprintf(numberText, sizeof numberText, "[%02d] - ", number);
     numberLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof numberText - 1);
   }
   const std::size_t locationLength = numberLength + result.location.size() + result.fileLabel.size();
@@ -170,8 +185,7 @@ void AppendSearchResultBlock(std::string& index, std::string& details, int table
     HtmlReport::AppendTocLink(index, std::string_view(whole, locationLength), true, anchor, kSearchIndexLevel);
   }
   index.append("\n<!--end_inx-->\n");
-  n = std::snprintf(text, sizeof text, "\n<!--beg_data_%04d-->\n", tableIndex);
-  details.append(text, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof text - 1));
+  AppendBlockMarker(details, "\n<!--beg_data_", tableIndex);
   HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
   details.append(body.substr(result.begin, result.numberAt - result.begin));
   details.append(numberText, numberLength);
@@ -191,7 +205,7 @@ void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 
 
 bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
   // The index of the blocks kept while the search ran, into its channel.
-  page.WriteText(manager.PendingIndex(), 1);
+  for (const std::string& text : manager.PendingIndex()) page.WriteText(text, 1);
   std::string summary;
   const int written = manager.GetTotalHits();
   if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";
@@ -218,7 +232,7 @@ bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
     // The details, the page's largest part, go straight into the page file after the rest
     // (in its channels' own files otherwise, when the page file cannot be begun so).
     page.StreamBodyToPage();
-    page.WriteText(manager.PendingDetails(), 0);
+    for (const std::string& text : manager.PendingDetails()) page.WriteText(text, 0);
     if (manager.LimitParagraphDue()) WriteSearchLimitParagraph(page);
   }
   manager.ClearPendingResults();

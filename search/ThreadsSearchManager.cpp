@@ -239,17 +239,22 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   }
   // The book's blocks join those of the books before it; the page gets them all at its end.
   // Room for them at once: what a block gets here is its anchor, its number and its markers.
-  // The texts grow by doubling, so that the few large blocks of memory they take are asked for
-  // only a few times in a search.
   int count = 0;
-  auto room = [](std::string& text, std::size_t more) {
-    if (text.capacity() - text.size() < more) text.reserve(std::max(text.size() + more, 2 * text.capacity()));
+  // A book's blocks go into the last of the texts when they fit in its room, else into a new
+  // text of at least a megabyte.
+  auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
+    constexpr std::size_t kTextRoom = 1 << 20;
+    if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
+      texts.emplace_back();
+      texts.back().reserve(std::max(more, kTextRoom));
+    }
+    return texts.back();
   };
   std::size_t indexRoom = 0;
   for (const PreparedSearchResult& r : outcome.results)
     indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
-  room(pendingIndex_, indexRoom);
-  room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
+  std::string& index = room(pendingIndex_, indexRoom);
+  std::string& details = room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
@@ -260,7 +265,7 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
       run_ = false;
       break;
     }
-    AppendSearchResultBlock(pendingIndex_, pendingDetails_, tableIndex, r, outcome.details, params_.numbering,
+    AppendSearchResultBlock(index, details, tableIndex, r, outcome.details, params_.numbering,
                             written, results_->GetTocCounter(kSearchIndexLevel, true));
   }
   if (count) ++booksWithHits_;
@@ -322,8 +327,8 @@ bool ThreadsSearchManager::FreeWorkers() {
 }
 
 void ThreadsSearchManager::ClearPendingResults() {
-  std::string().swap(pendingIndex_);
-  std::string().swap(pendingDetails_);
+  pendingIndex_.clear();
+  pendingDetails_.clear();
   limitParagraphDue_ = false;
 }
 

@@ -208,12 +208,12 @@ class ThreadsSearchManager {
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
   // The result blocks appended so far, for the page's index (channel 1) and details (channel
-  // 0): they are kept here while the search runs, each in one text that grows as books are
-  // appended, and written into the page once, when it is finished (FinishSearchResultsPage),
-  // so that the page's largest part is written only once. limitParagraphDue: the limit was
-  // reached, and its paragraph follows the details.
-  const std::string& PendingIndex() const { return pendingIndex_; }
-  const std::string& PendingDetails() const { return pendingDetails_; }
+  // 0): they are kept here while the search runs, in large texts filled one after the other
+  // (so that no block is copied again as they grow), and written into the page once, when it
+  // is finished (FinishSearchResultsPage), so that the page's largest part is written only
+  // once. limitParagraphDue: the limit was reached, and its paragraph follows the details.
+  const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
+  const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 
@@ -274,6 +274,6 @@ class ThreadsSearchManager {
   // buffers then go from worker to worker rather than being given back and asked for again.
   std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  std::string pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
+  std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
   bool limitParagraphDue_ = false;
 };
