@@ -238,10 +238,9 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
   // The book's blocks join those of the books before it; the page gets them all at its end.
-  // Room for them at once: what a block gets here is its anchor, its number and its markers.
-  int count = 0;
-  // A book's blocks go into the last of the texts when they fit in its room, else into a new
-  // text of at least a megabyte.
+  // Room for them at once (what a block gets here is its marker, anchor and number): a book's
+  // blocks go into the last of the texts when they fit in its room, else into a new text of at
+  // least a megabyte.
   auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
     constexpr std::size_t kTextRoom = 1 << 20;
     if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
@@ -255,6 +254,7 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
   std::string& index = room(pendingIndex_, indexRoom);
   std::string& details = room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
+  int count = 0;
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
