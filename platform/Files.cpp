@@ -274,6 +274,18 @@ bool MappedFile::Open(std::string_view path, std::uint64_t maxSize) {
   Close();
   const int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  const bool ok = MapDescriptor(fd, maxSize);
+  ::close(fd);
+  return ok;
+}
+
+bool MappedFile::OpenStream(std::FILE* file, std::uint64_t maxSize) {
+  Close();
+  const int fd = file ? ::fileno(file) : -1;
+  return fd >= 0 && MapDescriptor(fd, maxSize);
+}
+
+bool MappedFile::MapDescriptor(int fd, std::uint64_t maxSize) {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= maxSize;
   if (ok && st.st_size == 0) {
@@ -288,7 +300,6 @@ bool MappedFile::Open(std::string_view path, std::uint64_t maxSize) {
       open_ = true;
     }
   }
-  ::close(fd);
   return ok;
 }
 

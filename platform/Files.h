@@ -152,12 +152,19 @@ class MappedFile {
   MappedFile& operator=(MappedFile&& other) noexcept;
   // False for a missing or unreadable file and for a file longer than maxSize.
   bool Open(std::string_view path, std::uint64_t maxSize);
+  // The whole file an open stream reads, from its first byte wherever the stream stands; the
+  // stream stays open and untouched. False for a null stream, a stream that does not read a
+  // regular file (a pipe, a folder) and a file longer than maxSize; an empty file maps to no
+  // bytes.
+  bool OpenStream(std::FILE* file, std::uint64_t maxSize);
   void Close();
   const std::uint8_t* Data() const { return data_; }
   std::size_t Size() const { return size_; }
   bool IsOpen() const { return open_; }
 
  private:
+  bool MapDescriptor(int fd, std::uint64_t maxSize);
+
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   bool open_ = false;

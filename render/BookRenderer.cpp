@@ -1251,23 +1251,45 @@ void OpenWithChosenCommentaries(BookInfo* book, bool ask, std::int64_t position,
   RenderBook(shown, book, nullptr, pane, -1, 0);
 }
 
-void FormatTextAsHtml(std::string& out, std::string_view text, const BookInfo* book, int /*flag*/) {
-  out.clear();
+struct TextHtmlFormatter::Impl {
   LineFormat format;
-  format.vowelMode = VowelModeOf(GetBookCosmetics(book));
+};
+
+TextHtmlFormatter::TextHtmlFormatter(const BookInfo* book) : impl_(std::make_unique<Impl>()) {
+  impl_->format.vowelMode = VowelModeOf(GetBookCosmetics(book));
+}
+
+TextHtmlFormatter::~TextHtmlFormatter() = default;
+
+void TextHtmlFormatter::SetBook(const BookInfo* book) { impl_->format.vowelMode = VowelModeOf(GetBookCosmetics(book)); }
+
+void TextHtmlFormatter::Append(std::string& out, std::string_view text) {
+  const LineFormat& format = impl_->format;
+  // Each text starts as a new one: nothing its filters saw in a text before goes on into it.
+  format.ResetFilters();
   LineCursor cursor(text);
   std::string_view line;
   std::size_t start;
   bool firstOut = true;
   while (cursor.Next(line, start)) {
     if (line.empty()) continue;
-    if (!firstOut) out += "<BR>\n";
+    if (!firstOut) out.append("<BR>\n", 5);
     firstOut = false;
-    if (line[0] == '$') out += "<b>" + format.Format(TitleOfLine(line), TextSource::kBookName) + "</b>";
-    else if (HeadingLevel(line[0])) out += "<b>" + format.Format(HeadingName(line), TextSource::kBookName) + "</b>";
-    else if (IsLinkEscapeLine(line)) out += format.RenderEscape(line);
-    else out += format.Format(line);
+    if (line[0] == '$' || HeadingLevel(line[0])) {
+      out.append("<b>", 3);
+      format.AppendTo(out, line[0] == '$' ? TitleOfLine(line) : HeadingName(line), TextSource::kBookName);
+      out.append("</b>", 4);
+    } else if (IsLinkEscapeLine(line)) {
+      out += format.RenderEscape(line);
+    } else {
+      format.AppendTo(out, line);
+    }
   }
+}
+
+void FormatTextAsHtml(std::string& out, std::string_view text, const BookInfo* book, int /*flag*/) {
+  out.clear();
+  TextHtmlFormatter(book).Append(out, text);
 }
 
 void GetCombinedFileLabel(std::string& out, const BookInfo* book, int fileIndex) {

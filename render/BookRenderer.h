@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,23 @@ void GetFastBookPath(std::string& out, const BookInfo* book);
 // The HTML of every line of a text as the renderer formats book lines, without references,
 // comments or markers: heading lines in bold, escape lines as links, lines joined by "<BR>".
 void FormatTextAsHtml(std::string& out, std::string_view text, const BookInfo* book, int flag = 0);
+// FormatTextAsHtml for many texts of one book (the search's snippets): the line formatting is
+// set up once, and each text's HTML appended to out, the same as FormatTextAsHtml gives it.
+class TextHtmlFormatter {
+ public:
+  explicit TextHtmlFormatter(const BookInfo* book);
+  ~TextHtmlFormatter();
+  TextHtmlFormatter(const TextHtmlFormatter&) = delete;
+  TextHtmlFormatter& operator=(const TextHtmlFormatter&) = delete;
+  void Append(std::string& out, std::string_view text);
+  // The texts that follow are of that book (of the same search: what the formatting takes from
+  // the program's settings stays as it was set up).
+  void SetBook(const BookInfo* book);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 // The label of layer fileIndex (0 = the main text) of a combined book: its Suffix in
 // parentheses, or the Suffix as it is when it already holds a '('.
 void GetCombinedFileLabel(std::string& out, const BookInfo* book, int fileIndex);

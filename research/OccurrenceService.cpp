@@ -1,13 +1,12 @@
 #include "research/OccurrenceService.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "foundation/config/ConfigFile.h"
 #include "foundation/pages/HtmlReport.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "research/ServiceExecutor.h"
 
 using cp1255::W;
@@ -27,33 +27,24 @@ namespace {
 class BookBytes {
  public:
   explicit BookBytes(std::FILE* file) {
-    const int fd = ::fileno(file);
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      size_ = static_cast<std::size_t>(st.st_size);
-      void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (p != MAP_FAILED) {
-        map_ = static_cast<const char*>(p);
-        return;
-      }
-    }
-    size_ = 0;
-    copy_.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    if (map_.OpenStream(file, SIZE_MAX) && map_.Size() > 0) return;
+    map_.Close();
+    const long long size = plat::OpenFileSize(file);
+    copy_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     std::size_t n = copy_.empty() ? 0 : std::fread(copy_.data(), 1, copy_.size(), file);
     copy_.resize(n);
     char buf[1 << 16];
     while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) copy_.append(buf, n);  // a stream that grew
   }
-  ~BookBytes() {
-    if (map_) ::munmap(const_cast<char*>(map_), size_);
-  }
   BookBytes(const BookBytes&) = delete;
   BookBytes& operator=(const BookBytes&) = delete;
-  std::string_view View() const { return map_ ? std::string_view(map_, size_) : std::string_view(copy_); }
+  std::string_view View() const {
+    return map_.Size() > 0 ? std::string_view(reinterpret_cast<const char*>(map_.Data()), map_.Size())
+                           : std::string_view(copy_);
+  }
 
  private:
-  const char* map_ = nullptr;
-  std::size_t size_ = 0;
+  plat::MappedFile map_;
   std::string copy_;
 };
 

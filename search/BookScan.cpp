@@ -1,13 +1,18 @@
 #include "search/BookScan.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/utils.h"
@@ -20,6 +25,7 @@
 #include "platform/Files.h"
 #include "render/BookRenderer.h"
 #include "render/BookTextFilters.h"
+#include "search/SearchResultsPage.h"
 
 namespace {
 
@@ -124,9 +130,11 @@ void RestoreLinkBrackets(std::string& html) {
   }
 }
 
-// The snippet of a result as HTML, the found-word links kept, into html. The steps between
-// work in the calling thread's own buffers, kept from one result to the next.
-void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* book, bool removePlusAndBackslash) {
+// The snippet of a result as HTML, the found-word links kept, into html (emptied first), with
+// the book's line formatting. The steps between work in the calling thread's own buffers, kept
+// from one result to the next.
+void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatter& formatter,
+                   bool removePlusAndBackslash) {
   thread_local std::string s, stripped, replaced;
   std::size_t skip = 0;
   while (skip < snippet.size() && IsPointChar(snippet[skip])) ++skip;
@@ -172,15 +180,19 @@ void SnippetToHtml(std::string& html, std::string_view snippet, const BookInfo* 
   }
   // The found-word links are the page's own: they go through the line formatting as the link
   // bytes, so that its filter of the book's active content leaves them alone.
-  FormatTextAsHtml(html, s, book);
+  html.clear();
+  formatter.Append(html, s);
   RestoreLinkBrackets(html);
 }
 
 // A result's link target, "E<table index>,<block index>,<place>", into out.
 void MakeResultLink(std::string& out, int tableIndex, int blockIndex, const std::string& place) {
-  char head[48];
-  const int n = std::snprintf(head, sizeof head, "E%d,%d,", tableIndex, blockIndex);
-  out.assign(head, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof head - 1));
+  char number[16];
+  out.assign(1, 'E');
+  out.append(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, tableIndex).ptr - number));
+  out += ',';
+  out.append(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, blockIndex).ptr - number));
+  out += ',';
   out += place;
 }
 
@@ -274,29 +286,76 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   return snippet.size();
 }
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2ForMarks() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Hands every '@', '#', '~' and '$' of the first bytes of base, sixty-four at a time, to take;
+// returns where it stopped (the rest is shorter than sixty-four bytes).
+template <class Take>
+__attribute__((target("avx2"))) std::size_t ScanHeadingMarksAvx2(const char* base, std::size_t n, Take& take) {
+  const __m256i atMark = _mm256_set1_epi8('@'), hash = _mm256_set1_epi8('#'), tilde = _mm256_set1_epi8('~'),
+                dollar = _mm256_set1_epi8('$');
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 32));
+    const __m256i a = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, atMark), _mm256_cmpeq_epi8(v, hash)),
+                                      _mm256_or_si256(_mm256_cmpeq_epi8(v, tilde), _mm256_cmpeq_epi8(v, dollar)));
+    const __m256i b = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(w, atMark), _mm256_cmpeq_epi8(w, hash)),
+                                      _mm256_or_si256(_mm256_cmpeq_epi8(w, tilde), _mm256_cmpeq_epi8(w, dollar)));
+    const __m256i any = _mm256_or_si256(a, b);
+    if (_mm256_testz_si256(any, any)) continue;
+    std::uint64_t mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(a)) |
+                         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32);
+    for (; mask; mask &= mask - 1) take(i + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 void HeadingLineIndex::Build(std::string_view text) {
   for (std::vector<int>* v : {&at, &atBlank, &chapter, &sub, &title}) v->clear();
   const char* base = text.data();
   const std::size_t n = text.size();
-  for (char mark : {'@', '#', '~', '$'}) {
-    std::size_t i = 0;
-    while (i < n) {
-      const void* f = std::memchr(base + i, mark, n - i);
-      if (!f) break;
-      const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(f) - base);
-      i = k + 1;
-      if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') continue;
-      const int pos = static_cast<int>(k);
-      switch (mark) {
-        case '@':
-          at.push_back(pos);
-          if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
-          break;
-        case '#': chapter.push_back(pos); break;
-        case '~': sub.push_back(pos); break;
-        default: title.push_back(pos); break;
-      }
+  // One pass for the four marks: those that begin a line are listed.
+  auto take = [&](std::size_t k) {
+    if (k > 0 && base[k - 1] != '\n' && base[k - 1] != '\r') return;
+    const int pos = static_cast<int>(k);
+    switch (base[k]) {
+      case '@':
+        at.push_back(pos);
+        if (k + 1 < n && base[k + 1] == ' ') atBlank.push_back(pos);
+        break;
+      case '#': chapter.push_back(pos); break;
+      case '~': sub.push_back(pos); break;
+      default: title.push_back(pos); break;
     }
+  };
+  std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2ForMarks()) i = ScanHeadingMarksAvx2(base, n, take);
+#endif
+#if defined(__SSE2__)
+  const __m128i atMark = _mm_set1_epi8('@'), hash = _mm_set1_epi8('#'), tilde = _mm_set1_epi8('~'),
+                dollar = _mm_set1_epi8('$');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, atMark), _mm_cmpeq_epi8(v, hash)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, tilde), _mm_cmpeq_epi8(v, dollar)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any)); mask; mask &= mask - 1)
+      take(i + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = base[i];
+    if (c == '@' || c == '#' || c == '~' || c == '$') take(i);
   }
 }
 
@@ -527,7 +586,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   int lastPosition = 0;
   for (const SearchGroup& g : groups)
     lastPosition = std::max(lastPosition, hits[static_cast<std::size_t>(g.first)].position);
-  HeadingLineIndex headings;
+  HeadingLineIndex& headings = worker->scan->headings;
   headings.Build(text.substr(0, std::min(n, static_cast<std::size_t>(lastPosition) + 1)));
   int previous = 0;
   const int radius = skip ? par.snippetWidth * 16 / 10 : par.snippetWidth;
@@ -558,8 +617,16 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
 
   // The results as the page gets them.
   std::vector<SearchMark>& marks = worker->marks;
-  // A result's text, place and link, kept from one result to the next.
-  std::string snippet, place, link;
+  // A result's text, place, link and HTML, and the line formatting, kept in the worker from one
+  // result and one book to the next.
+  BookScanBuffers& kept = *worker->scan;
+  std::string &snippet = kept.snippet, &place = kept.place, &link = kept.link, &html = kept.html;
+  if (kept.formatter) kept.formatter->SetBook(book);
+  else kept.formatter = std::make_unique<TextHtmlFormatter>(book);
+  TextHtmlFormatter& formatter = *kept.formatter;
+  out.results.reserve(out.results.size() + entries.size());
+  // About what a block takes: its stretch of text and some 600 bytes of markup around it.
+  out.details.reserve(out.details.size() + entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640));
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
     SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;
@@ -617,10 +684,15 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     }
     place = e.place;
     SetHitPlaceNumber(place, -1);
-    MakeResultLink(result.resultLink, tableIndex, book->blockIndex, place);
-    SnippetToHtml(result.snippetHtml, snippet, book, vowelMode == 2);
+    MakeResultLink(link, tableIndex, book->blockIndex, place);
+    SnippetToHtml(html, snippet, formatter, vowelMode == 2);
     // " ..." only when text follows the snippet (not just the book's last line end).
-    result.moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
+    const bool moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
+    // The block's own part goes straight into the book's text of blocks.
+    result.begin = out.details.size();
+    AppendSearchResultBody(out.details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
+                           &result.numberAt);
+    result.end = out.details.size();
     out.results.push_back(std::move(result));
   }
   return static_cast<int>(out.results.size());

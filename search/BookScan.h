@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "render/BookRenderer.h"
 #include "search/ThreadsSearchManager.h"
 
 struct BookInfo;
@@ -21,12 +23,6 @@ struct HeadingMemory {
   std::string subHeading;
 };
 
-// Reads and searches one book into out; returns its count of results.
-int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSearchOutcome& out);
-// Matches the scanned text (from the title line on) and makes the book's results.
-int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableIndex, SearchWorker* worker,
-                         BookSearchOutcome& out);
-
 // Where the lines of a text that locate a result start: lines beginning with '@' (and those
 // with '@' and a blank), '#', '~' and '$', each list ascending. Built once for a book that has
 // results, so that locating them needs no walk back over the book.
@@ -34,6 +30,20 @@ struct HeadingLineIndex {
   std::vector<int> at, atBlank, chapter, sub, title;
   void Build(std::string_view text);
 };
+
+// What searching a book keeps in its worker for the next book: the heading-line index, a
+// result's texts, and the line formatting, set up at the worker's first book of a search.
+struct BookScanBuffers {
+  HeadingLineIndex headings;
+  std::string snippet, place, link, html;
+  std::unique_ptr<TextHtmlFormatter> formatter;
+};
+
+// Reads and searches one book into out; returns its count of results.
+int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSearchOutcome& out);
+// Matches the scanned text (from the title line on) and makes the book's results.
+int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableIndex, SearchWorker* worker,
+                         BookSearchOutcome& out);
 
 // The location of the result at position (previous: the position of the book's previous
 // result, 0 for the first): title, heading and sub-heading. *offset gets the position's

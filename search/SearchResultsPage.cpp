@@ -1,7 +1,9 @@
 #include "search/SearchResultsPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/draw/Color.h"
@@ -99,60 +101,101 @@ void AppendEscapedAttribute(std::string& out, std::string_view s) {
   }
 }
 
+// "<head><the book's index, at least four digits>-->\n", as "%04d" writes the index.
+void AppendBlockMarker(std::string& out, std::string_view head, int tableIndex) {
+  out.append(head);
+  char digits[16];
+  if (tableIndex >= 0) {
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, tableIndex);
+    const std::size_t n = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    if (n < 4) out.append(4 - n, '0');
+    out.append(digits, n);
+  } else {
+    const int n = std::snprintf(digits, sizeof digits, "%04d", tableIndex);
+    out.append(digits, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof digits - 1));
+  }
+  out.append("-->\n", 4);
+}
+
 }  // namespace
 
-void AppendSearchResultBlock(std::string& index, std::string& details, double zoom, int tableIndex,
-                             const PreparedSearchResult& result, bool numbering, int number, int anchor) {
-  char text[96];
-  std::snprintf(text, sizeof text, "\n<!--beg_inx_%04d-->\n", tableIndex);
-  index += text;
-  std::snprintf(text, sizeof text, "\n<!--beg_data_%04d-->\n", tableIndex);
-  details += text;
-  // The location and its index text in the thread's own buffers, kept from one block to the
-  // next.
-  thread_local std::string location, shortened;
-  location.clear();
-  if (numbering) {
-    std::snprintf(text, sizeof text, "[%02d] - ", number);
-    location = text;
-  }
-  location += result.location;
-  location += result.fileLabel;
-  std::string_view indexText = location;
-  if (location.size() >= kIndexTextLimit) {
-    shortened.assign(location, 0, kIndexTextLimit);
-    shortened += " ...";
-    indexText = shortened;
-  }
-  HtmlReport::AppendTocLink(index, indexText, true, anchor, kSearchIndexLevel);
-  HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
-  index += "\n<!--end_inx-->\n";
+void AppendSearchResultBody(std::string& body, double zoom, std::string_view resultLink, std::string_view location,
+                            std::string_view fileLabel, std::string_view snippetHtml, bool moreText,
+                            std::size_t* numberAt) {
   // The block's text size (22 scaled by the zoom) holds for the whole block, its paragraphs
   // and rule among them, so it is a block of its own, closed with the block: a span round
   // paragraphs cannot be closed by the parser and would nest every next block one level
   // deeper, which a page of thousands of results cannot be laid out with. The block keeps the
   // margins of its paragraphs and rule within itself (flow-root), as the page always spaced
   // its blocks. The location link has a background span and a colour span.
-  details += "<div style=\"display:flow-root; ";
+  static constexpr std::string_view kOpen = "<div style=\"display:flow-root; ";
+  static constexpr std::string_view kLink =
+      "\">\n<P>\n<span style=\"background-color:#FFF0C8;\"><span style=\"color:#FFFFFF;\"><B><U><a href=\"#";
+  static constexpr std::string_view kLocation = "!\">";
+  static constexpr std::string_view kSnippet = "</a>\n<BR></U></B></span></span>";
+  static constexpr std::string_view kMore = " ...";
+  static constexpr std::string_view kEnd = "<BR><BR><BR><HR>\n</div>\n<!--end_data-->\n";
+  char size[40];
+  std::size_t sizeLength = 0;
   const int scaled = static_cast<int>(22 * zoom / 100.0);
   if (scaled != 0) {
-    std::snprintf(text, sizeof text, "font-size:%dpx; ", scaled);
-    details += text;
+    const int n = std::snprintf(size, sizeof size, "font-size:%dpx; ", scaled);
+    sizeLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof size - 1);
   }
-  details += "\">\n<P>\n<span style=\"background-color:#FFF0C8;\"><span style=\"color:#FFFFFF;\"><B><U><a href=\"#";
-  AppendEscapedAttribute(details, result.resultLink);
-  details += "!\">";
-  details += location;
-  details += "</a>\n<BR></U></B></span></span>";
-  details += result.snippetHtml;
-  if (result.moreText) details += " ...";
-  details += "<BR><BR><BR><HR>\n</div>\n<!--end_data-->\n";
+  body.append(kOpen);
+  body.append(size, sizeLength);
+  body.append(kLink);
+  AppendEscapedAttribute(body, resultLink);
+  body.append(kLocation);
+  if (numberAt) *numberAt = body.size();
+  body.append(location);
+  body.append(fileLabel);
+  body.append(kSnippet);
+  body.append(snippetHtml);
+  if (moreText) body.append(kMore);
+  body.append(kEnd);
 }
 
-void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
-                            int number) {
+void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
+                             const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
+                             int anchor) {
+  AppendBlockMarker(index, "\n<!--beg_inx_", tableIndex);
+  // The location with its number, and its index text, in the thread's own buffers, kept from
+  // one block to the next.
+  char numberText[32];
+  std::size_t numberLength = 0;
+  if (numbering) {
+    const int n = std::snprintf(numberText, sizeof numberText, "[%02d] - ", number);
+    numberLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof numberText - 1);
+  }
+  const std::size_t locationLength = numberLength + result.location.size() + result.fileLabel.size();
+  if (locationLength >= kIndexTextLimit) {
+    thread_local std::string shortened;
+    shortened.assign(numberText, numberLength);
+    shortened += result.location;
+    shortened += result.fileLabel;
+    shortened.resize(kIndexTextLimit);
+    shortened += " ...";
+    HtmlReport::AppendTocLink(index, shortened, true, anchor, kSearchIndexLevel);
+  } else {
+    char whole[kIndexTextLimit];
+    std::memcpy(whole, numberText, numberLength);
+    std::memcpy(whole + numberLength, result.location.data(), result.location.size());
+    std::memcpy(whole + numberLength + result.location.size(), result.fileLabel.data(), result.fileLabel.size());
+    HtmlReport::AppendTocLink(index, std::string_view(whole, locationLength), true, anchor, kSearchIndexLevel);
+  }
+  index.append("\n<!--end_inx-->\n");
+  AppendBlockMarker(details, "\n<!--beg_data_", tableIndex);
+  HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
+  details.append(body.substr(result.begin, result.numberAt - result.begin));
+  details.append(numberText, numberLength);
+  details.append(body.substr(result.numberAt, result.end - result.numberAt));
+}
+
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result,
+                            std::string_view body, bool numbering, int number) {
   std::string index, details;
-  AppendSearchResultBlock(index, details, page.Zoom(), tableIndex, result, numbering, number,
+  AppendSearchResultBlock(index, details, tableIndex, result, body, numbering, number,
                           page.GetTocCounter(kSearchIndexLevel, true));
   page.WriteText(index, 1);
   page.WriteText(details, 0);

@@ -33,14 +33,22 @@ bool BeginSearchResultsPage(HtmlReport& page, const std::string& path, std::stri
 void WriteSearchPageHead(HtmlReport& page, ThreadsSearchManager& manager, const SearchPageHead& head);
 // The level of the index entries' numbered anchors.
 inline constexpr int kSearchIndexLevel = 99;
+// The part of a result block that depends on no other result, appended to body: from the
+// block's division to its end; *numberAt gets where the running number goes (before the
+// location). The worker that searched the book makes it.
+void AppendSearchResultBody(std::string& body, double zoom, std::string_view resultLink, std::string_view location,
+                            std::string_view fileLabel, std::string_view snippetHtml, bool moreText,
+                            std::size_t* numberAt);
 // One result block's text for channel 1 (index) and channel 0 (details), as the page writer
-// would write it at the zoom: tableIndex the book's index, number the result's running number,
-// anchor the number of its index entry's anchor.
-void AppendSearchResultBlock(std::string& index, std::string& details, double zoom, int tableIndex,
-                             const PreparedSearchResult& result, bool numbering, int number, int anchor);
+// would write it: tableIndex the book's index, body the text that holds the result's part
+// (AppendSearchResultBody), number the result's running number, anchor the number of its index
+// entry's anchor.
+void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
+                             const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
+                             int anchor);
 // Appends one result block (tableIndex: the book's index; number: the result's running number).
-void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, bool numbering,
-                            int number);
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result,
+                            std::string_view body, bool numbering, int number);
 // The limit paragraph, into channel 0.
 void WriteSearchLimitParagraph(HtmlReport& page);
 // After the search ended: the summary into the gap, the index closed, the details left out

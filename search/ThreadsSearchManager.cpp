@@ -32,6 +32,10 @@ void GrowableBuffer::Free() {
   capacity_ = 0;
 }
 
+SearchWorker::SearchWorker() : scan(std::make_unique<BookScanBuffers>()) {}
+
+SearchWorker::~SearchWorker() { FreeBuffers(); }
+
 void SearchWorker::FreeBuffers() {
   text.Free();
   snippet.Free();
@@ -40,6 +44,7 @@ void SearchWorker::FreeBuffers() {
   std::vector<SearchHit>().swap(hits);
   std::vector<SearchGroup>().swap(groups);
   std::vector<SearchMark>().swap(marks);
+  scan = std::make_unique<BookScanBuffers>();
 }
 
 int SearchWorkerCountForThisMachine() {
@@ -56,8 +61,10 @@ void SearchWorkerLoop(SearchWorker* worker) {
     if (worker) worker->running = false;
     return;
   }
+  // The line formatting is set up anew for each search, from the settings of its time.
+  worker->scan->formatter.reset();
   for (int i = m->NextBook(); i >= 0; i = m->NextBook()) {
-    auto outcome = std::make_unique<BookSearchOutcome>();
+    std::unique_ptr<BookSearchOutcome> outcome = m->TakeOutcome();
     BookRecord* record = g_BookTable.At(i);
     bool alias = false;
     if (record) {
@@ -132,8 +139,10 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
     skipMatchers_.emplace_back(w, true);
   }
   results_ = resultsPage ? resultsPage : &page;
+  zoom_ = results_->Zoom();
   slots_.clear();
   slots_.resize(order_.size());
+  spareOutcomes_.clear();
   messages_.clear();
   nextBook_ = 0;
   appended_ = 0;
@@ -174,6 +183,18 @@ int ThreadsSearchManager::NextBook() {
   return order_[static_cast<std::size_t>(k)];
 }
 
+std::unique_ptr<BookSearchOutcome> ThreadsSearchManager::TakeOutcome() {
+  {
+    std::lock_guard<std::mutex> lock(slotsMutex_);
+    if (!spareOutcomes_.empty()) {
+      std::unique_ptr<BookSearchOutcome> spare = std::move(spareOutcomes_.back());
+      spareOutcomes_.pop_back();
+      return spare;
+    }
+  }
+  return std::make_unique<BookSearchOutcome>();
+}
+
 void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOutcome> outcome) {
   {
     std::lock_guard<std::mutex> lock(slotsMutex_);
@@ -196,6 +217,12 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
       }
       if (!limitReached_) AppendBook(order_[static_cast<std::size_t>(k)], *next);
       appended_ = k + 1;
+      next->searched = false;
+      next->results.clear();
+      next->details.clear();
+      next->messages.clear();
+      std::lock_guard<std::mutex> lock(slotsMutex_);
+      spareOutcomes_.push_back(std::move(next));
     }
     append.unlock();
     std::lock_guard<std::mutex> lock(slotsMutex_);
@@ -211,10 +238,23 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
   // The book's blocks join those of the books before it; the page gets them all at its end.
+  // Room for them at once (what a block gets here is its marker, anchor and number): a book's
+  // blocks go into the last of the texts when they fit in its room, else into a new text of at
+  // least a megabyte.
+  auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
+    constexpr std::size_t kTextRoom = 1 << 20;
+    if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
+      texts.emplace_back();
+      texts.back().reserve(std::max(more, kTextRoom));
+    }
+    return texts.back();
+  };
+  std::size_t indexRoom = 0;
+  for (const PreparedSearchResult& r : outcome.results)
+    indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
+  std::string& index = room(pendingIndex_, indexRoom);
+  std::string& details = room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
   int count = 0;
-  index_.clear();
-  details_.clear();
-  const double zoom = results_->Zoom();
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
@@ -225,11 +265,9 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
       run_ = false;
       break;
     }
-    AppendSearchResultBlock(index_, details_, zoom, tableIndex, r, params_.numbering, written,
-                            results_->GetTocCounter(kSearchIndexLevel, true));
+    AppendSearchResultBlock(index, details, tableIndex, r, outcome.details, params_.numbering,
+                            written, results_->GetTocCounter(kSearchIndexLevel, true));
   }
-  if (!index_.empty()) pendingIndex_.push_back(std::move(index_));
-  if (!details_.empty()) pendingDetails_.push_back(std::move(details_));
   if (count) ++booksWithHits_;
   ++booksScanned_;
 }

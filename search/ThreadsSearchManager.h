@@ -29,6 +29,7 @@
 #include "search/SearchWordMatcher.h"
 
 struct BookRecord;
+struct BookScanBuffers;
 class ThreadsSearchManager;
 
 // One occurrence of a search word in the scanned text.
@@ -85,20 +86,24 @@ struct SearchResultEntry {
   int source = 0;         // the hit or hit group it was made from
 };
 
-// A result of a book as the page gets it; what depends on the results before it (the
-// running number, the limit) is added when it is appended.
+// A result of a book as the page gets it. Its block's text is made by the worker that searched
+// the book, into the book's outcome (details), all but what depends on the results before it
+// (its anchor and its running number), which is added when it is appended.
 struct PreparedSearchResult {
   std::string location;    // without its running number and without the file label
   std::string fileLabel;   // " (label)" of a combined book's later file, or empty
-  std::string resultLink;  // "E%d,%d,%s" with the place's number -1
-  std::string snippetHtml;
-  bool moreText = false;   // the snippet ends before the end of the book's text
+  // The block's text in the outcome's details: [begin, numberAt) and [numberAt, end), the
+  // running number (when numbered) between them.
+  std::size_t begin = 0;
+  std::size_t numberAt = 0;
+  std::size_t end = 0;
 };
 
 // What searching one book gave.
 struct BookSearchOutcome {
   bool searched = false;  // in scope and searched (counts as scanned)
   std::vector<PreparedSearchResult> results;
+  std::string details;    // the results' block texts, one after the other
   std::vector<std::string> messages;
 };
 
@@ -118,8 +123,8 @@ struct SearchRunParameters {
 
 class SearchWorker {
  public:
-  SearchWorker() = default;
-  ~SearchWorker() { FreeBuffers(); }
+  SearchWorker();
+  ~SearchWorker();
   SearchWorker(const SearchWorker&) = delete;
   SearchWorker& operator=(const SearchWorker&) = delete;
 
@@ -141,6 +146,7 @@ class SearchWorker {
   std::vector<SearchHit> hits;
   std::vector<SearchGroup> groups;
   std::vector<SearchMark> marks;
+  std::unique_ptr<BookScanBuffers> scan;  // the rest of what a book's search keeps (BookScan.h)
 };
 
 // The number of workers a search starts with: the machine's hardware threads, 1 to 64.
@@ -197,13 +203,15 @@ class ThreadsSearchManager {
   bool LimitReached() const { return limitReached_.load(); }
   bool StoppedByUser() const { return stoppedByUser_; }
   int ResultLimit() const { return params_.resultLimit; }
+  // The zoom of the results page the search writes into, as it was when the search started.
+  double PageZoom() const { return zoom_; }
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
-  // The result blocks appended so far, a text for each book with results, for the page's
-  // index (channel 1) and details (channel 0): they are kept here while the search runs and
-  // written into the page once, when it is finished (FinishSearchResultsPage), so that the
-  // page's largest part is written only once. limitParagraphDue: the limit was reached, and
-  // its paragraph follows the details.
+  // The result blocks appended so far, for the page's index (channel 1) and details (channel
+  // 0): they are kept here while the search runs, in large texts filled one after the other
+  // (so that no block is copied again as they grow), and written into the page once, when it
+  // is finished (FinishSearchResultsPage), so that the page's largest part is written only
+  // once. limitParagraphDue: the limit was reached, and its paragraph follows the details.
   const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
   const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
@@ -229,6 +237,8 @@ class ThreadsSearchManager {
 
   // Takes the next table index, or -1 when the table is passed or the search stops.
   int NextBook();
+  // An empty outcome for a book: one appended before (its buffers kept), or a new one.
+  std::unique_ptr<BookSearchOutcome> TakeOutcome();
   // Hands a book's outcome over; appends every book that is next in table order.
   void Deposit(int tableIndex, std::unique_ptr<BookSearchOutcome> outcome);
   void AppendBook(int tableIndex, BookSearchOutcome& outcome);
@@ -246,6 +256,7 @@ class ThreadsSearchManager {
   SearchWorker* workers_[kMaxSearchWorkers] = {};
   int workerCount_ = 0;
   HtmlReport* results_ = nullptr;
+  double zoom_ = 100;
 
   std::atomic<bool> run_{false};
   std::atomic<bool> idle_{true};
@@ -256,11 +267,13 @@ class ThreadsSearchManager {
   std::atomic<int> resultsWritten_{0}, booksWithHits_{0}, booksScanned_{0};
   std::atomic<int> appended_{0};  // table indices appended in order
 
-  std::mutex slotsMutex_;   // guards slots_ and messages_
+  std::mutex slotsMutex_;   // guards slots_, spareOutcomes_ and messages_
   std::mutex appendMutex_;  // held by the worker appending to the page
   std::vector<std::unique_ptr<BookSearchOutcome>> slots_;
+  // Outcomes appended, emptied with their room kept, for the workers' next books: their large
+  // buffers then go from worker to worker rather than being given back and asked for again.
+  std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  std::string index_, details_;  // a book's blocks while they are appended
   std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
   bool limitParagraphDue_ = false;
 };

@@ -271,6 +271,44 @@ TEST_F(FilesTest, MappedFileReadsTheBytesInPlace) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), 4), bytes);
 }
 
+// A stream's file mapped: a normal file whole, however far the stream has read, an empty
+// file as no bytes, and no mapping for a missing file, a folder or a file over the limit.
+TEST_F(FilesTest, MappedFileOfAnOpenStream) {
+  const std::string path = plat::JoinPath(dir, "ספר.txt");
+  const std::string bytes("first line\r\nsecond\0line\xf9", 24);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
+  std::FILE* f = plat::OpenFile(path, "rb");
+  ASSERT_NE(f, nullptr);
+  char head[5];
+  ASSERT_EQ(std::fread(head, 1, 5, f), 5u);
+  plat::MappedFile file;
+  ASSERT_TRUE(file.OpenStream(f, 100));
+  ASSERT_EQ(file.Size(), bytes.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), bytes);
+  // The stream reads on from where it stood; the mapping outlives the stream.
+  EXPECT_EQ(std::fgetc(f), ' ');
+  EXPECT_FALSE(plat::MappedFile().OpenStream(f, bytes.size() - 1));  // longer than allowed
+  std::fclose(f);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), bytes);
+
+  const std::string empty = plat::JoinPath(dir, "empty.txt");
+  ASSERT_TRUE(plat::WriteFileAtomic(empty, ""));
+  f = plat::OpenFile(empty, "rb");
+  ASSERT_NE(f, nullptr);
+  plat::MappedFile none;
+  EXPECT_TRUE(none.OpenStream(f, 100));
+  EXPECT_TRUE(none.IsOpen());
+  EXPECT_EQ(none.Size(), 0u);
+  std::fclose(f);
+
+  EXPECT_EQ(plat::OpenFile(plat::JoinPath(dir, "missing.txt"), "rb"), nullptr);
+  EXPECT_FALSE(plat::MappedFile().OpenStream(nullptr, 100));
+  if (std::FILE* folder = plat::OpenFile(dir, "rb")) {
+    EXPECT_FALSE(plat::MappedFile().OpenStream(folder, 100));
+    std::fclose(folder);
+  }
+}
+
 TEST(Folders, SafeToEmpty) {
   EXPECT_FALSE(plat::IsSafeFolderToEmpty(""));
   EXPECT_FALSE(plat::IsSafeFolderToEmpty("/"));

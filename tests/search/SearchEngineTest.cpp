@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -662,4 +665,139 @@ TEST_F(SearchEngineFixture, BookMarkupAroundAHitStaysOutOfThePage) {
   EXPECT_EQ(run.page.find("onclick"), std::string::npos);
   EXPECT_EQ(run.page.find("#x!"), std::string::npos);
   EXPECT_NE(run.page.find("RGB(255,245,50);'>" + H("מים") + "</a>"), std::string::npos) << cp1255::ToUtf8(run.page);
+}
+
+// ---- Pages kept byte for byte -------------------------------------------------------------
+
+// Results pages compared with pages the engine wrote before, kept as their size and hash in
+// tests/search/pages/ (the folders' paths written as "@ROOT@" and "@SOURCE@"). A change to the
+// engine or the page writer that alters a single byte of a results page fails here. After a
+// change that is meant to alter the pages, DI7_UPDATE_PAGES=1 rewrites what is kept (and
+// DI7_KEEP_PAGES=<folder> writes the pages there, to look at the difference).
+namespace {
+
+std::uint64_t Fnv1a(std::string_view s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+void ReplaceEvery(std::string& page, const std::string& from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t p = page.find(from); p != std::string::npos; p = page.find(from, p + to.size()))
+    page.replace(p, from.size(), to);
+}
+
+// A book with every kind of line and markup the snippets are formatted from: headings of
+// every level and a second title line, brackets doubled to quadrupled, macro calls, link
+// escapes, tags around and inside words, points and the marks between them, and all three
+// line ends.
+std::string MixedBook(int id, std::string_view cosmetics, int chapters) {
+  std::string body;
+  for (int c = 1; c <= chapters; ++c) {
+    const std::string n = std::to_string(c);
+    body += "^ חלק " + n + "\n~ שמות פרק-" + n + "\n! {א}\n";
+    body += "<TF>בְּרֵאשִׁ+\\\\++\\ית בָּרָ\\\\\\א אֱלֹהִ+\\+\\ים</TF> אֵת +\\+\\ הַשָּׁמַיִם מים:\n";
+    body += "וְהָאָרֶץ \"תֹהוּ\" & <b>בֹהוּ</b> מים <img src=\"../Pics/x.gif\"> <<מים>> ((מים)) [[[מים]]] {{{{מים}}}}\n";
+    body += "טקסט @m(1,(2)) מים @ לבד @x בלי קריאה @open( AA מים BB CC DD EE FF\n";
+    body += "<!--exaBDMHMH-->ויכלו מים\n<!--exbroken מים\n   \t \n\n";
+    body += "# כותרת \"עם\" מרכאות <b>ו</b>תג #!\nמאימתי קורין מ<i>י</i>ם את שמע\n@ משנה " + n + "\n";
+    body += "והארץ היתה מים <a href=\"#x\">אלהים</a> <script>x()</script>\n$ כותר ביניים מים\n";
+    body += "<!--exaADMHCGNGKDADADADBDADADCDNCDCEPIPHPACAOMH-->לפרק מים\n";
+  }
+  std::string text = Book(id, cosmetics, "ספר מעורב", body);
+  // Lines ending in a lone CR and a lone LF among the CR LF ones.
+  ReplaceEvery(text, "\r\n! ", "\r! ");
+  ReplaceEvery(text, "\r\n@ ", "\n@ ");
+  return text;
+}
+
+}  // namespace
+
+class KeptSearchPages : public SearchEngineFixture {
+ protected:
+  static bool Updating() {
+    const char* v = std::getenv("DI7_UPDATE_PAGES");
+    return v && *v == '1';
+  }
+  // Compares the page with its kept size and hash (or rewrites them when updating).
+  void ExpectKept(const std::string& name, std::string page) {
+    ReplaceEvery(page, tmp.Path(), "@ROOT@");
+    ReplaceEvery(page, DI7_SOURCE_DIR, "@SOURCE@");
+    if (const char* keep = std::getenv("DI7_KEEP_PAGES"); keep && *keep) WriteBytes(std::string(keep) + "/" + name + ".htm", page);
+    const std::string path = std::string(DI7_TEST_DATA) + "/pages/" + name + ".hash";
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %016llx\n", page.size(), static_cast<unsigned long long>(Fnv1a(page)));
+    if (Updating()) {
+      WriteBytes(path, line);
+      return;
+    }
+    EXPECT_EQ(ReadBytes(path), line) << name << " differs from its kept size and hash";
+  }
+};
+
+TEST_F(KeptSearchPages, SampleLibraryPagesOfManyResults) {
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_TRUE(plat::FolderExists(samples + "/Books")) << "samples/Books was not generated";
+  lib.program = samples;
+  lib.userData = tmp.Sub("user");
+  ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders()));
+  g_ProgramFolder = samples;
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    int minWords, limit;
+    bool numbering, merge;
+  };
+  const std::vector<Case> cases = {
+      {"sample.word", {"ויאמר"}, 1, 1000000, false, false},
+      {"sample.numbered", {"אלהים"}, 1, 1000000, true, false},
+      {"sample.phrase", {"על פני"}, 1, 1000000, false, false},
+      {"sample.near", {"משה", "אהרן"}, 2, 1000000, false, true},
+      {"sample.limit", {"ויאמר", "משה", "אהרן"}, 1, 1500, true, false},
+  };
+  for (const Case& c : cases) {
+    SearchRunParameters p = Words(c.words, c.minWords);
+    p.resultLimit = c.limit;
+    p.numbering = c.numbering;
+    p.mergeOverlapped = c.merge;
+    const Run run = Search(p, 4);
+    EXPECT_GT(run.results, 300) << c.name;
+    ExpectKept(c.name, run.page);
+  }
+}
+
+TEST_F(KeptSearchPages, BooksOfEveryKindOfLine) {
+  UseOwnLibrary();
+  WriteBook("01_א", "plain.txt", MixedBook(500, "", 20));
+  WriteBook("01_א", "pointed.txt", MixedBook(501, "#nik=1#", 20));
+  WriteBook("01_א", "marked.txt", MixedBook(502, "#nik=2#", 20));
+  WriteBook("01_א", "main.txt", Book(0, "", "עיקר", "# פרק א\nמים רבים\n# פרק ב\nמים שניים\n"));
+  WriteBook("01_א", "comm.txt", Book(0, "", "פירוש", "# פרק א\nמים בפירוש\n# פרק ב\nועוד מים\n"));
+  WriteBook("01_א", "def.txt", "&UniqueId=800&MixedDisplay=1\r\n" + Crlf("$ משולב\n") +
+                                   "[General]\r\nFilesNumber=2\r\n[File1]\r\nFileName=\"main.txt\"\r\n[File2]\r\n"
+                                   "FileName=\"comm.txt\"\r\nSuffix=" + H("פירוש") + "\r\n");
+  Load();
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    int minWords, width;
+    bool numbering, merge;
+  };
+  const std::vector<Case> cases = {
+      {"mixed.word", {"מים"}, 1, 150, true, false},
+      {"mixed.narrow", {"מים"}, 1, 12, false, false},
+      {"mixed.merged", {"מים"}, 1, 40, false, true},
+      {"mixed.near", {"מים", "קורין"}, 2, 150, false, false},
+  };
+  for (const Case& c : cases) {
+    SearchRunParameters p = Words(c.words, c.minWords);
+    p.resultLimit = 1000000;
+    p.snippetWidth = c.width;
+    p.numbering = c.numbering;
+    p.mergeOverlapped = c.merge;
+    const Run run = Search(p, 3);
+    EXPECT_GT(run.results, 20) << c.name;
+    ExpectKept(c.name, run.page);
+  }
 }
