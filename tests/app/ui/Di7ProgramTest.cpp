@@ -332,8 +332,9 @@ TEST_F(Di7ProgramTest, DirectCopiesRunSideBySide) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
   plat::RemoveFile(StartPage());
   auto second = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
-  plat::SleepMs(300);
+  // A copy shows its window only once it has dealt with the other copies (those it ends, it
+  // waits for).
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp() && WindowOf(second->Pid()); }, 30000));
   EXPECT_TRUE(first->IsRunning());
   EXPECT_TRUE(second->IsRunning());
 }
@@ -356,9 +357,11 @@ TEST_F(Di7ProgramTest, AProgramPathWithLogoInItStartsTheMainWindow) {
 }
 
 TEST_F(Di7ProgramTest, DebugOpensTheMaintenanceDialogInstead) {
-  auto p = Run({"debug", "direct"});
-  ASSERT_TRUE(WaitUntil([&] { return WindowOf(p->Pid()); }, 15000));
-  plat::SleepMs(500);
+  auto p = RunAsRun({"debug", "direct"});
+  // The maintenance dialog is shown and waits for the user; the main window is made only
+  // after it.
+  Shown run;
+  ASSERT_TRUE(WaitForControl(MaintenanceDlg::kIdRun, run)) << "no maintenance dialog";
   EXPECT_FALSE(MainWindowUp());
   EXPECT_TRUE(p->IsRunning());
 }
@@ -437,9 +440,10 @@ TEST_F(Di7ProgramTest, ProgramFoldersWithHebrewAndUrlCharactersWork) {
 }
 
 // Through the real program on the project's sample library: Genesis opened from the book tree,
-// a word of chapter 3 double-clicked, F9; the bookmark is in the tree and in Bookmarks.txt;
-// at the next start Genesis opens by itself, and a click on the item opens it again. The
-// window stands at (0, 0) in a size of its own, so that the points clicked are known.
+// the page scrolled down to a word of chapter 3, the word double-clicked, F9; the bookmark is
+// in the tree and in Bookmarks.txt; at the next start Genesis opens by itself at the word, and
+// a click on the bookmark's item opens it there again. The tree items and the word are clicked
+// where the program lists them.
 TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string program = temp_.Sub("library");
   ASSERT_TRUE(plat::MakeFolders(program));
@@ -456,28 +460,31 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
   const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
   const std::string bookmarks = plat::JoinPath(user, "Bookmarks.txt");
-  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+  // The first word of chapter 3, found nowhere before it; and the bookmark a press of F9 on it
+  // makes, as the favourites tree shows it.
+  const std::string word = "text:והנחש";
+  const std::string remembered = "בראשית - והנחש";
 
-  auto first = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
-  plat::SleepMs(1500);
-  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
-  // The page is shown some time after it is written, later on a loaded machine: wheel clicks
-  // that come before it are lost.
-  plat::SleepMs(4000);
-  // Down to chapter 3, a word double-clicked, and F9.
-  xdo("mousemove 400 500");
-  for (int i = 0; i < 12; ++i) {
-    xdo("click 5");
-    plat::SleepMs(80);
-  }
-  plat::SleepMs(1500);
-  xdo("mousemove 637 659 click --repeat 2 --delay 80 1");
-  plat::SleepMs(500);
-  xdo("key F9");
+  auto first = RunAsRun({"direct"}, {word});
+  WaitForMainWindow(first, startPage);
+  if (HasFatalFailure()) return;
+  Shown genesis;
+  ASSERT_TRUE(WaitForItem("בראשית", genesis));
+  Click(genesis);
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
+  // The book opens at its top: the word lies below the view until the page is scrolled.
+  Shown at;
+  ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word; }, at))
+      << "the page does not list the word";
+  EXPECT_FALSE(Inside(at)) << "the word is in view before any scrolling";
+  ASSERT_TRUE(ScrollToElement(word, at)) << "the page does not scroll to the word";
+  // The double click selects the word and puts the focus in the page; the key comes after it
+  // in the same stream of events, so the page has the selection when it hands F9 over.
+  Click(at, "click --repeat 2 --delay 80 1");
+  Xdo("key F9");
   ConfigFile saved;
-  ASSERT_TRUE(WaitUntil([&] { return saved.Load(bookmarks) && saved.GetInt("General", "Size") == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return saved.Load(bookmarks) && saved.GetInt("General", "Size") == 1; }, 60000))
+      << "no bookmark stored";
   EXPECT_STREQ(saved.GetString("Bookmark0", "LoadingMode", ""), "1");
   EXPECT_STREQ(saved.GetString("Bookmark0", "RememberMyLocation", ""), "1");
   EXPECT_EQ(saved.GetInt("Bookmark0", "BookUniqueId"), 721);
@@ -488,27 +495,39 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string book = ReadBytes(plat::JoinPath(program, "Books/" + H("01_תנך/01_תורה/01_בראשית.txt")));
   const std::size_t chapter3 = book.find(H("פרק-ג")), chapter4 = book.find(H("פרק-ד"));
   ASSERT_NE(chapter3, std::string::npos);
-  const std::size_t at = book.find(unique.empty() ? exact : unique, chapter3);
-  EXPECT_LT(at, chapter4) << H("the place is not in chapter 3: ") << exact;
+  const std::size_t place = book.find(unique.empty() ? exact : unique, chapter3);
+  EXPECT_LT(place, chapter4) << H("the place is not in chapter 3: ") << exact;
+  Shown item;
+  EXPECT_TRUE(WaitForItem(remembered, item)) << "the bookmark is not in the tree";
 
-  // Closed and started again: Genesis opens by itself.
+  // Closed and started again: Genesis opens by itself, at the word.
   first->Kill();
   ASSERT_TRUE(first->Wait(10000));
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
-  auto second = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
-  std::string page = ReadBytes(genesisPage);
-  EXPECT_NE(page.find(exact), std::string::npos);
-  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) {
-    plat::SleepMs(2500);
-    std::system((std::string("import -window root ") + shot).c_str());
+  auto second = RunAsRun({"direct"}, {word});
+  WaitForMainWindow(second, startPage);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000)) << "Genesis does not open by itself";
+  EXPECT_NE(ReadBytes(genesisPage).find(exact), std::string::npos);
+  EXPECT_TRUE(WaitForElement(word, at)) << "the book does not open at the remembered place";
+  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  // The page scrolled up, the word out of view; a click on the item in the favourites tree
+  // opens the same place.
+  Shown view;
+  ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == at.id; }, view));
+  for (int step = 0; step < 50 && Inside(at); ++step) {
+    Xdo("mousemove --sync " + view.Centre() + " click 4");
+    ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word && s.y != at.y; },
+                             at, 20000))
+        << "the page does not scroll";
   }
-  // A click on the item in the favourites tree opens the same place.
-  plat::SleepMs(1500);
+  ASSERT_FALSE(Inside(at));
+  ASSERT_TRUE(WaitForItem(remembered, item)) << "the bookmark is not in the tree after the restart";
   plat::RemoveFile(genesisPage);
-  xdo("mousemove 1040 333 click 1");
-  EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 10000));
+  Click(item);
+  EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000)) << "the bookmark does not open";
+  EXPECT_TRUE(WaitForElement(word, at)) << "the bookmark does not open at its place";
   EXPECT_TRUE(second->IsRunning());
 }
 
