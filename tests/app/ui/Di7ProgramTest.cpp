@@ -5,6 +5,8 @@
 
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <algorithm>
@@ -107,6 +109,54 @@ std::string GrabScreen(const Shown& r) {
   return data;
 }
 
+// Gives each Hebrew letter a key of its own on the test's display, on keys that carried
+// nothing, for the rest of the display's life. xdotool types a character that has no key by
+// mapping a spare key for it and taking the mapping back once the key is sent: a busy program
+// that reads the key after that gets no character, or the next one's. With keys of their own
+// the letters come through as typed. Keys other programs use keep what they carry.
+bool GiveHebrewLettersKeys() {
+  using Display = void;
+  using KeySym = unsigned long;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return false;
+  auto open = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
+  auto range = reinterpret_cast<int (*)(Display*, int*, int*)>(::dlsym(x11, "XDisplayKeycodes"));
+  auto get = reinterpret_cast<KeySym* (*)(Display*, unsigned char, int, int*)>(::dlsym(x11, "XGetKeyboardMapping"));
+  auto change = reinterpret_cast<int (*)(Display*, int, int, KeySym*, int)>(::dlsym(x11, "XChangeKeyboardMapping"));
+  auto release = reinterpret_cast<int (*)(void*)>(::dlsym(x11, "XFree"));
+  auto sync = reinterpret_cast<int (*)(Display*, int)>(::dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
+  if (!open || !range || !get || !change || !release || !sync || !close) return false;
+  Display* display = open(nullptr);
+  if (!display) return false;
+  int low = 0, high = 0, per = 0;
+  range(display, &low, &high);
+  KeySym* map = get(display, static_cast<unsigned char>(low), high - low + 1, &per);
+  bool done = map != nullptr;
+  if (map) {
+    // The letters alef to tav as Unicode key symbols, those without a key yet.
+    std::vector<KeySym> letters;
+    for (KeySym u = 0x5D0; u <= 0x5EA; ++u) {
+      const KeySym letter = 0x1000000 + u;
+      if (std::find(map, map + (high - low + 1) * per, letter) == map + (high - low + 1) * per) letters.push_back(letter);
+    }
+    // Two letters a key, the second with Shift (a keyboard has fewer free keys than letters),
+    // from the top, where xdotool's spare key is not taken.
+    for (int code = high; code >= low && !letters.empty(); --code) {
+      const KeySym* row = map + (code - low) * per;
+      if (std::any_of(row, row + per, [](KeySym k) { return k != 0; })) continue;
+      KeySym pair[2] = {letters.back(), letters.size() > 1 ? letters[letters.size() - 2] : letters.back()};
+      change(display, code, 2, pair, 1);
+      letters.resize(letters.size() > 1 ? letters.size() - 2 : 0);
+    }
+    done = letters.empty();
+    release(map);
+  }
+  sync(display, 0);
+  close(display);
+  return done;
+}
+
 class Di7ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,9 +243,10 @@ class Di7ProgramTest : public ::testing::Test {
                e.y + e.h <= o.y + o.h - 10;
     return false;
   }
-  // Scrolls the page with the wheel, one step at a time, each step waiting until the page has
+  // Scrolls the page with the wheel, a step at a time, each step waiting until the page has
   // moved, until the element the query found lies inside its view; false when a step moves
-  // nothing within the time.
+  // nothing within the time. A step turns the wheel more the farther the element lies outside
+  // the view (a turn moves the page by less than 200 pixels).
   bool ScrollToElement(const std::string& query, Shown& found) {
     for (int step = 0; step < 200; ++step) {
       Shown now;
@@ -203,12 +254,39 @@ class Di7ProgramTest : public ::testing::Test {
       if (Inside(now)) return WaitForElement(query, found);
       Shown view;
       if (!WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == now.id; }, view)) return false;
-      Xdo("mousemove --sync " + view.Centre() + " click " + (now.y > view.y ? "5" : "4"));
+      const bool down = now.y > view.y;
+      const int outside = down ? now.y + now.h - (view.y + view.h) : view.y - now.y;
+      const int turns = std::clamp(1 + outside / 200, 1, 10);
+      Xdo("mousemove --sync " + view.Centre() + " click --repeat " + std::to_string(turns) + " --delay 30 " +
+          (down ? "5" : "4"));
       Shown moved;
       if (!WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && s.y != now.y; }, moved,
                         20000))
         return false;
     }
+    return false;
+  }
+  // Types a text into the focused text field of the id ("\n": Return) and waits until the
+  // field holds all of it as the program lists it (line ends as blanks), after the text it
+  // held before (shown). The display's keyboard has keys for the Hebrew letters
+  // (GiveHebrewLettersKeys).
+  bool TypeInto(int id, const std::string& text, std::string shown = {}) {
+    for (std::size_t at = 0; at <= text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      if (end > at) Xdo("type --delay 50 '" + text.substr(at, end - at) + "'");
+      shown += text.substr(at, end - at);
+      if (end < text.size()) {
+        Xdo("key Return");
+        shown += " ";
+      }
+      at = end + 1;
+    }
+    Shown field;
+    if (WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == id && s.label == shown; }, field))
+      return true;
+    for (const Shown& s : ReadWindowList(windows_))
+      if (s.kind == "window" && s.id == id) ADD_FAILURE() << "typed \"" << shown << "\", the field holds \"" << s.label << "\"";
     return false;
   }
   // Waits until the program's keyboard focus is in the control.
@@ -567,6 +645,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
     ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   };
 
+  ASSERT_TRUE(GiveHebrewLettersKeys());
   auto first = RunAsRun({"direct"}, {mark, note});
   openGenesis(first);
   if (HasFatalFailure()) return;
@@ -580,9 +659,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(opened) << "no comment editor";
   Click(text);
   ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
-  Xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
-  Xdo("key Return");
-  Xdo("type --delay 100 " + std::string("'שורה שנייה'"));
+  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "הערה ראשונה\nשורה שנייה")) << "the text does not come out as typed";
   if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
   Click(ok);
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 30000));
@@ -608,7 +685,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
   // Keys go to the window under the pointer (no window manager gives the focus).
   Xdo("mousemove --sync " + text.Centre());
-  Xdo("type --delay 100 '!'");
+  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "!", "הערה ראשונה שורה שנייה"));
   Click(ok);
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);
