@@ -1,6 +1,7 @@
 #include "app/WindowListUi.h"
 
 #include <wx/app.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
@@ -96,8 +97,11 @@ void DescribePage(CHHCtrl& view, const std::vector<std::string>& queries, std::s
 
 void DescribeWindow(const wxWindow& w, const std::vector<std::string>& queries, std::string& out) {
   if (!w.IsShownOnScreen()) return;
+  // A text field is listed with the text it holds.
+  const auto* entry = dynamic_cast<const wxTextEntry*>(&w);
   out += "window\t" + std::to_string(w.GetId()) + "\t" + Field(w.GetClassInfo()->GetClassName()) + "\t" +
-         Rect(OnScreen(w, wxRect(wxPoint(0, 0), w.GetClientSize()))) + "\t" + Field(w.GetLabel()) + "\n";
+         Rect(OnScreen(w, wxRect(wxPoint(0, 0), w.GetClientSize()))) + "\t" +
+         Field(entry ? entry->GetValue() : w.GetLabel()) + "\n";
   if (const auto* tree = dynamic_cast<const wxTreeCtrl*>(&w)) DescribeTree(*tree, out);
   if (auto* view = dynamic_cast<CHHCtrl*>(const_cast<wxWindow*>(&w))) DescribePage(*view, queries, out);
   for (const wxWindow* child : w.GetChildren())

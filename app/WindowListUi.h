@@ -22,7 +22,8 @@ class WindowList {
   //   item <tree id> <x> <y> <width> <height> <label>
   //   element <view id> <x> <y> <width> <height> <query>
   //   focus <id> <class>
-  // in screen pixels. After each page view come the elements of its page that the queries
+  // in screen pixels; a text field's label is the text it holds (its line ends as blanks).
+  // After each page view come the elements of its page that the queries
   // find (DI7_WINDOW_LIST_FIND: one query a line, a CSS selector, or "text:" and a text): the
   // first box of the first match, as the page last answered (the page is asked in the
   // background, so the answer is a list or two behind). The last line names the window that

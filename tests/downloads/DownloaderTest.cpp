@@ -228,8 +228,7 @@ TEST_F(DownloaderTest, StatesWhileATransferRuns) {
 
   // A finished state is told once.
   ASSERT_TRUE(d.StartDownload(server.Url("/done"), target, "third", 0));
-  int state;
-  while ((state = d.GetState()) < Downloader::DW_COMPLETED) plat::SleepMs(10);
+  const int state = WaitFinished(d);
   EXPECT_EQ(state, Downloader::DW_COMPLETED);
   EXPECT_EQ(d.GetState(), Downloader::DW_READY);
   EXPECT_EQ(d.GetPercent(), 100);

@@ -5,6 +5,8 @@
 
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <algorithm>
@@ -107,6 +109,54 @@ std::string GrabScreen(const Shown& r) {
   return data;
 }
 
+// Gives each Hebrew letter a key of its own on the test's display, on keys that carried
+// nothing, for the rest of the display's life. xdotool types a character that has no key by
+// mapping a spare key for it and taking the mapping back once the key is sent: a busy program
+// that reads the key after that gets no character, or the next one's. With keys of their own
+// the letters come through as typed. Keys other programs use keep what they carry.
+bool GiveHebrewLettersKeys() {
+  using Display = void;
+  using KeySym = unsigned long;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return false;
+  auto open = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
+  auto range = reinterpret_cast<int (*)(Display*, int*, int*)>(::dlsym(x11, "XDisplayKeycodes"));
+  auto get = reinterpret_cast<KeySym* (*)(Display*, unsigned char, int, int*)>(::dlsym(x11, "XGetKeyboardMapping"));
+  auto change = reinterpret_cast<int (*)(Display*, int, int, KeySym*, int)>(::dlsym(x11, "XChangeKeyboardMapping"));
+  auto release = reinterpret_cast<int (*)(void*)>(::dlsym(x11, "XFree"));
+  auto sync = reinterpret_cast<int (*)(Display*, int)>(::dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
+  if (!open || !range || !get || !change || !release || !sync || !close) return false;
+  Display* display = open(nullptr);
+  if (!display) return false;
+  int low = 0, high = 0, per = 0;
+  range(display, &low, &high);
+  KeySym* map = get(display, static_cast<unsigned char>(low), high - low + 1, &per);
+  bool done = map != nullptr;
+  if (map) {
+    // The letters alef to tav as Unicode key symbols, those without a key yet.
+    std::vector<KeySym> letters;
+    for (KeySym u = 0x5D0; u <= 0x5EA; ++u) {
+      const KeySym letter = 0x1000000 + u;
+      if (std::find(map, map + (high - low + 1) * per, letter) == map + (high - low + 1) * per) letters.push_back(letter);
+    }
+    // Two letters a key, the second with Shift (a keyboard has fewer free keys than letters),
+    // from the top, where xdotool's spare key is not taken.
+    for (int code = high; code >= low && !letters.empty(); --code) {
+      const KeySym* row = map + (code - low) * per;
+      if (std::any_of(row, row + per, [](KeySym k) { return k != 0; })) continue;
+      KeySym pair[2] = {letters.back(), letters.size() > 1 ? letters[letters.size() - 2] : letters.back()};
+      change(display, code, 2, pair, 1);
+      letters.resize(letters.size() > 1 ? letters.size() - 2 : 0);
+    }
+    done = letters.empty();
+    release(map);
+  }
+  sync(display, 0);
+  close(display);
+  return done;
+}
+
 class Di7ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,9 +243,10 @@ class Di7ProgramTest : public ::testing::Test {
                e.y + e.h <= o.y + o.h - 10;
     return false;
   }
-  // Scrolls the page with the wheel, one step at a time, each step waiting until the page has
+  // Scrolls the page with the wheel, a step at a time, each step waiting until the page has
   // moved, until the element the query found lies inside its view; false when a step moves
-  // nothing within the time.
+  // nothing within the time. A step turns the wheel more the farther the element lies outside
+  // the view (a turn moves the page by less than 200 pixels).
   bool ScrollToElement(const std::string& query, Shown& found) {
     for (int step = 0; step < 200; ++step) {
       Shown now;
@@ -203,12 +254,39 @@ class Di7ProgramTest : public ::testing::Test {
       if (Inside(now)) return WaitForElement(query, found);
       Shown view;
       if (!WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == now.id; }, view)) return false;
-      Xdo("mousemove --sync " + view.Centre() + " click " + (now.y > view.y ? "5" : "4"));
+      const bool down = now.y > view.y;
+      const int outside = down ? now.y + now.h - (view.y + view.h) : view.y - now.y;
+      const int turns = std::clamp(1 + outside / 200, 1, 10);
+      Xdo("mousemove --sync " + view.Centre() + " click --repeat " + std::to_string(turns) + " --delay 30 " +
+          (down ? "5" : "4"));
       Shown moved;
       if (!WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && s.y != now.y; }, moved,
                         20000))
         return false;
     }
+    return false;
+  }
+  // Types a text into the focused text field of the id ("\n": Return) and waits until the
+  // field holds all of it as the program lists it (line ends as blanks), after the text it
+  // held before (shown). The display's keyboard has keys for the Hebrew letters
+  // (GiveHebrewLettersKeys).
+  bool TypeInto(int id, const std::string& text, std::string shown = {}) {
+    for (std::size_t at = 0; at <= text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      if (end > at) Xdo("type --delay 50 '" + text.substr(at, end - at) + "'");
+      shown += text.substr(at, end - at);
+      if (end < text.size()) {
+        Xdo("key Return");
+        shown += " ";
+      }
+      at = end + 1;
+    }
+    Shown field;
+    if (WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == id && s.label == shown; }, field))
+      return true;
+    for (const Shown& s : ReadWindowList(windows_))
+      if (s.kind == "window" && s.id == id) ADD_FAILURE() << "typed \"" << shown << "\", the field holds \"" << s.label << "\"";
     return false;
   }
   // Waits until the program's keyboard focus is in the control.
@@ -332,8 +410,9 @@ TEST_F(Di7ProgramTest, DirectCopiesRunSideBySide) {
   ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
   plat::RemoveFile(StartPage());
   auto second = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
-  plat::SleepMs(300);
+  // A copy shows its window only once it has dealt with the other copies (those it ends, it
+  // waits for).
+  ASSERT_TRUE(WaitUntil([&] { return MainWindowUp() && WindowOf(second->Pid()); }, 30000));
   EXPECT_TRUE(first->IsRunning());
   EXPECT_TRUE(second->IsRunning());
 }
@@ -356,9 +435,11 @@ TEST_F(Di7ProgramTest, AProgramPathWithLogoInItStartsTheMainWindow) {
 }
 
 TEST_F(Di7ProgramTest, DebugOpensTheMaintenanceDialogInstead) {
-  auto p = Run({"debug", "direct"});
-  ASSERT_TRUE(WaitUntil([&] { return WindowOf(p->Pid()); }, 15000));
-  plat::SleepMs(500);
+  auto p = RunAsRun({"debug", "direct"});
+  // The maintenance dialog is shown and waits for the user; the main window is made only
+  // after it.
+  Shown run;
+  ASSERT_TRUE(WaitForControl(MaintenanceDlg::kIdRun, run)) << "no maintenance dialog";
   EXPECT_FALSE(MainWindowUp());
   EXPECT_TRUE(p->IsRunning());
 }
@@ -437,9 +518,10 @@ TEST_F(Di7ProgramTest, ProgramFoldersWithHebrewAndUrlCharactersWork) {
 }
 
 // Through the real program on the project's sample library: Genesis opened from the book tree,
-// a word of chapter 3 double-clicked, F9; the bookmark is in the tree and in Bookmarks.txt;
-// at the next start Genesis opens by itself, and a click on the item opens it again. The
-// window stands at (0, 0) in a size of its own, so that the points clicked are known.
+// the page scrolled down to a word of chapter 3, the word double-clicked, F9; the bookmark is
+// in the tree and in Bookmarks.txt; at the next start Genesis opens by itself at the word, and
+// a click on the bookmark's item opens it there again. The tree items and the word are clicked
+// where the program lists them.
 TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string program = temp_.Sub("library");
   ASSERT_TRUE(plat::MakeFolders(program));
@@ -456,28 +538,31 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
   const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
   const std::string bookmarks = plat::JoinPath(user, "Bookmarks.txt");
-  auto xdo = [](const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); };
+  // The first word of chapter 3, found nowhere before it; and the bookmark a press of F9 on it
+  // makes, as the favourites tree shows it.
+  const std::string word = "text:והנחש";
+  const std::string remembered = "בראשית - והנחש";
 
-  auto first = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 30000));
-  plat::SleepMs(1500);
-  xdo("mousemove 1055 170 click 1");  // "בראשית" in the book tree
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 15000));
-  // The page is shown some time after it is written, later on a loaded machine: wheel clicks
-  // that come before it are lost.
-  plat::SleepMs(4000);
-  // Down to chapter 3, a word double-clicked, and F9.
-  xdo("mousemove 400 500");
-  for (int i = 0; i < 12; ++i) {
-    xdo("click 5");
-    plat::SleepMs(80);
-  }
-  plat::SleepMs(1500);
-  xdo("mousemove 637 659 click --repeat 2 --delay 80 1");
-  plat::SleepMs(500);
-  xdo("key F9");
+  auto first = RunAsRun({"direct"}, {word});
+  WaitForMainWindow(first, startPage);
+  if (HasFatalFailure()) return;
+  Shown genesis;
+  ASSERT_TRUE(WaitForItem("בראשית", genesis));
+  Click(genesis);
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
+  // The book opens at its top: the word lies below the view until the page is scrolled.
+  Shown at;
+  ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word; }, at))
+      << "the page does not list the word";
+  EXPECT_FALSE(Inside(at)) << "the word is in view before any scrolling";
+  ASSERT_TRUE(ScrollToElement(word, at)) << "the page does not scroll to the word";
+  // The double click selects the word and puts the focus in the page; the key comes after it
+  // in the same stream of events, so the page has the selection when it hands F9 over.
+  Click(at, "click --repeat 2 --delay 80 1");
+  Xdo("key F9");
   ConfigFile saved;
-  ASSERT_TRUE(WaitUntil([&] { return saved.Load(bookmarks) && saved.GetInt("General", "Size") == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return saved.Load(bookmarks) && saved.GetInt("General", "Size") == 1; }, 60000))
+      << "no bookmark stored";
   EXPECT_STREQ(saved.GetString("Bookmark0", "LoadingMode", ""), "1");
   EXPECT_STREQ(saved.GetString("Bookmark0", "RememberMyLocation", ""), "1");
   EXPECT_EQ(saved.GetInt("Bookmark0", "BookUniqueId"), 721);
@@ -488,27 +573,39 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   const std::string book = ReadBytes(plat::JoinPath(program, "Books/" + H("01_תנך/01_תורה/01_בראשית.txt")));
   const std::size_t chapter3 = book.find(H("פרק-ג")), chapter4 = book.find(H("פרק-ד"));
   ASSERT_NE(chapter3, std::string::npos);
-  const std::size_t at = book.find(unique.empty() ? exact : unique, chapter3);
-  EXPECT_LT(at, chapter4) << H("the place is not in chapter 3: ") << exact;
+  const std::size_t place = book.find(unique.empty() ? exact : unique, chapter3);
+  EXPECT_LT(place, chapter4) << H("the place is not in chapter 3: ") << exact;
+  Shown item;
+  EXPECT_TRUE(WaitForItem(remembered, item)) << "the bookmark is not in the tree";
 
-  // Closed and started again: Genesis opens by itself.
+  // Closed and started again: Genesis opens by itself, at the word.
   first->Kill();
   ASSERT_TRUE(first->Wait(10000));
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
-  auto second = Run({"direct"});
-  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
-  std::string page = ReadBytes(genesisPage);
-  EXPECT_NE(page.find(exact), std::string::npos);
-  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) {
-    plat::SleepMs(2500);
-    std::system((std::string("import -window root ") + shot).c_str());
+  auto second = RunAsRun({"direct"}, {word});
+  WaitForMainWindow(second, startPage);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000)) << "Genesis does not open by itself";
+  EXPECT_NE(ReadBytes(genesisPage).find(exact), std::string::npos);
+  EXPECT_TRUE(WaitForElement(word, at)) << "the book does not open at the remembered place";
+  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  // The page scrolled up, the word out of view; a click on the item in the favourites tree
+  // opens the same place.
+  Shown view;
+  ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == at.id; }, view));
+  for (int step = 0; step < 50 && Inside(at); ++step) {
+    Xdo("mousemove --sync " + view.Centre() + " click 4");
+    ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word && s.y != at.y; },
+                             at, 20000))
+        << "the page does not scroll";
   }
-  // A click on the item in the favourites tree opens the same place.
-  plat::SleepMs(1500);
+  ASSERT_FALSE(Inside(at));
+  ASSERT_TRUE(WaitForItem(remembered, item)) << "the bookmark is not in the tree after the restart";
   plat::RemoveFile(genesisPage);
-  xdo("mousemove 1040 333 click 1");
-  EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 10000));
+  Click(item);
+  EXPECT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000)) << "the bookmark does not open";
+  EXPECT_TRUE(WaitForElement(word, at)) << "the bookmark does not open at its place";
   EXPECT_TRUE(second->IsRunning());
 }
 
@@ -548,6 +645,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
     ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   };
 
+  ASSERT_TRUE(GiveHebrewLettersKeys());
   auto first = RunAsRun({"direct"}, {mark, note});
   openGenesis(first);
   if (HasFatalFailure()) return;
@@ -561,9 +659,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(opened) << "no comment editor";
   Click(text);
   ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
-  Xdo("type --delay 100 " + std::string("'הערה ראשונה'"));
-  Xdo("key Return");
-  Xdo("type --delay 100 " + std::string("'שורה שנייה'"));
+  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "הערה ראשונה\nשורה שנייה")) << "the text does not come out as typed";
   if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
   Click(ok);
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 30000));
@@ -589,7 +685,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
   // Keys go to the window under the pointer (no window manager gives the focus).
   Xdo("mousemove --sync " + text.Centre());
-  Xdo("type --delay 100 '!'");
+  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "!", "הערה ראשונה שורה שנייה"));
   Click(ok);
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "!\r\n"), std::string::npos);

@@ -18,6 +18,7 @@
 #include "skin/WxSkinServices.h"
 #include "skin/XDialog.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -102,12 +103,12 @@ TEST(DemoWindow, ShowsTheSurfaceTheSkinDrew) {
     };
     // Other windows of a busy display may lie over it for a moment.
     wxImage img;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (wxStopWatch drawing;;) {
       dlg.Refresh();
       dlg.Update();
       wxTheApp->Yield(true);
       img = dlg.Shot();
-      if (differing(img) < 480 * 360 / 200) break;
+      if (differing(img) < 480 * 360 / 200 || drawing.Time() > wxtest::Slowed(20000)) break;
       wxMilliSleep(100);
     }
     if (const char* out = std::getenv("DI7_SKIN_DEMO_SHOT")) img.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
