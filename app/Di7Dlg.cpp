@@ -20,6 +20,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
@@ -111,6 +112,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
       m_words(words),
       m_splashPid(splashPid),
+      m_playerPane(std::make_unique<PlayerPaneUi>(*this)),
       m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
       m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
 
@@ -120,7 +122,7 @@ CDi7Dlg::~CDi7Dlg() {
   SetReloadMyBooksHandler({});
   SetAddNewBooksHandler({});
   DestroyBookEditor();
-  DestroyPlayerPane();
+  m_playerPane->Destroy();
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
@@ -238,7 +240,7 @@ void CDi7Dlg::OnInitDialog() {
   // The service panel above it, with the current plug-in and its saved values.
   m_servicePanel->Create();
   // The player's pane, hidden until the user shows it.
-  InitPlayerPane();
+  m_playerPane->Create();
   // The skin's captions of the controls made after it was loaded.
   ApplyPendingItemTexts();
   // 13. The window placement.
@@ -629,7 +631,7 @@ void CDi7Dlg::OnCancel() {
   m_bookOpenerInstalled = false;
   StoreWindowPlacement();
   // Where the lesson stood, for the next run.
-  if (m_player) m_player->SaveMediaPosition(false);
+  if (PlayerDlg* player = m_playerPane->Player()) player->SaveMediaPosition(false);
   // The service form's values, before the temporary folder is emptied.
   m_servicePanel->SavePlugInValues();
   // The HTML improver's records go and its settings are kept.

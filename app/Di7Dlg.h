@@ -10,6 +10,9 @@
 //   PlugInPanelUi.h/.cpp      the service panel in the right panel (ServicePanel()): the
 //                             plug-in's choice, caption and menu button, the form and its values
 //                             from and into files, the services' hooks;
+//   PlayerPaneUi.h/.cpp       the player's pane (PlayerPane()): its room in the right column,
+//                             the player window, showing and hiding it, media opened from
+//                             elsewhere, the window's side of what the player asks;
 // and the window's own files:
 //   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
 //                             the panes and their start pages, the window placement, timer 0;
@@ -25,14 +28,12 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgEditorUi.cpp        the user-books editor's window, its tab, and the reloads of the
 //                             user's books;
-//   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
-//                             hiding it, media opened from elsewhere, the player's services;
 //   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
 //                             state, the mode button, Next, Prev, Mark, ClearEdit, the focus
 //                             hand-over, the book-list wizard's work on the tree;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
-//                             (declared in Di7DlgServicesUi.h);
+//                             (declared in Di7DlgServicesUi.h), what the player asks of it;
 //   Di7DlgMarkedBooksUi.cpp   the editors' actions over the books marked in the tree;
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
@@ -75,6 +76,7 @@ enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class DictionaryPaneUi;
+class PlayerPaneUi;
 class PlugInPanelUi;
 struct PollDuties;
 class wxKeyEvent;
@@ -306,26 +308,17 @@ class CDi7Dlg : public XDialog {
   // hand shows or hides the player.
   bool IsShowPlayerChecked() const;
   void SetShowPlayerChecked(bool checked);
-  // The player window; null until the player is made.
-  class PlayerDlg* Player() const { return m_player; }
 
-  // ---- The player pane (Di7DlgPlayerUi.cpp)
-  static constexpr int kPlayerItemId = 1500;
-  // Shows or hides the pane: the player is made the first time it is shown, and the room
-  // objects of the skin ("base2", "PlayerBackground", "!MyPlayer") grow by the pane's height.
-  void ShowPlayer(bool show);
-  // Check box 1423: the pane follows it (the right panel comes back first when it is hidden).
-  void OnShowPlayer();
-  // The layout the player's media needs; the pane is laid out again when it changed.
-  void SetPlayerLayoutMode(bool video, bool presentation);
-  // A media bookmark's key played (the pane shown first); true in every case.
-  bool PlayMediaSegment(const std::string& key);
-  void ApplyPlayerSettings(bool relayout);
+  // ---- The player pane (PlayerPaneUi.h): made with the window, started at start-up, the
+  // player made the first time the pane shows.
+  PlayerPaneUi& PlayerPane() const { return *m_playerPane; }
+  // The player window; null until the player is made.
+  class PlayerDlg* Player() const;
   // Media found elsewhere (a Ctrl+clicked link, a book file) opened in the player when the
   // settings allow; true when the player took it.
   bool AutoOpenMedia(const std::string& path);
-  // A file dropped on the window: a media file or a shortcut to one becomes a media bookmark.
-  void OpenMediaFileOrShortcut(const std::string& path);
+
+  // ---- What the player asks of the window (Di7DlgServicesUi.cpp, Di7DlgPresentationUi.cpp)
   // The help book at the anchor in the active pane.
   void ShowHelpTopic(const std::string& anchor);
   void OpenUrlInPane(const std::string& url, const std::string& title);
@@ -354,13 +347,6 @@ class CDi7Dlg : public XDialog {
   void NoteMainWindowResize(bool stop, const std::string& unused);
   // The favourites tree is visible and the right panel is not hidden.
   bool IsBookmarksPanelShown() const;
-  // The Location value of a room object as the skin holds it now, and the pane's height.
-  std::string PlayerRoomLocation(const char* name);
-  int PlayerRoomHeight();
-  // How often a player window was made (once at most).
-  int PlayerCreations() const;
-  // Whether Ctrl is held now (tests put their own here).
-  std::function<bool()> ctrlKeyHeld;
 
   // ---- What the window's parts in classes of their own ask of it (Di7DlgServicesUi.cpp)
   // The poll timer's duties (null before navigation is set up or after it is gone).
@@ -958,23 +944,13 @@ class CDi7Dlg : public XDialog {
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void RecordToolCall(const std::string& line);
 
-  // The player pane.
-  struct PlayerPane;
-  struct PlayerPaneDeleter {
-    void operator()(PlayerPane* pane) const;
-  };
-  void InitPlayerPane();
-  void DestroyPlayerPane();
-  void PollMedia();
-  // Places the player window in the right column at y with the width given; the height used.
-  int PlacePlayerWindow(int x, int y, int width);
-  std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
+  // The player pane (PlayerPaneUi.h), made with the window, started at start-up.
+  std::unique_ptr<PlayerPaneUi> m_playerPane;
 
   // The service panel (PlugInPanelUi.h), made with the window, its controls at start-up.
   std::unique_ptr<PlugInPanelUi> m_servicePanel;
 
   // Settings list and side panels.
-  class PlayerDlg* m_player = nullptr;
   struct SidePanels;
   static void DeleteSidePanels(SidePanels* panels);
   std::unique_ptr<SidePanels, void (*)(SidePanels*)> m_panels{nullptr, &CDi7Dlg::DeleteSidePanels};

@@ -12,6 +12,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "app/PlayerPaneUi.h"
 #include "authoring/LinkSettingsDlg.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
@@ -172,7 +173,7 @@ bool CDi7Dlg::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab
   const int id = KeyBookId(key);
   if (IsMediaId(id)) {
     ShowRightPanel();
-    return PlayMediaSegment(key);
+    return m_playerPane->PlayMediaSegment(key);
   }
   const std::string place = key.substr(heading ? 9 : 8);
   BookInfo* book = GlobalFindBookByUniqueId(id);
@@ -347,7 +348,7 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
     if (dlg.ShowModal() != wxID_OK) return;
     SaveBookmarks();
     SetBookmarkItemAppearance(item, section.c_str(), -1);
-    if (m_player) m_player->ResyncPresentation(0, EventGlobalSettings);
+    if (Player()) Player()->ResyncPresentation(0, EventGlobalSettings);
     return;
   }
   FavoritesDlg dlg(this);

@@ -14,6 +14,7 @@
 #include "app/MainCommands.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
+#include "app/PlayerPaneUi.h"
 #include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "calendar/ZmanimAlarms.h"
@@ -21,8 +22,11 @@
 #include "foundation/browser/ViewServices.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
+#include "library/BookTable.h"
+#include "personal/FavoritesTreeCtrl.h"
 #include "platform/Clock.h"
 #include "platform/WxText.h"
+#include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "search/BibleBookIds.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
@@ -225,4 +229,25 @@ PollDuties* CDi7Dlg::Duties() { return m_nav ? &m_nav->hub.Duties() : nullptr; }
 
 std::string CDi7Dlg::LastFollowedReference() const {
   return m_nav ? m_nav->dispatcher.LastFollowedReference() : std::string();
+}
+
+// ---- What the player pane and the player ask of it -----------------------------------------
+
+PlayerDlg* CDi7Dlg::Player() const { return m_playerPane->Player(); }
+
+bool CDi7Dlg::AutoOpenMedia(const std::string& path) { return m_playerPane->AutoOpenMedia(path); }
+
+void CDi7Dlg::ShowHelpTopic(const std::string& anchor) {
+  std::string shown;
+  RenderBook(shown, g_HelpBook, anchor.c_str(), PaneIndex(GetActivePane()), -1, 1);
+}
+
+void CDi7Dlg::OpenUrlInPane(const std::string& url, const std::string& title) {
+  Navigate(url, title.empty() ? url : title, false, nullptr, -1, nullptr, 0);
+}
+
+bool CDi7Dlg::CreateLessonBookmarkFile(const std::string& name) { return CreateBookmarkFile(name, true); }
+
+bool CDi7Dlg::IsBookmarksPanelShown() const {
+  return m_favorites && m_favorites->IsShownOnScreen() && IsRightPanelShown();
 }
