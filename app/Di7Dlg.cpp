@@ -20,6 +20,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/Di7DlgCommandsUi.h"
@@ -112,6 +113,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
       m_words(words),
       m_splashPid(splashPid),
+      m_favorites(std::make_unique<FavoritesPanelUi>(*this)),
       m_playerPane(std::make_unique<PlayerPaneUi>(*this)),
       m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
       m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
@@ -197,8 +199,8 @@ void CDi7Dlg::OnInitDialog() {
   BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file; then the bookmark file the reader had
   // chosen, when it was a named one.
-  FillFavoritesTree();
-  RestoreLastBookmarkFile();
+  m_favorites->FillFavoritesTree();
+  m_favorites->RestoreLastBookmarkFile();
   InitNavigation();
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
   SetAddNewBooksHandler([this](const std::vector<std::string>& folders) { AddNewBooks(folders); });
@@ -210,7 +212,7 @@ void CDi7Dlg::OnInitDialog() {
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
   InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
-  EnableContentsDrag(m_favorites);
+  EnableContentsDrag(m_favorites->Tree());
   CreateSearchPanel();
   // The books editor after the window's own controls: its dialog items reuse some of their
   // numbers, and a look-up by number finds the window's own first.

@@ -19,6 +19,7 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/EditorToolCommands.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/MainServices.h"
 #include "app/PlayerPaneUi.h"
 #include "authoring/ToolHost.h"
@@ -202,7 +203,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
 
   int ActivePane() override { return m_dlg.m_activePane; }
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
-    m_dlg.AddFloatingBookmark(rememberLocation, text);
+    m_dlg.Favorites().AddFloatingBookmark(rememberLocation, text);
   }
   void OpenBookmarkFile(const std::string& path) override { m_dlg.OpenBookmarkFile(path.c_str()); }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }

@@ -12,6 +12,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/FloatingTreeWnd.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
@@ -88,7 +89,7 @@ void CDi7Dlg::CreateSidePanels() {
   p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_playerPane->OnShowPlayer(); });
   p.rightPanel->GetSizer()->Add(p.showPlayerBox, 0, wxALIGN_RIGHT | wxALL, 4);
   // The favourites stand first in the panel, with their buttons under them.
-  CreateFavoritesPanel();
+  m_favorites->Create();
 }
 
 void CDi7Dlg::CreateSettingsList() {

@@ -163,12 +163,12 @@ void CDi7Dlg::OpenPresentationPanelBook(int bookId) {
 }
 
 int CDi7Dlg::FindGlobalSettingsBookmark(bool select) {
-  if (!m_favorites) return -1;
+  if (!FavoritesTree()) return -1;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = FavoritesTree()->ItemIndex(item);
     if (index < 0) continue;
     if (BookmarkValue(g_Bookmarks, index, "name").find("tp=3;") == std::string::npos) continue;
-    if (select) m_favorites->SelectItem(item);
+    if (select) FavoritesTree()->SelectItem(item);
     return index;
   }
   return -1;
@@ -193,23 +193,23 @@ void CDi7Dlg::OnPresentationCommand(int code) {
     case 33: {
       if (FindGlobalSettingsBookmark(true) >= 0) {
         ShowUserMessage(W("הגדרת מצגת כלליות כבר קיימות"), {}, kMsgOk | kMsgRightToLeft);
-        if (m_favorites) m_favorites->SetFocus();
+        if (FavoritesTree()) FavoritesTree()->SetFocus();
         return;
       }
       std::snprintf(text, sizeof text, "@@@@ tm=-1; tp=%d;", static_cast<int>(EventGlobalSettings));
       const wxTreeItemId item = StoreBookmark(W("הגדרות מצגת כלליות"), "", false, false, 0, "", nullptr, text);
       if (item.IsOk()) {
-        if (m_favorites) m_favorites->SelectItem(item);
+        if (FavoritesTree()) FavoritesTree()->SelectItem(item);
         EditBookmark(item, false);
       }
-      if (m_favorites) m_favorites->SetFocus();
+      if (FavoritesTree()) FavoritesTree()->SetFocus();
       if (Player()) Player()->ResyncPresentation(0, EventGlobalSettings);
       break;
     }
     case 44: {
       std::snprintf(text, sizeof text, "@@@@ tm=%1.1f; tp=%d; sub=0; pa=1;", t, static_cast<int>(EventCloseSecondPanel));
       const wxTreeItemId item = StoreBookmark(W("סגור פנל משני"), "", false, false, 0, "", nullptr, text);
-      if (item.IsOk() && m_favorites) m_favorites->SelectItem(item);
+      if (item.IsOk() && FavoritesTree()) FavoritesTree()->SelectItem(item);
       if (Player()) Player()->ResyncPresentation(0, EventCloseSecondPanel);
       break;
     }
