@@ -20,6 +20,8 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/FavoritesPanelUi.h"
+#include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
@@ -111,6 +113,8 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
       m_words(words),
       m_splashPid(splashPid),
+      m_favorites(std::make_unique<FavoritesPanelUi>(*this)),
+      m_playerPane(std::make_unique<PlayerPaneUi>(*this)),
       m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
       m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
 
@@ -120,7 +124,7 @@ CDi7Dlg::~CDi7Dlg() {
   SetReloadMyBooksHandler({});
   SetAddNewBooksHandler({});
   DestroyBookEditor();
-  DestroyPlayerPane();
+  m_playerPane->Destroy();
   DestroyContents();
   DestroyNavigation();
   KillDialogTimer(kSkinTimerId);
@@ -195,8 +199,8 @@ void CDi7Dlg::OnInitDialog() {
   BookLibrary::Instance().SetBooksChangedHook([this](const ReloadedBooks& reloaded) { OnBooksReloaded(reloaded); });
   // 11. The favourites from the general bookmark file; then the bookmark file the reader had
   // chosen, when it was a named one.
-  FillFavoritesTree();
-  RestoreLastBookmarkFile();
+  m_favorites->FillFavoritesTree();
+  m_favorites->RestoreLastBookmarkFile();
   InitNavigation();
   SetReloadMyBooksHandler([this] { ReloadMyBooks(); });
   SetAddNewBooksHandler([this](const std::vector<std::string>& folders) { AddNewBooks(folders); });
@@ -208,7 +212,7 @@ void CDi7Dlg::OnInitDialog() {
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
   InitContents();
   // Favourites dropped on the library contents page join the subject being edited.
-  EnableContentsDrag(m_favorites);
+  EnableContentsDrag(m_favorites->Tree());
   CreateSearchPanel();
   // The books editor's start: its state and last book (its window is made on first use, after
   // the window's own controls: its dialog items reuse some of their numbers, and a look-up by
@@ -239,7 +243,7 @@ void CDi7Dlg::OnInitDialog() {
   // The service panel above it, with the current plug-in and its saved values.
   m_servicePanel->Create();
   // The player's pane, hidden until the user shows it.
-  InitPlayerPane();
+  m_playerPane->Create();
   // The skin's captions of the controls made after it was loaded.
   ApplyPendingItemTexts();
   // 13. The window placement.
@@ -630,7 +634,7 @@ void CDi7Dlg::OnCancel() {
   m_bookOpenerInstalled = false;
   StoreWindowPlacement();
   // Where the lesson stood, for the next run.
-  if (m_player) m_player->SaveMediaPosition(false);
+  if (PlayerDlg* player = m_playerPane->Player()) player->SaveMediaPosition(false);
   // The service form's values, before the temporary folder is emptied.
   m_servicePanel->SavePlugInValues();
   // The HTML improver's records go and its settings are kept.

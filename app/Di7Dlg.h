@@ -10,6 +10,14 @@
 //   PlugInPanelUi.h/.cpp      the service panel in the right panel (ServicePanel()): the
 //                             plug-in's choice, caption and menu button, the form and its values
 //                             from and into files, the services' hooks;
+//   FavoritesPanelUi.h, FavoritesPanelUi.cpp, FavoritesPanelFilesUi.cpp
+//                             the favourites panel (Favorites()): the favourites tree and its
+//                             buttons, adding, opening and following bookmarks, their
+//                             properties, the bookmark files, their menus, exchange, deleting,
+//                             sorting and downloads;
+//   PlayerPaneUi.h/.cpp       the player's pane (PlayerPane()): its room in the right column,
+//                             the player window, showing and hiding it, media opened from
+//                             elsewhere, the window's side of what the player asks;
 // and the window's own files:
 //   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
 //                             the panes and their start pages, the window placement, timer 0;
@@ -25,14 +33,12 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgEditorUi.cpp        the user-books editor's window, its tab, and the reloads of the
 //                             user's books;
-//   Di7DlgPlayerUi.cpp        the player's pane: its room in the right column, showing and
-//                             hiding it, media opened from elsewhere, the player's services;
 //   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
 //                             state, the mode button, Next, Prev, Mark, ClearEdit, the focus
 //                             hand-over, the book-list wizard's work on the tree;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
-//                             (declared in Di7DlgServicesUi.h);
+//                             (declared in Di7DlgServicesUi.h), what the player asks of it;
 //   Di7DlgMarkedBooksUi.cpp   the editors' actions over the books marked in the tree;
 //   Di7DlgTargumUi.cpp        the translation dictionary builder: its pages in the panes,
 //                             its note editor, its backups and its save at the end;
@@ -75,6 +81,8 @@ enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
 class DictionaryPaneUi;
+class FavoritesPanelUi;
+class PlayerPaneUi;
 class PlugInPanelUi;
 struct PollDuties;
 class wxKeyEvent;
@@ -306,26 +314,17 @@ class CDi7Dlg : public XDialog {
   // hand shows or hides the player.
   bool IsShowPlayerChecked() const;
   void SetShowPlayerChecked(bool checked);
-  // The player window; null until the player is made.
-  class PlayerDlg* Player() const { return m_player; }
 
-  // ---- The player pane (Di7DlgPlayerUi.cpp)
-  static constexpr int kPlayerItemId = 1500;
-  // Shows or hides the pane: the player is made the first time it is shown, and the room
-  // objects of the skin ("base2", "PlayerBackground", "!MyPlayer") grow by the pane's height.
-  void ShowPlayer(bool show);
-  // Check box 1423: the pane follows it (the right panel comes back first when it is hidden).
-  void OnShowPlayer();
-  // The layout the player's media needs; the pane is laid out again when it changed.
-  void SetPlayerLayoutMode(bool video, bool presentation);
-  // A media bookmark's key played (the pane shown first); true in every case.
-  bool PlayMediaSegment(const std::string& key);
-  void ApplyPlayerSettings(bool relayout);
+  // ---- The player pane (PlayerPaneUi.h): made with the window, started at start-up, the
+  // player made the first time the pane shows.
+  PlayerPaneUi& PlayerPane() const { return *m_playerPane; }
+  // The player window; null until the player is made.
+  class PlayerDlg* Player() const;
   // Media found elsewhere (a Ctrl+clicked link, a book file) opened in the player when the
   // settings allow; true when the player took it.
   bool AutoOpenMedia(const std::string& path);
-  // A file dropped on the window: a media file or a shortcut to one becomes a media bookmark.
-  void OpenMediaFileOrShortcut(const std::string& path);
+
+  // ---- What the player asks of the window (Di7DlgServicesUi.cpp, Di7DlgPresentationUi.cpp)
   // The help book at the anchor in the active pane.
   void ShowHelpTopic(const std::string& anchor);
   void OpenUrlInPane(const std::string& url, const std::string& title);
@@ -354,13 +353,6 @@ class CDi7Dlg : public XDialog {
   void NoteMainWindowResize(bool stop, const std::string& unused);
   // The favourites tree is visible and the right panel is not hidden.
   bool IsBookmarksPanelShown() const;
-  // The Location value of a room object as the skin holds it now, and the pane's height.
-  std::string PlayerRoomLocation(const char* name);
-  int PlayerRoomHeight();
-  // How often a player window was made (once at most).
-  int PlayerCreations() const;
-  // Whether Ctrl is held now (tests put their own here).
-  std::function<bool()> ctrlKeyHeld;
 
   // ---- What the window's parts in classes of their own ask of it (Di7DlgServicesUi.cpp)
   // The poll timer's duties (null before navigation is set up or after it is gone).
@@ -704,104 +696,28 @@ class CDi7Dlg : public XDialog {
   // The alarm step of the poll timer (tests put their own here; null: none).
   void SetAlarmStep(std::function<void()> step);
 
-  // ---- Bookmarks and the favourites tree (Di7DlgBookmarksUi.cpp)
-  static constexpr int kFavoritesTreeId = 1079;
-  static constexpr int kSaveMarkButtonId = 1077;    // hidden "B.M Save"
-  static constexpr int kGoToMarkButtonId = 1078;    // hidden "B.M Load"
-  static constexpr int kBookmarkUpId = 1087;
-  static constexpr int kBookmarkDownId = 1088;
-  static constexpr int kCheckAllBookmarksId = 1319;
-  static constexpr int kCheckNoBookmarksId = 1320;
-  class FavoritesTreeCtrl* FavoritesTree() const { return m_favorites; }
-  // The location key of a bookmark on the pane's page (anchor: the heading it hangs on, empty
-  // for a floating one), stored unless keyOnly; text "<?>" asks for an accompanying text, any
-  // other text goes with the name. Empty when no bookmark was made.
-  // shownAnchor: the heading as the reader reads it (the reference of the page's link), for the
-  // bookmark's name; empty: the anchor.
-  std::string AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation, bool keyOnly,
-                                     const std::string& text, const std::string& shownAnchor = {});
-  // Stores one bookmark in the current file and shows it in the tree; name (null or empty:
-  // generated) and extra (appended to a generated name) may be null; shownAnchor names the
-  // heading in a generated name (empty: the anchor).
+  // ---- The favourites panel (FavoritesPanelUi.h): made with the window, its tree with the side
+  // panels at start-up.
+  FavoritesPanelUi& Favorites() const { return *m_favorites; }
+  // What the navigation, the presentation, the player and the contents pages ask of it
+  // (Di7DlgServicesUi.cpp); FavoritesPanelUi.h tells what each does.
+  class FavoritesTreeCtrl* FavoritesTree() const;
+  bool GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab);
+  void OpenStartupBookmarks();
+  void PollBookmarkDownloads();
   wxTreeItemId StoreBookmark(const std::string& book, const std::string& key, bool itsALink, bool rememberLocation,
                              int uniqueId, const std::string& anchor, const char* name, const char* extra,
                              const std::string& shownAnchor = {});
-  // F8 and F9: a bookmark on the active page's selection, hanging on no heading.
-  void AddFloatingBookmark(bool rememberLocation, const std::string& text);
-  // Opens bookmark index of the current file in the pane.
-  void OpenBookmark(int index, MyCTabCtrl* pane, bool newTab);
-  // Shows the place of a location key; true when a page was shown or the player took it.
-  bool GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab);
-  // The remember-my-place bookmarks asked for at start-up, then the daily-learning page.
-  void OpenStartupBookmarks();
-  void OnSaveSelectionMark();
-  void OnGoToSavedMark();
-  // The tree from the current file.
-  void FillFavoritesTree();
-  wxTreeItemId InsertBookmarkItem(int index, bool findExisting, bool select);
-  void SetBookmarkItemAppearance(wxTreeItemId item, const char* section, int index);
-  void SetAllBookmarkChecks(bool on);
-  void CheckBookmarksByKind(bool on, int kind);
-  void OnBookmarkUp();
-  void OnBookmarkDown();
+  void EditBookmark(wxTreeItemId item, bool flag);
+  void SortBookmarks(int mode);
+  bool CreateBookmarkFile(const std::string& shortName, bool open);
+  void OpenBookmarkFile(const char* path);
   wxTreeItemId GetNextFavoritesItem(wxTreeItemId item) const;
   int GetBookmarkBookId(wxTreeItemId item, bool& remember) const;
-  // The properties of the item (null: the selected one).
-  void EditBookmark(wxTreeItemId item, bool flag);
-  // The favourites come into view (the skin object "favorites_page").
-  void ShowFavoritesPage();
+  // The skin's events; the object "favorites_page" activated brings the favourites into view.
   void OnXDialogEvent(XDialogEvent* event) override;
-
-  // ---- Bookmark files, their menus, exchange, deleting, sorting, downloads
-  // (Di7DlgBookmarkFilesUi.cpp)
-  static constexpr int kBookmarkDeleteId = 1089;
-  static constexpr int kSelectBookmarkFileId = 1317;
-  static constexpr int kFavoritesMenuId = 1318;
-  static constexpr int kNextBookmarkFileId = 1321;
-  static constexpr int kCopyBookmarksId = 1322;
-  static constexpr int kPasteBookmarksId = 1323;
-  static constexpr int kMoveBookmarksId = 1324;
-  // The favourites menu's commands (0 to 22) are its entries' ids less this.
-  static constexpr int kFavoritesMenuBase = 100;
-  void RefreshBookmarkFileList();
-  // Makes a file current: null or empty for the general file; a named file's path; the recycle
-  // bin's. A path whose name has no title is ignored.
-  void OpenBookmarkFile(const char* path);
-  // Makes the named file that was current when the program last ran current again (start-up,
-  // after the general file is loaded); a file no longer there leaves the general file.
-  void RestoreLastBookmarkFile();
-  void OpenNextBookmarkFile();
-  // False (nothing made, the current file stays) for a name that cannot be part of a file name.
-  bool CreateBookmarkFile(const std::string& shortName, bool open);
-  void AskNewBookmarkFile();
-  void RenameBookmarkFile();
-  void DeleteBookmarkFile();
-  void OnSelectBookmarkFile(bool ctrlHeld);
-  void OnFavoritesMenu(bool ctrlHeld);
-  void ShowMoveToFileMenu();
-  void OnNextBookmarkFile();
-  // The exchange text of the checked bookmarks to the clipboard or to the transfer text.
-  void CopyCheckedBookmarks(bool toTransferBuffer);
-  int PasteBookmarks(bool fileOnly, bool fromTransferBuffer);
-  void MoveCheckedBookmarksToFile(const std::string& targetPath);
-  std::string GetClipboardText();
-  void SetClipboardText(const std::string& text);
-  void OnBookmarkDelete(bool shiftHeld);
-  void DeleteCheckedBookmarks(bool confirm, bool toRecycleBin);
-  void DeleteBookmarkItem(wxTreeItemId item, bool save, bool selectNext);
-  void SortBookmarks(int mode);
-  void SetRemoteDownloadState(int command);
-  void CollectPendingDownloads();
-  void PollBookmarkDownloads();
-  void DeleteUnusedDownloads();
-  // The indices of the checked items in tree order, with the items.
-  std::vector<int> CheckedBookmarkIndices(std::vector<wxTreeItemId>* items = nullptr) const;
-  // Asks for a one-line text (the text prompt; tests put their own answer here): true on OK.
-  std::function<bool(const std::string& caption, std::string& text)> askUserText;
   // Whether Ctrl or Shift is held (tests put their own here).
   std::function<bool(int key)> keyHeld;
-  // The downloader the poll drives (null: the program's own).
-  class BookmarkDownloadPort* downloadPort = nullptr;
 
   // ---- Keys, commands and menus (Di7DlgCommandsUi.cpp)
   // The file-menu and "Lnk" buttons at the right end of the top band.
@@ -953,31 +869,19 @@ class CDi7Dlg : public XDialog {
   std::shared_ptr<TabMouseUi> m_tabMouse;
   wxButton* m_maintButton = nullptr;
 
-  // The favourites tree and its buttons (made with the side panels).
-  class FavoritesTreeCtrl* m_favorites = nullptr;
-  void CreateFavoritesPanel();
-  void CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange);
-  bool MoveBookmark(bool up);
+  // The favourites panel (FavoritesPanelUi.h), made with the window, its tree with the side
+  // panels.
+  std::unique_ptr<FavoritesPanelUi> m_favorites;
   // A call to a part of the program that is not built yet, recorded with the page commands'.
   void RecordToolCall(const std::string& line);
 
-  // The player pane.
-  struct PlayerPane;
-  struct PlayerPaneDeleter {
-    void operator()(PlayerPane* pane) const;
-  };
-  void InitPlayerPane();
-  void DestroyPlayerPane();
-  void PollMedia();
-  // Places the player window in the right column at y with the width given; the height used.
-  int PlacePlayerWindow(int x, int y, int width);
-  std::unique_ptr<PlayerPane, PlayerPaneDeleter> m_playerPane;
+  // The player pane (PlayerPaneUi.h), made with the window, started at start-up.
+  std::unique_ptr<PlayerPaneUi> m_playerPane;
 
   // The service panel (PlugInPanelUi.h), made with the window, its controls at start-up.
   std::unique_ptr<PlugInPanelUi> m_servicePanel;
 
   // Settings list and side panels.
-  class PlayerDlg* m_player = nullptr;
   struct SidePanels;
   static void DeleteSidePanels(SidePanels* panels);
   std::unique_ptr<SidePanels, void (*)(SidePanels*)> m_panels{nullptr, &CDi7Dlg::DeleteSidePanels};

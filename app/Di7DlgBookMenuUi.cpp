@@ -7,6 +7,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/MainServices.h"
 #include "foundation/config/AppGlobals.h"
@@ -39,7 +40,7 @@ class CDi7Dlg::BookMenuActions : public BookMenuHost {
   }
   void AddBookmarkAtSelection(const std::string& anchor, int pane, bool rememberLocation, bool keyOnly,
                               const std::string& text, const std::string& shown) override {
-    m_dlg.AddBookmarkAtSelection(anchor, m_dlg.GetPane(pane), rememberLocation, keyOnly, text, shown);
+    m_dlg.Favorites().AddBookmarkAtSelection(anchor, m_dlg.GetPane(pane), rememberLocation, keyOnly, text, shown);
   }
   void SwitchToGeneralBookmarkFile() override {
     if (MainCommands* c = m_dlg.Commands()) c->SwitchToGeneralBookmarkFile();

@@ -19,7 +19,9 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/EditorToolCommands.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/MainServices.h"
+#include "app/PlayerPaneUi.h"
 #include "authoring/ToolHost.h"
 #include "calendar/DailyLearningFiles.h"
 #include "downloads/DownloadedBookHeader.h"
@@ -201,7 +203,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
 
   int ActivePane() override { return m_dlg.m_activePane; }
   void AddFloatingBookmark(bool rememberLocation, const std::string& text) override {
-    m_dlg.AddFloatingBookmark(rememberLocation, text);
+    m_dlg.Favorites().AddFloatingBookmark(rememberLocation, text);
   }
   void OpenBookmarkFile(const std::string& path) override { m_dlg.OpenBookmarkFile(path.c_str()); }
   BookInfo* ShownBook() override { return m_dlg.GetPaneBook(nullptr); }
@@ -255,7 +257,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void SetAccessibilityMode(bool on) override { m_dlg.SetAccessibilityMode(on); }
   void ShowAccessKeyMenu() override { m_dlg.ShowAccessKeyMenu(); }
   void ToggleSplitScreen() override { m_dlg.OnSplitOld(); }
-  void ShowPlayer(bool show) override { m_dlg.ShowPlayer(show); }
+  void ShowPlayer(bool show) override { m_dlg.PlayerPane().Show(show); }
   void CloseProgram() override {
     // After the menu's own handling has finished.
     m_dlg.CallAfter([this] { m_dlg.OnCancel(); });
@@ -512,7 +514,7 @@ void CDi7Dlg::OnApply() {
 void CDi7Dlg::OnDropFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     if (!IsDownloadsPackage(path)) {
-      OpenMediaFileOrShortcut(path);
+      m_playerPane->OpenMediaFileOrShortcut(path);
       continue;
     }
     DownloadsImportDlg dlg(this);

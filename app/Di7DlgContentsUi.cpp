@@ -163,7 +163,7 @@ void CDi7Dlg::AddDroppedToContentsSubject(wxTreeItemId item, wxTreeCtrl* tree) {
   if (tree == m_tree) {
     ContentsBookTree view(*this, *m_tree);
     MarkBooksUnderTreeItem(view, ContentsBookTree::Id(item), &depth, 0);
-  } else if (tree == static_cast<wxTreeCtrl*>(m_favorites)) {
+  } else if (tree == static_cast<wxTreeCtrl*>(FavoritesTree())) {
     bool remember = false;
     const int id = GetBookmarkBookId(item, remember);
     if (!remember) {

@@ -12,7 +12,9 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/FloatingTreeWnd.h"
+#include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/SettingsRows.h"
 #include "foundation/lists/MyListCtrl.h"
@@ -84,10 +86,10 @@ void CDi7Dlg::CreateSidePanels() {
   p.rightPanel->SetSizer(new wxBoxSizer(wxVERTICAL));
   p.showPlayerBox = new wxCheckBox(p.rightPanel, kShowPlayerId, wxString::FromUTF8("הצג נגן"));
   p.showPlayerBox->SetLayoutDirection(wxLayout_RightToLeft);
-  p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowPlayer(); });
+  p.showPlayerBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_playerPane->OnShowPlayer(); });
   p.rightPanel->GetSizer()->Add(p.showPlayerBox, 0, wxALIGN_RIGHT | wxALL, 4);
   // The favourites stand first in the panel, with their buttons under them.
-  CreateFavoritesPanel();
+  m_favorites->Create();
 }
 
 void CDi7Dlg::CreateSettingsList() {
@@ -111,7 +113,7 @@ void CDi7Dlg::CreateSettingsList() {
 
   SettingsListHooks hooks;
   hooks.setSearchHistorySize = [this](int capacity) { SetSearchHistorySize(capacity); };
-  hooks.applyPlayerSettings = [this](bool relayout) { ApplyPlayerSettings(relayout); };
+  hooks.applyPlayerSettings = [this](bool relayout) { m_playerPane->ApplySettings(relayout); };
   hooks.refreshActivePage = [this] {
     if (m_startupComplete) RefreshActivePage(1);
   };
@@ -176,7 +178,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     m_tree->Hide();
     PlaceScopeButtons(0, top, 0);
     if (m_panels) m_panels->rightPanel->Hide();
-    PlacePlayerWindow(0, top, 0);
+    m_playerPane->Place(0, top, 0);
     m_dictionary->Layout(0, top, 0, bottom, false);
     return client.x;
   }
@@ -191,7 +193,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   const int upper = std::max(100, height - dictHeight - (dict ? margin : 0));
   // The player's room (0 while it is hidden) lies between the tree and the right panel; they
   // share what it leaves.
-  const int room = PlayerRoomHeight();
+  const int room = m_playerPane->RoomHeight();
   const int rest = std::max(100, upper - room);
   const int treeShare = !dict ? kTreeSharePercent
                         : m_servicePanel->IsShown() ? kTreeShareWithServicesPercent
@@ -217,7 +219,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     dictTop = std::max(dictTop, panelTop + panelHeight + margin);
   }
   m_tree->SetSize(x, treeTop, width, std::max(40, treeHeight - (treeTop - top)));
-  PlacePlayerWindow(x, top + treeHeight + margin, width);
+  m_playerPane->Place(x, top + treeHeight + margin, width);
   m_dictionary->Layout(x, dictTop, width, bottom, true);
   return x;
 }

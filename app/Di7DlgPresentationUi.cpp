@@ -163,12 +163,12 @@ void CDi7Dlg::OpenPresentationPanelBook(int bookId) {
 }
 
 int CDi7Dlg::FindGlobalSettingsBookmark(bool select) {
-  if (!m_favorites) return -1;
+  if (!FavoritesTree()) return -1;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = FavoritesTree()->ItemIndex(item);
     if (index < 0) continue;
     if (BookmarkValue(g_Bookmarks, index, "name").find("tp=3;") == std::string::npos) continue;
-    if (select) m_favorites->SelectItem(item);
+    if (select) FavoritesTree()->SelectItem(item);
     return index;
   }
   return -1;
@@ -184,7 +184,7 @@ void CDi7Dlg::OnPresentationCommand(int code) {
                     static_cast<int>(EventTextOrPicture));
       const wxTreeItemId item = StoreBookmark(W("הודעה"), "", false, false, 0, "", nullptr, text);
       if (item.IsOk()) EditBookmark(item, true);
-      if (m_player) m_player->ResyncPresentation(code, EventTextOrPicture);
+      if (Player()) Player()->ResyncPresentation(code, EventTextOrPicture);
       break;
     }
     case 2:
@@ -193,24 +193,24 @@ void CDi7Dlg::OnPresentationCommand(int code) {
     case 33: {
       if (FindGlobalSettingsBookmark(true) >= 0) {
         ShowUserMessage(W("הגדרת מצגת כלליות כבר קיימות"), {}, kMsgOk | kMsgRightToLeft);
-        if (m_favorites) m_favorites->SetFocus();
+        if (FavoritesTree()) FavoritesTree()->SetFocus();
         return;
       }
       std::snprintf(text, sizeof text, "@@@@ tm=-1; tp=%d;", static_cast<int>(EventGlobalSettings));
       const wxTreeItemId item = StoreBookmark(W("הגדרות מצגת כלליות"), "", false, false, 0, "", nullptr, text);
       if (item.IsOk()) {
-        if (m_favorites) m_favorites->SelectItem(item);
+        if (FavoritesTree()) FavoritesTree()->SelectItem(item);
         EditBookmark(item, false);
       }
-      if (m_favorites) m_favorites->SetFocus();
-      if (m_player) m_player->ResyncPresentation(0, EventGlobalSettings);
+      if (FavoritesTree()) FavoritesTree()->SetFocus();
+      if (Player()) Player()->ResyncPresentation(0, EventGlobalSettings);
       break;
     }
     case 44: {
       std::snprintf(text, sizeof text, "@@@@ tm=%1.1f; tp=%d; sub=0; pa=1;", t, static_cast<int>(EventCloseSecondPanel));
       const wxTreeItemId item = StoreBookmark(W("סגור פנל משני"), "", false, false, 0, "", nullptr, text);
-      if (item.IsOk() && m_favorites) m_favorites->SelectItem(item);
-      if (m_player) m_player->ResyncPresentation(0, EventCloseSecondPanel);
+      if (item.IsOk() && FavoritesTree()) FavoritesTree()->SelectItem(item);
+      if (Player()) Player()->ResyncPresentation(0, EventCloseSecondPanel);
       break;
     }
     default:
@@ -294,9 +294,9 @@ void CDi7Dlg::RunPresentationMenuCommand(int command) {
 }
 
 void CDi7Dlg::BuildPresentationPackageFile() {
-  if (!m_player) return;
+  if (!Player()) return;
   MediaSourceInfo media;
-  if (!m_player->GetPlayedFile(media.extension, media.path)) {
+  if (!Player()->GetPlayedFile(media.extension, media.path)) {
     ShowUserMessage(W("לא ניתן לבנות מצגת בשבלב זה, וודא שבחרת קובץ לנגינה"), {}, kMsgOk | kMsgRightToLeft);
     return;
   }
@@ -329,10 +329,10 @@ void CDi7Dlg::BuildPresentationPackageFile() {
 
 void CDi7Dlg::RebuildBookmarksFromPackage(bool choose) {
   EmptyPresentationFolder(g_PresentationsUnpackFolder);
-  if (!m_player) return;
+  if (!Player()) return;
   std::string package;
   if (!choose) {
-    package = m_player->GetPresentationSource();
+    package = Player()->GetPresentationSource();
     if (package.empty()) {
       ShowUserMessage(W("קובץ מצגת לא טעון כרגע - טען מצגת וחזור על הפעולה"), {}, kMsgOk | kMsgRightToLeft);
       return;
@@ -362,19 +362,19 @@ void CDi7Dlg::RebuildBookmarksFromPackage(bool choose) {
   const std::string attached = GetAttachedFilesFolder(bookmarksPath, true);
   const std::string media = PlaceUnpackedPresentationFiles(g_PresentationsUnpackFolder, attached);
   OpenBookmarkFile(bookmarksPath.c_str());
-  if (!media.empty() && m_player) m_player->OpenMedia(media.c_str(), 0, -1.0f, false);
+  if (!media.empty() && Player()) Player()->OpenMedia(media.c_str(), 0, -1.0f, false);
 }
 
 bool CDi7Dlg::PlayPresentationBookmark(const std::string& section, const std::string&, MyCTabCtrl*, bool) {
-  if (!m_player) return false;
+  if (!Player()) return false;
   const char* stored = g_Bookmarks.GetString(section, "name", "");
   const std::string name = stored ? stored : "";
   if (name.find("@@@@") == std::string::npos) return false;
   PresentationEventInfo event;
   if (!ParsePresentationEvent(name, event)) return false;
-  m_player->SetPosition(event.time < 0 ? 0.0 : event.time);
+  Player()->SetPosition(event.time < 0 ? 0.0 : event.time);
   if (g_PresentationEditMode && g_PresentationSyncOn) {
-    m_player->ReapplyPresentation();
+    Player()->ReapplyPresentation();
   } else if (g_ShowPresentationJumpWarning) {
     const int again = ShowSpecialWarningMessage(
         W("הפעולה לא בוצעה בשלימותה"),
@@ -382,4 +382,13 @@ bool CDi7Dlg::PlayPresentationBookmark(const std::string& section, const std::st
     if (again == 0) g_ShowPresentationJumpWarning = false;
   }
   return true;
+}
+
+void CDi7Dlg::StopPresentationSync(const std::string& reason) {
+  if (Player()) Player()->StopContentSync(reason);
+}
+
+void CDi7Dlg::NoteMainWindowResize(bool stop, const std::string&) {
+  g_PresentationLayoutChanged = true;
+  if (stop) StopPresentationSync(W("שינוי גודל"));
 }

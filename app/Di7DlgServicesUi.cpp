@@ -11,9 +11,11 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/MainCommands.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
+#include "app/PlayerPaneUi.h"
 #include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "calendar/ZmanimAlarms.h"
@@ -21,11 +23,15 @@
 #include "foundation/browser/ViewServices.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
+#include "library/BookTable.h"
+#include "personal/FavoritesTreeCtrl.h"
 #include "platform/Clock.h"
 #include "platform/WxText.h"
+#include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "search/BibleBookIds.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
+#include "skin/XDialogObject.h"
 
 struct CDi7Dlg::ServicesState {
   MainTitle title;
@@ -225,4 +231,70 @@ PollDuties* CDi7Dlg::Duties() { return m_nav ? &m_nav->hub.Duties() : nullptr; }
 
 std::string CDi7Dlg::LastFollowedReference() const {
   return m_nav ? m_nav->dispatcher.LastFollowedReference() : std::string();
+}
+
+// ---- What the player pane and the player ask of it -----------------------------------------
+
+PlayerDlg* CDi7Dlg::Player() const { return m_playerPane->Player(); }
+
+bool CDi7Dlg::AutoOpenMedia(const std::string& path) { return m_playerPane->AutoOpenMedia(path); }
+
+void CDi7Dlg::ShowHelpTopic(const std::string& anchor) {
+  std::string shown;
+  RenderBook(shown, g_HelpBook, anchor.c_str(), PaneIndex(GetActivePane()), -1, 1);
+}
+
+void CDi7Dlg::OpenUrlInPane(const std::string& url, const std::string& title) {
+  Navigate(url, title.empty() ? url : title, false, nullptr, -1, nullptr, 0);
+}
+
+bool CDi7Dlg::CreateLessonBookmarkFile(const std::string& name) { return CreateBookmarkFile(name, true); }
+
+bool CDi7Dlg::IsBookmarksPanelShown() const {
+  return FavoritesTree() && FavoritesTree()->IsShownOnScreen() && IsRightPanelShown();
+}
+
+// ---- What the favourites panel's callers ask of it ------------------------------------------
+
+FavoritesTreeCtrl* CDi7Dlg::FavoritesTree() const { return m_favorites->Tree(); }
+
+bool CDi7Dlg::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab) {
+  return m_favorites->GoToBookmark(key, pane, newTab);
+}
+
+void CDi7Dlg::OpenStartupBookmarks() { m_favorites->OpenStartupBookmarks(); }
+
+void CDi7Dlg::PollBookmarkDownloads() { m_favorites->PollBookmarkDownloads(); }
+
+wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
+                                    bool rememberLocation, int uniqueId, const std::string& anchor, const char* name,
+                                    const char* extra, const std::string& shownAnchor) {
+  return m_favorites->StoreBookmark(book, key, itsALink, rememberLocation, uniqueId, anchor, name, extra, shownAnchor);
+}
+
+void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) { m_favorites->EditBookmark(item, flag); }
+
+void CDi7Dlg::SortBookmarks(int mode) { m_favorites->SortBookmarks(mode); }
+
+bool CDi7Dlg::CreateBookmarkFile(const std::string& shortName, bool open) {
+  return m_favorites->CreateBookmarkFile(shortName, open);
+}
+
+void CDi7Dlg::OpenBookmarkFile(const char* path) { m_favorites->OpenBookmarkFile(path); }
+
+wxTreeItemId CDi7Dlg::GetNextFavoritesItem(wxTreeItemId item) const { return m_favorites->GetNextFavoritesItem(item); }
+
+int CDi7Dlg::GetBookmarkBookId(wxTreeItemId item, bool& remember) const {
+  return m_favorites->GetBookmarkBookId(item, remember);
+}
+
+void CDi7Dlg::OnXDialogEvent(XDialogEvent* event) {
+  if (event && event->code == XDialogEvent::kActivated && event->object &&
+      (event->label == "favorites_page" || event->object->shortName == "favorites_page"))
+    m_favorites->ShowFavoritesPage();
+  XDialog::OnXDialogEvent(event);
+}
+
+void CDi7Dlg::RecordToolCall(const std::string& line) {
+  if (m_nav) m_nav->targets.RecordToolCall(line);
 }

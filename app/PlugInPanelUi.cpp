@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Di7Dlg.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/Di7DlgDayInfoUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
@@ -163,7 +164,7 @@ void PlugInPanelUi::Create() {
   showBox_->SetLayoutDirection(wxLayout_RightToLeft);
   showBox_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Show(showBox_->GetValue()); });
   wxSizer* sizer = right->GetSizer();
-  wxWindow* rowButton = right->FindWindow(CDi7Dlg::kBookmarkUpId);
+  wxWindow* rowButton = right->FindWindow(FavoritesPanelUi::kBookmarkUpId);
   if (wxSizer* row = rowButton ? rowButton->GetContainingSizer() : nullptr)
     row->Prepend(showBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   else

@@ -3,6 +3,7 @@
 // the recycle bin, sorting and the downloads with the real downloader.
 #include <gtest/gtest.h>
 
+#include "app/FavoritesPanelUi.h"
 #include "downloads/BookmarkDownloader.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
@@ -25,7 +26,7 @@ using mainwin::Pump;
 using mainwin::WaitFor;
 
 constexpr std::uint32_t kClock = 0x5F3A0001;
-constexpr int kFav = CDi7Dlg::kFavoritesMenuBase;
+constexpr int kFav = FavoritesPanelUi::kFavoritesMenuBase;
 
 class BookmarkFilesUi : public MainWindowTest<> {
  protected:
@@ -114,7 +115,7 @@ class BookmarkFilesUi : public MainWindowTest<> {
 
 TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
   CDi7Dlg* dlg = StartWith(2);
-  Press(CDi7Dlg::kSelectBookmarkFileId);
+  Press(FavoritesPanelUi::kSelectBookmarkFileId);
   ASSERT_EQ(menus_.size(), 1u);
   // The general file only: its title, the recycle bin, and make/rename/delete.
   EXPECT_EQ(menus_[0][0].text, W("סימניות כלליות"));
@@ -129,8 +130,8 @@ TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
   for (int entries : {24, 25}) {
     if (entries == 25) WriteBytes(Named("00000099", "g"), "");
     menus_.clear();
-    Press(CDi7Dlg::kSelectBookmarkFileId);
-    Press(CDi7Dlg::kFavoritesMenuId);
+    Press(FavoritesPanelUi::kSelectBookmarkFileId);
+    Press(FavoritesPanelUi::kFavoritesMenuId);
     ASSERT_EQ(menus_.size(), 2u);
     EXPECT_EQ(Entry(menus_[0], 258)->enabled, entries == 24) << entries;
     EXPECT_EQ(Entry(menus_[1], kFav + 11)->enabled, entries == 24) << entries;
@@ -143,19 +144,19 @@ TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
 
   // The recycle bin: rename and delete greyed; the move menu greys the current file.
   choice_ = 261;
-  Press(CDi7Dlg::kSelectBookmarkFileId);
+  Press(FavoritesPanelUi::kSelectBookmarkFileId);
   EXPECT_EQ(g_BookmarksPath, g_BookmarksRecyclePath);
   EXPECT_EQ(Title(), W("סל המיחזור"));
   choice_ = 0;
   menus_.clear();
-  Press(CDi7Dlg::kFavoritesMenuId);
+  Press(FavoritesPanelUi::kFavoritesMenuId);
   EXPECT_FALSE(Entry(menus_[0], kFav + 12)->enabled);
   EXPECT_FALSE(Entry(menus_[0], kFav + 13)->enabled);
   choice_ = 2;  // the first named file
-  Press(CDi7Dlg::kSelectBookmarkFileId);
+  Press(FavoritesPanelUi::kSelectBookmarkFileId);
   menus_.clear();
   choice_ = 0;
-  Press(CDi7Dlg::kMoveBookmarksId);
+  Press(FavoritesPanelUi::kMoveBookmarksId);
   ASSERT_EQ(menus_.size(), 1u);
   EXPECT_TRUE(Entry(menus_[0], 1)->enabled);
   EXPECT_FALSE(Entry(menus_[0], 2)->enabled);
@@ -165,13 +166,13 @@ TEST_F(BookmarkFilesUi, TheMenusAndTheirGreyedEntries) {
 
 TEST_F(BookmarkFilesUi, MakeRenameAndDeleteFiles) {
   CDi7Dlg* dlg = StartWith(1);
-  dlg->askUserText = [](const std::string&, std::string& text) {
+  dlg->Favorites().askUserText = [](const std::string&, std::string& text) {
     text = cp1255::W("שיעורים");
     return true;
   };
-  dlg->AskNewBookmarkFile();
+  dlg->Favorites().AskNewBookmarkFile();
   dlg->OpenBookmarkFile(nullptr);
-  dlg->AskNewBookmarkFile();
+  dlg->Favorites().AskNewBookmarkFile();
   EXPECT_TRUE(plat::FileExists(Named("5F3A0001", "שיעורים")));
   EXPECT_TRUE(plat::FileExists(Named("5F3A0002", "שיעורים")));
   EXPECT_EQ(g_BookmarksPath, Named("5F3A0002", "שיעורים"));
@@ -182,11 +183,11 @@ TEST_F(BookmarkFilesUi, MakeRenameAndDeleteFiles) {
   WriteBytes(Named("5F3A0002", "שיעורים"), ReadBytes(General()));
   dlg->OpenBookmarkFile(Named("5F3A0002", "שיעורים").c_str());
   clock_ = kClock + 100;
-  dlg->askUserText = [](const std::string&, std::string& text) {
+  dlg->Favorites().askUserText = [](const std::string&, std::string& text) {
     text = "lessons";
     return true;
   };
-  dlg->RenameBookmarkFile();
+  dlg->Favorites().RenameBookmarkFile();
   const std::string renamed = plat::JoinPath(userData_, "Bookmarks.txt.5F3A0065###.lessons.txt");
   EXPECT_TRUE(plat::FileExists(renamed));
   EXPECT_FALSE(plat::FileExists(Named("5F3A0002", "שיעורים")));
@@ -194,11 +195,11 @@ TEST_F(BookmarkFilesUi, MakeRenameAndDeleteFiles) {
   EXPECT_EQ(Title(), "lessons");
 
   // A name that cannot be a file name.
-  dlg->askUserText = [](const std::string&, std::string& text) {
+  dlg->Favorites().askUserText = [](const std::string&, std::string& text) {
     text = "a/b";
     return true;
   };
-  dlg->RenameBookmarkFile();
+  dlg->Favorites().RenameBookmarkFile();
   EXPECT_EQ(messages_.back(), W("שינוי השם נכשל - השתמש רק באותיות או ספרות"));
   EXPECT_TRUE(plat::FileExists(renamed));
   EXPECT_EQ(Title(), "lessons");
@@ -207,12 +208,12 @@ TEST_F(BookmarkFilesUi, MakeRenameAndDeleteFiles) {
 
   // Delete: No keeps it, Yes deletes it and opens the general file.
   answer_ = kIdNo;
-  dlg->DeleteBookmarkFile();
+  dlg->Favorites().DeleteBookmarkFile();
   EXPECT_EQ(messages_.back(), W("האם אתה בטוח שברצונך למחוק את קבוצת הסימניות: lessons ?\r\n"));
   EXPECT_EQ(titles_.back(), W("מחיקת קבוצת סימניות"));
   EXPECT_TRUE(plat::FileExists(renamed));
   answer_ = kIdYes;
-  dlg->DeleteBookmarkFile();
+  dlg->Favorites().DeleteBookmarkFile();
   EXPECT_FALSE(plat::FileExists(renamed));
   EXPECT_EQ(g_BookmarksPath, General());
   EXPECT_EQ(Title(), W("סימניות כלליות"));
@@ -222,16 +223,16 @@ TEST_F(BookmarkFilesUi, TitleTooltipNextAndF9) {
   CDi7Dlg* dlg = StartWith(1);
   WriteBytes(Named("00000001", "abcdefghijklmnop"), "");  // 16 characters
   WriteBytes(Named("00000002", "bcdefghijklmnop"), "");   // 15
-  Press(CDi7Dlg::kNextBookmarkFileId);
+  Press(FavoritesPanelUi::kNextBookmarkFileId);
   EXPECT_EQ(Title(), "abcdefghijklmnop");
   EXPECT_EQ(Tooltip(), "abcdefghijklmnop");
-  Press(CDi7Dlg::kNextBookmarkFileId);
+  Press(FavoritesPanelUi::kNextBookmarkFileId);
   EXPECT_EQ(Title(), "bcdefghijklmnop");
   EXPECT_EQ(Tooltip(), "");
-  Press(CDi7Dlg::kNextBookmarkFileId);
+  Press(FavoritesPanelUi::kNextBookmarkFileId);
   EXPECT_EQ(g_BookmarksPath, General());
   // F9 while a named file is current opens the general file first.
-  Press(CDi7Dlg::kNextBookmarkFileId);
+  Press(FavoritesPanelUi::kNextBookmarkFileId);
   ASSERT_EQ(Title(), "abcdefghijklmnop");
   dlg->HandleKey(mainkeys::kF9, kModNone);
   EXPECT_EQ(g_BookmarksPath, General());
@@ -246,7 +247,7 @@ TEST_F(BookmarkFilesUi, TheChosenFileIsCurrentAgainAfterARestart) {
   WriteBytes(lessons,
              "[General]\r\nSize=1\r\n[Bookmark0]\r\nname=lesson\r\nbook=x\r\nketa=1\r\n"
              "bookmark=0001001-#1\r\nBookUniqueId=1001\r\nLoadingMode=0\r\n");
-  wxWindow* next = dlg_->FindWindow(CDi7Dlg::kNextBookmarkFileId);
+  wxWindow* next = dlg_->FindWindow(FavoritesPanelUi::kNextBookmarkFileId);
   ASSERT_NE(next, nullptr);
   mainwin::ClickAt(next, wxPoint(next->GetClientSize().x / 2, next->GetClientSize().y / 2));
   ASSERT_TRUE(WaitFor([&] { return g_BookmarksPath == lessons; }, 3000));
@@ -276,10 +277,10 @@ TEST_F(BookmarkFilesUi, TheChosenFileIsCurrentAgainAfterARestart) {
 TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   CDi7Dlg* dlg = StartWith(3);
   Check({0, 2});
-  Press(CDi7Dlg::kCopyBookmarksId);
-  const std::string copied = dlg->GetClipboardText();
+  Press(FavoritesPanelUi::kCopyBookmarksId);
+  const std::string copied = dlg->Favorites().GetClipboardText();
   ASSERT_NE(copied.find("Total 2 bookmarks included"), std::string::npos);
-  Press(CDi7Dlg::kPasteBookmarksId);
+  Press(FavoritesPanelUi::kPasteBookmarksId);
   EXPECT_EQ(Ketas(General()), (std::vector<std::string>{"0", "1", "2", "0", "2"}));
   // Only the pasted items are checked now.
   const std::vector<wxTreeItemId> items = Items();
@@ -287,17 +288,17 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(Tree()->IsChecked(items[i]), i >= 3) << i;
 
   // Nothing checked: the message.
-  dlg->SetAllBookmarkChecks(false);
-  Press(CDi7Dlg::kBookmarkDeleteId);
+  dlg->Favorites().SetAllBookmarkChecks(false);
+  Press(FavoritesPanelUi::kBookmarkDeleteId);
   EXPECT_EQ(messages_.back(), W("\nכדי למחוק סימניות עליך לסמן אותם תחילה ב V על ידי לחיצת כפתור עכבר שמאלי על הריבוע שמימין לכיתוב\n\n"));
 
   // Into the recycle bin, after the question; the clipboard stays as it was.
   Check({0});
-  Press(CDi7Dlg::kBookmarkDeleteId);
+  Press(FavoritesPanelUi::kBookmarkDeleteId);
   EXPECT_EQ(messages_.back(), W("\nסימנת סמניה אחת למחיקה , האם אתה בטוח שברצונך למחוק אותה (לסל המיחזור) ?\n\n"));
   EXPECT_EQ(Ketas(General()), (std::vector<std::string>{"1", "2", "0", "2"}));
   EXPECT_EQ(Ketas(g_BookmarksRecyclePath), std::vector<std::string>{"0"});
-  EXPECT_EQ(dlg->GetClipboardText(), copied);
+  EXPECT_EQ(dlg->Favorites().GetClipboardText(), copied);
   // The tree follows the new numbers.
   std::vector<int> data;
   for (wxTreeItemId i : Items()) data.push_back(Tree()->ItemIndex(i));
@@ -306,7 +307,7 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   // With Shift: for good.
   shift_ = true;
   Check({0, 1});
-  Press(CDi7Dlg::kBookmarkDeleteId);
+  Press(FavoritesPanelUi::kBookmarkDeleteId);
   EXPECT_EQ(messages_.back(), W("\nסימנת 2 סימניות למחיקה, האם אתה בטוח שברצונך למחוק אותם ?\n\n"));
   EXPECT_EQ(Ketas(General()), (std::vector<std::string>{"0", "2"}));
   EXPECT_EQ(Ketas(g_BookmarksRecyclePath), std::vector<std::string>{"0"});
@@ -320,7 +321,7 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   for (int i = 0; i < 4; ++i) g_Bookmarks.SetString(BookmarkSectionName(i), "name", "b" + std::to_string(3 - i));
   SaveBookmarks();
   dlg->OpenBookmarkFile(nullptr);
-  Press(CDi7Dlg::kFavoritesMenuId);
+  Press(FavoritesPanelUi::kFavoritesMenuId);
   EXPECT_EQ(Ketas(General()), (std::vector<std::string>{"3", "2", "1", "0"}));
   ConfigFile back;
   back.Load(General());
@@ -328,10 +329,10 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
 
   // In the recycle bin every deletion is for good, and a sort leaves it current.
   dlg->OpenBookmarkFile(g_BookmarksRecyclePath.c_str());
-  Press(CDi7Dlg::kFavoritesMenuId);
+  Press(FavoritesPanelUi::kFavoritesMenuId);
   EXPECT_EQ(g_BookmarksPath, g_BookmarksRecyclePath);
   Check({0});
-  Press(CDi7Dlg::kBookmarkDeleteId);
+  Press(FavoritesPanelUi::kBookmarkDeleteId);
   EXPECT_EQ(messages_.back(), W("\nסימנת סמניה אחת למחיקה, האם אתה בטוח שברצונך למחוק אותה ?\n\n"));
   EXPECT_TRUE(Ketas(g_BookmarksRecyclePath).empty());
 }
@@ -341,12 +342,12 @@ TEST_F(BookmarkFilesUi, MovingToAnotherFile) {
   WriteBytes(Named("00000001", "a"), "");
   Check({0, 2});
   choice_ = 2;
-  Press(CDi7Dlg::kMoveBookmarksId);
+  Press(FavoritesPanelUi::kMoveBookmarksId);
   EXPECT_EQ(Ketas(General()), std::vector<std::string>{"1"});
   EXPECT_EQ(Ketas(Named("00000001", "a")), (std::vector<std::string>{"0", "2"}));
   // A move to the current file does nothing.
   Check({0});
-  dlg->MoveCheckedBookmarksToFile("");
+  dlg->Favorites().MoveCheckedBookmarksToFile("");
   EXPECT_EQ(Ketas(General()), std::vector<std::string>{"1"});
 }
 
@@ -362,20 +363,20 @@ TEST_F(BookmarkFilesUi, DownloadsWithTheRealDownloader) {
                             "\r\nbookmark=9999991-x\r\nUniqueText=file:///etc/passwd\r\n");
   CDi7Dlg* dlg = Start();
   BookmarkDownloader downloader;
-  dlg->downloadPort = &downloader;
+  dlg->Favorites().downloadPort = &downloader;
   Check({0});
-  dlg->SetRemoteDownloadState(17);
+  dlg->Favorites().SetRemoteDownloadState(17);
   EXPECT_TRUE(WaitFor([&] { return GetRemoteBookState(BookmarkValue(g_Bookmarks, 0, "book")) == 3; }, 15000));
   EXPECT_TRUE(WaitFor([&] { return GetRemoteBookState(BookmarkValue(g_Bookmarks, 1, "book")) == 4; }, 15000));
   const std::string local = g_DownloadsFolder + "/127.0.0.1/" + std::to_string(server.Port()) + "/a/f.mp3";
   EXPECT_EQ(ReadBytes(local), "lesson-bytes");
   EXPECT_EQ(Tree()->GetItemImage(Items()[0]) / 2 % 5, 3);
   // Opening it plays the local copy, at the bookmark's second.
-  dlg->OpenBookmark(0, dlg->GetActivePane(), false);
+  dlg->Favorites().OpenBookmark(0, dlg->GetActivePane(), false);
   EXPECT_EQ(g_MediaSource, local);
   ASSERT_NE(dlg->Player(), nullptr);
   EXPECT_EQ(dlg->Player()->Control()->URL(), local);
-  dlg->downloadPort = nullptr;
+  dlg->Favorites().downloadPort = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "app/FavoritesPanelUi.h"
 #include "app/MainCommands.h"
 #include "foundation/config/ProgramSettings.h"
 #include "personal/BookmarkFile.h"
@@ -165,7 +166,7 @@ TEST_F(BookmarksUi, ASelectionBookmarkInTheBookShownJumpsWithoutANewNavigation) 
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   CHHCtrl* view = OpenAndSelect(1001, "ובהו");
-  const std::string key = dlg->AddBookmarkAtSelection("", pane, false, true, "");
+  const std::string key = dlg->Favorites().AddBookmarkAtSelection("", pane, false, true, "");
   ASSERT_EQ(key.substr(0, 8), "0001001-");
   EXPECT_EQ(g_Bookmarks.GetInt("General", "Size"), 0);  // the key alone, nothing stored
   ASSERT_TRUE(view->FindTextInPage(H("ברא אלהים"), true, false));
@@ -246,7 +247,7 @@ TEST_F(BookmarksUi, DamagedFilesStartAndOpenNothingWrong) {
   MyCTabCtrl* pane = dlg->GetActivePane();
   const std::size_t calls = dlg->PageCommandCalls().size();
   for (int index : {0, 1}) {
-    dlg->OpenBookmark(index, pane, false);
+    dlg->Favorites().OpenBookmark(index, pane, false);
     Pump(200);
     EXPECT_EQ(dlg->GetPaneBook(pane), nullptr) << index;
   }
@@ -298,12 +299,12 @@ TEST_F(BookmarksUi, TheTreeMovesChecksAndEditsBookmarks) {
   ASSERT_EQ(tree->GetCount(), 4u);
   auto item = [&](int i) { return tree->FindBookmarkItem(i); };
   // Kinds: the audio bookmark; a later duplicate of key and name.
-  dlg->CheckBookmarksByKind(true, 3);
+  dlg->Favorites().CheckBookmarksByKind(true, 3);
   EXPECT_TRUE(tree->IsChecked(item(1)));
-  dlg->CheckBookmarksByKind(true, 5);
+  dlg->Favorites().CheckBookmarksByKind(true, 5);
   EXPECT_FALSE(tree->IsChecked(item(0)));
   EXPECT_TRUE(tree->IsChecked(item(2)));
-  dlg->SetAllBookmarkChecks(false);
+  dlg->Favorites().SetAllBookmarkChecks(false);
   EXPECT_FALSE(tree->IsChecked(item(1)));
   tree->SetChecked(item(1), true);
   if (shot) {
@@ -314,24 +315,24 @@ TEST_F(BookmarksUi, TheTreeMovesChecksAndEditsBookmarks) {
 
   // The first item cannot move up; moving carries the check with the bookmark.
   tree->SelectItem(item(0));
-  dlg->OnBookmarkUp();
+  dlg->Favorites().OnBookmarkUp();
   EXPECT_EQ(Value(0, "name"), "a");
   tree->SelectItem(item(1));
-  dlg->OnBookmarkUp();
+  dlg->Favorites().OnBookmarkUp();
   EXPECT_EQ(Value(0, "name"), "b");
   EXPECT_EQ(Value(1, "name"), "a");
   EXPECT_TRUE(tree->IsChecked(item(0)));
   EXPECT_FALSE(tree->IsChecked(item(1)));
   EXPECT_EQ(tree->GetSelection(), item(0));
   EXPECT_EQ(tree->GetItemImage(item(0)) & ~1, 22);
-  dlg->OnBookmarkDown();
+  dlg->Favorites().OnBookmarkDown();
   EXPECT_EQ(Value(1, "name"), "b");
   EXPECT_TRUE(tree->IsChecked(item(1)));
   ConfigFile disk;
   ASSERT_TRUE(disk.Load(BookmarksPath()));
   EXPECT_STREQ(disk.GetString("Bookmark1", "name", ""), "b");
   tree->SelectItem(item(3));
-  dlg->OnBookmarkDown();  // the last one stays
+  dlg->Favorites().OnBookmarkDown();  // the last one stays
   EXPECT_EQ(Value(3, "name"), "e@@@@ tm=4; tp=1;");
 
   // The properties of the remember-my-place bookmark: confirmed with the box set, LoadingMode 2

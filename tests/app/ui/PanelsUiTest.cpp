@@ -19,6 +19,7 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
+#include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/FloatingTreeWnd.h"
 #include "app/SettingsRows.h"
@@ -244,7 +245,7 @@ TEST_F(PanelsUi, TheShowPlayerBoxShowsThePlayerOnlyWhenTheUserTicksIt) {
   ClickCentre(box);
   ASSERT_TRUE(WaitFor([&] { return dlg->IsShowPlayerChecked(); }, 3000));
   ASSERT_NE(dlg->Player(), nullptr);
-  wxWindow* player = reinterpret_cast<wxWindow*>(dlg->FindWindow(CDi7Dlg::kPlayerItemId));
+  wxWindow* player = reinterpret_cast<wxWindow*>(dlg->FindWindow(PlayerPaneUi::kPlayerItemId));
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->IsShown());
   ClickCentre(box);

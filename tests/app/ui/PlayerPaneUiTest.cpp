@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/PlayerPaneUi.h"
 #include "downloads/DownloadsImportDlg.h"
 #include "foundation/browser/ViewServices.h"
 #include "foundation/config/ProgramSettings.h"
@@ -58,12 +59,12 @@ class PlayerPaneUi : public MainWindowTest<> {
     bool operator==(const Room& o) const { return base2 == o.base2 && background == o.background && player == o.player; }
   };
   Room Locations(CDi7Dlg* dlg) {
-    return {dlg->PlayerRoomLocation("base2"), dlg->PlayerRoomLocation("PlayerBackground"),
-            dlg->PlayerRoomLocation("!MyPlayer")};
+    return {dlg->PlayerPane().RoomLocation("base2"), dlg->PlayerPane().RoomLocation("PlayerBackground"),
+            dlg->PlayerPane().RoomLocation("!MyPlayer")};
   }
   int Base2Height(CDi7Dlg* dlg) {
     int a = 0, b = 0, c = 0, d = 0;
-    std::sscanf(dlg->PlayerRoomLocation("base2").c_str(), "%d,%d,%d*,%d", &a, &b, &c, &d);
+    std::sscanf(dlg->PlayerPane().RoomLocation("base2").c_str(), "%d,%d,%d*,%d", &a, &b, &c, &d);
     return d;
   }
   UserMessageHandler old_;
@@ -77,12 +78,12 @@ TEST_F(PlayerPaneUi, ShowingMakesTheRoomOnceAndHidingGivesItBack) {
   const int panelTop = dlg->RightPanel()->GetPosition().y;
   const int treeHeight = dlg->BookTree()->GetSize().y;
   dlg->SetShowPlayerChecked(true);
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   const Room shown = Locations(dlg);
   EXPECT_EQ(shown.base2, "0,0,0*,112*");
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   EXPECT_EQ(Locations(dlg), shown);
-  EXPECT_EQ(dlg->PlayerCreations(), 1);
+  EXPECT_EQ(dlg->PlayerPane().Creations(), 1);
   // The column makes room: the player between the tree and the panel.
   PlayerDlg* player = dlg->Player();
   ASSERT_NE(player, nullptr);
@@ -93,12 +94,12 @@ TEST_F(PlayerPaneUi, ShowingMakesTheRoomOnceAndHidingGivesItBack) {
   EXPECT_GE(dlg->RightPanel()->GetPosition().y, player->GetRect().GetBottom());
   // Forced to video, then with the editor.
   g_GlobalMediaPlayerHeightMode = 2;
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   EXPECT_EQ(Base2Height(dlg), 286);
   g_MediaPlayerPresentaionEditor = 1;
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   EXPECT_EQ(Base2Height(dlg), 350);
-  dlg->ShowPlayer(false);
+  dlg->PlayerPane().Show(false);
   EXPECT_EQ(Locations(dlg), hidden);
   EXPECT_FALSE(player->IsShown());
   EXPECT_EQ(dlg->RightPanel()->GetPosition().y, panelTop);
@@ -124,7 +125,7 @@ TEST_F(PlayerPaneUi, ThePresentationEditorsBandIsWhollyOnScreen) {
     for (int mode : {1, 2}) {
       g_GlobalMediaPlayerHeightMode = mode;
       dlg->SetShowPlayerChecked(true);
-      dlg->ShowPlayer(true);
+      dlg->PlayerPane().Show(true);
       Pump(50);
       PlayerDlg* player = dlg->Player();
       ASSERT_NE(player, nullptr);
@@ -145,10 +146,10 @@ TEST_F(PlayerPaneUi, ThePresentationEditorsBandIsWhollyOnScreen) {
 TEST_F(PlayerPaneUi, ACtrlClickOnAMediaLinkGoesToThePlayerOnlyWhileThePaneShows) {
   CDi7Dlg* dlg = Start();
   bool ctrl = true;
-  dlg->ctrlKeyHeld = [&] { return ctrl; };
+  dlg->PlayerPane().ctrlKeyHeld = [&] { return ctrl; };
   EXPECT_FALSE(InterceptMediaLink("http://h/x.wmv"));  // the pane is hidden
   dlg->SetShowPlayerChecked(true);
-  dlg->OnShowPlayer();
+  dlg->PlayerPane().OnShowPlayer();
   EXPECT_FALSE(InterceptMediaLink("http://h/x.txt"));
   ctrl = false;
   EXPECT_FALSE(InterceptMediaLink("http://h/x.wmv"));
@@ -206,22 +207,22 @@ TEST_F(PlayerPaneUi, DroppedFilesBecomeMediaBookmarks) {
 TEST_F(PlayerPaneUi, MediaBookmarksAndThePlayerSetting) {
   CDi7Dlg* dlg = Start();
   const std::string lesson = mediatest::WriteLesson(userData_);
-  EXPECT_TRUE(dlg->PlayMediaSegment("9999991&" + lesson + "&1.50"));
+  EXPECT_TRUE(dlg->PlayerPane().PlayMediaSegment("9999991&" + lesson + "&1.50"));
   EXPECT_TRUE(dlg->IsShowPlayerChecked());
   ASSERT_NE(dlg->Player(), nullptr);
   EXPECT_EQ(g_MediaSource, lesson);
   EXPECT_TRUE(messages_.empty());
   // The settings' player row switched off: the pane and its check box go.
   g_MediaPlayerEnabled = 0;
-  dlg->ApplyPlayerSettings(false);
+  dlg->PlayerPane().ApplySettings(false);
   EXPECT_FALSE(dlg->IsShowPlayerChecked());
   EXPECT_FALSE(dlg->Player()->IsShown());
   EXPECT_FALSE(dlg->FindWindow(CDi7Dlg::kShowPlayerId)->IsShown());
-  EXPECT_TRUE(dlg->PlayMediaSegment("9999991&" + lesson + "&1.50"));
+  EXPECT_TRUE(dlg->PlayerPane().PlayMediaSegment("9999991&" + lesson + "&1.50"));
   EXPECT_EQ(messages_, std::vector<std::string>{W("כדי להשתמש בנגן המשולב - יש לאפשר אותו תחילה בדפית ההגדרות")});
   EXPECT_FALSE(dlg->IsShowPlayerChecked());
   g_MediaPlayerEnabled = 1;
-  dlg->ApplyPlayerSettings(false);
+  dlg->PlayerPane().ApplySettings(false);
   EXPECT_TRUE(dlg->FindWindow(CDi7Dlg::kShowPlayerId)->IsShown());
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/PlayerPaneUi.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/FileDialogs.h"
@@ -118,7 +119,7 @@ TEST_F(PresentationUi, PanelBookAndSlidesInThePane) {
 TEST_F(PresentationUi, PackageOfThePlayingLessonAndRebuilding) {
   CDi7Dlg* dlg = Start();
   dlg->SetShowPlayerChecked(true);
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   PlayerDlg* player = dlg->Player();
   ASSERT_NE(player, nullptr);
   g_PresentationEditMode = true;
@@ -171,7 +172,7 @@ TEST_F(PresentationUi, PackageOfThePlayingLessonAndRebuilding) {
 TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   CDi7Dlg* dlg = Start();
   dlg->SetShowPlayerChecked(true);
-  dlg->ShowPlayer(true);
+  dlg->PlayerPane().Show(true);
   PlayerDlg* player = dlg->Player();
   ASSERT_NE(player, nullptr);
   const std::string folder = plat::JoinPath(userData_, "lesson");

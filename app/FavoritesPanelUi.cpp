@@ -1,6 +1,8 @@
-// The main window's bookmarks: adding them from a pane's selection or heading, opening and
+// The favourites panel's bookmarks: adding them from a pane's selection or heading, opening and
 // following them, the start-up bookmarks, the favourites tree with its buttons and the
-// bookmark properties. The file rules are in personal/; this is the window's side.
+// bookmark properties (see FavoritesPanelUi.h). The file rules are in personal/.
+#include "app/FavoritesPanelUi.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
@@ -12,6 +14,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "app/PlayerPaneUi.h"
 #include "authoring/LinkSettingsDlg.h"
 #include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
@@ -52,13 +55,13 @@ bool IsBibleWithTranslation(int id) { return (id >= 1628 && id <= 1632) || (id >
 
 }  // namespace
 
-void CDi7Dlg::RecordToolCall(const std::string& line) {
-  if (m_nav) m_nav->targets.RecordToolCall(line);
-}
+FavoritesPanelUi::FavoritesPanelUi(CDi7Dlg& window) : window_(window) {}
+
+FavoritesPanelUi::~FavoritesPanelUi() = default;
 
 // ---- Adding ----------------------------------------------------------------------------------
 
-std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation,
+std::string FavoritesPanelUi::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation,
                                             bool keyOnly, const std::string& text, const std::string& shownAnchor) {
   TabPage* page = CurrentPage(pane);
   BookInfo* book = page ? page->pageSource.book : nullptr;
@@ -92,11 +95,11 @@ std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtr
   const std::string key = MakeLocationKey(book->uniqueId, mark);
   // The link settings window, while it waits for a link target, takes the key instead of a
   // bookmark.
-  if (m_linkSettings && m_linkSettings->TakeBookmarkLink(key)) return {};
+  if (window_.LinkSettings() && window_.LinkSettings()->TakeBookmarkLink(key)) return {};
   if (keyOnly) return key;
   std::string extra = text;
   if (text == "<?>") {
-    GetUserTextDlg dlg(this);
+    GetUserTextDlg dlg(&window_);
     dlg.caption = W("הכנס טקסט נלווה לסימניה");
     dlg.text.clear();
     extra = dlg.DoModal() == wxID_OK ? " <> " + dlg.text : std::string();
@@ -106,7 +109,7 @@ std::string CDi7Dlg::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtr
   return key;
 }
 
-wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
+wxTreeItemId FavoritesPanelUi::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
                                     bool rememberLocation, int uniqueId, const std::string& anchor, const char* name,
                                     const char* extra, const std::string& shownAnchor) {
   BookmarkRecord record;
@@ -124,8 +127,8 @@ wxTreeItemId CDi7Dlg::StoreBookmark(const std::string& book, const std::string& 
   return item;
 }
 
-void CDi7Dlg::AddFloatingBookmark(bool rememberLocation, const std::string& text) {
-  MyCTabCtrl* pane = GetActivePane();
+void FavoritesPanelUi::AddFloatingBookmark(bool rememberLocation, const std::string& text) {
+  MyCTabCtrl* pane = window_.GetActivePane();
   TabPage* page = CurrentPage(pane);
   BookInfo* book = page ? page->pageSource.book : nullptr;
   if (!book || !page->GetView()) return;
@@ -143,7 +146,7 @@ void CDi7Dlg::AddFloatingBookmark(bool rememberLocation, const std::string& text
 
 // ---- Opening and following -------------------------------------------------------------------
 
-void CDi7Dlg::OpenBookmark(int index, MyCTabCtrl* pane, bool newTab) {
+void FavoritesPanelUi::OpenBookmark(int index, MyCTabCtrl* pane, bool newTab) {
   if (index < 0 || index >= BookmarkCount(g_Bookmarks)) return;
   const std::string section = BookmarkSectionName(index);
   // A number inside Size without a section of its own holds no bookmark.
@@ -159,20 +162,20 @@ void CDi7Dlg::OpenBookmark(int index, MyCTabCtrl* pane, bool newTab) {
   }
   g_NavigationSource = 3;
   bool handled = false;
-  if (key.empty() || g_PresentationEditMode) handled = PlayPresentationBookmark(section, key, pane, newTab);
+  if (key.empty() || g_PresentationEditMode) handled = window_.PlayPresentationBookmark(section, key, pane, newTab);
   if (!handled && !key.empty()) GoToBookmark(key, pane, newTab);
 }
 
-bool CDi7Dlg::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab) {
-  if (!pane) pane = GetActivePane();
+bool FavoritesPanelUi::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab) {
+  if (!pane) pane = window_.GetActivePane();
   const bool heading = key.find('&') == std::string::npos;
-  RequestCloseAlternativeTree();
+  window_.RequestCloseAlternativeTree();
   if (key.size() < kMinUsableKeyLength) return false;
   if (CHHCtrl* view = CurrentView(pane)) view->SetPendingLocation("");
   const int id = KeyBookId(key);
   if (IsMediaId(id)) {
-    ShowRightPanel();
-    return PlayMediaSegment(key);
+    window_.ShowRightPanel();
+    return window_.PlayerPane().PlayMediaSegment(key);
   }
   const std::string place = key.substr(heading ? 9 : 8);
   BookInfo* book = GlobalFindBookByUniqueId(id);
@@ -186,26 +189,26 @@ bool CDi7Dlg::GoToBookmark(const std::string& key, MyCTabCtrl* pane, bool newTab
   std::string shown;
   if (heading) {
     g_PageOpenKind = 2;
-    RenderBook(shown, book, place.c_str(), PaneIndex(pane), -1);
+    RenderBook(shown, book, place.c_str(), window_.PaneIndex(pane), -1);
   } else {
     g_PageOpenKind = 3;
     g_PageTargetText = place;
     bool found = false;
-    if (g_UserConfig.GetInt("General", "FastGotoBookmarks", "1") != 0 && GetPaneBook(pane) == book)
+    if (g_UserConfig.GetInt("General", "FastGotoBookmarks", "1") != 0 && window_.GetPaneBook(pane) == book)
       if (CHHCtrl* view = CurrentView(pane)) found = view->GoToMark(place) != 0;
-    if (!found) RenderBook(shown, book, nullptr, PaneIndex(pane), -1);
+    if (!found) RenderBook(shown, book, nullptr, window_.PaneIndex(pane), -1);
     if (CHHCtrl* view = CurrentView(pane)) view->SetPendingLocation(place);
   }
   g_OpenNextPageInNewTab = savedNewTab;
   return true;
 }
 
-void CDi7Dlg::OpenStartupBookmarks() {
+void FavoritesPanelUi::OpenStartupBookmarks() {
   const bool wasOpening = g_OpeningStartupPages;
   g_OpeningStartupPages = true;
   for (const StartupBookmark& b : ChooseStartupBookmarks(g_Bookmarks)) {
-    if (b.pane == 1 && !g_SplitScreen) OnSplitOld();
-    OpenBookmark(b.index, GetPane(b.pane), true);
+    if (b.pane == 1 && !g_SplitScreen) window_.OnSplitOld();
+    OpenBookmark(b.index, window_.GetPane(b.pane), true);
   }
   const bool autoLoad = g_UserConfig.GetInt("General", "DailyAutoLoad", "1") != 0;
   if (DailyLearningWanted(autoLoad, g_DailyLearningConfig))
@@ -213,112 +216,112 @@ void CDi7Dlg::OpenStartupBookmarks() {
       const bool savedNewTab = g_OpenNextPageInNewTab;
       g_OpenNextPageInNewTab = true;
       std::string shown;
-      RenderBook(shown, daily, nullptr, PaneIndex(GetActivePane()), -1);
+      RenderBook(shown, daily, nullptr, window_.PaneIndex(window_.GetActivePane()), -1);
       g_OpenNextPageInNewTab = savedNewTab;
     }
   g_OpeningStartupPages = wasOpening;
 }
 
-void CDi7Dlg::OnSaveSelectionMark() {
-  CHHCtrl* view = CurrentView(GetActivePane());
+void FavoritesPanelUi::OnSaveSelectionMark() {
+  CHHCtrl* view = CurrentView(window_.GetActivePane());
   if (!view) return;
   std::string error;
   g_SavedSelectionMark = view->MakeSelectionMark("", error, nullptr);
   view->SetPendingLocation(g_SavedSelectionMark);
 }
 
-void CDi7Dlg::OnGoToSavedMark() {
-  if (CHHCtrl* view = CurrentView(GetActivePane())) view->GoToMark(g_SavedSelectionMark);
+void FavoritesPanelUi::OnGoToSavedMark() {
+  if (CHHCtrl* view = CurrentView(window_.GetActivePane())) view->GoToMark(g_SavedSelectionMark);
 }
 
 // ---- The favourites tree ---------------------------------------------------------------------
 
-void CDi7Dlg::FillFavoritesTree() {
-  if (!m_favorites) return;
+void FavoritesPanelUi::FillFavoritesTree() {
+  if (!tree_) return;
   // Each bookmark's item as InsertBookmarkItem makes it, the first one selected.
-  m_favorites->FillFromFile(g_Bookmarks);
+  tree_->FillFromFile(g_Bookmarks);
   CollectPendingDownloads();
   // With the player's presentation editor on, a new bookmark file stops the synchronisation
   // of the contents with the player.
-  if (g_MediaPlayerPresentaionEditor && Player()) StopPresentationSync(W("שינוי דפית סמניות"));
+  if (g_MediaPlayerPresentaionEditor && window_.Player()) window_.StopPresentationSync(W("שינוי דפית סמניות"));
 }
 
-wxTreeItemId CDi7Dlg::InsertBookmarkItem(int index, bool findExisting, bool select) {
-  if (!m_favorites) return {};
-  wxTreeItemId item = findExisting ? m_favorites->FindBookmarkItem(index) : m_favorites->AppendBookmarkItem();
+wxTreeItemId FavoritesPanelUi::InsertBookmarkItem(int index, bool findExisting, bool select) {
+  if (!tree_) return {};
+  wxTreeItemId item = findExisting ? tree_->FindBookmarkItem(index) : tree_->AppendBookmarkItem();
   if (!item.IsOk()) return item;
   SetBookmarkItemAppearance(item, BookmarkSectionName(index).c_str(), index);
   if (select) {
-    m_favorites->SelectItem(item);
-    m_favorites->EnsureVisible(item);
+    tree_->SelectItem(item);
+    tree_->EnsureVisible(item);
   }
   return item;
 }
 
-void CDi7Dlg::SetBookmarkItemAppearance(wxTreeItemId item, const char* section, int index) {
-  if (m_favorites && section) m_favorites->SetBookmarkAppearance(item, g_Bookmarks, section, index);
+void FavoritesPanelUi::SetBookmarkItemAppearance(wxTreeItemId item, const char* section, int index) {
+  if (tree_ && section) tree_->SetBookmarkAppearance(item, g_Bookmarks, section, index);
 }
 
-void CDi7Dlg::SetAllBookmarkChecks(bool on) {
-  if (!m_favorites) return;
+void FavoritesPanelUi::SetAllBookmarkChecks(bool on) {
+  if (!tree_) return;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item))
-    m_favorites->SetChecked(item, on);
+    tree_->SetChecked(item, on);
 }
 
-void CDi7Dlg::CheckBookmarksByKind(bool on, int kind) {
-  if (!m_favorites) return;
+void FavoritesPanelUi::CheckBookmarksByKind(bool on, int kind) {
+  if (!tree_) return;
   std::vector<wxTreeItemId> items;
   std::vector<FavoritesItemInfo> infos;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = tree_->ItemIndex(item);
     items.push_back(item);
     infos.push_back({BookmarkValue(g_Bookmarks, index, "bookmark"), BookmarkValue(g_Bookmarks, index, "name")});
   }
   const std::vector<bool> set = MatchBookmarksByKind(infos, kind);
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (set[i]) m_favorites->SetChecked(items[i], on);
+    if (set[i]) tree_->SetChecked(items[i], on);
 }
 
-bool CDi7Dlg::MoveBookmark(bool up) {
-  if (!m_favorites) return false;
-  const wxTreeItemId item = m_favorites->GetSelection();
+bool FavoritesPanelUi::MoveBookmark(bool up) {
+  if (!tree_) return false;
+  const wxTreeItemId item = tree_->GetSelection();
   if (!item.IsOk()) return false;
-  const int i = m_favorites->ItemIndex(item);
-  const wxTreeItemId other = up ? m_favorites->GetPrevSibling(item) : m_favorites->GetNextFavoritesItem(item);
+  const int i = tree_->ItemIndex(item);
+  const wxTreeItemId other = up ? tree_->GetPrevSibling(item) : tree_->GetNextFavoritesItem(item);
   if (!other.IsOk() || i < 0) return false;
   const int j = up ? i - 1 : i + 1;
-  const int itemImage = m_favorites->GetItemImage(item);
-  const int otherImage = m_favorites->GetItemImage(other);
+  const int itemImage = tree_->GetItemImage(item);
+  const int otherImage = tree_->GetItemImage(other);
   SetBookmarkItemAppearance(item, BookmarkSectionName(j).c_str(), i);
   SetBookmarkItemAppearance(other, BookmarkSectionName(i).c_str(), j);
-  m_favorites->SetBothImages(item, otherImage);
-  m_favorites->SetBothImages(other, itemImage);
-  m_favorites->SelectItem(other);
+  tree_->SetBothImages(item, otherImage);
+  tree_->SetBothImages(other, itemImage);
+  tree_->SelectItem(other);
   SwapBookmarkSections(g_Bookmarks, i, j);
   SaveBookmarks();
   return true;
 }
 
-void CDi7Dlg::OnBookmarkUp() { MoveBookmark(true); }
-void CDi7Dlg::OnBookmarkDown() { MoveBookmark(false); }
+void FavoritesPanelUi::OnBookmarkUp() { MoveBookmark(true); }
+void FavoritesPanelUi::OnBookmarkDown() { MoveBookmark(false); }
 
-wxTreeItemId CDi7Dlg::GetNextFavoritesItem(wxTreeItemId item) const {
-  return m_favorites ? m_favorites->GetNextFavoritesItem(item) : wxTreeItemId();
+wxTreeItemId FavoritesPanelUi::GetNextFavoritesItem(wxTreeItemId item) const {
+  return tree_ ? tree_->GetNextFavoritesItem(item) : wxTreeItemId();
 }
 
-int CDi7Dlg::GetBookmarkBookId(wxTreeItemId item, bool& remember) const {
+int FavoritesPanelUi::GetBookmarkBookId(wxTreeItemId item, bool& remember) const {
   remember = false;
-  if (!m_favorites || !item.IsOk()) return 0;
-  return ::GetBookmarkBookId(g_Bookmarks, m_favorites->ItemIndex(item), remember);
+  if (!tree_ || !item.IsOk()) return 0;
+  return ::GetBookmarkBookId(g_Bookmarks, tree_->ItemIndex(item), remember);
 }
 
 // ---- Properties ------------------------------------------------------------------------------
 
-void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
-  if (!m_favorites) return;
-  if (!item.IsOk()) item = m_favorites->GetSelection();
+void FavoritesPanelUi::EditBookmark(wxTreeItemId item, bool flag) {
+  if (!tree_) return;
+  if (!item.IsOk()) item = tree_->GetSelection();
   if (!item.IsOk()) return;
-  const int index = m_favorites->ItemIndex(item);
+  const int index = tree_->ItemIndex(item);
   if (index < 0 || index >= BookmarkCount(g_Bookmarks)) return;
   const std::string section = BookmarkSectionName(index);
   const int type = GetPresentationEventType(BookmarkValue(g_Bookmarks, index, "name"), nullptr, nullptr);
@@ -327,7 +330,7 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
     return;
   }
   if (type == 1 || type == 2 || type == 4) {
-    PresentationEditorDlg dlg(this);
+    PresentationEditorDlg dlg(&window_);
     dlg.bookmarks = &g_Bookmarks;
     dlg.section = section;
     dlg.selectContent = flag;
@@ -337,7 +340,7 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
     return;
   }
   if (type == 3) {
-    PresentationGlobalDefsDlg dlg(this);
+    PresentationGlobalDefsDlg dlg(&window_);
     dlg.bookmarks = &g_Bookmarks;
     dlg.section = section;
     for (const PresentationBook& book : CollectPresentationBooks(g_Bookmarks)) {
@@ -347,10 +350,10 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
     if (dlg.ShowModal() != wxID_OK) return;
     SaveBookmarks();
     SetBookmarkItemAppearance(item, section.c_str(), -1);
-    if (m_player) m_player->ResyncPresentation(0, EventGlobalSettings);
+    if (window_.Player()) window_.Player()->ResyncPresentation(0, EventGlobalSettings);
     return;
   }
-  FavoritesDlg dlg(this);
+  FavoritesDlg dlg(&window_);
   dlg.properties = ReadBookmarkProperties(g_Bookmarks, index);
   if (dlg.DoModal() != wxID_OK) return;
   WriteBookmarkProperties(g_Bookmarks, index, dlg.properties);
@@ -358,39 +361,32 @@ void CDi7Dlg::EditBookmark(wxTreeItemId item, bool flag) {
   SetBookmarkItemAppearance(item, section.c_str(), -1);
 }
 
-void CDi7Dlg::ShowFavoritesPage() {
-  ShowRightPanel();
-  if (m_favorites) {
-    m_favorites->Show();
-    m_favorites->SetFocus();
+void FavoritesPanelUi::ShowFavoritesPage() {
+  window_.ShowRightPanel();
+  if (tree_) {
+    tree_->Show();
+    tree_->SetFocus();
   }
-}
-
-void CDi7Dlg::OnXDialogEvent(XDialogEvent* event) {
-  if (event && event->code == XDialogEvent::kActivated && event->object &&
-      (event->label == "favorites_page" || event->object->shortName == "favorites_page"))
-    ShowFavoritesPage();
-  XDialog::OnXDialogEvent(event);
 }
 
 // ---- The favourites' panel -------------------------------------------------------------------
 
-void CDi7Dlg::CreateFavoritesPanel() {
-  wxWindow* panel = RightPanel();
-  if (!panel || m_favorites) return;
-  m_favorites = new FavoritesTreeCtrl(panel, kFavoritesTreeId);
-  m_favorites->onOpen = [this](wxTreeItemId item) {
+void FavoritesPanelUi::Create() {
+  wxWindow* panel = window_.RightPanel();
+  if (!panel || tree_) return;
+  tree_ = new FavoritesTreeCtrl(panel, kFavoritesTreeId);
+  tree_->onOpen = [this](wxTreeItemId item) {
     g_UserActivitySeen = true;
-    OpenBookmark(m_favorites->ItemIndex(item), GetActivePane(), false);
+    OpenBookmark(tree_->ItemIndex(item), window_.GetActivePane(), false);
   };
-  m_favorites->onProperties = [this](wxTreeItemId item) { EditBookmark(item, false); };
+  tree_->onProperties = [this](wxTreeItemId item) { EditBookmark(item, false); };
   // The buttons under the tree: copy, paste and move, then up, down, all and none; the
   // bookmark files' buttons share the row of the player's check box, so that the panel, which
   // is short, loses no height to them. In a narrow panel a row goes on in a second line rather
   // than squeezing its buttons.
   auto* files = new wxWrapSizer(wxHORIZONTAL);
   auto* row = new wxWrapSizer(wxHORIZONTAL);
-  CreateBookmarkFileButtons(files, row);
+  CreateFileButtons(files, row);
   const struct {
     int id;
     const char* label;
@@ -415,10 +411,10 @@ void CDi7Dlg::CreateFavoritesPanel() {
   load->Hide();
   wxSizer* sizer = panel->GetSizer();
   // The tree shares the panel with the settings list; neither may be squeezed to nothing.
-  m_favorites->SetMinSize(wxSize(-1, 100));
-  sizer->Insert(0, m_favorites, 1, wxEXPAND | wxBOTTOM, 2);
+  tree_->SetMinSize(wxSize(-1, 100));
+  sizer->Insert(0, tree_, 1, wxEXPAND | wxBOTTOM, 2);
   sizer->Insert(1, row, 0, wxALIGN_RIGHT | wxBOTTOM, 2);
-  wxWindow* player = panel->FindWindow(kShowPlayerId);
+  wxWindow* player = panel->FindWindow(CDi7Dlg::kShowPlayerId);
   if (player && sizer->Detach(player)) {
     files->AddStretchSpacer(1);
     files->Add(player, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);

@@ -1,7 +1,9 @@
-// The main window's bookmark files: the list and switching, making, renaming and deleting
+// The favourites panel's bookmark files: the list and switching, making, renaming and deleting
 // named files, the file menu, the favourites menu and the move menu with their buttons, the
 // exchange text through the clipboard, deleting into the recycle bin, sorting, and the
-// downloads of bookmarked remote files. The rules are in personal/; this is the window's side.
+// downloads of bookmarked remote files (see FavoritesPanelUi.h). The rules are in personal/.
+#include "app/FavoritesPanelUi.h"
+
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -92,29 +94,29 @@ std::string StoredBookmarkFileName() {
 
 // ---- The list and the current file -----------------------------------------------------------
 
-void CDi7Dlg::RefreshBookmarkFileList() { ::RefreshBookmarkFileList(); }
+void FavoritesPanelUi::RefreshBookmarkFileList() { ::RefreshBookmarkFileList(); }
 
-void CDi7Dlg::OpenBookmarkFile(const char* path) {
+void FavoritesPanelUi::OpenBookmarkFile(const char* path) {
   const std::string given = path ? path : "";
   std::string title;
   if (!BookmarkFileTitleOf(given, title)) return;
   const std::string load = given.empty() ? g_GeneralBookmarksPath : given;
   g_BookmarksFileTitle = title;
-  SetObjectText("simaniya_name", title);
+  window_.SetObjectText("simaniya_name", title);
   g_BookmarksPath = load;
   g_Bookmarks.Load(load);
-  SetObjectTooltip("simaniya_name", title.size() > kTitleTooltipChars ? title : std::string());
+  window_.SetObjectTooltip("simaniya_name", title.size() > kTitleTooltipChars ? title : std::string());
   FillFavoritesTree();
   // The choice is kept at once, so that the next start shows the same file.
   const std::string stored = StoredBookmarkFileName();
   const char* before = g_UserConfig.GetString("General", kLastBookmarkFileKey, "");
   if (stored != (before ? before : "")) {
     g_UserConfig.SetString("General", kLastBookmarkFileKey, stored);
-    SaveUserConfig();
+    window_.SaveUserConfig();
   }
 }
 
-void CDi7Dlg::RestoreLastBookmarkFile() {
+void FavoritesPanelUi::RestoreLastBookmarkFile() {
   const char* stored = g_UserConfig.GetString("General", kLastBookmarkFileKey, "");
   const std::string name = stored ? stored : "";
   // Only a named file beside the general one: the stored name never leads elsewhere.
@@ -127,18 +129,18 @@ void CDi7Dlg::RestoreLastBookmarkFile() {
   OpenBookmarkFile(path.c_str());
 }
 
-void CDi7Dlg::OpenNextBookmarkFile() {
+void FavoritesPanelUi::OpenNextBookmarkFile() {
   const int next = NextBookmarkFileIndex(g_BookmarkFiles, g_BookmarksPath);
   if (next < 0 || next >= static_cast<int>(g_BookmarkFiles.size())) return;
   OpenBookmarkFile(g_BookmarkFiles[static_cast<std::size_t>(next)].path.c_str());
 }
 
-void CDi7Dlg::OnNextBookmarkFile() {
+void FavoritesPanelUi::OnNextBookmarkFile() {
   if (g_BookmarkFiles.empty()) RefreshBookmarkFileList();
   OpenNextBookmarkFile();
 }
 
-bool CDi7Dlg::CreateBookmarkFile(const std::string& shortName, bool open) {
+bool FavoritesPanelUi::CreateBookmarkFile(const std::string& shortName, bool open) {
   if (!IsValidShortName(shortName)) {
     ShowUserMessage(W("יצירת קובץ הסימניות נכשלה - השתמש רק באותיות או ספרות"));
     return false;
@@ -152,16 +154,16 @@ bool CDi7Dlg::CreateBookmarkFile(const std::string& shortName, bool open) {
   RefreshBookmarkFileList();
   if (open) {
     OpenBookmarkFile(path.c_str());
-    if (XDialogObject* page = FindObject("favorites_page", false, true)) ActivateObject(page, false, 0, true);
+    if (XDialogObject* page = window_.FindObject("favorites_page", false, true)) window_.ActivateObject(page, false, 0, true);
     ShowFavoritesPage();
   }
   return true;
 }
 
-void CDi7Dlg::AskNewBookmarkFile() {
+void FavoritesPanelUi::AskNewBookmarkFile() {
   std::string text = W("קובץ סימניות חדש");
   if (!askUserText) {
-    GetUserTextDlg dlg(this);
+    GetUserTextDlg dlg(&window_);
     dlg.caption = W("בחר שם (קצר) לקובץ סימניות");
     dlg.text = text;
     if (dlg.DoModal() != wxID_OK) return;
@@ -172,13 +174,13 @@ void CDi7Dlg::AskNewBookmarkFile() {
   CreateBookmarkFile(text, true);
 }
 
-void CDi7Dlg::RenameBookmarkFile() {
+void FavoritesPanelUi::RenameBookmarkFile() {
   if (CurrentFileIsFixed()) return;
   const std::string oldFolder = GetAttachedFilesFolder(g_BookmarksPath, false);
   std::string text = g_BookmarksFileTitle;
   bool ok = false;
   if (!askUserText) {
-    GetUserTextDlg dlg(this);
+    GetUserTextDlg dlg(&window_);
     dlg.caption = W("בחר שם חדש לקובץ הסימניות");
     dlg.text = text;
     ok = dlg.DoModal() == wxID_OK;
@@ -201,7 +203,7 @@ void CDi7Dlg::RenameBookmarkFile() {
   RefreshBookmarkFileList();
 }
 
-void CDi7Dlg::DeleteBookmarkFile() {
+void FavoritesPanelUi::DeleteBookmarkFile() {
   if (CurrentFileIsFixed()) return;
   const std::string folder = GetAttachedFilesFolder(g_BookmarksPath, false);
   const bool attached = FolderHoldsFiles(folder);
@@ -216,7 +218,7 @@ void CDi7Dlg::DeleteBookmarkFile() {
 
 // ---- The menus -------------------------------------------------------------------------------
 
-void CDi7Dlg::OnSelectBookmarkFile(bool ctrlHeld) {
+void FavoritesPanelUi::OnSelectBookmarkFile(bool ctrlHeld) {
   if (ctrlHeld) {
     OnNextBookmarkFile();
     return;
@@ -232,7 +234,7 @@ void CDi7Dlg::OnSelectBookmarkFile(bool ctrlHeld) {
                   static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile});
   menu.push_back({kFileCmdRename, W("שנה שם קובץ סימניות"), !fixed});
   menu.push_back({kFileCmdDelete, DeleteFileEntryText(), !fixed});
-  const int chosen = ShowMenuAtMouse(this, menu);
+  const int chosen = ShowMenuAtMouse(&window_, menu);
   if (chosen >= 1 && chosen <= static_cast<int>(g_BookmarkFiles.size())) {
     OpenBookmarkFile(g_BookmarkFiles[static_cast<std::size_t>(chosen - 1)].path.c_str());
   } else if (chosen == kFileCmdRecycleBin) {
@@ -246,7 +248,7 @@ void CDi7Dlg::OnSelectBookmarkFile(bool ctrlHeld) {
   }
 }
 
-void CDi7Dlg::OnFavoritesMenu(bool ctrlHeld) {
+void FavoritesPanelUi::OnFavoritesMenu(bool ctrlHeld) {
   if (g_BookmarkFiles.empty()) RefreshBookmarkFileList();
   const bool fixed = CurrentFileIsFixed();
   std::vector<MenuEntry> menu = {
@@ -282,7 +284,7 @@ void CDi7Dlg::OnFavoritesMenu(bool ctrlHeld) {
       {kFavoritesMenuBase + kCmdHelp, W("עזרה בנושא סמניות"), g_HelpBook != nullptr},
   };
   // Command 0 ("check all") must not read as a separator: the menu's ids carry an offset.
-  const int picked = ShowMenuAtMouse(this, menu);
+  const int picked = ShowMenuAtMouse(&window_, menu);
   const int chosen = picked >= kFavoritesMenuBase ? picked - kFavoritesMenuBase : -1;
   switch (chosen) {
     case kCmdNewFile: AskNewBookmarkFile(); break;
@@ -306,14 +308,14 @@ void CDi7Dlg::OnFavoritesMenu(bool ctrlHeld) {
     case kCmdHelp:
       if (g_HelpBook) {
         std::string shown;
-        RenderBook(shown, g_HelpBook, "a5", PaneIndex(GetActivePane()), -1);
+        RenderBook(shown, g_HelpBook, "a5", window_.PaneIndex(window_.GetActivePane()), -1);
       }
       break;
     default: break;
   }
 }
 
-void CDi7Dlg::ShowMoveToFileMenu() {
+void FavoritesPanelUi::ShowMoveToFileMenu() {
   if (g_BookmarkFiles.empty()) RefreshBookmarkFileList();
   std::vector<MenuEntry> menu;
   for (std::size_t i = 0; i < g_BookmarkFiles.size(); ++i) {
@@ -321,25 +323,25 @@ void CDi7Dlg::ShowMoveToFileMenu() {
     const bool current = path.empty() ? IsGeneralBookmarkFile(g_BookmarksPath) : SameBookmarkFile(path, g_BookmarksPath);
     menu.push_back({static_cast<int>(i) + 1, W("העבר לקובץ") + ":  " + g_BookmarkFiles[i].title, !current});
   }
-  const int chosen = ShowMenuAtMouse(this, menu);
+  const int chosen = ShowMenuAtMouse(&window_, menu);
   if (chosen >= 1 && chosen <= static_cast<int>(g_BookmarkFiles.size()))
     MoveCheckedBookmarksToFile(g_BookmarkFiles[static_cast<std::size_t>(chosen - 1)].path);
 }
 
 // ---- Exchange --------------------------------------------------------------------------------
 
-std::vector<int> CDi7Dlg::CheckedBookmarkIndices(std::vector<wxTreeItemId>* items) const {
+std::vector<int> FavoritesPanelUi::CheckedBookmarkIndices(std::vector<wxTreeItemId>* items) const {
   std::vector<int> indices;
-  if (!m_favorites) return indices;
+  if (!tree_) return indices;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) {
-    if (!m_favorites->IsChecked(item)) continue;
-    indices.push_back(m_favorites->ItemIndex(item));
+    if (!tree_->IsChecked(item)) continue;
+    indices.push_back(tree_->ItemIndex(item));
     if (items) items->push_back(item);
   }
   return indices;
 }
 
-std::string CDi7Dlg::GetClipboardText() {
+std::string FavoritesPanelUi::GetClipboardText() {
   std::string text;
   if (wxTheClipboard->Open()) {
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
@@ -351,14 +353,14 @@ std::string CDi7Dlg::GetClipboardText() {
   return text;
 }
 
-void CDi7Dlg::SetClipboardText(const std::string& text) {
+void FavoritesPanelUi::SetClipboardText(const std::string& text) {
   if (!wxTheClipboard->Open()) return;
   wxTheClipboard->SetData(new wxTextDataObject(plat::ToWx(text)));
   wxTheClipboard->Flush();
   wxTheClipboard->Close();
 }
 
-void CDi7Dlg::CopyCheckedBookmarks(bool toTransferBuffer) {
+void FavoritesPanelUi::CopyCheckedBookmarks(bool toTransferBuffer) {
   g_BookmarkTransferText.clear();
   const std::string text = MakeBookmarkExchangeText(g_Bookmarks, CheckedBookmarkIndices());
   if (toTransferBuffer)
@@ -367,25 +369,25 @@ void CDi7Dlg::CopyCheckedBookmarks(bool toTransferBuffer) {
     SetClipboardText(text);
 }
 
-int CDi7Dlg::PasteBookmarks(bool fileOnly, bool fromTransferBuffer) {
+int FavoritesPanelUi::PasteBookmarks(bool fileOnly, bool fromTransferBuffer) {
   const std::string text = fromTransferBuffer ? g_BookmarkTransferText : GetClipboardText();
   const int before = BookmarkCount(g_Bookmarks);
   const int added = PasteBookmarkRecords(g_Bookmarks, text);
   if (fileOnly || added == 0) return added;
   SaveBookmarks();
-  if (!m_favorites) return added;
+  if (!tree_) return added;
   SetAllBookmarkChecks(false);
   for (int i = before; i < before + added; ++i) {
     wxTreeItemId item = InsertBookmarkItem(i, false, true);
     if (item.IsOk()) {
-      m_favorites->SetItemIndex(item, i);
-      m_favorites->SetChecked(item, true);
+      tree_->SetItemIndex(item, i);
+      tree_->SetChecked(item, true);
     }
   }
   return added;
 }
 
-void CDi7Dlg::MoveCheckedBookmarksToFile(const std::string& targetPath) {
+void FavoritesPanelUi::MoveCheckedBookmarksToFile(const std::string& targetPath) {
   const std::string target = targetPath.empty() ? g_GeneralBookmarksPath : targetPath;
   if (SameBookmarkFile(target, g_BookmarksPath)) return;
   std::vector<wxTreeItemId> items;
@@ -395,28 +397,28 @@ void CDi7Dlg::MoveCheckedBookmarksToFile(const std::string& targetPath) {
   const std::vector<int> map = MoveBookmarksToFile(g_Bookmarks, indices, target, &moved);
   if (map.empty()) return;
   SaveBookmarks();
-  if (!m_favorites) return;
+  if (!tree_) return;
   // The items follow their bookmarks' new numbers; those that went are removed.
   std::vector<wxTreeItemId> all;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) all.push_back(item);
   for (wxTreeItemId item : all) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = tree_->ItemIndex(item);
     const int now = index >= 0 && index < static_cast<int>(map.size()) ? map[static_cast<std::size_t>(index)] : index;
     if (now < 0)
-      m_favorites->Delete(item);
+      tree_->Delete(item);
     else
-      m_favorites->SetItemIndex(item, now);
+      tree_->SetItemIndex(item, now);
   }
 }
 
 // ---- Deleting --------------------------------------------------------------------------------
 
-void CDi7Dlg::OnBookmarkDelete(bool shiftHeld) {
+void FavoritesPanelUi::OnBookmarkDelete(bool shiftHeld) {
   // The clipboard is not touched: a deletion goes through the transfer text.
   DeleteCheckedBookmarks(true, !shiftHeld);
 }
 
-void CDi7Dlg::DeleteCheckedBookmarks(bool confirm, bool toRecycleBin) {
+void FavoritesPanelUi::DeleteCheckedBookmarks(bool confirm, bool toRecycleBin) {
   wxBusyCursor wait;
   std::vector<wxTreeItemId> items;
   const std::vector<int> indices = CheckedBookmarkIndices(&items);
@@ -445,51 +447,51 @@ void CDi7Dlg::DeleteCheckedBookmarks(bool confirm, bool toRecycleBin) {
   }
   const std::vector<int> map = DeleteBookmarkSections(g_Bookmarks, indices);
   SaveBookmarks();
-  if (!m_favorites) return;
+  if (!tree_) return;
   wxTreeItemId select;
   std::vector<wxTreeItemId> all;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) all.push_back(item);
   for (wxTreeItemId item : all) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = tree_->ItemIndex(item);
     const int now = index >= 0 && index < static_cast<int>(map.size()) ? map[static_cast<std::size_t>(index)] : index;
     if (now < 0) {
       select = wxTreeItemId();
-      m_favorites->Delete(item);
+      tree_->Delete(item);
       continue;
     }
-    m_favorites->SetItemIndex(item, now);
+    tree_->SetItemIndex(item, now);
     if (!select.IsOk()) select = item;
   }
-  if (select.IsOk()) m_favorites->SelectItem(select);
+  if (select.IsOk()) tree_->SelectItem(select);
 }
 
-void CDi7Dlg::DeleteBookmarkItem(wxTreeItemId item, bool save, bool selectNext) {
-  if (!m_favorites || !item.IsOk()) return;
-  const int index = m_favorites->ItemIndex(item);
+void FavoritesPanelUi::DeleteBookmarkItem(wxTreeItemId item, bool save, bool selectNext) {
+  if (!tree_ || !item.IsOk()) return;
+  const int index = tree_->ItemIndex(item);
   if (index < 0 || index >= BookmarkCount(g_Bookmarks)) return;
   const wxTreeItemId next = GetNextFavoritesItem(item);
-  m_favorites->Delete(item);
-  if (selectNext && next.IsOk()) m_favorites->SelectItem(next);
+  tree_->Delete(item);
+  if (selectNext && next.IsOk()) tree_->SelectItem(next);
   DeleteBookmarkSections(g_Bookmarks, {index});
   for (wxTreeItemId it = GetNextFavoritesItem({}); it.IsOk(); it = GetNextFavoritesItem(it)) {
-    const int i = m_favorites->ItemIndex(it);
-    if (i > index) m_favorites->SetItemIndex(it, i - 1);
+    const int i = tree_->ItemIndex(it);
+    if (i > index) tree_->SetItemIndex(it, i - 1);
   }
   if (save) SaveBookmarks();
 }
 
 // ---- Sorting ---------------------------------------------------------------------------------
 
-void CDi7Dlg::SortBookmarks(int mode) {
-  if (!m_favorites) return;
+void FavoritesPanelUi::SortBookmarks(int mode) {
+  if (!tree_) return;
   std::vector<int> indices;
   std::vector<std::string> keys;
   constexpr std::size_t kMaxSorted = 10000;
   for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk() && indices.size() < kMaxSorted;
        item = GetNextFavoritesItem(item)) {
-    const int index = m_favorites->ItemIndex(item);
+    const int index = tree_->ItemIndex(item);
     indices.push_back(index);
-    keys.push_back(mode == 0 ? plat::FromWx(m_favorites->GetItemText(item))
+    keys.push_back(mode == 0 ? plat::FromWx(tree_->GetItemText(item))
                              : PresentationSortKey(BookmarkValue(g_Bookmarks, index, "name")));
   }
   // Whole sections change places, every field with them.
@@ -501,46 +503,46 @@ void CDi7Dlg::SortBookmarks(int mode) {
 
 // ---- Downloads -------------------------------------------------------------------------------
 
-void CDi7Dlg::SetRemoteDownloadState(int command) {
-  if (!m_favorites) return;
+void FavoritesPanelUi::SetRemoteDownloadState(int command) {
+  if (!tree_) return;
   std::vector<wxTreeItemId> items;
   const std::vector<int> indices = CheckedBookmarkIndices(&items);
   const std::vector<int> changed = ::SetRemoteDownloadState(g_Bookmarks, indices, command);
   for (std::size_t k = 0; k < indices.size(); ++k)
     if (std::find(changed.begin(), changed.end(), indices[k]) != changed.end()) {
       SetBookmarkItemAppearance(items[k], BookmarkSectionName(indices[k]).c_str(), -1);
-      m_favorites->SetChecked(items[k], true);
+      tree_->SetChecked(items[k], true);
     }
   if (!changed.empty()) SaveBookmarks();
   CollectPendingDownloads();
 }
 
-void CDi7Dlg::CollectPendingDownloads() { g_BookmarkDownloads.Collect(g_Bookmarks, g_BookmarksPath); }
+void FavoritesPanelUi::CollectPendingDownloads() { g_BookmarkDownloads.Collect(g_Bookmarks, g_BookmarksPath); }
 
-void CDi7Dlg::PollBookmarkDownloads() {
+void FavoritesPanelUi::PollBookmarkDownloads() {
   std::vector<int> changed;
   g_BookmarkDownloads.Poll(downloadPort ? *downloadPort : g_BookmarkDownloader, g_Bookmarks, g_BookmarksPath, &changed);
-  if (!m_favorites) return;
+  if (!tree_) return;
   for (int index : changed) {
-    const wxTreeItemId item = m_favorites->FindBookmarkItem(index);
+    const wxTreeItemId item = tree_->FindBookmarkItem(index);
     if (!item.IsOk()) continue;
-    const bool checked = m_favorites->IsChecked(item);
+    const bool checked = tree_->IsChecked(item);
     SetBookmarkItemAppearance(item, BookmarkSectionName(index).c_str(), -1);
-    if (checked) m_favorites->SetChecked(item, true);
+    if (checked) tree_->SetChecked(item, true);
   }
 }
 
-void CDi7Dlg::DeleteUnusedDownloads() {
+void FavoritesPanelUi::DeleteUnusedDownloads() {
   wxBusyCursor wait;
   ::DeleteUnusedDownloads(g_BookmarkDownloads.RunningPath());
 }
 
 // ---- The buttons -----------------------------------------------------------------------------
 
-void CDi7Dlg::CreateBookmarkFileButtons(wxSizer* files, wxSizer* exchange) {
-  wxWindow* panel = RightPanel();
+void FavoritesPanelUi::CreateFileButtons(wxSizer* files, wxSizer* exchange) {
+  wxWindow* panel = window_.RightPanel();
   if (!panel || !files || !exchange) return;
-  auto held = [this](int key) { return keyHeld ? keyHeld(key) : wxGetKeyState(static_cast<wxKeyCode>(key)); };
+  auto held = [this](int key) { return window_.keyHeld ? window_.keyHeld(key) : wxGetKeyState(static_cast<wxKeyCode>(key)); };
   const struct {
     int id;
     const char* label;
