@@ -505,7 +505,7 @@ void DictionaryPaneUi::Poll() {
                            : std::string());
   if (!poll_.ShouldAct(view->IsShownOnScreen(), view->IsLoadDone(DictionaryPoll::kLoadWaitMs), leftDown)) return;
   inPoll_ = true;
-  pane_->RedrawNow();
+  if (poll_.TakeRedraw()) pane_->RedrawNow();
   view->Show();
   if (g_DictMode == 1 && poll_.SelectionMayHaveChanged())
     poll_.lastSelection = bookView ? bookView->GetSelectionText(false, false, true) : std::string();

@@ -82,6 +82,7 @@ class DictionaryPaneUi {
   void OnTranslateDirection();
   // The main timer's dictionary step.
   void Poll();
+  const DictionaryPoll& PollState() const { return poll_; }
   // The pane, its view and the small window for other words (null before start-up made them).
   DicionaryDlg* Pane() const { return pane_; }
   CHHCtrl* Browser() const;

@@ -305,7 +305,10 @@ bool MapLatinKeysToHebrew(std::string& text) {
 std::string DictionaryKeyPart(std::string_view text) { return std::string(text.substr(0, text.find('='))); }
 
 bool DictionaryPoll::ShouldAct(bool visible, bool loadDone, bool leftButtonDown) {
-  if (!visible) return false;
+  if (!visible) {
+    m_redrawDue = true;
+    return false;
+  }
   const std::int64_t now = plat::NowMs();
   if (m_firstSeenMs < 0) m_firstSeenMs = now;
   if (!loadDone) return false;
@@ -313,7 +316,14 @@ bool DictionaryPoll::ShouldAct(bool visible, bool loadDone, bool leftButtonDown)
   if (leftButtonDown) return false;
   if (now - m_firstSeenMs < kFirstSeenDelayMs) return false;
   m_lastActMs = now;
+  ++m_actions;
   return true;
+}
+
+bool DictionaryPoll::TakeRedraw() {
+  const bool due = m_redrawDue;
+  m_redrawDue = false;
+  return due;
 }
 
 std::string DictionaryPoll::WordForMode(int mode, std::string_view pendingText, std::string_view selection) {
@@ -355,5 +365,6 @@ void DictionaryPoll::Reset() {
   m_selectionDirty = true;
   m_lastSelectionReadMs = INT64_MIN / 2;
   m_shownPage.clear();
+  m_redrawDue = true;
   lastSelection.clear();
 }

@@ -92,6 +92,12 @@ class DictionaryPoll {
   // Whether the poll acts now. visible: the pane's view is shown; loadDone: the view has loaded
   // or waited kLoadWaitMs since its last navigation. When it acts, the time is recorded.
   bool ShouldAct(bool visible, bool loadDone, bool leftButtonDown);
+  // True at the first action after the view was seen hidden (or at the very first one): the
+  // pane is then drawn once. Its later actions leave the drawing to the toolkit, since drawing
+  // at each of them repaints the whole window every few tens of milliseconds.
+  bool TakeRedraw();
+  // How many times the poll has acted.
+  std::int64_t Actions() const { return m_actions; }
   // The word of the mode: 0 the typed word, 1 the selection (question marks already dropped),
   // 2 "*"; in modes 0 and 1 each '"' becomes two apostrophes.
   static std::string WordForMode(int mode, std::string_view pendingText, std::string_view selection);
@@ -113,6 +119,8 @@ class DictionaryPoll {
  private:
   std::int64_t m_firstSeenMs = -1;
   std::int64_t m_lastActMs = INT64_MIN / 2;
+  std::int64_t m_actions = 0;
+  bool m_redrawDue = true;
   std::string m_lastWord;
   bool m_leftWasDown = false;
   bool m_selectionDirty = true;

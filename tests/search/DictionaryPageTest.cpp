@@ -197,6 +197,30 @@ TEST_F(DictionaryPollTest, WaitsForThePaneTheLoadTheButtonAndTheInterval) {
   EXPECT_TRUE(poll_.ShouldAct(true, true, false));
 }
 
+TEST_F(DictionaryPollTest, ThePaneIsDrawnAtTheFirstActionAfterItAppearsOnly) {
+  clock_.now = 10000;
+  auto act = [&] {
+    clock_.Advance(DictionaryPoll::kFirstSeenDelayMs);
+    return poll_.ShouldAct(true, true, false);
+  };
+  ASSERT_FALSE(poll_.ShouldAct(true, true, false));
+  ASSERT_TRUE(act());
+  EXPECT_TRUE(poll_.TakeRedraw());
+  ASSERT_TRUE(act());
+  EXPECT_FALSE(poll_.TakeRedraw());
+  ASSERT_TRUE(act());
+  EXPECT_FALSE(poll_.TakeRedraw());
+  EXPECT_EQ(poll_.Actions(), 3);
+  EXPECT_FALSE(poll_.ShouldAct(false, true, false));  // hidden, then shown again
+  ASSERT_TRUE(act());
+  EXPECT_TRUE(poll_.TakeRedraw());
+  EXPECT_FALSE(poll_.TakeRedraw());
+  poll_.Reset();
+  ASSERT_FALSE(poll_.ShouldAct(true, true, false));
+  ASSERT_TRUE(act());
+  EXPECT_TRUE(poll_.TakeRedraw());
+}
+
 TEST_F(DictionaryPollTest, ModeOneBuildsEachSelectionOnce) {
   std::string sel = H("אב");
   EXPECT_EQ(DictionaryPoll::WordForMode(1, "typed", H("רז\"ל")), H("רז''ל"));

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,27 @@ TEST_F(DictionaryUiTest, TheWelcomePageWaitsForTheWindowAndNoEngineLoadsBefore) 
   ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
   EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
   EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp"));
+}
+
+// The pane's poll acts every few tens of milliseconds while the pane shows; an idle pane is not
+// drawn again whole at each of its actions (what the page itself redraws, a scroll bar's strip,
+// is its own).
+TEST_F(DictionaryUiTest, AnIdlePaneIsNotDrawnWholeAtEachActionOfThePoll) {
+  Start();
+  ASSERT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
+  const DictionaryPoll& poll = dlg_->Dictionary().PollState();
+  ASSERT_TRUE(WaitFor([&] { return poll.Actions() >= 3; }, 30000));
+  wxWindow* pane = dlg_->Dictionary().Pane();
+  auto painted = std::make_shared<long long>(0);
+  pane->Bind(wxEVT_PAINT, [painted, pane](wxPaintEvent& event) {
+    const wxRect box = pane->GetUpdateRegion().GetBox();
+    *painted += static_cast<long long>(box.width) * box.height;
+    event.Skip();
+  });
+  const std::int64_t from = poll.Actions();
+  ASSERT_TRUE(WaitFor([&] { return poll.Actions() >= from + 20; }, 60000));
+  const long long whole = static_cast<long long>(pane->GetSize().x) * pane->GetSize().y;
+  EXPECT_LT(*painted, 3 * whole) << "the pane's area drawn during 20 actions of the poll, in panes";
 }
 
 TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
