@@ -22,8 +22,9 @@ std::vector<int> ChooseProcessesToEnd(const std::vector<plat::ProcessEntry>& pro
                                       const InstanceCleanupInput& input);
 
 // How long the copies that were asked to end may take to save and close before they are ended
-// by force.
-inline constexpr int kInstanceEndWaitMs = 5000;
+// by force: on a busy machine a copy's close takes several seconds, and one ended by force
+// loses what it was saving.
+inline constexpr int kInstanceEndWaitMs = 30000;
 
 // Ends the processes ChooseProcessesToEnd gives for the running processes; returns how many.
 // Each is asked to end (it then closes as through its close box, saving what it saves); a copy

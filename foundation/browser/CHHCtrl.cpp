@@ -89,8 +89,11 @@ class WebPageText : public PageTextDocument {
  public:
   explicit WebPageText(CHHCtrl* view) : m_view(view) {}
 
+  // The ranges are let go at the start of each call of the view; a call made while another
+  // waits for an answer (a timer's, a queued handler's) keeps the waiting call's ranges, which
+  // it goes on with afterwards.
   void Reset() override {
-    if (Ensure()) Int("__pageText.reset()", 0);
+    if (Ensure() && m_waiting == 0) Int("__pageText.reset()", 0);
   }
   int SelectionRange() override { return Int("__pageText.sel()", -1); }
   int Duplicate(int range) override { return Int(Call("dup", {range}), -1); }
@@ -134,7 +137,12 @@ class WebPageText : public PageTextDocument {
     }
     return js + ")";
   }
-  bool Run(const std::string& js, std::string* out) { return m_view->RunScript(js, out); }
+  bool Run(const std::string& js, std::string* out) {
+    ++m_waiting;
+    const bool ok = m_view->RunScript(js, out);
+    --m_waiting;
+    return ok;
+  }
   int Int(const std::string& js, int fallback) {
     std::string out;
     if (!Run(js, &out) || out.empty()) return fallback;
@@ -149,6 +157,7 @@ class WebPageText : public PageTextDocument {
   }
 
   CHHCtrl* m_view;
+  int m_waiting = 0;  // scripts of this page's text that wait for their answer
 };
 
 // A call of the view that may run scripts: while one is on the stack the view is not destroyed.

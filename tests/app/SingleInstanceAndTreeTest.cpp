@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/BookTreePlan.h"
 #include "app/SingleInstance.h"
@@ -10,6 +11,9 @@
 #include "library/LibrarySettings.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Clock.h"
+#include "platform/Process.h"
+#include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace {
@@ -51,6 +55,31 @@ TEST(InstanceCleanup, TheRunningProcessIsFoundByItsOwnName) {
   EXPECT_NE(std::find(ids, ids + n, plat::CurrentProcessId()), ids + n);
   // Never ends itself.
   EXPECT_FALSE(plat::EndProcess(plat::CurrentProcessId(), name));
+}
+
+// A copy asked to end saves and closes first; on a busy machine that takes seconds, and it is
+// let finish rather than ended by force (which would lose what it saves).
+TEST(InstanceCleanup, ACopyThatTakesSecondsToCloseIsLetFinish) {
+  TempFolder temp;
+  // A program of a name no other process has, that takes a while to end when asked to.
+  const std::string name = "slowend" + std::to_string(plat::CurrentProcessId());
+  const std::string exe = plat::JoinPath(temp.Path(), name);
+  ASSERT_TRUE(plat::CopyFile("/bin/sh", exe));
+  ASSERT_EQ(std::system(("chmod +x '" + exe + "'").c_str()), 0);
+  const std::string ready = plat::JoinPath(temp.Path(), "ready");
+  plat::ProcessResult run = plat::RunProcess(
+      {exe, "-c", "trap 'sleep 7; exit 0' TERM; : > '" + ready + "'; while :; do sleep 1; done"});
+  ASSERT_NE(run.process, nullptr);
+  // Asked only once its way of ending is in place.
+  for (int waited = 0; !plat::FileExists(ready) && waited < 30000; waited += 20) plat::SleepMs(20);
+  ASSERT_TRUE(plat::FileExists(ready));
+  InstanceCleanupInput in;
+  in.selfPid = plat::CurrentProcessId();
+  in.selfUid = plat::CurrentUserId();
+  in.exeName = name;
+  EXPECT_EQ(KillProcessesByName(in), 1);
+  ASSERT_TRUE(run.process->Wait(30000));
+  EXPECT_EQ(run.process->ExitCode(), 0);
 }
 
 TEST(BookTreePlan, FoldersBooksAndTheUsersBooks) {

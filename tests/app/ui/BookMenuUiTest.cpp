@@ -90,25 +90,28 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
     void Exit(wxDialog*) override {}
   } cancel(&editorTitle);
   const char* shot = std::getenv("DI7_BOOKMENU_SHOT");
+  // The keys go to the menu once it is on the screen (the window hears of it as it opens); a
+  // tick of the timer, within the menu's own loop, sends them.
+  bool menuOpen = false;
+  dlg->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    menuOpen = true;
+    event.Skip();
+  });
   wxTimer timer;
   int step = 0;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!menuOpen || step > 0) return;
     ++step;
-    if (step == 1) {
-      if (shot) wxExecute(wxString::Format("import -window root %s", shot), wxEXEC_SYNC);
-      wxUIActionSimulator sim;
-      sim.Char(WXK_DOWN);
-      wxMilliSleep(100);
-      sim.Char(WXK_RETURN);
-    } else if (step > 20) {
-      timer.Stop();
-    }
+    if (shot) wxExecute(wxString::Format("import -window root %s", shot), wxEXEC_SYNC);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_RETURN);
   });
-  timer.Start(800);
+  timer.Start(200);
   ClickLink(view, "#ספר בראשית - פרק", "פרק א");
-  EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - ספר בראשית - פרק א "); }, 8000));
+  EXPECT_TRUE(WaitFor([&] { return editorTitle == W(" ערוך הערה - ספר בראשית - פרק א "); }, 30000));
   timer.Stop();
-  EXPECT_GE(step, 1);
+  EXPECT_EQ(step, 1);
   // The menu went to the book's menu, not recorded as a call.
   EXPECT_FALSE(Called(W("ShowBookContextMenu(ספר בראשית - פרק א,0)")));
 

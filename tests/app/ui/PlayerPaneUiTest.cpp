@@ -126,12 +126,18 @@ TEST_F(PlayerPaneUi, ThePresentationEditorsBandIsWhollyOnScreen) {
       g_GlobalMediaPlayerHeightMode = mode;
       dlg->SetShowPlayerChecked(true);
       dlg->PlayerPane().Show(true);
-      Pump(50);
       PlayerDlg* player = dlg->Player();
       ASSERT_NE(player, nullptr);
       wxWindow* band = player->Buttons()->FindWindow(PlayerButtonsDlg::kEditorBandId);
       ASSERT_NE(band, nullptr);
       ASSERT_TRUE(band->IsShownOnScreen());
+      // The window's new size reaches its children once the display has answered the resize:
+      // the band is looked at once its buttons have their places there (or the time is up).
+      WaitFor([&] {
+        for (wxWindow* child : band->GetChildren())
+          if (child->IsShown() && !inside(child, dlg)) return false;
+        return true;
+      }, 10000);
       int buttons = 0;
       for (wxWindow* child : band->GetChildren()) {
         if (!child->IsShown()) continue;

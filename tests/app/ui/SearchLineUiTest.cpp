@@ -356,7 +356,8 @@ TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
   Start();
   dlg_->OpenBookOfTreeItem(Item(1001));
   MyCTabCtrl* pane = dlg_->GetActivePane();
-  ASSERT_TRUE(WaitForPage(pane, ".htm"));
+  // The book's page, not the start page that is also a page of the temporary folder.
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
   CHHCtrl* view = CurrentView(pane);
   Script(view, "getSelection().removeAllRanges()");
   // Three words: the nearest of any of them.

@@ -139,7 +139,8 @@ TEST_F(SecondStartProgramTest, TheEndedCopysChangeSurvivesBothQuits) {
   ASSERT_TRUE(MoveMainWindow(first->Pid(), 37, 41));
   plat::RemoveFile(StartPage());
   auto second = Run({});
-  ASSERT_TRUE(first->Wait(30000));
+  // Longer than the second copy lets the first take to close before it ends it by force.
+  ASSERT_TRUE(first->Wait(60000));
   // Ended as asked, not by force.
   EXPECT_EQ(first->ExitCode(), 0);
   EXPECT_EQ(SavedPlacement().rfind("37,41,", 0), 0u) << SavedPlacement();

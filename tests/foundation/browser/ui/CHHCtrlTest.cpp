@@ -670,3 +670,36 @@ TEST_F(BrowserView, ACallMadeWhileAnotherWaitsGetsItsOwnAnswer) {
   EXPECT_EQ(view->GetSelectionText(false, false, false), "some");
   EXPECT_EQ(inner, 700);
 }
+
+// A call of the page's text made while another one waits (here a timer's, as the dictionary's
+// poll of the selection makes it) leaves the waiting call's ranges alone: the search goes on
+// from the selection it started with and finds the next occurrence.
+TEST_F(BrowserView, APageTextCallMadeWhileASearchWaitsLeavesTheSearchItsRanges) {
+  // Moving a range keeps the page busy for a while, so that the timer's calls start while the
+  // search waits for that answer.
+  std::string page = Page(temp + "/busyfind.htm",
+                          "<body><p id=p>cat one cat two cat</p>"
+                          "<script>var ms=__pageText.moveStart;__pageText.moveStart=function(){"
+                          "var t=Date.now();while(Date.now()-t<700){}return ms.apply(this,arguments);};"
+                          "</script></body>");
+  ASSERT_TRUE(Load(page));
+  SelectIn("p", 0, 3);
+  int inner = 0;
+  bool inTimer = false;
+  std::string innerText;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (inTimer) return;
+    inTimer = true;
+    innerText = view->GetSelectionText(false, false, false);
+    ++inner;
+    inTimer = false;
+  });
+  timer.Start(20);
+  const bool found = view->FindTextInPage("cat", false, true);
+  timer.Stop();
+  EXPECT_TRUE(found);
+  EXPECT_GT(inner, 0);
+  EXPECT_EQ(Js("getSelection().anchorOffset"), "8");
+  EXPECT_EQ(SelectedText(), "cat");
+}
