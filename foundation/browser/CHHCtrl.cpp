@@ -1,7 +1,9 @@
 #include "foundation/browser/HHCTRL.h"
 
+#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -249,7 +251,7 @@ bool CHHCtrl::CreateDefault(wxWindow* parent, int ignored, int toolbarButtons, c
 // another waits would take the other's answer. Each script goes out with a number of its
 // own instead, and the wait ends when the answer with that number is in.
 bool CHHCtrl::RunScript(const std::string& js, std::string* out) {
-  if (!m_browser || m_closing) return false;
+  if (!m_browser || m_closing || WindowGoing()) return false;
   CallScope running(this);
   Answer answer;
   std::uintptr_t id = ++m_lastScript;
@@ -269,7 +271,7 @@ bool CHHCtrl::RunScript(const std::string& js, std::string* out) {
 }
 
 void CHHCtrl::RunAsync(const std::string& script) {
-  if (!m_browser || !m_hasDocument || m_closing) return;
+  if (!m_browser || !m_hasDocument || m_closing || WindowGoing()) return;
   std::uintptr_t id = ++m_lastScript;
   m_due[id] = nullptr;
   wxLogNull quiet;
@@ -286,6 +288,15 @@ void CHHCtrl::HandleScriptResult(wxWebViewEvent& event) {
   }
   m_due.erase(it);
   DestroyIfUnused();
+}
+
+// The window that holds the view is destroyed at the next idle time, and the web view with it,
+// whatever the view still waits for: a script sent now would be answered to a web view already
+// deleted.
+bool CHHCtrl::WindowGoing() const {
+  if (IsBeingDeleted()) return true;
+  wxWindow* top = wxGetTopLevelParent(const_cast<CHHCtrl*>(this));
+  return top && (top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top)));
 }
 
 void CHHCtrl::DestroyWhenUnused() {

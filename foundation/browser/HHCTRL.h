@@ -94,6 +94,8 @@ class CHHCtrl : public wxPanel {
   // neither may go before). Closing views report no more navigations or completed documents.
   void DestroyWhenUnused();
   bool IsClosing() const { return m_closing; }
+  // True once the view or the window that holds it is on its way out.
+  bool WindowGoing() const;
 
   // Runs a script in the page and waits for its answer (the script's value as text); false
   // when it fails, when there is no web view, or when the view is closing.

@@ -703,3 +703,18 @@ TEST_F(BrowserView, APageTextCallMadeWhileASearchWaitsLeavesTheSearchItsRanges) 
   EXPECT_EQ(Js("getSelection().anchorOffset"), "8");
   EXPECT_EQ(SelectedText(), "cat");
 }
+
+// A window on its way out takes its views with it at the next idle time: a script asked of a
+// view then would be answered to a web view already gone. The view runs none once its window
+// is scheduled for destruction (as a main window closed while a page completes).
+TEST_F(BrowserView, AViewOfAWindowBeingDestroyedRunsNoScript) {
+  std::string page = Page(temp + "/going.htm", "<body><p id=p>text</p></body>");
+  ASSERT_TRUE(Load(page));
+  frame->Destroy();
+  std::string out = "untouched";
+  EXPECT_FALSE(view->RunScript("document.getElementById('p').textContent", &out));
+  EXPECT_EQ(out, "untouched");
+  frame = nullptr;
+  view = nullptr;
+  Pump(300);
+}
