@@ -17,6 +17,7 @@
 #include "calendar/DiaryPage.h"
 #include "calendar/MareTextEditorDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
+#include "tests/app/ui/ScreenInk.h"
 
 namespace {
 
@@ -72,38 +73,8 @@ class OnTextEditor : public wxModalDialogHook {
   std::function<void(MareTextEditorDlg*)> act_;
 };
 
-// The columns of a window's dark pixels (its text) as distances from its left and right edges;
-// -1 when it shows none.
-struct Ink {
-  int fromLeft = -1;
-  int fromRight = -1;
-};
-
-Ink InkOf(wxWindow* window) {
-  Ink ink;
-  const std::string file = "/tmp/di7-diary-grab-" + std::to_string(::getpid()) + ".png";
-  if (std::system(("import -window root " + file).c_str()) != 0) return ink;
-  wxImage screen;
-  {
-    wxLogNull quiet;
-    screen.LoadFile(file, wxBITMAP_TYPE_PNG);
-  }
-  std::remove(file.c_str());
-  if (!screen.IsOk()) return ink;
-  const wxRect r = window->GetScreenRect().Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-  int first = -1, last = -1;
-  for (int x = r.x + 3; x < r.GetRight() - 3; ++x)
-    for (int y = r.y + 4; y < r.GetBottom() - 4; ++y)
-      if (screen.GetRed(x, y) < 90 && screen.GetGreen(x, y) < 90 && screen.GetBlue(x, y) < 90) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  if (first < 0) return ink;
-  ink.fromLeft = first - r.x;
-  ink.fromRight = r.GetRight() - last;
-  return ink;
-}
+using screenink::Ink;
+using screenink::InkOf;
 
 // A text subject's cell of today: its editor shows the typed Hebrew at the right.
 TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {

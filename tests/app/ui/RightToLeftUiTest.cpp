@@ -23,50 +23,16 @@
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "tests/app/ui/MainWindowFixture.h"
+#include "tests/app/ui/ScreenInk.h"
 
 namespace {
 
 using namespace mainwin;
 
-wxImage GrabScreen() {
-  const std::string file = "/tmp/di7-rtl-grab-" + std::to_string(::getpid()) + ".png";
-  wxImage image;
-  if (std::system(("import -window root " + file).c_str()) != 0) return image;
-  {
-    wxLogNull quiet;
-    image.LoadFile(file, wxBITMAP_TYPE_PNG);
-  }
-  std::remove(file.c_str());
-  return image;
-}
-
-// The columns of a window's dark pixels (its text), as distances from its left and right edges.
-struct Ink {
-  int fromLeft = -1;
-  int fromRight = -1;
-};
-
-Ink InkIn(const wxImage& screen, const wxRect& screenRect) {
-  Ink ink;
-  if (!screen.IsOk()) return ink;
-  const wxRect r = screenRect.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-  int first = -1, last = -1;
-  for (int x = r.x + 3; x < r.GetRight() - 3; ++x)
-    for (int y = r.y + 4; y < r.GetBottom() - 4; ++y)
-      if (screen.GetRed(x, y) < 90 && screen.GetGreen(x, y) < 90 && screen.GetBlue(x, y) < 90) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  if (first < 0) return ink;
-  ink.fromLeft = first - r.x;
-  ink.fromRight = r.GetRight() - last;
-  return ink;
-}
-
-Ink InkIn(const wxRect& screenRect) { return InkIn(GrabScreen(), screenRect); }
-
-Ink InkOf(wxWindow* window) { return InkIn(window->GetScreenRect()); }
+using screenink::GrabScreen;
+using screenink::Ink;
+using screenink::InkIn;
+using screenink::InkOf;
 
 // The share of a rectangle's pixels that differ between two grabs of the screen.
 double ChangedShare(const wxImage& before, const wxImage& after, const wxRect& screenRect) {
