@@ -12,6 +12,7 @@
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/utils.h"
 #include "library/BookInfo.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
 int g_StatisticsDbaseClearTime = kStatisticsPeriodAll;
@@ -64,17 +65,6 @@ std::string DateText(const HebrewDate& d) {
   std::string s;
   d.Format(&s, true, true, true, true);
   return s;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 const char* kDots =
@@ -144,7 +134,7 @@ void AddBookTimeToCategories(const BookInfo* book, int seconds) {
     StatisticsCategory& c = g_StatisticsCategories[i];
     bool match = false;
     if (c.type == 1) {
-      match = legalCode ? EqualsIgnoringCase(c.searchText, segment) : path.find(c.searchText) != std::string::npos;
+      match = legalCode ? plat::EqualNoCase(c.searchText, segment) : path.find(c.searchText) != std::string::npos;
     } else if (c.type == 0) {
       match = path.find(c.searchText) != std::string::npos || book->title.find(c.searchText) != std::string::npos ||
               book->displayName.find(c.searchText) != std::string::npos;
