@@ -23,6 +23,28 @@
 namespace {
 
 constexpr const char* kSection = "General";
+
+// One setting of SiteCreatorConfig.cfg: its key, its default and the field it binds, a number
+// or a text; the page width's text is stored as its number. Reading and saving go over the
+// table, in the order a new file lists them.
+struct SiteSetting {
+  const char* key;
+  const char* defaultText;
+  int SiteCreatorSettings::*number = nullptr;
+  std::string SiteCreatorSettings::*text = nullptr;
+  bool storedAsNumber = false;
+};
+using S = SiteCreatorSettings;
+const SiteSetting kSiteSettings[] = {
+    {"m_clear_dest", "0", &S::m_clear_dest},
+    {"m_copy_pictures", "0", &S::m_copy_pictures},
+    {"m_create_books", "0", &S::m_create_books},
+    {"m_copy_default_files", "0", &S::m_copy_default_files},
+    {"m_create_indexes", "0", &S::m_create_indexes},
+    // The site is local unless an address of an online copy is given.
+    {"m_base_url_for_google_search", "", nullptr, &S::m_base_url_for_google_search},
+    {"m_page_width", "800", nullptr, &S::m_page_width, true},
+};
 // A reference of a picture tag or a style's url( longer than this is not rewritten.
 constexpr std::size_t kMaxReference = 512;
 
@@ -159,26 +181,24 @@ void SiteCreator::Init() {
 
 void SiteCreator::LoadSettings() {
   config.Load(settingsPath);
-  settings.m_clear_dest = config.GetInt(kSection, "m_clear_dest", "0");
-  settings.m_copy_pictures = config.GetInt(kSection, "m_copy_pictures", "0");
-  settings.m_create_books = config.GetInt(kSection, "m_create_books", "0");
-  settings.m_copy_default_files = config.GetInt(kSection, "m_copy_default_files", "0");
-  settings.m_create_indexes = config.GetInt(kSection, "m_create_indexes", "0");
-  // The site is local unless an address of an online copy is given.
-  const char* base = config.GetString(kSection, "m_base_url_for_google_search", "");
-  settings.m_base_url_for_google_search = base ? base : "";
-  settings.m_page_width = std::to_string(config.GetInt(kSection, "m_page_width", "800"));
+  for (const SiteSetting& s : kSiteSettings) {
+    if (s.number) settings.*s.number = config.GetInt(kSection, s.key, s.defaultText);
+    if (s.text && s.storedAsNumber)
+      settings.*s.text = std::to_string(config.GetInt(kSection, s.key, s.defaultText));
+    else if (s.text)
+      settings.*s.text = config.GetString(kSection, s.key, s.defaultText);
+  }
   pageWidth = SitePageWidthOf(settings.m_page_width);
 }
 
 void SiteCreator::SaveSettings() {
-  config.SetInt(kSection, "m_clear_dest", settings.m_clear_dest);
-  config.SetInt(kSection, "m_copy_pictures", settings.m_copy_pictures);
-  config.SetInt(kSection, "m_create_books", settings.m_create_books);
-  config.SetInt(kSection, "m_copy_default_files", settings.m_copy_default_files);
-  config.SetInt(kSection, "m_create_indexes", settings.m_create_indexes);
-  config.SetString(kSection, "m_base_url_for_google_search", settings.m_base_url_for_google_search.c_str());
-  config.SetInt(kSection, "m_page_width", SitePageWidthOf(settings.m_page_width));
+  for (const SiteSetting& s : kSiteSettings) {
+    if (s.number) config.SetInt(kSection, s.key, settings.*s.number);
+    if (s.text && s.storedAsNumber)
+      config.SetInt(kSection, s.key, SitePageWidthOf(settings.*s.text));
+    else if (s.text)
+      config.SetString(kSection, s.key, settings.*s.text);
+  }
   config.Save(settingsPath, true, true, false);
   pageWidth = SitePageWidthOf(settings.m_page_width);
 }
