@@ -50,11 +50,6 @@ constexpr std::size_t kMaxReference = 512;
 
 void Tell(const std::string& text) { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError); }
 
-const std::string& W(const char* utf8, std::string& cache) {
-  if (cache.empty()) cache = cp1255::W(utf8);
-  return cache;
-}
-
 void Put(std::FILE* f, std::string_view text) {
   if (f && !text.empty()) std::fwrite(text.data(), 1, text.size(), f);
 }
@@ -206,9 +201,9 @@ void SiteCreator::SaveSettings() {
 void SiteCreator::Create() {
   SaveSettings();
   if (settings.m_clear_dest) {
-    static std::string question, title;
-    const int answer = ShowUserMessage(W("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?", question),
-                                       W("האם למחוק", title), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
+    const int answer =
+        ShowUserMessage(W1255("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?"),
+                        W1255("האם למחוק"), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
     if (answer == kIdYes)
       for (const plat::FolderEntry& e : plat::ListFolder(outputFolder))
         if (!e.isFolder) plat::RemoveFile(plat::JoinPath(outputFolder, e.name));
@@ -250,8 +245,7 @@ bool SiteCreator::CreateSite(bool createIndexes, bool createBooks) {
     index.AddBook(plat::NormalizeSeparators(path), book);
   }
 
-  static std::string siteName;
-  const std::string& name = W("לומרית", siteName);
+  const std::string& name = W1255("לומרית");
   const int total = index.EntryCount();
   out.SetProgressRange(total);
   out.SetProgress(0);
@@ -386,13 +380,12 @@ int SiteCreator::ExportBook(BookInfo* book, IndexEntry* entry, const std::string
     if (!ok) allParts = false;
     FinalFilterAndReplacer(partPath);
   }
-  static std::string wholeBook, wholeBookEntry;
   const std::string ownName = entry->fileName, ownTitle = entry->title;
   entry->fileName = stem + "_all.html";
-  entry->title = ownTitle + W(" - כל הספר", wholeBook);
+  entry->title = ownTitle + W1255(" - כל הספר");
   ExportBook(book, entry, partCrumbs, true);
   Put(page, "<script>\tAddIndex(\"" +
-                W("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>", wholeBookEntry) +
+                W1255("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
                 "\", " + Quoted(entry->fileName) + ", \"all_book\"); </script>\n");
   entry->fileName = ownName;
   entry->title = ownTitle;
@@ -681,11 +674,10 @@ std::string MakeTempSiblingPath(const std::string& path, const std::string& fold
 }
 
 void WriteTaamimFontNotice(std::FILE* page) {
-  static std::string text;
   Put(page, "<center><small><b><a href='SILEOTSR.ttf'>");
-  Put(page, W("הצפיה בדף זה מחייבת התקנת גופן EZRA SIL - כל הזכויות על הגופן שייכות לארגון SIL <BR>להורדת קובץ "
-              "הגופן לחץ כאן בכפתור ימני של העכבר ובחר באפשרות 'שמור בשם'",
-              text));
+  Put(page, W1255("הצפיה בדף זה מחייבת התקנת גופן EZRA SIL - כל הזכויות על הגופן שייכות לארגון SIL "
+                  "<BR>להורדת קובץ "
+                  "הגופן לחץ כאן בכפתור ימני של העכבר ובחר באפשרות 'שמור בשם'"));
   Put(page, "</a></b></small></center><br>\n");
 }
 
