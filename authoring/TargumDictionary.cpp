@@ -270,7 +270,8 @@ std::string FormatPrefixedWord(std::string_view word, int n) {
   if (n == 0) return std::string(word);
   std::string head, tail;
   SplitAtLetters(word, n, head, tail);
-  return TargumPrintf("<span style='color:RGB(152,200,255);'>%s</span> %s", head.c_str(), tail.c_str());
+  return StringPrintf("<span style='color:RGB(152,200,255);'>%s</span> %s", head.c_str(),
+                      tail.c_str());
 }
 
 namespace {
@@ -278,12 +279,13 @@ namespace {
 std::string Link(const char* command) { return std::string(kPrefix) + command + "!"; }
 
 std::string RowLink(const char* command, int record, int row) {
-  return TargumPrintf("%s%s_index=%d_word=%d!", kPrefix, command, record, row);
+  return StringPrintf("%s%s_index=%d_word=%d!", kPrefix, command, record, row);
 }
 
 std::string Button(const std::string& link, const char* colour, const char* face) {
-  return TargumPrintf("<a href='%s' style='background-color:%s;  color:white; font-size:14;'>%s</a>", link.c_str(), colour,
-                face);
+  return StringPrintf(
+      "<a href='%s' style='background-color:%s;  color:white; font-size:14;'>%s</a>", link.c_str(),
+      colour, face);
 }
 
 std::string CellGroup(const TargumDictionaryImage& image, int record, int k, bool isNew) {
@@ -312,23 +314,32 @@ std::string CellGroup(const TargumDictionaryImage& image, int record, int k, boo
   if (!isNew) style.replace(style.find("black"), 5, "RGB(152,200,255)");
 
   const std::string noteBelow = note.empty() ? std::string() : "<br>" + note;
-  std::string html = TargumPrintf("<td width=%d %s  valign='top'>%s %s <small><small><small>%s</small></small></small></td>",
-                            164, style.c_str(), buttons.c_str(), source.c_str(), noteBelow.c_str());
-  html += TargumPrintf("<td width=30 %s valign='top'><a href='%s' style='text-decoration:none; %s'>&nbsp; = </a></td>",
-                 style.c_str(), RowLink("toggle_active", record, k).c_str(),
-                 isNew ? "color:black;" : "color:RGB(152,200,255);");
-  html += TargumPrintf("<td width=%d %s  valign='top'>%s %s</td>", 120, style.c_str(), "", translation.c_str());
-  const std::string shift =
-      p.TranslationWord != 0
-          ? TargumPrintf("<a href='%s' style='background-color:RGB(217,241,255); color:white; font-size:14;'>&nbsp;v&nbsp; </a>",
-                   RowLink("down2_index", record, k).c_str())
-          : TargumPrintf("<a href='%s' style='background-color:RGB(255,210,210); color:white; font-size:14;'>&nbsp;X&nbsp; </a>",
-                   RowLink("remove_index", record, k).c_str());
+  std::string html = StringPrintf(
+      "<td width=%d %s  valign='top'>%s %s <small><small><small>%s</small></small></small></td>",
+      164, style.c_str(), buttons.c_str(), source.c_str(), noteBelow.c_str());
+  html += StringPrintf(
+      "<td width=30 %s valign='top'><a href='%s' style='text-decoration:none; %s'>&nbsp; = "
+      "</a></td>",
+      style.c_str(), RowLink("toggle_active", record, k).c_str(),
+      isNew ? "color:black;" : "color:RGB(152,200,255);");
+  html += StringPrintf("<td width=%d %s  valign='top'>%s %s</td>", 120, style.c_str(), "",
+                       translation.c_str());
+  const std::string shift = p.TranslationWord != 0
+                                ? StringPrintf(
+                                      "<a href='%s' style='background-color:RGB(217,241,255); "
+                                      "color:white; font-size:14;'>&nbsp;v&nbsp; </a>",
+                                      RowLink("down2_index", record, k).c_str())
+                                : StringPrintf(
+                                      "<a href='%s' style='background-color:RGB(255,210,210); "
+                                      "color:white; font-size:14;'>&nbsp;X&nbsp; </a>",
+                                      RowLink("remove_index", record, k).c_str());
   const bool hasNote = !note.empty();
-  html += TargumPrintf("<td width=20 style='color:black;'>%s</td><td width=20><a href='%s' style='text-decoration:none; "
-                 "background-color:RGB(230,230,230); color:RGB(%d,%d,%d);' title='%s'>*</a></td>",
-                 shift.c_str(), RowLink("menu_index", record, k).c_str(), hasNote ? 0 : 200, hasNote ? 100 : 200,
-                 hasNote ? 255 : 200, note.c_str());
+  html += StringPrintf(
+      "<td width=20 style='color:black;'>%s</td><td width=20><a href='%s' "
+      "style='text-decoration:none; "
+      "background-color:RGB(230,230,230); color:RGB(%d,%d,%d);' title='%s'>*</a></td>",
+      shift.c_str(), RowLink("menu_index", record, k).c_str(), hasNote ? 0 : 200,
+      hasNote ? 100 : 200, hasNote ? 255 : 200, note.c_str());
   html += "<td width=20 style=';'>&nbsp;</td>";
   return html;
 }
@@ -339,17 +350,21 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
   using cp1255::W;
   std::string html = "<html dir='rtl' style='border-style:none;'><body>";
   html += "<big><big style='font-size:32px;'><center>";
-  html += TargumPrintf(W("<b>%s פרק %s פסוק %s</b> <br>").c_str(), TargumBookName(image.BookIndex()).c_str(),
-                 HebrewNumber(image.CurrentChapter()).c_str(), HebrewNumber(image.CurrentVerse()).c_str());
+  html += StringPrintf(
+      W("<b>%s פרק %s פסוק %s</b> <br>").c_str(), TargumBookName(image.BookIndex()).c_str(),
+      HebrewNumber(image.CurrentChapter()).c_str(), HebrewNumber(image.CurrentVerse()).c_str());
   html += "</center></big></big>";
   html += "<big><center>";
-  html += TargumPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("save").c_str(), W("שמור").c_str());
-  html += TargumPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build").c_str(), W("בנה").c_str());
-  html += TargumPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build2").c_str(), W("ממוין").c_str());
-  html += TargumPrintf("<a href='%s'>%s</a>", Link("build3").c_str(), W("סופי").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("save").c_str(),
+                       W("שמור").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build").c_str(),
+                       W("בנה").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build2").c_str(),
+                       W("ממוין").c_str());
+  html += StringPrintf("<a href='%s'>%s</a>", Link("build3").c_str(), W("סופי").c_str());
   const int verses = image.VerseCount();
   const int percent = verses < 2 ? 100 : static_cast<int>(static_cast<long long>(image.Cursor()) * 100 / (verses - 1));
-  html += TargumPrintf("<small style='color:RGB(190,190,190);'>(%02d%%)</small>", percent);
+  html += StringPrintf("<small style='color:RGB(190,190,190);'>(%02d%%)</small>", percent);
   html += "<span style='background-color:RGB(220,220,220);'> ";
   const struct {
     const char* command;
@@ -360,16 +375,23 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
   for (const auto& m : moves) {
     if (!firstMove) html += "&nbsp; &nbsp;";
     firstMove = false;
-    html += TargumPrintf("<a href='%s' style='text-decoration:none;'>%s</a>", Link(m.command).c_str(), m.face.c_str());
+    html += StringPrintf("<a href='%s' style='text-decoration:none;'>%s</a>",
+                         Link(m.command).c_str(), m.face.c_str());
   }
   html += " </span>&nbsp; &nbsp;";
-  html += TargumPrintf("<a href='%s' style='text-decoration:none; color:red;'> &lt; </a>", Link("prev_mark").c_str());
-  html += TargumPrintf("<a href='%s' style='text-decoration:none; color:red;'> &gt; </a>&nbsp; &nbsp;",
-                 Link("next_mark").c_str());
-  html += TargumPrintf("<a href='%s' style='text-decoration:none; color:orange;'> &lt; </a>", Link("prev_text").c_str());
-  html += TargumPrintf("<a href='%s' style='text-decoration:none; color:orange;'> &gt; </a>&nbsp; &nbsp;&nbsp; &nbsp;",
-                 Link("next_text").c_str());
-  html += TargumPrintf("<a href='%s'  style='color:black;'><small>%s</small></a>", Link("correct").c_str(), W("תקן").c_str());
+  html += StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &lt; </a>",
+                       Link("prev_mark").c_str());
+  html +=
+      StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &gt; </a>&nbsp; &nbsp;",
+                   Link("next_mark").c_str());
+  html += StringPrintf("<a href='%s' style='text-decoration:none; color:orange;'> &lt; </a>",
+                       Link("prev_text").c_str());
+  html += StringPrintf(
+      "<a href='%s' style='text-decoration:none; color:orange;'> &gt; </a>&nbsp; &nbsp;&nbsp; "
+      "&nbsp;",
+      Link("next_text").c_str());
+  html += StringPrintf("<a href='%s'  style='color:black;'><small>%s</small></a>",
+                       Link("correct").c_str(), W("תקן").c_str());
   html += "</center></big><hr><br>";
 
   const int cursor = image.Cursor();
@@ -392,8 +414,9 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
     html += "</tbody></table><br>";
   }
   const int freeBytes = kTargumPoolSize - image.PoolUsed();
-  html += TargumPrintf("<center style='color:gray; font-size:12;'>Free pool: %d  => %d%% </center>", freeBytes,
-                 static_cast<int>(static_cast<long long>(freeBytes) * 100 / kTargumPoolSize));
+  html += StringPrintf("<center style='color:gray; font-size:12;'>Free pool: %d  => %d%% </center>",
+                       freeBytes,
+                       static_cast<int>(static_cast<long long>(freeBytes) * 100 / kTargumPoolSize));
   html += "</body></html>";
   return html;
 }
@@ -411,26 +434,26 @@ std::string TargumDictionaryBuilder::PageTitle() { return cp1255::W("בניית 
 bool TargumDictionaryBuilder::ReadImageFile(TargumDictionaryImage& image, const std::string& path) {
   const std::uint64_t size = GetFileSize(path);
   if (size != kTargumImageSize) {
-    host_.Tell(TargumPrintf("ERROR: invalid file size (%llu instead of %zu) on file %s!", static_cast<unsigned long long>(size),
-                      kTargumImageSize, path.c_str()));
+    host_.Tell(StringPrintf("ERROR: invalid file size (%llu instead of %zu) on file %s!",
+                            static_cast<unsigned long long>(size), kTargumImageSize, path.c_str()));
     return false;
   }
   plat::MappedFile file;
   if (!file.Open(path, kTargumImageSize)) {
-    host_.Tell(TargumPrintf("ERROR: fail to read file %s!", path.c_str()));
+    host_.Tell(StringPrintf("ERROR: fail to read file %s!", path.c_str()));
     return false;
   }
   if (file.Size() != kTargumImageSize ||
       !image.Assign(std::string_view(reinterpret_cast<const char*>(file.Data()), file.Size()))) {
-    host_.Tell(TargumPrintf("ERROR: fail to read file(2) %s!", path.c_str()));
+    host_.Tell(StringPrintf("ERROR: fail to read file(2) %s!", path.c_str()));
     return false;
   }
   if (static_cast<std::uint64_t>(image.ImageSize()) != size) {
-    host_.Tell(TargumPrintf("ERROR: Invalid file size(2) on file %s!", path.c_str()));
+    host_.Tell(StringPrintf("ERROR: Invalid file size(2) on file %s!", path.c_str()));
     return false;
   }
   if (!image.IsConsistent()) {
-    host_.Tell(TargumPrintf("ERROR: damaged data in file %s!", path.c_str()));
+    host_.Tell(StringPrintf("ERROR: damaged data in file %s!", path.c_str()));
     return false;
   }
   return true;
@@ -441,7 +464,9 @@ bool TargumDictionaryBuilder::WriteImage(const TargumDictionaryImage& image, con
   if (plat::WriteFileAtomic(path, image.View())) return true;
   if (report) {
     const bool couldNotOpen = !plat::FolderExists(plat::FolderOf(path)) || !plat::CanWriteFolder(plat::FolderOf(path));
-    host_.Tell(TargumPrintf(couldNotOpen ? "ERROR: fail to write file %s!" : "ERROR: fail to write file(2) %s!", path.c_str()));
+    host_.Tell(StringPrintf(
+        couldNotOpen ? "ERROR: fail to write file %s!" : "ERROR: fail to write file(2) %s!",
+        path.c_str()));
   }
   return false;
 }
@@ -471,7 +496,8 @@ void TargumDictionaryBuilder::OpenTargumDictionary(const std::string& bookPath, 
 bool TargumDictionaryBuilder::LoadTargumDictionary(const std::string& bookPath, const std::string& translationPath,
                                                    const std::string& dataPath, bool create, int bookIndex) {
   if (dataPath.size() >= kTargumDataPathSize) {
-    host_.Tell(TargumPrintf("ERROR: the path of the dictionary file is too long: %s!", dataPath.c_str()));
+    host_.Tell(
+        StringPrintf("ERROR: the path of the dictionary file is too long: %s!", dataPath.c_str()));
     return false;
   }
   if (image_ && image_->BookIndex() != bookIndex) {
@@ -512,8 +538,9 @@ void TargumDictionaryBuilder::BackupTargumDictionary() {
   if (static_cast<std::int64_t>(now) - image_->LastBackupTime() < 60) return;
   const std::string folder = plat::JoinPath(g_UserDataFolder, "Backups");
   plat::MakeFolders(folder);
-  const std::string name = plat::JoinPath(
-      folder, TargumPrintf("ToraDornikDic%d.dat.%08x", image_->BookIndex() + 1, static_cast<unsigned>(now)));
+  const std::string name =
+      plat::JoinPath(folder, StringPrintf("ToraDornikDic%d.dat.%08x", image_->BookIndex() + 1,
+                                          static_cast<unsigned>(now)));
   pages_.BusyCursor(true);
   const std::int32_t lastBackup = image_->LastBackupTime();
   image_->SetLastBackupTime(static_cast<std::int32_t>(now));

@@ -47,7 +47,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 bool ReadTargumBookFile(TargumDictionaryImage& image, const std::string& path, bool isTranslation, ToolHost& host) {
   std::string data;
   if (!plat::ReadFile(path, data)) {
-    host.Tell(TargumPrintf("ERROR: fail to open file %s!", path.c_str()));
+    host.Tell(StringPrintf("ERROR: fail to open file %s!", path.c_str()));
     return false;
   }
   int chapter = 0, verse = 0, record = 0;
@@ -95,7 +95,7 @@ bool ReadTargumBookFile(TargumDictionaryImage& image, const std::string& path, b
     }
     if (kept.empty()) continue;
     if (record >= kTargumMaxVerses) {
-      host.Tell(TargumPrintf("ERROR: more than 6000 verse lines in file %s!", path.c_str()));
+      host.Tell(StringPrintf("ERROR: more than 6000 verse lines in file %s!", path.c_str()));
       return false;
     }
     TargumVerseRecord v = image.Verse(record);
@@ -153,19 +153,6 @@ void CollectKnownPairs(const TargumDictionaryImage& image, std::vector<TargumKno
       out.push_back({std::string(image.SourceStem(p)), std::string(image.TranslationStem(p)), p.Key});
     }
   }
-}
-
-std::string TargumPrintf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  va_end(args);
-  return out;
 }
 
 // ---- New pairs ------------------------------------------------------------------------------
@@ -307,9 +294,14 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
   using cp1255::W;
   const std::string book = TargumBookName(image.BookIndex());
   std::string html = "<html dir='rtl' style='border-style:none;'><body>";
-  html += mode == 2 ? TargumPrintf(W("<center>// <big><big><b>מילון דורניק %s - סופי</b></big></big></center>").c_str(),
-                             book.c_str())
-                    : TargumPrintf(W("<center>// <big><big><b>מילון דורניק %s</b></big></big></center>").c_str(), book.c_str());
+  html += mode == 2
+              ? StringPrintf(
+                    W("<center>// <big><big><b>מילון דורניק %s - סופי</b></big></big></center>")
+                        .c_str(),
+                    book.c_str())
+              : StringPrintf(
+                    W("<center>// <big><big><b>מילון דורניק %s</b></big></big></center>").c_str(),
+                    book.c_str());
   html += W("// <a href='#debug_build_tora_targum_dict_back!'> חזור </a>&nbsp; &nbsp;");
   html += W("<a href='#debug_build_tora_targum_dict_build!'>בנה</a>&nbsp; &nbsp;");
   html += W("<a href='#debug_build_tora_targum_dict_build2!'>ממוין</a>&nbsp; &nbsp;");
@@ -319,7 +311,8 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
   const std::string letters = W(kLetters);
   if (mode == 1 || mode == 2) {
     html += "<center>";
-    for (char c : letters) html += TargumPrintf("<a href='#ot%d'>%c</a> &nbsp ", static_cast<signed char>(c), c);
+    for (char c : letters)
+      html += StringPrintf("<a href='#ot%d'>%c</a> &nbsp ", static_cast<signed char>(c), c);
     html += "</center>";
     html += "<br>";
   }
@@ -352,15 +345,19 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
       SplitAtLetters(source, sourcePrefix, head, sourceStem);
       SplitAtLetters(translation, translationPrefix, head, translationStem);
       const std::string plain = StripNiqqud(translationStem);
-      const std::string link = TargumPrintf("#debug_build_tora_targum_dict_goto_index=%d,word=%d!", i, j);
-      const std::string title = TargumPrintf(W("פרק %s פסוק %s מילה %d").c_str(), HebrewNumber(v.Chapter).c_str(),
-                                       HebrewNumber(v.Verse).c_str(), j + 1);
-      const std::string notePart = note.empty() ? std::string() : TargumPrintf(" <small>(%s)</small>", note.c_str());
-      lines.push_back(TargumPrintf("<!--%s*%s*%s,act:%d--><b>%s</b>=<a href='%s' style='color:RGB(55,117,169); "
-                             "text-decoration:none;' title='%s'>{%s}</a> %s%s<br>\n",
-                             plain.c_str(), translationStem.c_str(), sourceStem.c_str(), p.State, plain.c_str(),
-                             link.c_str(), title.c_str(), translationStem.c_str(), sourceStem.c_str(),
-                             notePart.c_str()));
+      const std::string link =
+          StringPrintf("#debug_build_tora_targum_dict_goto_index=%d,word=%d!", i, j);
+      const std::string title =
+          StringPrintf(W("פרק %s פסוק %s מילה %d").c_str(), HebrewNumber(v.Chapter).c_str(),
+                       HebrewNumber(v.Verse).c_str(), j + 1);
+      const std::string notePart =
+          note.empty() ? std::string() : StringPrintf(" <small>(%s)</small>", note.c_str());
+      lines.push_back(
+          StringPrintf("<!--%s*%s*%s,act:%d--><b>%s</b>=<a href='%s' style='color:RGB(55,117,169); "
+                       "text-decoration:none;' title='%s'>{%s}</a> %s%s<br>\n",
+                       plain.c_str(), translationStem.c_str(), sourceStem.c_str(), p.State,
+                       plain.c_str(), link.c_str(), title.c_str(), translationStem.c_str(),
+                       sourceStem.c_str(), notePart.c_str()));
     }
   }
   if (mode == 1 || mode == 2) std::sort(lines.begin(), lines.end());
@@ -380,7 +377,8 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
         const char letter = line[4];
         if (!anyLetter || letter != previousLetter) {
           if (anyLetter) html += "<br>";
-          html += TargumPrintf("// <a name='ot%d'><b><big>%c</big></b></a><br>", static_cast<signed char>(letter), letter);
+          html += StringPrintf("// <a name='ot%d'><b><big>%c</big></b></a><br>",
+                               static_cast<signed char>(letter), letter);
           previousLetter = letter;
           anyLetter = true;
         }
@@ -397,7 +395,7 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
     html += out;
     ++written;
   }
-  html += TargumPrintf("<br><br>// total=%d", written);
+  html += StringPrintf("<br><br>// total=%d", written);
   html += "</body></html>";
   return html;
 }

@@ -21,9 +21,6 @@ bool ReadTargumBookFile(TargumDictionaryImage& image, const std::string& path, b
 bool CreateTargumDictionary(TargumDictionaryImage& image, const std::string& bookPath,
                             const std::string& translationPath, int bookIndex, ToolHost& host);
 
-// printf into a string: the builder's messages and page lines.
-std::string TargumPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // The confirmed pairs of an open image, in record and row order, at most `room` of them.
 void CollectKnownPairs(const TargumDictionaryImage& image, std::vector<TargumKnownPair>& out, std::size_t room);
 

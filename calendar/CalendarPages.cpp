@@ -60,20 +60,6 @@ std::string GregorianMonthName(int month) {
 
 void Put(std::FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  va_end(args);
-  return text;
-}
-
 // Each channel moved by delta and held within 0-255.
 COLORREF ShiftChannels(COLORREF c, int delta) {
   auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
@@ -122,11 +108,15 @@ std::string LocationTitleText(const std::string& locationTitle) {
 std::string GregorianRangeText(const DateRecord& g1, const DateRecord& g2) {
   if (g1.month == 0 || g2.month == 0) return {};
   if (g1.month != g2.month)
-    return Printf(
-        "&nbsp <big><big> <b>%s - %s</b> </big></big>(%d,%d)<big><big> <b style='font-size:20px;'>%d</b></big></big>",
-        GregorianMonthName(g1.month).c_str(), GregorianMonthName(g2.month).c_str(), g1.month, g2.month, g1.year);
-  return Printf("&nbsp <big><big> <b>%s</b> </big></big>(%d)<big><big> <b style='font-size:20px;'>%d</b></big></big>",
-                GregorianMonthName(g1.month).c_str(), g1.month, g1.year);
+    return StringPrintf(
+        "&nbsp <big><big> <b>%s - %s</b> </big></big>(%d,%d)<big><big> <b "
+        "style='font-size:20px;'>%d</b></big></big>",
+        GregorianMonthName(g1.month).c_str(), GregorianMonthName(g2.month).c_str(), g1.month,
+        g2.month, g1.year);
+  return StringPrintf(
+      "&nbsp <big><big> <b>%s</b> </big></big>(%d)<big><big> <b "
+      "style='font-size:20px;'>%d</b></big></big>",
+      GregorianMonthName(g1.month).c_str(), g1.month, g1.year);
 }
 
 // The red line of a grid or sheet whose dates lie outside the exact years of the zmanim table.
@@ -154,10 +144,10 @@ std::string ShabbatHolidayTimes(const HebrewDate& date, bool sabbath, bool right
   std::string time1, time2, label1, label2;
   if (!date.FormatShabbatHolidayTimes(&time1, &time2, &label1, &label2)) return "<br style='line-height:30px';>";
   const char* word = sabbath ? "yellow" : "blue";
-  const std::string t1 = Printf("<small><small style='color:%s;'>%s<br></small></small>%s", word, label1.c_str(),
-                                time1.c_str());
-  const std::string t2 = Printf("<small><small style='color:%s;'>%s<br></small></small>%s", word, label2.c_str(),
-                                time2.c_str());
+  const std::string t1 = StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s",
+                                      word, label1.c_str(), time1.c_str());
+  const std::string t2 = StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s",
+                                      word, label2.c_str(), time2.c_str());
   return MakeTwoCellTable(t2, t1, rightToLeft);
 }
 
@@ -166,7 +156,8 @@ std::string TimeRow(const HebrewDate& date, int column, bool sabbath, bool right
       sabbath ? "<small style='color:white; line-height:7px;'>%s</small>" : "<small style='color:RGB(0,47,107); line-height:7px;'>%s</small>";
   std::string time;
   date.FormatZmanTime(&time, column, true);
-  return MakeTwoCellTable(Printf(wrap, time.c_str()), Printf(wrap, ZmanimShortName(column).c_str()), rightToLeft);
+  return MakeTwoCellTable(StringPrintf(wrap, time.c_str()),
+                          StringPrintf(wrap, ZmanimShortName(column).c_str()), rightToLeft);
 }
 
 std::string Time(const HebrewDate& date, int column) { return FormatSecondsOfDay(date.GetZmanTime(column, true), false); }
@@ -234,8 +225,9 @@ std::string MakeThreeCellTableFixed(const std::string& a, const std::string& b, 
 }
 
 std::string MakeHeightBox(const std::string& content, bool centred, int height, COLORREF colour) {
-  std::string box = Printf(
-      "<table height=%dpx;><tbody><tr><td style='padding:0px; color:%s;'><center> %s </center></td></tr></tbody></table>",
+  std::string box = StringPrintf(
+      "<table height=%dpx;><tbody><tr><td style='padding:0px; color:%s;'><center> %s "
+      "</center></td></tr></tbody></table>",
       height, Html(colour).c_str(), content.c_str());
   return centred ? "<center>" + box + "</center>" : box;
 }
@@ -282,8 +274,10 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
     const HebrewDate last = first.Plus(length - 1);
     std::string own;
     if (g1.month != 0)
-      own = Printf("&nbsp<big><big><b>%s</b></big></big> (%d) <big><big><b style='font-size:20px;'>%d</b></big></big>",
-                   GregorianMonthName(g1.month).c_str(), g1.month, g1.year);
+      own = StringPrintf(
+          "&nbsp<big><big><b>%s</b></big></big> (%d) <big><big><b "
+          "style='font-size:20px;'>%d</b></big></big>",
+          GregorianMonthName(g1.month).c_str(), g1.month, g1.year);
     std::string heb;
     if (first.GetMonth() == last.GetMonth() && first.GetYear() == last.GetYear())
       heb = MonthName(first) + " &nbsp " + YearNumeral(first);
@@ -336,17 +330,23 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
       if (otherMonth) background += 0x14;
       const std::string tooltip = inMonth ? Tooltip(this, date, haftara) : std::string();
       if (!isSelected) {
-        Put(out, Printf("<td   title='%s' valign=top; style='padding=3; border-style: none;  background-color:%s; "
-                        "color:%s; valign:top; border-width:1px; border-style:solid; border-color:%s'>",
-                        tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str(),
-                        Html(background).c_str()));
+        Put(out,
+            StringPrintf(
+                "<td   title='%s' valign=top; style='padding=3; border-style: none;  "
+                "background-color:%s; "
+                "color:%s; valign:top; border-width:1px; border-style:solid; border-color:%s'>",
+                tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str(),
+                Html(background).c_str()));
       } else {
         background = sabbath ? kSabbathSelected : kWeekdaySelected;
-        Put(out, Printf(sabbath ? "<td   title='%s' valign=top; style='padding=0; border-style: solid; "
-                                  "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>"
-                                : "<td   title='%s'  valign=top; style='padding=0; border-style: solid; "
-                                  "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>",
-                        tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str()));
+        Put(out,
+            StringPrintf(
+                sabbath
+                    ? "<td   title='%s' valign=top; style='padding=0; border-style: solid; "
+                      "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>"
+                    : "<td   title='%s'  valign=top; style='padding=0; border-style: solid; "
+                      "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>",
+                tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str()));
       }
       if (!inMonth) {
         if (!warning.empty()) {
@@ -361,12 +361,14 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
       const int greg = date.GetGregorianDay();
       std::string big, small;
       if (hebrewMonth) {
-        big = Printf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(hebrewColour).c_str(), heb.c_str());
-        small = Printf("<b style='color:%s;'>%d</b>", Html(gregorianColour).c_str(), greg);
+        big = StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>",
+                           Html(hebrewColour).c_str(), heb.c_str());
+        small = StringPrintf("<b style='color:%s;'>%d</b>", Html(gregorianColour).c_str(), greg);
       } else {
-        big = Printf("<big><b style='color:%s; font-size:20px;'>  %s </b></big>", Html(hebrewColour).c_str(),
-                     heb.c_str());
-        small = Printf("<b>  <big style='color:%s; font-size:20px;'>%d</big></b>", Html(gregorianColour).c_str(), greg);
+        big = StringPrintf("<big><b style='color:%s; font-size:20px;'>  %s </b></big>",
+                           Html(hebrewColour).c_str(), heb.c_str());
+        small = StringPrintf("<b>  <big style='color:%s; font-size:20px;'>%d</big></b>",
+                             Html(gregorianColour).c_str(), greg);
       }
       std::string omer;
       date.GetOmerText(&omer, true);
@@ -376,8 +378,8 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
       // The chosen times and studies under a line.
       if (codes[0] != 0 || columnCount > 0) {
         if (columnCount > 0)
-          Put(out, Printf("<hr style='color:%s; height:1px;'>",
-                          Html(ShiftChannels(background, sabbath ? 0x1e : -0x1e)).c_str()));
+          Put(out, StringPrintf("<hr style='color:%s; height:1px;'>",
+                                Html(ShiftChannels(background, sabbath ? 0x1e : -0x1e)).c_str()));
         bool firstStudy = true;
         for (int i = 0; i < columnCount && codes[i] != 0; ++i) {
           const int k = codes[i];
@@ -424,7 +426,7 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
   if (major && !sabbath) *background = kMajorDayBackground;
   if (isSelected) *background = sabbath ? kSabbathSelected : kWeekdaySelected;
   const COLORREF box = sabbath ? BlendColors(*background, RGB(0, 0, 0), 10) : BlendColors(*background, RGB(255, 255, 255), 40);
-  std::string text = Printf(
+  std::string text = StringPrintf(
       "<table width=100%%><tbody><tr><td width=96px; style='background-color:%s; border-width:1px; "
       "border-style:solid; border-color:%s'>",
       Html(box).c_str(), Html(box).c_str());
@@ -437,10 +439,11 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
     text += label;
   else
     text += MakeTwoCellTable("<small style='color:" + labelColour + ";'>" + omer + W(" לעומר") + "</small>", label, true);
-  text += MakeTwoCellTable(Printf("<b style='color:%s;'>%d</b>", Html(other).c_str(), day.GetGregorianDay()),
-                           Printf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(*foreground).c_str(),
-                                  DayNumeral(day).c_str()),
-                           true);
+  text += MakeTwoCellTable(
+      StringPrintf("<b style='color:%s;'>%d</b>", Html(other).c_str(), day.GetGregorianDay()),
+      StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(*foreground).c_str(),
+                   DayNumeral(day).c_str()),
+      true);
   text += EventsBox(events, major, *foreground);
   text += ShabbatHolidayTimes(day, sabbath, true);
   // The times of the day in two columns.
@@ -458,8 +461,9 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
     std::string h = haftara;
     ReplaceAll(h, "{", "<b>");
     ReplaceAll(h, "}", "</b>,");
-    readings.push_back(Printf(sabbath ? "<span style='padding:0px; color:white;'>%s</span>" : "<span style='padding:0px;'>%s</span>",
-                              (W("הפטרה: ") + h).c_str()));
+    readings.push_back(StringPrintf(sabbath ? "<span style='padding:0px; color:white;'>%s</span>"
+                                            : "<span style='padding:0px;'>%s</span>",
+                                    (W("הפטרה: ") + h).c_str()));
   }
   auto add = [&readings](const std::string& label, const std::string& value) {
     if (!value.empty()) readings.push_back(label + value);
@@ -521,19 +525,23 @@ bool HebrewCalendar::WriteWeekPage(std::FILE* out, const HebrewDate& firstDay, b
     const std::string text = BuildWeekDayCell(date, sel, &background, &foreground, compactTimes);
     const std::string bg = Html(background), fg = Html(foreground);
     if (sabbathRow)
-      Put(out, sel ? Printf("<td colspan='10' style='width:99%%; background-color:%s; color:%s; border-style:solid; "
-                            "border-color:RGB(255,196,0);'>",
-                            bg.c_str(), fg.c_str())
-                   : Printf("<td colspan='10' style='width:99%%; background-color:%s; color:%s; border-width:1px; "
-                            "border-style:solid; border-color:%s;'>",
-                            bg.c_str(), fg.c_str(), bg.c_str()));
+      Put(out, sel ? StringPrintf("<td colspan='10' style='width:99%%; background-color:%s; "
+                                  "color:%s; border-style:solid; "
+                                  "border-color:RGB(255,196,0);'>",
+                                  bg.c_str(), fg.c_str())
+                   : StringPrintf("<td colspan='10' style='width:99%%; background-color:%s; "
+                                  "color:%s; border-width:1px; "
+                                  "border-style:solid; border-color:%s;'>",
+                                  bg.c_str(), fg.c_str(), bg.c_str()));
     else
-      Put(out, sel ? Printf("<td valign=top; style='width:50%%; background-color:%s; color:%s; border-style:solid; "
-                            "border-color:RGB(255,196,0);'>",
-                            bg.c_str(), fg.c_str())
-                   : Printf("<td valign=top; style='width:50%%; background-color:%s; color:%s; border-width:1px; "
-                            "border-style:solid; border-color:%s; '>",
-                            bg.c_str(), fg.c_str(), bg.c_str()));
+      Put(out, sel ? StringPrintf("<td valign=top; style='width:50%%; background-color:%s; "
+                                  "color:%s; border-style:solid; "
+                                  "border-color:RGB(255,196,0);'>",
+                                  bg.c_str(), fg.c_str())
+                   : StringPrintf("<td valign=top; style='width:50%%; background-color:%s; "
+                                  "color:%s; border-width:1px; "
+                                  "border-style:solid; border-color:%s; '>",
+                                  bg.c_str(), fg.c_str(), bg.c_str()));
     Put(out, text + "</td>");
     ++date;
   };

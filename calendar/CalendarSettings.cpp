@@ -1,8 +1,11 @@
 #include "calendar/CalendarSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "calendar/HebrewCalendar.h"
@@ -20,9 +23,15 @@ const char* const kUnknownCalendarLocationUtf8 = "*** לא מוגדר ***";
 namespace {
 
 constexpr const char* kCalendarPlugInName = "08_LuachShana";
+constexpr const char* kParameters = "Parameters";
 constexpr int kCalendarServiceType = 8;
 constexpr int kCalendarFallbackVersion = 1;
-constexpr std::size_t kMaxLocationText = 255;
+constexpr int kMaxLocationText = 255;
+// Candle lighting is before sunset (a number below 0 reads as 0, the location's own minutes)
+// and never more than a day before it, so that its time cannot run over.
+constexpr int kMaxCandleMinutes = 24 * 60;
+// The haftarot file's communities, 0 to 3.
+constexpr int kLastHaftaraCommunity = 3;
 constexpr int kMaxFormListEntries = 100;
 constexpr int kSeparatorLength = 52;
 // The default location of a text that names no known place.
@@ -84,7 +93,75 @@ bool ParseCoordinates(const std::string& text, double* longitude, double* latitu
   return true;
 }
 
+// Whether a definition section names an input ("Input_<n>", case of the word ignored).
+bool IsInputSection(const std::string& name) {
+  if (name.size() < 7) return false;
+  for (std::size_t i = 0; i < 6; ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != "input_"[i]) return false;
+  return name.find_first_not_of("0123456789", 6) == std::string::npos;
+}
+
+// The settings' inputs without a default of their own get the setting's.
+void FillCalendarFormDefaults(ConfigFile* definition) {
+  for (int i = 0; i < definition->SectionCount(); ++i) {
+    const std::string section = definition->SectionAt(i)->name;
+    if (!IsInputSection(section)) continue;
+    const char* param = definition->GetString(section, "ParamName", "");
+    for (const CalendarSetting& s : CalendarSettings()) {
+      if (std::strcmp(param, s.key) != 0 || !*s.defaultText) continue;
+      const char* given = definition->GetString(section, "Default", "");
+      if (!*given) definition->SetString(section, "Default", s.defaultText);
+    }
+  }
+}
+
 }  // namespace
+
+const std::vector<CalendarSetting>& CalendarSettings() {
+  using V = CalendarSettingsValues;
+  using K = CalendarSetting::Kind;
+  using R = CalendarSetting::Range;
+  static const std::vector<CalendarSetting> kSettings = {
+      {.key = "Location", .defaultText = "", .kind = K::kText, .text = &V::location, .high = kMaxLocationText},
+      // Any value other than the engine's modes counts as its current rule.
+      {.key = "SummerClock", .defaultText = "2", .number = &V::summerClock},
+      {.key = "TimeFormat24", .defaultText = "0", .kind = K::kFlag, .flag = &V::timeFormat24},
+      {.key = "HadlakatHaner", .defaultText = "0", .number = &V::candleMinutes, .range = R::kClamp,
+       .high = kMaxCandleMinutes},
+      {.key = "MotsashMode", .defaultText = "0", .number = &V::motsashMode},
+      {.key = "HaftaraMode", .defaultText = "0", .number = &V::haftaraMode, .range = R::kDefaultOutside,
+       .high = kLastHaftaraCommunity},
+      {.key = "TooltipMode", .defaultText = "0", .number = &V::tooltipMode},
+      {.key = "VisibleSunriseMode", .defaultText = "1", .number = &V::visibleSunrise},
+  };
+  return kSettings;
+}
+
+CalendarSettingsValues ReadCalendarSettings(ConfigFile& values) {
+  CalendarSettingsValues v;
+  for (const CalendarSetting& s : CalendarSettings()) {
+    switch (s.kind) {
+      case CalendarSetting::Kind::kText: {
+        std::string text = values.GetString(kParameters, s.key, s.defaultText);
+        if (text.size() > static_cast<std::size_t>(s.high)) text.resize(static_cast<std::size_t>(s.high));
+        v.*s.text = std::move(text);
+        break;
+      }
+      case CalendarSetting::Kind::kFlag:
+        v.*s.flag = values.GetInt(kParameters, s.key, s.defaultText) != 0;
+        break;
+      case CalendarSetting::Kind::kInt: {
+        int n = values.GetInt(kParameters, s.key, s.defaultText);
+        if (s.range == CalendarSetting::Range::kClamp) n = std::clamp(n, s.low, s.high);
+        if (s.range == CalendarSetting::Range::kDefaultOutside && (n < s.low || n > s.high))
+          n = std::atoi(s.defaultText);
+        v.*s.number = n;
+        break;
+      }
+    }
+  }
+  return v;
+}
 
 SunZmanimSource& CoordinateZmanimSource() {
   static SunZmanimSource source;
@@ -117,7 +194,9 @@ bool EnsureZmanimTableLoaded() {
 }
 
 void PrepareCalendarServiceForm(ConfigFile* definition) {
-  if (!definition || !EnsureZmanimTableLoaded()) return;
+  if (!definition) return;
+  FillCalendarFormDefaults(definition);
+  if (!EnsureZmanimTableLoaded()) return;
   int n = 1;
   while (n < kMaxFormListEntries) {
     const char* entry = definition->GetString("Input_1", ListKey(n));
@@ -157,18 +236,16 @@ bool ApplyCalendarSettings(ConfigFile* values, std::string* locationOut) {
     if (!saved.Load(CalendarValuesPath())) return false;
     values = &saved;
   }
-  std::string location = values->GetString("Parameters", "Location", "");
-  if (location.size() > kMaxLocationText) location.resize(kMaxLocationText);
-  const int summerClock = values->GetInt("Parameters", "SummerClock", "2");
-  const bool timeFormat24 = values->GetInt("Parameters", "TimeFormat24", "0") != 0;
-  int candleMinutes = values->GetInt("Parameters", "HadlakatHaner", "0");
-  const int motsashMode = values->GetInt("Parameters", "MotsashMode", "0");
-  const int haftaraMode = values->GetInt("Parameters", "HaftaraMode", "0");
-  const int tooltipMode = values->GetInt("Parameters", "TooltipMode", "0");
-  const int visibleSunrise = values->GetInt("Parameters", "VisibleSunriseMode", "1");
-  if (candleMinutes == 0) candleMinutes = DefaultCandleMinutes(location);
-
-  HebrewCalendar engine;
+  const CalendarSettingsValues v = ReadCalendarSettings(*values);
+  std::string location = v.location;
+  const int candleMinutes = v.candleMinutes != 0 ? v.candleMinutes : DefaultCandleMinutes(location);
+  // The engine's settings but for the place: the location text, the coordinates, the time
+  // zone and the table the times are read from.
+  auto apply = [&](const std::string& name, double latitude, double longitude, int timeZone, ZmanimSource* source) {
+    HebrewCalendar engine;
+    engine.ApplyOptions(name, v.summerClock, latitude, longitude, timeZone, source, candleMinutes, v.timeFormat24,
+                        v.motsashMode, v.haftaraMode, v.tooltipMode, haftarotPath, v.visibleSunrise);
+  };
   bool coordinates = false;
   for (char c : location)
     if ((c >= '0' && c <= '9') || c == '-') coordinates = true;
@@ -187,18 +264,14 @@ bool ApplyCalendarSettings(ConfigFile* values, std::string* locationOut) {
     place.longitude = longitude;
     place.timeZone = timeZone;
     CoordinateZmanimSource().SetPlace(place);
-    engine.ApplyOptions("", summerClock, latitude, longitude, timeZone, &CoordinateZmanimSource(), candleMinutes, timeFormat24,
-                        motsashMode, haftaraMode, tooltipMode, haftarotPath, visibleSunrise);
+    apply("", latitude, longitude, timeZone, &CoordinateZmanimSource());
   } else {
     const int found = g_ZmanimTable->FindLocation(location, true);
     if (found >= 0) {
       if (g_ZmanimTable->FindLocation(location, false) < 0) location = g_ZmanimTable->LocationName(found);
-      engine.ApplyOptions(location, summerClock, 0, 0, kDefaultTimeZone, g_ZmanimTable, candleMinutes, timeFormat24,
-                          motsashMode, haftaraMode, tooltipMode, haftarotPath, visibleSunrise);
+      apply(location, 0, 0, kDefaultTimeZone, g_ZmanimTable);
     } else {
-      engine.ApplyOptions(cp1255::W(kUnknownCalendarLocationUtf8), summerClock, kDefaultLatitude, kDefaultLongitude,
-                          kDefaultTimeZone, nullptr, candleMinutes, timeFormat24, motsashMode, haftaraMode,
-                          tooltipMode, haftarotPath, visibleSunrise);
+      apply(cp1255::W(kUnknownCalendarLocationUtf8), kDefaultLatitude, kDefaultLongitude, kDefaultTimeZone, nullptr);
     }
   }
   if (locationOut) *locationOut = location;

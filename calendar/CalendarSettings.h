@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ConfigFile;
 class SunZmanimSource;
@@ -25,13 +26,59 @@ std::string CalendarDefinitionPath();
 // side panel holds; 8 and 1 when the definition cannot be read.
 std::string CalendarValuesPath();
 
+// The calendar settings as they are handed to the engine.
+struct CalendarSettingsValues {
+  std::string location;
+  int summerClock = 0;
+  bool timeFormat24 = false;
+  int candleMinutes = 0;  // minutes before sunset; 0: the location's own
+  int motsashMode = 0;
+  int haftaraMode = 0;
+  int tooltipMode = 0;
+  int visibleSunrise = 0;
+};
+
+// One calendar setting of [Parameters] in the calendar plug-in's values: its key, its default
+// (for a missing value, and for an empty one), how it is read, the field it is read into and
+// what a value outside its range becomes. A setting is added with one entry of the table; the
+// reading of the settings and the defaults of the plug-in's form go over it.
+struct CalendarSetting {
+  enum class Kind {
+    kText,  // a text of at most `high` bytes
+    kFlag,  // on when not 0
+    kInt,   // a number, brought into [low, high] as `range` says
+  };
+  enum class Range {
+    kAny,             // any number is kept
+    kClamp,           // the nearer end
+    kDefaultOutside,  // the default
+  };
+  const char* key;
+  const char* defaultText;
+  Kind kind = Kind::kInt;
+  std::string CalendarSettingsValues::*text = nullptr;  // kText
+  bool CalendarSettingsValues::*flag = nullptr;         // kFlag
+  int CalendarSettingsValues::*number = nullptr;        // kInt
+  Range range = Range::kAny;
+  int low = 0;
+  int high = 0;
+};
+
+// Every calendar setting, in the order the plug-in's form lists them.
+const std::vector<CalendarSetting>& CalendarSettings();
+
+// The settings of values, each with its default and range; nothing is added to values.
+CalendarSettingsValues ReadCalendarSettings(ConfigFile& values);
+
 // Loads the table into g_ZmanimTable on first use; true when a table is loaded. A failed load
 // leaves it null, so that the next call tries again.
 bool EnsureZmanimTableLoaded();
 
-// Appends a separator and the table's locations, with the known short names merged in at their
-// sorted places, to the location list ("Input_1") of the calendar plug-in's definition in
-// memory. Nothing is saved; without a table the definition stays as it is.
+// Gives every input of a calendar setting whose definition has no default (or an empty one) the
+// setting's own default, so that the form starts at what the calendar reads without a value.
+// With a table, appends a separator and the table's locations, with the known short names
+// merged in at their sorted places, to the location list ("Input_1"). All in the definition in
+// memory: nothing is saved.
 void PrepareCalendarServiceForm(ConfigFile* definition);
 
 // The source of the times of a location given by coordinates (computed from the sun), which

@@ -25,14 +25,6 @@ namespace {
 constexpr const char* kGeneral = "General";
 constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 
-template <typename... Args>
-std::string Fmt(const char* format, Args... args) {
-  int n = std::snprintf(nullptr, 0, format, args...);
-  std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 int Get(ConfigFile& c, const char* key) { return c.GetInt(kGeneral, key, "0"); }
 void Set(ConfigFile& c, const char* key, int v) { c.SetInt(kGeneral, key, v); }
 
@@ -61,43 +53,53 @@ const std::string& PageFailedText() { return W1255("\nהתכנית נכשלה ב
 
 std::string QuizSkipLink(int n, const std::string& text, const std::string& title, COLORREF colour) {
   if (colour == kNoColour)
-    return Fmt("<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; ' >%s</a>", title.c_str(), n,
-               text.c_str());
-  return Fmt("<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; color:RGB(%d,%d,%d);' >%s</a>",
-             title.c_str(), n, GetRValue(colour), GetGValue(colour), GetBValue(colour), text.c_str());
+    return StringPrintf(
+        "<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; ' >%s</a>",
+        title.c_str(), n, text.c_str());
+  return StringPrintf(
+      "<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; "
+      "color:RGB(%d,%d,%d);' >%s</a>",
+      title.c_str(), n, GetRValue(colour), GetGValue(colour), GetBValue(colour), text.c_str());
 }
 
 std::string QuizGotoLink(int n, const std::string& text, const std::string& title, COLORREF colour) {
   if (colour == kNoColour)
-    return Fmt("<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; ' title=\"%s\">%s</a>", n, title.c_str(),
-               text.c_str());
-  return Fmt("<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; color:RGB(%d,%d,%d);' title=\"%s\">%s</a>", n,
-             GetRValue(colour), GetGValue(colour), GetBValue(colour), title.c_str(), text.c_str());
+    return StringPrintf(
+        "<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; ' title=\"%s\">%s</a>", n,
+        title.c_str(), text.c_str());
+  return StringPrintf(
+      "<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; color:RGB(%d,%d,%d);' "
+      "title=\"%s\">%s</a>",
+      n, GetRValue(colour), GetGValue(colour), GetBValue(colour), title.c_str(), text.c_str());
 }
 
 std::string QuizCheckboxLink(const std::string& key, int picture, bool checked, const std::string& text,
                              const std::string& title) {
-  return Fmt("<a href=\"#trivia_checkbox=%s,%d!\"  title=\"%s\", style='text-decoration:none;'> <img "
-             "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
-             "title='%s'>&nbsp%s&nbsp</a>",
-             key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked", title.c_str(),
-             text.c_str());
+  return StringPrintf(
+      "<a href=\"#trivia_checkbox=%s,%d!\"  title=\"%s\", style='text-decoration:none;'> <img "
+      "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
+      "title='%s'>&nbsp%s&nbsp</a>",
+      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked",
+      title.c_str(), text.c_str());
 }
 
 std::string QuizUserLink(const char* format, int n, const std::string& title) {
-  const std::string text = Fmt(format, n + 1);
-  return Fmt("<a href=\"#trivia_user=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n, title.c_str(),
-             text.c_str());
+  const std::string text = StringPrintf(format, n + 1);
+  return StringPrintf(
+      "<a href=\"#trivia_user=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
+      title.c_str(), text.c_str());
 }
 
 std::string QuizVoiceLink(int n, const std::string& text, const std::string& title) {
-  return Fmt("<a href=\"#trivia_voice=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n, title.c_str(),
-             text.c_str());
+  return StringPrintf(
+      "<a href=\"#trivia_voice=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
+      title.c_str(), text.c_str());
 }
 
 std::string QuizOnWrongLink(int n, const std::string& text, const std::string& title) {
-  return Fmt("<a href=\"#trivia_onwrong=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n, title.c_str(),
-             text.c_str());
+  return StringPrintf(
+      "<a href=\"#trivia_onwrong=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
+      title.c_str(), text.c_str());
 }
 
 std::string QuizSoundPath(const std::string& word, int n) {
@@ -199,7 +201,7 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
     p += "<small><small><b>" + W1255("זיהוי") + "</b>: <span style=background-color:white>";
     const int user = GetQuizUserForBook(book->uniqueId);
     for (int u = 0; u < kQuizMaxUsers; ++u)
-      p += u == user ? current + Fmt("&nbsp<b>%d</b>&nbsp", u + 1) + "</span>"
+      p += u == user ? current + StringPrintf("&nbsp<b>%d</b>&nbsp", u + 1) + "</span>"
                      : QuizUserLink("&nbsp%d&nbsp", u, W1255("בחר משתמש"));
     p += closing;
     const std::string voices[] = {W1255("כבוי"), W1255("צפצוף"), W1255("ילד"), W1255("גבר")};
@@ -233,15 +235,18 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
     p += "<center style='color:RGB(152,207,255);'><b> <big style='color:white;'>" + W1255("סוף החידון") +
          " </BIG></b>&nbsp&nbsp";
   else
-    p += "<center style='color:RGB(152,207,255);'><b>" + W1255("שאלה") + Fmt(" <big style='color:white;'>%d</big> ", index + 1) +
-         "<small>&nbsp(" + W1255("מתוך") + Fmt(" %d)</small> </b>&nbsp&nbsp", count);
+    p += "<center style='color:RGB(152,207,255);'><b>" + W1255("שאלה") +
+         StringPrintf(" <big style='color:white;'>%d</big> ", index + 1) + "<small>&nbsp(" +
+         W1255("מתוך") + StringPrintf(" %d)</small> </b>&nbsp&nbsp", count);
   if (showTsiun) {
     const int answered = Get(config, "AnsweredCnt"), right = Get(config, "RightCnt");
     if (answered == 0)
       p += W1255("- עדיין אין ציון");
     else
-      p += W1255(" - ציון") + Fmt(" <big style='color:white;'><b>%d%%</b></big>  <small>&nbsp(%d ", right * 100 / answered, right) +
-           W1255("מתוך") + Fmt(" %d)</small> ", answered);
+      p += W1255(" - ציון") +
+           StringPrintf(" <big style='color:white;'><b>%d%%</b></big>  <small>&nbsp(%d ",
+                        right * 100 / answered, right) +
+           W1255("מתוך") + StringPrintf(" %d)</small> ", answered);
     p += "&nbsp&nbsp<a style='color:RGB(152,207,255);' href='#trivia_reset!'><small><small>" + W1255("אפס") +
          "</small></small></a>";
   }
@@ -295,7 +300,8 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
                 : "background-image: url(../pics/grad2.bmp); background-position: right top; background-repeat: "
                   "no-repeat;") +
            "'>\n";
-      p += Fmt("<big style='color:RGB(65,121,164); font-size:32px;'><b>%2d</b></big>", i + 1);
+      p += StringPrintf("<big style='color:RGB(65,121,164); font-size:32px;'><b>%2d</b></big>",
+                        i + 1);
       p += "</td>\n";
       p += "<td style='padding:10px; background-color:RGB(231,241,250); text-align:middle; font-size:20px; "
            "background-image: url(../pics/grad2.bmp); '>\n";

@@ -16,14 +16,6 @@ std::string g_QuizPrintTitle;
 
 namespace {
 
-template <typename... Args>
-std::string Fmt(const char* format, Args... args) {
-  int n = std::snprintf(nullptr, 0, format, args...);
-  std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 const char* kPageBreak = "<table style='page-break-before: always'> <tr><td></td></tr></table>";
 
 char Letter(int position) { return static_cast<char>(0xE0 + position); }
@@ -31,10 +23,13 @@ char Letter(int position) { return static_cast<char>(0xE0 + position); }
 const char* SizeSection(int columns) { return columns == 1 ? "PageNumberOuestsions1" : "PageNumberOuestsions2"; }
 
 int PageSize(ConfigFile& config, int columns, int slot) {
-  return std::clamp(config.GetInt(SizeSection(columns), Fmt("Page%d", slot), "4"), kQuizMinPageSize, kQuizMaxPageSize);
+  return std::clamp(config.GetInt(SizeSection(columns), StringPrintf("Page%d", slot), "4"),
+                    kQuizMinPageSize, kQuizMaxPageSize);
 }
 
-bool Chosen(ConfigFile& config, int n) { return config.GetInt("PrintableRequired", Fmt("Question%d", n), "0") != 0; }
+bool Chosen(ConfigFile& config, int n) {
+  return config.GetInt("PrintableRequired", StringPrintf("Question%d", n), "0") != 0;
+}
 
 std::string TestTitle(ConfigFile& config) {
   const char* t = config.GetString("PrintableGeneral", "Title", nullptr);
@@ -46,15 +41,19 @@ bool g_Printing = false;
 std::string SizeLinks(int columns, int page) {
   const int k = columns * (page - 1);
   std::string s = "<small>";
-  s += Fmt("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>", columns, k) + W1255("פחות") +
-       "</a> &nbsp";
-  s += Fmt("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>", columns, k) + W1255("יותר") +
-       "</a> &nbsp";
+  s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>",
+                    columns, k) +
+       W1255("פחות") + "</a> &nbsp";
+  s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>",
+                    columns, k) +
+       W1255("יותר") + "</a> &nbsp";
   if (columns == 2) {
     s += "&nbsp&nbsp";
-    s += Fmt("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>", columns, k + 1) +
+    s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>",
+                      columns, k + 1) +
          W1255("פחות") + "</a>&nbsp";
-    s += Fmt("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>", columns, k + 1) +
+    s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>",
+                      columns, k + 1) +
          W1255("יותר") + "</a>&nbsp";
   }
   s += "</small>";
@@ -66,11 +65,13 @@ std::string SizeLinks(int columns, int page) {
 
 std::string QuizPrintableCheckboxLink(const std::string& key, int picture, bool checked, const std::string& text,
                                       const std::string& title) {
-  return Fmt("<a href=\"#trivia_printable_checkbox=%s,%d!\"  title=\"%s\", style='text-decoration:none;'> <img "
-             "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
-             "title='%s'>&nbsp%s&nbsp</a>",
-             key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked", title.c_str(),
-             text.c_str());
+  return StringPrintf(
+      "<a href=\"#trivia_printable_checkbox=%s,%d!\"  title=\"%s\", style='text-decoration:none;'> "
+      "<img "
+      "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
+      "title='%s'>&nbsp%s&nbsp</a>",
+      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked",
+      title.c_str(), text.c_str());
 }
 
 std::string FormatPrintablePageFrame(int part, int page, int columns, bool sizeLinks) {
@@ -89,8 +90,12 @@ std::string FormatPrintablePageFrame(int part, int page, int columns, bool sizeL
       std::string out =
           "<table width=100%><tbody><tr><td width=64px>" + W1255("בס''ד") +
           "</td><td><center><b><big style='font-size:24px;'>" + title +
-          "</big></b></center></td><td width=64 style='text-align:left;'><span style='font-size:18px;'>" +
-          W1255("דף") + Fmt("  %d</span></td></tr></tbody></table><hr style='height:1px; color:gray;'><br><br>", page);
+          "</big></b></center></td><td width=64 style='text-align:left;'><span "
+          "style='font-size:18px;'>" +
+          W1255("דף") +
+          StringPrintf(
+              "  %d</span></td></tr></tbody></table><hr style='height:1px; color:gray;'><br><br>",
+              page);
       if (columns == 2)
         out += "<center><div width:630px; style='width:630px; padding:0px;\tpadding-right:0px; background-repeat:no-repeat; "
                "background-image: url(" +
@@ -135,7 +140,7 @@ void WriteQuizAnswerSheet(std::string& page, int count, const std::vector<int>* 
         number = "<b style='font-size:22;'>" + W1255("שאלה") + "</b>";
         letter = "<b style='font-size:22;'>" + W1255("תשובה") + "</b>";
       } else if (q < count) {
-        number = Fmt("<b style='font-size:22;'>%d</b>", q + 1);
+        number = StringPrintf("<b style='font-size:22;'>%d</b>", q + 1);
         if (key) {
           const int k = q < static_cast<int>(key->size()) ? (*key)[q] : -1;
           letter = k >= 0 && k < kQuizMaxAnswers ? "<b style='font-size:22;'>" + std::string(1, Letter(k)) + "</b>"
@@ -146,7 +151,7 @@ void WriteQuizAnswerSheet(std::string& page, int count, const std::vector<int>* 
       } else {
         number = letter = "&nbsp";
       }
-      page += Fmt(cell.c_str(), number.c_str(), letter.c_str());
+      page += StringPrintf(cell.c_str(), number.c_str(), letter.c_str());
     }
     page += "</tr>";
   }
@@ -184,7 +189,7 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
   const std::string steps[] = {W1255("הגדרת תכולה"), W1255("הגדרת פריסה"), W1255("הדפסה")};
   for (int s = 0; s < 3; ++s) {
     const std::string text = s == g_QuizPrintStep ? "<b><big>" + steps[s] + "</big></b>" : steps[s];
-    p += Fmt("&nbsp&nbsp<small><small><a href='#trivia_printable_step=%d!' >", s) + text +
+    p += StringPrintf("&nbsp&nbsp<small><small><a href='#trivia_printable_step=%d!' >", s) + text +
          "</a></small></small>&nbsp&nbsp";
   }
   const int count = g_QuizState.GetQuestionCount(book);
@@ -196,9 +201,9 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
     for (int n = 0; n < count; ++n) {
       const QuizQuestion& q = g_QuizState.GetQuestion(book, n);
       const bool chosen = Chosen(config, n);
-      const std::string box = QuizPrintableCheckboxLink(Fmt("Q%d", n), 0, chosen, "", "");
+      const std::string box = QuizPrintableCheckboxLink(StringPrintf("Q%d", n), 0, chosen, "", "");
       if (!chosen) p += "<span style='color:RGB(160,160,160);'>";
-      p += "<br><br><B><u>" + box + Fmt("%d.&nbsp ", n + 1) + q.text + "</u></b><br>";
+      p += "<br><br><B><u>" + box + StringPrintf("%d.&nbsp ", n + 1) + q.text + "</u></b><br>";
       p += "<table width=100%><tbody>";
       for (int a = 0; a < q.answerCount; ++a)
         p += std::string("<tr><td width=32>") + Letter(a) + ".</td><td> " + q.answers[a].text + "</td></tr>";
@@ -214,8 +219,8 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
       const std::string layouts[] = {W1255("עמודה אחת"), W1255("שתי עמודות")};
       for (int c = 1; c <= 2; ++c) {
         const std::string text = c == columns ? "<b><big>" + layouts[c - 1] + "</big></b>" : layouts[c - 1];
-        p += Fmt("&nbsp&nbsp<small><small><a href='#trivia_printable_cols=%d!' >", c) + text +
-             "</a></small></small>&nbsp&nbsp";
+        p += StringPrintf("&nbsp&nbsp<small><small><a href='#trivia_printable_cols=%d!' >", c) +
+             text + "</a></small></small>&nbsp&nbsp";
       }
     } else {
       p += "<br>";
@@ -237,9 +242,11 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
       } else {
         p += "<br><br>";
       }
-      p += "<span title='" + Fmt(W1255("במקור שאלה מספר %d").c_str(), n + 1) + "'>";
+      p += "<span title='" + StringPrintf(W1255("במקור שאלה מספר %d").c_str(), n + 1) + "'>";
       ++printed;
-      p += Fmt("<table><tbody><tr height=28px><td width=32px valign='top' style='font-size:20px; line-height:22px;'><B>%d."
+      p += StringPrintf(
+               "<table><tbody><tr height=28px><td width=32px valign='top' style='font-size:20px; "
+               "line-height:22px;'><B>%d."
                "</B></td><td valign='top' style='font-size:20px; line-height:22px;'><b>",
                printed) +
            q.text + "</b></td></b></tr></tbody></table>";
@@ -301,7 +308,7 @@ bool ExecutePrintableQuizCommand(ConfigFile& config, BookInfo* /*book*/, const s
     // Exactly three numbers; anything else changes nothing.
     if (std::sscanf(rest.c_str(), "%d,%d,%d%c", &a, &b, &c, &tail) == 3 && c >= 0) {
       const char* section = a == 1 ? "PageNumberOuestsions1" : "PageNumberOuestsions2";
-      const std::string k = Fmt("Page%d", c);
+      const std::string k = StringPrintf("Page%d", c);
       config.SetInt(section, k,
                     std::clamp(config.GetInt(section, k, "4") + b, kQuizMinPageSize, kQuizMaxPageSize));
       SaveQuizConfig();
@@ -316,7 +323,8 @@ bool ExecutePrintableQuizCommand(ConfigFile& config, BookInfo* /*book*/, const s
   } else if (after("trivia_printable_checkbox=Q", rest)) {
     const int n = std::atoi(rest.c_str());
     if (n >= 0) {
-      config.SetInt("PrintableRequired", Fmt("Question%d", n), command.find(",1") != std::string::npos ? 1 : 0);
+      config.SetInt("PrintableRequired", StringPrintf("Question%d", n),
+                    command.find(",1") != std::string::npos ? 1 : 0);
       SaveQuizConfig();
     }
   }

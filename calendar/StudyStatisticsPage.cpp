@@ -12,6 +12,7 @@
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/utils.h"
 #include "library/BookInfo.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 
 int g_StatisticsDbaseClearTime = kStatisticsPeriodAll;
@@ -31,15 +32,6 @@ int g_StatisticsCategoryCount = 0;
 int g_StatisticsPeriodIndex = 0;
 
 namespace {
-
-// Printf into a string (the page's formats are short and fixed).
-template <typename... Args>
-std::string Fmt(const char* format, Args... args) {
-  int n = std::snprintf(nullptr, 0, format, args...);
-  std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-  std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
 
 // The tokens of a text separated by ',', ';' or '|', trimmed, empty ones left out.
 std::vector<std::string> SplitTokens(const std::string& text) {
@@ -64,17 +56,6 @@ std::string DateText(const HebrewDate& d) {
   std::string s;
   d.Format(&s, true, true, true, true);
   return s;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 const char* kDots =
@@ -144,7 +125,7 @@ void AddBookTimeToCategories(const BookInfo* book, int seconds) {
     StatisticsCategory& c = g_StatisticsCategories[i];
     bool match = false;
     if (c.type == 1) {
-      match = legalCode ? EqualsIgnoringCase(c.searchText, segment) : path.find(c.searchText) != std::string::npos;
+      match = legalCode ? plat::EqualNoCase(c.searchText, segment) : path.find(c.searchText) != std::string::npos;
     } else if (c.type == 0) {
       match = path.find(c.searchText) != std::string::npos || book->title.find(c.searchText) != std::string::npos ||
               book->displayName.find(c.searchText) != std::string::npos;
@@ -159,17 +140,19 @@ void FormatStudyTimeBar(std::string& out, int seconds, int reference, const std:
                         bool padded) {
   std::string time;
   if (g_StatisticsShowSeconds) {
-    time = Fmt(padded ? "%02d:%02d:%02d" : "%2d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    time = StringPrintf(padded ? "%02d:%02d:%02d" : "%2d:%02d:%02d", seconds / 3600,
+                        (seconds / 60) % 60, seconds % 60);
   } else {
     const int m = (seconds + 30) / 60;
-    time = Fmt(padded ? "%02d:%02d" : "%2d:%02d", m / 60, m % 60);
+    time = StringPrintf(padded ? "%02d:%02d" : "%2d:%02d", m / 60, m % 60);
   }
   const int ref = std::max(reference, 1);
   auto badge = [](int percent) {
-    return Fmt("&nbsp <small><small><span style='padding-top:1; border-style:solid; border-width:1; "
-               "border-color:RGB(96,134,219); background-color:RGB(205,228,255); color:RGB(96,134,219); "
-               "font-size:11; '> &nbsp <b>%02d%%</b> &nbsp </span></small></small>",
-               percent);
+    return StringPrintf(
+        "&nbsp <small><small><span style='padding-top:1; border-style:solid; border-width:1; "
+        "border-color:RGB(96,134,219); background-color:RGB(205,228,255); color:RGB(96,134,219); "
+        "font-size:11; '> &nbsp <b>%02d%%</b> &nbsp </span></small></small>",
+        percent);
   };
   if (g_StatisticsGraphMode == 0) {
     out = time;
@@ -193,11 +176,13 @@ void FormatStudyTimeBar(std::string& out, int seconds, int reference, const std:
     separator = "<span style='color:RGB(255,255,255); background-color:RGB(255,255,255);'>|</span>";
   }
   out = time + "&nbsp " +
-        Fmt("<small><span style='line-height:25px; background-color:%s; color:%s;'>%s</span>", barColour.c_str(),
-            barColour.c_str(), Dots(filled).c_str()) +
+        StringPrintf(
+            "<small><span style='line-height:25px; background-color:%s; color:%s;'>%s</span>",
+            barColour.c_str(), barColour.c_str(), Dots(filled).c_str()) +
         separator +
-        Fmt("<span style='line-height:25px; background-color:%s; color:%s;'>%s</span></small>", "#bbbbbb", "#bbbbbb",
-            Dots(empty).c_str());
+        StringPrintf(
+            "<span style='line-height:25px; background-color:%s; color:%s;'>%s</span></small>",
+            "#bbbbbb", "#bbbbbb", Dots(empty).c_str());
   if (g_StatisticsShowPercents) out += badge(static_cast<int>(percent));
 }
 
@@ -404,10 +389,11 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
     const int totalSeconds = g_StatisticsCategoryCount > 0 ? static_cast<int>(g_StatisticsCategories[0].seconds) : 0;
     std::string timeText;
     if (g_StatisticsShowSeconds) {
-      timeText = Fmt("%d:%02d:%02d", totalSeconds / 3600, (totalSeconds / 60) % 60, totalSeconds % 60);
+      timeText = StringPrintf("%d:%02d:%02d", totalSeconds / 3600, (totalSeconds / 60) % 60,
+                              totalSeconds % 60);
     } else {
       const int m = (totalSeconds + 30) / 60;
-      timeText = Fmt("%d:%02d", m / 60, m % 60);
+      timeText = StringPrintf("%d:%02d", m / 60, m % 60);
     }
     if (g_StatisticsShowTotalMode == 2) sum += "<BR>";
     sum += "<BIG><BIG><B>" + W1255("סיכום כללי") + " &nbsp;<small>(" + timeText + ")</small></B></BIG></BIG><br><br>";

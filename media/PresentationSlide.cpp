@@ -21,31 +21,6 @@ PictureSizeReader& Reader() {
   return reader;
 }
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char small[512];
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  std::string out;
-  if (n < 0) {
-    va_end(copy);
-    return out;
-  }
-  if (static_cast<std::size_t>(n) < sizeof small) {
-    out.assign(small, static_cast<std::size_t>(n));
-  } else {
-    out.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data(), out.size(), format, copy);
-    out.resize(static_cast<std::size_t>(n));
-  }
-  va_end(copy);
-  return out;
-}
-
 void EraseAll(std::string& text, std::string_view what) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
@@ -157,9 +132,9 @@ int SlideFontSize(std::string_view content, std::string_view options, bool secon
 }
 
 std::string MarkupSlideText(std::string_view content, int size) {
-  const std::string big = Printf("<span style='font-size:%d;'>", size * 200 / 100);
-  const std::string large = Printf("<span style='font-size:%d;'>", size * 150 / 100);
-  const std::string small = Printf("<span style='font-size:%d;'>", size * 70 / 100);
+  const std::string big = StringPrintf("<span style='font-size:%d;'>", size * 200 / 100);
+  const std::string large = StringPrintf("<span style='font-size:%d;'>", size * 150 / 100);
+  const std::string small = StringPrintf("<span style='font-size:%d;'>", size * 70 / 100);
   const std::pair<std::string_view, std::string_view> rows[] = {
       {"<<", "<center>"},
       {">>", "</center>"},
@@ -229,8 +204,11 @@ void BuildFadeScript(std::string_view text, std::string& attribute, std::string&
   const int fadeOut = ValueAfter(text, "fadeout=", 0);
   const int show = ValueAfter(text, "show=", 700);
   script = kFadeScript;
-  if (!hasFadeOut) attribute = Printf(" id=\"body\"  onload=\"FadeIn(%d,'body'); \"", fadeIn);
-  else attribute = Printf(" id=\"body\"  onload=\"FadeInOut(%d,%d,%d,'body'); \"", fadeIn, show, fadeOut);
+  if (!hasFadeOut)
+    attribute = StringPrintf(" id=\"body\"  onload=\"FadeIn(%d,'body'); \"", fadeIn);
+  else
+    attribute = StringPrintf(" id=\"body\"  onload=\"FadeInOut(%d,%d,%d,'body'); \"", fadeIn, show,
+                             fadeOut);
 }
 
 std::string MergeOnloadHandlers(const std::string& a, const std::string& b) {
@@ -282,15 +260,16 @@ std::string BuildPictureSlideHtml(int width, int height, const std::string& path
       H = ph < h ? ph : h;
       W = static_cast<int>(H * r);
     }
-    script = Printf(kFitScript, pw, ph, pw, ph);
+    script = StringPrintf(kFitScript, pw, ph, pw, ph);
     bodyAttributes = " onresize=\"LocateBmp();\"  onload=\"LocateBmp();\" ";
-    return Printf(
-        "<center><table name='tab' id='tab' width=100%% height=100%% style='margin:0; padding:0; ' ><tbody><tr><td>  "
+    return StringPrintf(
+        "<center><table name='tab' id='tab' width=100%% height=100%% style='margin:0; padding:0; ' "
+        "><tbody><tr><td>  "
         "<center><div><img id='pic' name='pic' src='%s' width=%d height=%d></div></center> "
         "</td></tr></tbody></table></center>",
         src.c_str(), W, H);
   }
-  return Printf("<img src='%s' width=100%%> ", src.c_str());
+  return StringPrintf("<img src='%s' width=100%%> ", src.c_str());
 }
 
 // No script of the page runs (no source and no inline script is allowed); 'unsafe-eval' only
@@ -363,8 +342,8 @@ SlidePageResult WriteSlidePage(const SlidePageRequest& rq) {
     const int size = SlideFontSize(content, rq.options, rq.secondPaneHasEvents);
     report.Write("<table width=80% height=95% style='margin-left:32; margin-right:48;'><tbody><tr><td>");
     if (n == 0) report.Write("<center>");
-    report.Write(Printf("<div style='font-size:%d;'> %s </td></tr></tbody></table>", size,
-                        MarkupSlideText(content, size).c_str()));
+    report.Write(StringPrintf("<div style='font-size:%d;'> %s </td></tr></tbody></table>", size,
+                              MarkupSlideText(content, size).c_str()));
     if (n == 0) report.Write("</center>");
   }
   return report.EndPage(false) ? SlidePageResult::kWritten : SlidePageResult::kWriteFailed;

@@ -23,15 +23,32 @@
 namespace {
 
 constexpr const char* kSection = "General";
+
+// One setting of SiteCreatorConfig.cfg: its key, its default and the field it binds, a number
+// or a text; the page width's text is stored as its number. Reading and saving go over the
+// table, in the order a new file lists them.
+struct SiteSetting {
+  const char* key;
+  const char* defaultText;
+  int SiteCreatorSettings::*number = nullptr;
+  std::string SiteCreatorSettings::*text = nullptr;
+  bool storedAsNumber = false;
+};
+using S = SiteCreatorSettings;
+const SiteSetting kSiteSettings[] = {
+    {"m_clear_dest", "0", &S::m_clear_dest},
+    {"m_copy_pictures", "0", &S::m_copy_pictures},
+    {"m_create_books", "0", &S::m_create_books},
+    {"m_copy_default_files", "0", &S::m_copy_default_files},
+    {"m_create_indexes", "0", &S::m_create_indexes},
+    // The site is local unless an address of an online copy is given.
+    {"m_base_url_for_google_search", "", nullptr, &S::m_base_url_for_google_search},
+    {"m_page_width", "800", nullptr, &S::m_page_width, true},
+};
 // A reference of a picture tag or a style's url( longer than this is not rewritten.
 constexpr std::size_t kMaxReference = 512;
 
 void Tell(const std::string& text) { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError); }
-
-const std::string& W(const char* utf8, std::string& cache) {
-  if (cache.empty()) cache = cp1255::W(utf8);
-  return cache;
-}
 
 void Put(std::FILE* f, std::string_view text) {
   if (f && !text.empty()) std::fwrite(text.data(), 1, text.size(), f);
@@ -159,26 +176,24 @@ void SiteCreator::Init() {
 
 void SiteCreator::LoadSettings() {
   config.Load(settingsPath);
-  settings.m_clear_dest = config.GetInt(kSection, "m_clear_dest", "0");
-  settings.m_copy_pictures = config.GetInt(kSection, "m_copy_pictures", "0");
-  settings.m_create_books = config.GetInt(kSection, "m_create_books", "0");
-  settings.m_copy_default_files = config.GetInt(kSection, "m_copy_default_files", "0");
-  settings.m_create_indexes = config.GetInt(kSection, "m_create_indexes", "0");
-  // The site is local unless an address of an online copy is given.
-  const char* base = config.GetString(kSection, "m_base_url_for_google_search", "");
-  settings.m_base_url_for_google_search = base ? base : "";
-  settings.m_page_width = std::to_string(config.GetInt(kSection, "m_page_width", "800"));
+  for (const SiteSetting& s : kSiteSettings) {
+    if (s.number) settings.*s.number = config.GetInt(kSection, s.key, s.defaultText);
+    if (s.text && s.storedAsNumber)
+      settings.*s.text = std::to_string(config.GetInt(kSection, s.key, s.defaultText));
+    else if (s.text)
+      settings.*s.text = config.GetString(kSection, s.key, s.defaultText);
+  }
   pageWidth = SitePageWidthOf(settings.m_page_width);
 }
 
 void SiteCreator::SaveSettings() {
-  config.SetInt(kSection, "m_clear_dest", settings.m_clear_dest);
-  config.SetInt(kSection, "m_copy_pictures", settings.m_copy_pictures);
-  config.SetInt(kSection, "m_create_books", settings.m_create_books);
-  config.SetInt(kSection, "m_copy_default_files", settings.m_copy_default_files);
-  config.SetInt(kSection, "m_create_indexes", settings.m_create_indexes);
-  config.SetString(kSection, "m_base_url_for_google_search", settings.m_base_url_for_google_search.c_str());
-  config.SetInt(kSection, "m_page_width", SitePageWidthOf(settings.m_page_width));
+  for (const SiteSetting& s : kSiteSettings) {
+    if (s.number) config.SetInt(kSection, s.key, settings.*s.number);
+    if (s.text && s.storedAsNumber)
+      config.SetInt(kSection, s.key, SitePageWidthOf(settings.*s.text));
+    else if (s.text)
+      config.SetString(kSection, s.key, settings.*s.text);
+  }
   config.Save(settingsPath, true, true, false);
   pageWidth = SitePageWidthOf(settings.m_page_width);
 }
@@ -186,9 +201,9 @@ void SiteCreator::SaveSettings() {
 void SiteCreator::Create() {
   SaveSettings();
   if (settings.m_clear_dest) {
-    static std::string question, title;
-    const int answer = ShowUserMessage(W("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?", question),
-                                       W("האם למחוק", title), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
+    const int answer =
+        ShowUserMessage(W1255("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?"),
+                        W1255("האם למחוק"), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
     if (answer == kIdYes)
       for (const plat::FolderEntry& e : plat::ListFolder(outputFolder))
         if (!e.isFolder) plat::RemoveFile(plat::JoinPath(outputFolder, e.name));
@@ -230,8 +245,7 @@ bool SiteCreator::CreateSite(bool createIndexes, bool createBooks) {
     index.AddBook(plat::NormalizeSeparators(path), book);
   }
 
-  static std::string siteName;
-  const std::string& name = W("לומרית", siteName);
+  const std::string& name = W1255("לומרית");
   const int total = index.EntryCount();
   out.SetProgressRange(total);
   out.SetProgress(0);
@@ -366,13 +380,12 @@ int SiteCreator::ExportBook(BookInfo* book, IndexEntry* entry, const std::string
     if (!ok) allParts = false;
     FinalFilterAndReplacer(partPath);
   }
-  static std::string wholeBook, wholeBookEntry;
   const std::string ownName = entry->fileName, ownTitle = entry->title;
   entry->fileName = stem + "_all.html";
-  entry->title = ownTitle + W(" - כל הספר", wholeBook);
+  entry->title = ownTitle + W1255(" - כל הספר");
   ExportBook(book, entry, partCrumbs, true);
   Put(page, "<script>\tAddIndex(\"" +
-                W("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>", wholeBookEntry) +
+                W1255("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
                 "\", " + Quoted(entry->fileName) + ", \"all_book\"); </script>\n");
   entry->fileName = ownName;
   entry->title = ownTitle;
@@ -661,11 +674,10 @@ std::string MakeTempSiblingPath(const std::string& path, const std::string& fold
 }
 
 void WriteTaamimFontNotice(std::FILE* page) {
-  static std::string text;
   Put(page, "<center><small><b><a href='SILEOTSR.ttf'>");
-  Put(page, W("הצפיה בדף זה מחייבת התקנת גופן EZRA SIL - כל הזכויות על הגופן שייכות לארגון SIL <BR>להורדת קובץ "
-              "הגופן לחץ כאן בכפתור ימני של העכבר ובחר באפשרות 'שמור בשם'",
-              text));
+  Put(page, W1255("הצפיה בדף זה מחייבת התקנת גופן EZRA SIL - כל הזכויות על הגופן שייכות לארגון SIL "
+                  "<BR>להורדת קובץ "
+                  "הגופן לחץ כאן בכפתור ימני של העכבר ובחר באפשרות 'שמור בשם'"));
   Put(page, "</a></b></small></center><br>\n");
 }
 

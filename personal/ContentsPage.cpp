@@ -34,11 +34,6 @@ ContentsPageHost* g_Host = nullptr;
 constexpr std::size_t kMaxTranslatedPath = 511;
 constexpr std::size_t kMaxPathLevels = 32;
 
-const std::string& W(const char* text, std::string& slot) {
-  if (slot.empty()) slot = cp1255::W(text);
-  return slot;
-}
-
 std::string Slashed(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
@@ -76,8 +71,8 @@ std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
 }
 
 void ShowTempFileFailure() {
-  static std::string text;
-  ShowUserMessage(W("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n", text), FailureTitle(), kMsgOk);
+  ShowUserMessage(W1255("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle(),
+                  kMsgOk);
 }
 
 bool BeginContentsPage(HtmlReport& page) {
@@ -133,7 +128,6 @@ std::vector<std::string> PathLevels(const std::string& rest) {
 }
 
 void WriteSubject(HtmlReport& page, ConfigFile& subjects, bool personal, int s, std::string name) {
-  static std::string personalName, hint;
   const std::string section = SubjectSectionName(s);
   std::string filterPath = Value(subjects, section, "FilterPath");
   const int levelsUnder = subjects.GetInt(section, "LevelsUnder", "0");
@@ -145,7 +139,7 @@ void WriteSubject(HtmlReport& page, ConfigFile& subjects, bool personal, int s, 
   filterPath = TranslatePathToEnglish(filterPath);
   if (name.empty()) {
     if (!personal) return;
-    name = W("תוכן אישי", personalName);
+    name = W1255("תוכן אישי");
   }
   std::unordered_set<int> maskedIds;
   for (const std::string& part : SplitAddedEntries(masked)) maskedIds.insert(std::atoi(part.c_str()));
@@ -174,9 +168,8 @@ void WriteSubject(HtmlReport& page, ConfigFile& subjects, bool personal, int s, 
                                page, nullptr, s, false, 0, i);
       } else if (levelsUnder == 1) {
         if (changed1) {
-          static std::string mixedNote;
           std::string title = WithoutPrefix(r.info.title, removedPrefix);
-          if (r.info.mixedDisplay != 0) title += W(" - תצוגה משולבת", mixedNote);
+          if (r.info.mixedDisplay != 0) title += W1255(" - תצוגה משולבת");
           WriteContentsElement(kBookLink, EscapeContentsText(title), page, &r.info, s, false, 0, 0);
         }
       } else if (levelsUnder == 2) {
@@ -237,10 +230,10 @@ void WriteSubject(HtmlReport& page, ConfigFile& subjects, bool personal, int s, 
   }
 
   if (personal && added.empty() && !edit) {
-    std::string text = W("<center style='color:gray;'>%sכדי למלא תיקיה זו בספרים יש ללחוץ על הכפתור בצד ימין ולאחר "
-                         "מכן לגרור לחלון זה ספרים או תיקיות מעץ הספרים, לסיום הפעולה יש ללחוץ שנית על "
-                         "הכפתור</center>\n",
-                         hint);
+    std::string text = W1255(
+        "<center style='color:gray;'>%sכדי למלא תיקיה זו בספרים יש ללחוץ על הכפתור בצד ימין ולאחר "
+        "מכן לגרור לחלון זה ספרים או תיקיות מעץ הספרים, לסיום הפעולה יש ללחוץ שנית על "
+        "הכפתור</center>\n");
     text.replace(text.find("%s"), 2,
                  "<img style=\"line-height:24px; vertical-align:bottom; border: 0px solid ; float: top;  width:15px; "
                  "margin:0px;\"  src=\"../Pics/this.bmp\"></img> &nbsp");
@@ -334,12 +327,11 @@ std::string TranslatePathToEnglish(const std::string& path) {
 }
 
 std::vector<std::string> PersonalSubjectNames() {
-  static std::string personalName;
   LoadUserContents();
   std::vector<std::string> names;
   for (int i = 0; i < g_PrivateContentsSize; ++i) {
     std::string name = Trimmed(Value(g_UserContents, SubjectSectionName(i), "ShortName"));
-    names.push_back(name.empty() ? W("תוכן אישי", personalName) : name);
+    names.push_back(name.empty() ? W1255("תוכן אישי") : name);
   }
   std::vector<std::string> out = names;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -374,7 +366,6 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
   if (tab < 0 && g_Host) tab = g_Host->SelectedTab(pane);
   HtmlReport page;
   if (!BeginContentsPage(page)) return {};
-  static std::string t1, t2, less, more, hide, show, daily, dayInfo;
   page.WriteText(kContentsPageMarker);
   page.WriteText("<big style='font-size:42px;'>");
   page.WriteText("<b><center>");
@@ -382,7 +373,9 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
   page.WriteText("</center></b>");
   page.WriteText("</big>");
   page.WriteText("<br>");
-  page.WriteText(W("<center>ניתן להציג דף זה מכל מקום (במקום הספר המוצג) על ידי לחיצה על <small>CTRL+Z</small></center>", t1));
+  page.WriteText(
+      W1255("<center>ניתן להציג דף זה מכל מקום (במקום הספר המוצג) על ידי לחיצה על "
+            "<small>CTRL+Z</small></center>"));
   page.WriteText("<hr><small style='font-size:13px;'><center>");
   static const char* const modes[kContentsPageOrders] = {"תוכן אישי ותוכן קבוע", "תוכן קבוע ותוכן אישי",
                                                           "תוכן אישי בלבד", "תוכן קבוע בלבד"};
@@ -403,17 +396,17 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
   };
   if (g_PrivateContentsSize > kMinPrivateContentsSize) {
     page.WriteText("&nbsp");
-    sizeLink("dbindex_less_data", W("הצג פחות נושאים - כרגע מוצגים %d נושאים", less), "less.gif");
+    sizeLink("dbindex_less_data", W1255("הצג פחות נושאים - כרגע מוצגים %d נושאים"), "less.gif");
   }
   if (g_PrivateContentsSize < kMaxPrivateContentsSize) {
     page.WriteText("&nbsp");
-    sizeLink("dbindex_more_data", W("הצג יותר נושאים - כרגע מוצגים %d נושאים", more), "more.gif");
+    sizeLink("dbindex_more_data", W1255("הצג יותר נושאים - כרגע מוצגים %d נושאים"), "more.gif");
   }
   if (g_PrimaryContents)
-    page.WriteText("&nbsp<a href='#dbindex_hide_prim_contents!'>&nbsp" + W("הסתר תוכן ראשוני", hide) +
+    page.WriteText("&nbsp<a href='#dbindex_hide_prim_contents!'>&nbsp" + W1255("הסתר תוכן ראשוני") +
                    "&nbsp</a> &nbsp");
   else
-    page.WriteText("&nbsp<a href='#dbindex_show_prim_contents!'>&nbsp" + W("הצג תוכן ראשוני", show) +
+    page.WriteText("&nbsp<a href='#dbindex_show_prim_contents!'>&nbsp" + W1255("הצג תוכן ראשוני") +
                    "&nbsp</a> &nbsp");
   page.WriteText("</center></small>");
   page.WriteText("<hr>");
@@ -432,12 +425,13 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
     if (mode == 0 || mode == 2) personalButtons();
     if (mode != 2) {
       page.WriteText("<a href=\"#dbindex_open_book_3!\" style='text-decoration:none;'>");
-      WriteContentsButton("80/16.bmp", W("<span style='color:RGB(117,0,62);'>הלימוד היומי</span>", daily), page, 80, 18,
-                          8, true, "RGB(0,0,150)", "");
+      WriteContentsButton("80/16.bmp",
+                          W1255("<span style='color:RGB(117,0,62);'>הלימוד היומי</span>"), page, 80,
+                          18, 8, true, "RGB(0,0,150)", "");
       page.WriteText("</a>");
       page.WriteText("<a href=\"#dbindex_open_book_4!\" style='text-decoration:none;'>");
-      WriteContentsButton("80/16.bmp", W("<span style='color:RGB(117,0,62);'>מידע יומי</span>", dayInfo), page, 80, 18,
-                          8, true, "RGB(0,0,150)", "");
+      WriteContentsButton("80/16.bmp", W1255("<span style='color:RGB(117,0,62);'>מידע יומי</span>"),
+                          page, 80, 18, 8, true, "RGB(0,0,150)", "");
       page.WriteText("</a>");
       for (int s = 0; s < fixedCount; ++s) {
         std::string name = Value(g_IndexPageConfig, SubjectSectionName(s), "ShortName");
@@ -499,11 +493,11 @@ void BuildFolderIndexPage(int index, int pane) {
   if (!folderOf(g_BookTable[index], pageFolder)) return;
   HtmlReport page;
   if (!BeginContentsPage(page)) return;
-  static std::string back, withChosen, all, choose, targum;
   page.WriteText("<big style='font-size:42px;'><center>");
   page.WriteText(MakeFolderIndexHeading(pageFolder));
   page.WriteText("</big><hr></center>");
-  page.WriteText(W("<a href=#dbindex_open!><center style='color:gray;'>חזור לדף התוכן הראשי</center></a>", back));
+  page.WriteText(W1255(
+      "<a href=#dbindex_open!><center style='color:gray;'>חזור לדף התוכן הראשי</center></a>"));
   page.WriteText("<blockquote style='font-size:22px;'>");
   for (int i = index; i < g_BookCount; ++i) {
     BookRecord& r = g_BookTable[i];
@@ -515,15 +509,16 @@ void BuildFolderIndexPage(int index, int pane) {
                            folder[pageFolder.size()] == '/');
     if (!inFolder || r.info.hiddenFromIndex != 0) continue;
     const std::string text = GetBookDisplayTitle(&r.info, true);
-    if (r.info.mixedDisplay != 0 && text.find(W("שנים מקרא ואחד תרגום", targum)) == std::string::npos) {
-      std::string linkText = W("%s עם המפרשים שנבחרו", withChosen);
+    if (r.info.mixedDisplay != 0 && text.find(W1255("שנים מקרא ואחד תרגום")) == std::string::npos) {
+      std::string linkText = W1255("%s עם המפרשים שנבחרו");
       linkText.replace(linkText.find("%s"), 2, EscapeContentsText(text));
       WriteContentsElement(kBookLink, linkText, page, &r.info, 0, false, 0, 0);
       page.WriteText("<small><small>");
       page.WriteText("&nbsp");
-      WriteContentsElement(kBookAllCommentariesLink, W("כולם", all), page, &r.info, 0, false, 0, 0);
+      WriteContentsElement(kBookAllCommentariesLink, W1255("כולם"), page, &r.info, 0, false, 0, 0);
       page.WriteText("&nbsp");
-      WriteContentsElement(kBookChosenCommentariesLink, W("בחר", choose), page, &r.info, 0, false, 0, 0);
+      WriteContentsElement(kBookChosenCommentariesLink, W1255("בחר"), page, &r.info, 0, false, 0,
+                           0);
       page.WriteText("</small></small>");
     } else {
       WriteContentsElement(kBookLink, EscapeContentsText(text), page, &r.info, 0, false, 0, 0);

@@ -45,11 +45,6 @@ constexpr int kChNotices = 2;
 constexpr int kChSource = 3;
 constexpr int kChParams = 4;
 
-const std::string& Hebrew(std::string_view utf8, std::string& cache) {
-  if (cache.empty()) cache = cp1255::W(utf8);
-  return cache;
-}
-
 // A growable byte buffer whose appends are inline: the page writer adds a dozen short pieces
 // for every line of a book, and a library call for each piece was most of its time. It has
 // the appending members of std::string that the helpers below use.
@@ -175,10 +170,7 @@ std::string HexColour(COLORREF c) {
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-bool IsQuizBook(const BookInfo* book) {
-  static std::string quiz;
-  return book && StartsWith(book->title, Hebrew("חידון", quiz));
-}
+bool IsQuizBook(const BookInfo* book) { return book && StartsWith(book->title, W1255("חידון")); }
 
 // The reference of a heading: its visible text with '"' written as "''" and without '#' and
 // '!', so that it can stand in an anchor name and inside a command link.
@@ -591,9 +583,8 @@ class BookPageWriter {
     if (c0 == '<' && IsLinkEscapeLine(line)) {
       if (g_LnkMode) {
         char edit[64];
-        static std::string ayin;
         std::snprintf(edit, sizeof edit, "<a href=\"#LnkEdit%zu!\">## %s </a>", lineNumber,
-                      Hebrew("(ע)", ayin).c_str());
+                      W1255("(ע)").c_str());
         out_ += edit;
       }
       LinkEscapeFields f = ParseLinkEscape(line);
@@ -923,12 +914,11 @@ HtmlReportParams PageParams(const std::string& path, const std::string& title) {
 bool WriteNoticePage(std::string& shownPath, BookInfo* book, int pane, int tab) {
   const std::string page = BookPanePagePath(ResolvePane(pane));
   HtmlReport rep;
-  static std::string notice;
   if (!rep.BeginPage(PageParams(page, book->title))) {
     shownPath.clear();
     return false;
   }
-  rep.WriteText("<br><br><center><big>" + Hebrew("הדף הזה אינו זמין בגרסה זו של התכנית", notice) +
+  rep.WriteText("<br><br><center><big>" + W1255("הדף הזה אינו זמין בגרסה זו של התכנית") +
                 "</big></center>\n");
   rep.EndPage(false);
   shownPath = page;
@@ -960,8 +950,7 @@ bool g_pageWriteFailureTold = false;
 void TellPageWriteFailure() {
   if (g_pageWriteFailureTold) return;
   g_pageWriteFailureTold = true;
-  static std::string writeFailed;
-  ShowUserMessage(Hebrew("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n", writeFailed), FailureTitle(),
+  ShowUserMessage(W1255("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle(),
                   kMsgOk | kMsgIconError);
 }
 
@@ -1008,9 +997,8 @@ bool OpenSpecialBook(std::string& shownPath, BookInfo* book, const char* anchor,
 
 bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int pane, int tab, int flag) {
   shownPath.clear();
-  static std::string notFound;
   if (!book) {
-    ShowUserMessage(Hebrew("תקלה פנימית - הספר לא נמצא!", notFound), FailureTitle(), kMsgOk | kMsgIconError);
+    ShowUserMessage(W1255("תקלה פנימית - הספר לא נמצא!"), FailureTitle(), kMsgOk | kMsgIconError);
     g_PageState.Reset();
     return false;
   }
@@ -1022,7 +1010,7 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   book = ResolveLinkedBook(book);
   BookRecord* record = book->owner;
   if (!record) {
-    ShowUserMessage(Hebrew("תקלה פנימית - הספר לא נמצא!", notFound), FailureTitle(), kMsgOk | kMsgIconError);
+    ShowUserMessage(W1255("תקלה פנימית - הספר לא נמצא!"), FailureTitle(), kMsgOk | kMsgIconError);
     return false;
   }
   // The path is taken from the record at every rendering.
@@ -1144,21 +1132,20 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
                 kChSource);
   if (!g_SiteExportMode) {
     if (book->hiddenFromIndex == 1) {
-      static std::string hiddenNotice;
       rep.WriteText("<div style=\"color:#c00000; font-size:85%;\">" +
-                        Hebrew("הערה לעורך: ספר זה מוסתר מתוכן המאגר", hiddenNotice) + "</div>\n",
+                        W1255("הערה לעורך: ספר זה מוסתר מתוכן המאגר") + "</div>\n",
                     kChNotices);
     }
     if (format.quiz) {
-      static std::string back;
-      rep.WriteText("<a href=\"#trivia_skip=0!\">" + Hebrew("חזרה לחידון", back) + "</a><br>\n", kChNotices);
+      rep.WriteText("<a href=\"#trivia_skip=0!\">" + W1255("חזרה לחידון") + "</a><br>\n",
+                    kChNotices);
     }
     if (book->uniqueId > 0) {
-      static std::string dailyTitle;
       char link[64];
       std::snprintf(link, sizeof link, "<a href=\"#daily_settingB_%05d!\">", book->uniqueId);
-      rep.WriteText(std::string(link) + "<img title='" + Hebrew("הגדר לימוד יומי בספר זה", dailyTitle) +
-                        "' src='" + format.pics + "daily.gif' style='border:none;' align=right></a>",
+      rep.WriteText(std::string(link) + "<img title='" + W1255("הגדר לימוד יומי בספר זה") +
+                        "' src='" + format.pics +
+                        "daily.gif' style='border:none;' align=right></a>",
                     kChNotices);
     }
   }
@@ -1239,8 +1226,8 @@ void OpenWithChosenCommentaries(BookInfo* book, bool ask, std::int64_t position,
       std::vector<std::string> hidden = GetUndisplayedCommentaries(book->uniqueId);
       std::vector<bool> checked;
       for (const std::string& n : names) checked.push_back(std::find(hidden.begin(), hidden.end(), n) == hidden.end());
-      static std::string title;
-      if (g_Host && !g_Host->RunSelectionListDialog(Hebrew("בחר פרשנים להצגה", title), names, checked)) return;
+      if (g_Host && !g_Host->RunSelectionListDialog(W1255("בחר פרשנים להצגה"), names, checked))
+        return;
       std::unique_ptr<bool[]> flags(new bool[checked.size()]);
       for (std::size_t i = 0; i < checked.size(); ++i) flags[i] = checked[i];
       GlobalSetUndisplayedCommentaries(names.data(), flags.get(), static_cast<int>(names.size()), book->uniqueId);

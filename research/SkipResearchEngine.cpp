@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "foundation/text/utils.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -59,27 +60,13 @@ const Texts& Tx() {
   return texts;
 }
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-  va_list a;
-  va_start(a, fmt);
-  va_list b;
-  va_copy(b, a);
-  int n = std::vsnprintf(nullptr, 0, fmt, a);
-  va_end(a);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0) std::vsnprintf(s.data(), n + 1, fmt, b);
-  va_end(b);
-  return s;
-}
-
 void Put(std::FILE* out, std::string_view s) {
   if (out && !s.empty()) std::fwrite(s.data(), 1, s.size(), out);
 }
 
 std::string ModeLabel(const std::string* labels, int count, int mode) {
   if (mode >= 0 && mode < count) return "<b>" + labels[mode] + "</b>";
-  return Format("<b>%d</b>", mode);
+  return StringPrintf("<b>%d</b>", mode);
 }
 
 bool SameSubstring(const SubstringResult& a, const SubstringResult& b) {
@@ -242,7 +229,8 @@ int SkipResearchEngine::SetParameters(int beginOffset, int endOffset, int focusO
   MaxDilugDiv = maxDilugDiv;
   int mul = std::clamp(maxDilugMul, 1, 100);
   if (mul != maxDilugMul) {
-    if (message) *message += Format("MaxDilugMul changed from %d to %d <br>\n", maxDilugMul, mul);
+    if (message)
+      *message += StringPrintf("MaxDilugMul changed from %d to %d <br>\n", maxDilugMul, mul);
     result = 2;
   }
   MaxDilugMul = mul;
@@ -661,13 +649,16 @@ void SkipResearchEngine::ComputeOffset(const SkipPlan& plan, int O, Worker& w, O
   if (gradeTrace) {
     std::fprintf(gradeTrace, "<a name='skip_%d_offset_%d_res'></a>\n", S, O);
     std::fprintf(gradeTrace,
-                 "<BR><div style='background-color:#555555; color:white; padding:5; margine:0;'><b><center>&nbspTotal "
+                 "<BR><div style='background-color:#555555; color:white; padding:5; "
+                 "margine:0;'><b><center>&nbspTotal "
                  "grade for sentecne %s on offset %d on skip %d&nbsp&nbsp%s</center></b></div>",
                  GetElsText(O, S, ExpressionLength, O, ExpressionLength, true, true).c_str(), O, S,
-                 Format("&nbsp&nbsp&nbsp&nbsp<a href='#skip_%d_offset_%d' style='color:yellow;'>start</a>&nbsp&nbsp&nbsp&nbsp<a "
-                        "href='#skip_%d_offset_%d_rep' style='color:pink;'>rep</a>&nbsp&nbsp&nbsp&nbsp <a href='#home' "
-                        "style='color:#aaaaaa;'>top</a>\n",
-                        S, O, S, O)
+                 StringPrintf("&nbsp&nbsp&nbsp&nbsp<a href='#skip_%d_offset_%d' "
+                              "style='color:yellow;'>start</a>&nbsp&nbsp&nbsp&nbsp<a "
+                              "href='#skip_%d_offset_%d_rep' "
+                              "style='color:pink;'>rep</a>&nbsp&nbsp&nbsp&nbsp <a href='#home' "
+                              "style='color:#aaaaaa;'>top</a>\n",
+                              S, O, S, O)
                      .c_str());
     std::fputs("<div style='background-color:#dddddd; padding:5; margine:0;'>&nbspGrades: ", gradeTrace);
     for (double g : w.grades) std::fprintf(gradeTrace, "%e &nbsp ", g);
@@ -768,9 +759,10 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
     StopRequest = false;
   }
   if (MinSkip < 1 || MaxSkip > SkipLetterIndex::kMaxBaseSkip || ExpressionLength < 1) {
-    Message(Format("ERROR: the main skip must lie between 1 and %d (asked: %d to %d), and the expression must "
-                   "have letters",
-                   SkipLetterIndex::kMaxBaseSkip, MinSkip, MaxSkip));
+    Message(StringPrintf(
+        "ERROR: the main skip must lie between 1 and %d (asked: %d to %d), and the expression must "
+        "have letters",
+        SkipLetterIndex::kMaxBaseSkip, MinSkip, MaxSkip));
     return -1;
   }
   try {
@@ -1102,7 +1094,8 @@ long long SkipResearchEngine::RunBooks(int count, const std::vector<std::string>
     std::vector<std::string> pages;
     int k = 0;
     for (; k < count && !StopRequest; ++k) {
-      std::string page = plat::JoinPath(ListFolder, Format("DilugExecuteListTemp_book_%d.html", k));
+      std::string page =
+          plat::JoinPath(ListFolder, StringPrintf("DilugExecuteListTemp_book_%d.html", k));
       std::FILE* f = plat::OpenFile(page, "w+b");
       if (!f) break;
       runOne(k, f);
@@ -1201,8 +1194,9 @@ void SkipResearchEngine::WriteListHistograms(std::FILE* out, const std::vector<s
   }
   listHistograms_[0].Write(out, "", OffsetHistogram::kOpen | OffsetHistogram::kHeader);
   for (int b = 0; b < n; ++b) {
-    std::string label = Format("<span title='%s'><small>%s</small><br>%03d</span>",
-                               b < static_cast<int>(names.size()) ? names[b].c_str() : "", Tx().perBook.c_str(), b);
+    std::string label = StringPrintf("<span title='%s'><small>%s</small><br>%03d</span>",
+                                     b < static_cast<int>(names.size()) ? names[b].c_str() : "",
+                                     Tx().perBook.c_str(), b);
     listHistograms_[b].Write(out, label, OffsetHistogram::kCounts, largestBin, largestTotal);
   }
   listHistograms_[0].Write(out, "", OffsetHistogram::kClose);
@@ -1223,30 +1217,36 @@ void SkipResearchEngine::WriteListHistograms(std::FILE* out, const std::vector<s
 void SkipResearchEngine::WriteParameters(std::FILE* out, std::string_view bookName, long long bookSize) const {
   if (!out) return;
   const Texts& t = Tx();
-  std::string table = Format("<Big><b>%s</b></Big><BR><BR>\n<table <tbody>", t.parameters.c_str());
+  std::string table =
+      StringPrintf("<Big><b>%s</b></Big><BR><BR>\n<table <tbody>", t.parameters.c_str());
   auto row = [&](const std::string& label, const std::string& value, const char* end = "<BR>\n</td></tr>") {
     table += "<tr><td>" + label + "</td><td> " + value + end;
   };
   const bool list = BooksCount.load() > 1 || bookSize < 0;
   row(t.algorithm, "<b>1.2</b>");
   row(t.bookName, "<b>" + std::string(bookName) + "</b>");
-  row(t.offsets, Format("<b>%d ... %d</b> &nbsp&nbsp<span style='color:gray;'>%s</span>", BeginOffset, EndOffset,
-                        !list && bookSize >= 0 ? Format(t.bookSize.c_str(), static_cast<int>(bookSize)).c_str() : ""));
-  row(t.exprLen, Format("<b>%d</b> ", ExpressionLength) + t.letters);
-  row(t.skips, Format("<b>%d ... %d</b> ", MinSkip, MaxSkip) + t.letters);
-  row(t.subLen, Format("<b>%d ... %d</b> ", MinSubstringLen, MaxSubstringLen) + t.letters);
-  row(t.window, Format("<b>%d ", WindowWidth) + t.by + Format(" %d</b> ", WindowHeight) + t.letters);
-  row(t.maxDiv, Format("<b>%d</b>", MaxDilugDiv));
-  row(t.maxMul, Format("<b>%d</b>", MaxDilugMul));
-  row(t.subThr, Format("<b>%e</b>", SubstringGradeThreshold));
-  row(t.senThr, Format("<b>%e</b>", SentenceGradeThreshold));
+  row(t.offsets,
+      StringPrintf("<b>%d ... %d</b> &nbsp&nbsp<span style='color:gray;'>%s</span>", BeginOffset,
+                   EndOffset,
+                   !list && bookSize >= 0
+                       ? StringPrintf(t.bookSize.c_str(), static_cast<int>(bookSize)).c_str()
+                       : ""));
+  row(t.exprLen, StringPrintf("<b>%d</b> ", ExpressionLength) + t.letters);
+  row(t.skips, StringPrintf("<b>%d ... %d</b> ", MinSkip, MaxSkip) + t.letters);
+  row(t.subLen, StringPrintf("<b>%d ... %d</b> ", MinSubstringLen, MaxSubstringLen) + t.letters);
+  row(t.window, StringPrintf("<b>%d ", WindowWidth) + t.by +
+                    StringPrintf(" %d</b> ", WindowHeight) + t.letters);
+  row(t.maxDiv, StringPrintf("<b>%d</b>", MaxDilugDiv));
+  row(t.maxMul, StringPrintf("<b>%d</b>", MaxDilugMul));
+  row(t.subThr, StringPrintf("<b>%e</b>", SubstringGradeThreshold));
+  row(t.senThr, StringPrintf("<b>%e</b>", SentenceGradeThreshold));
   row(t.ignoreMult, ModeLabel(t.ignoreMultModes, 3, IgnoreMultFoundIntoSentence));
   row(t.dictionary, ModeLabel(t.dictionaryModes, 5, CheckDictionary));
   row(t.masked, "<b>" + (UseIgnoredList ? t.active : t.inactive) + "</b>");
   row(t.partial, "<b>" + (RejectPartialOverlappedResult ? t.active : t.inactive) + "</b>");
-  row("SM - Symbolic Number Factor:", Format("<b>%e</b>", SM));
-  row("SM - Primatry threshold:", Format("<b>%e</b>", SMThreshold));
-  row("SM - Symbolic Number Len Range:", Format("<b>%d ... %d</b>", SMMinLen, SMMaxLen));
+  row("SM - Symbolic Number Factor:", StringPrintf("<b>%e</b>", SM));
+  row("SM - Primatry threshold:", StringPrintf("<b>%e</b>", SMThreshold));
+  row("SM - Symbolic Number Len Range:", StringPrintf("<b>%d ... %d</b>", SMMinLen, SMMaxLen));
   row(t.identical, ModeLabel(t.identicalModes, 3, IgnoreIdenticalFinalResult), "<BR>\n");
   row(t.style, ModeLabel(t.styleModes, 3, OutputStyle), "<BR>\n</tbody></table><BR><HR>\n");
   Put(out, "\n\n<!-- ### START_PARAMETERS -->\n");
@@ -1347,8 +1347,10 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
         const bool symbolic = s.rowLength == kSymbolicRowLength;
         std::string marker;
         if (focusMode_)
-          marker = Format("<small style='background-color:#%06x; color:#%06x;'> &nbsp<b>%c</b>&nbsp</small>",
-                          ResearchPalette(entry).background, ResearchPalette(entry).text, static_cast<char>('B' + k));
+          marker = StringPrintf(
+              "<small style='background-color:#%06x; color:#%06x;'> &nbsp<b>%c</b>&nbsp</small>",
+              ResearchPalette(entry).background, ResearchPalette(entry).text,
+              static_cast<char>('B' + k));
         Put(out, SubResultLine(marker, s, GetElsText(r.offset, r.skip, ExpressionLength, s.position, s.length, true, true)));
         if (focusMode_) {
           // A symbolic result has no reappearance of its own to mark.
@@ -1397,12 +1399,15 @@ std::string SkipResearchEngine::SubResultLine(const std::string& marker, const S
                                               const std::string& text) {
   const Texts& t = Tx();
   const bool symbolic = s.rowLength == kSymbolicRowLength;
-  std::string rl = symbolic ? "<span style='color:blue'>DicCk</span>" : Format("%05d", s.rowLength);
-  return Format("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp %s %s %1.15f &nbsp&nbsp %s %05d &nbsp&nbsp %s %05d &nbsp&nbsp "
-                "<span style='color:#777777'>(RL=%s ref=%07lld)</span> &nbsp&nbsp %s %s\n",
-                marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(), symbolic ? 0 : s.occurrence,
-                t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(), s.reference, t.textColon.c_str(),
-                text.c_str());
+  std::string rl =
+      symbolic ? "<span style='color:blue'>DicCk</span>" : StringPrintf("%05d", s.rowLength);
+  return StringPrintf(
+      "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp %s %s %1.15f &nbsp&nbsp %s %05d &nbsp&nbsp %s %05d "
+      "&nbsp&nbsp "
+      "<span style='color:#777777'>(RL=%s ref=%07lld)</span> &nbsp&nbsp %s %s\n",
+      marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(),
+      symbolic ? 0 : s.occurrence, t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(),
+      s.reference, t.textColon.c_str(), text.c_str());
 }
 
 // ---- Letter tables -------------------------------------------------------------------------
@@ -1451,7 +1456,7 @@ void SkipResearchEngine::MarkLetters(long long start, long long step, int count,
 
 SkipResearchEngine::CellView SkipResearchEngine::DescribeLetterCell(long long position) const {
   CellView v;
-  v.title = Format("  %lld  ", position);
+  v.title = StringPrintf("  %lld  ", position);
   if (!index_ || position < 0 || position >= index_->LetterCount()) {
     v.text = "-";
     return v;
@@ -1468,11 +1473,11 @@ SkipResearchEngine::CellView SkipResearchEngine::DescribeLetterCell(long long po
     if (c.subMarkers & (1u << i)) smalls += (smalls.empty() ? "" : " ") + std::string(1, static_cast<char>('a' + i));
   }
   if (!capitals.empty() && !smalls.empty())
-    v.title = Format("  %lld   %s  ( %s )  ", position, capitals.c_str(), smalls.c_str());
+    v.title = StringPrintf("  %lld   %s  ( %s )  ", position, capitals.c_str(), smalls.c_str());
   else if (!capitals.empty())
-    v.title = Format("  %lld   %s  ", position, capitals.c_str());
+    v.title = StringPrintf("  %lld   %s  ", position, capitals.c_str());
   else if (!smalls.empty())
-    v.title = Format("  %lld   (%s)  ", position, smalls.c_str());
+    v.title = StringPrintf("  %lld   (%s)  ", position, smalls.c_str());
   return v;
 }
 

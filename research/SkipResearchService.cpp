@@ -10,6 +10,7 @@
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/pages/HtmlReport.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "research/ServiceExecutor.h"
@@ -20,23 +21,6 @@ int g_DilugTableFontSize = 0;
 int g_DilugTableLineSpacePercents = 0;
 
 namespace {
-
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-  char buf[1024];
-  va_list args;
-  va_start(args, fmt);
-  const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-  va_end(args);
-  if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
-  std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  va_start(args, fmt);
-  std::vsnprintf(out.data(), out.size(), fmt, args);
-  va_end(args);
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
 
 std::string Text(ConfigFile& c, const char* section, const std::string& key) {
   const char* v = c.GetString(section, key, "");
@@ -185,14 +169,16 @@ ResearchParameters ReadResearchParameterValues(ConfigFile& r, long long mainSize
 }
 
 std::string FormatResearchParameters(const ResearchParameters& p) {
-  return Format(
-      "be:%d eo:%d el:%d mins:%d maxs:%d minl:%d maxl:%d winw:%d winh:%d mdd:%d mdm:%d subgt:%e sengt:%e tfs:%d "
+  return StringPrintf(
+      "be:%d eo:%d el:%d mins:%d maxs:%d minl:%d maxl:%d winw:%d winh:%d mdd:%d mdm:%d subgt:%e "
+      "sengt:%e tfs:%d "
       "tls:%d imf:%d cdic:%d uil:%d rpor:%d iifr:%d os:%d SM:%e SmT:%e SMn:%d SMx:%d, book: %s;%s;",
-      p.BeginOffset, p.EndOffset, p.ExpressionLength, p.MinSkip, p.MaxSkip, p.MinSubstringLen, p.MaxSubstringLen,
-      p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul, p.SubstringGradeThreshold,
-      p.SentenceGradeThreshold, p.TableFontSize, p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence,
-      p.CheckDictionary, p.UseIgnoredList, p.RejectPartialOverlappedResult, p.IgnoreIdenticalFinalResult,
-      p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen, p.SMMaxLen, "", "");
+      p.BeginOffset, p.EndOffset, p.ExpressionLength, p.MinSkip, p.MaxSkip, p.MinSubstringLen,
+      p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul,
+      p.SubstringGradeThreshold, p.SentenceGradeThreshold, p.TableFontSize,
+      p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, p.CheckDictionary, p.UseIgnoredList,
+      p.RejectPartialOverlappedResult, p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM,
+      p.SMThreshold, p.SMMinLen, p.SMMaxLen, "", "");
 }
 
 long long ReadResearchParameters(ConfigFile& request, SkipResearchEngine& engine, const std::string& mainBookPath,
@@ -227,8 +213,10 @@ std::string FormatResearchDuration(long long t) {
   if (t < 0) return cp1255::W("לא ידוע");
   const long long d = t / 86400;
   const unsigned s = static_cast<unsigned>(t % 86400);
-  if (d > 0) return Format(cp1255::W("%d ימים ו %02u:%02u:%02u").c_str(), static_cast<int>(d), s / 3600, (s % 3600) / 60, s % 60);
-  return Format("%02u:%02u:%02u", s / 3600, (s % 3600) / 60, s % 60);
+  if (d > 0)
+    return StringPrintf(cp1255::W("%d ימים ו %02u:%02u:%02u").c_str(), static_cast<int>(d),
+                        s / 3600, (s % 3600) / 60, s % 60);
+  return StringPrintf("%02u:%02u:%02u", s / 3600, (s % 3600) / 60, s % 60);
 }
 
 ResearchRunner SetResearchRunner(ResearchRunner runner) {
@@ -290,8 +278,9 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
   // 4. The memory question.
   if (primaryCheck || estimate > kResearchMemoryAskBytes) {
     const long long mb = (estimate + 999999) / 1000000;
-    const std::string q =
-        Format(cp1255::W("גודל הזכרון הנדרש לביצוע הפעולה : %d מגבייטס,  האם לבצע את הפעולה ?").c_str(), static_cast<int>(mb));
+    const std::string q = StringPrintf(
+        cp1255::W("גודל הזכרון הנדרש לביצוע הפעולה : %d מגבייטס,  האם לבצע את הפעולה ?").c_str(),
+        static_cast<int>(mb));
     if (Ask(q) != kIdYes) return {};
   }
   // 5. The trace window.
@@ -314,8 +303,9 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
     WriteServiceText(*report, "<!-- BooksSize=" + std::to_string(count) + " -->\n");
     for (int i = 0; i < count; ++i) {
       const std::string n = std::to_string(i);
-      WriteServiceText(*report, Format("%03d", i) + ") &nbsp<b>" + names[i] + "</b><br><!-- BookFile" + n + "=" +
-                                    paths[i] + ";BookName" + n + "=" + names[i] + "; -->\n");
+      WriteServiceText(*report, StringPrintf("%03d", i) + ") &nbsp<b>" + names[i] +
+                                    "</b><br><!-- BookFile" + n + "=" + paths[i] + ";BookName" + n +
+                                    "=" + names[i] + "; -->\n");
     }
     WriteServiceText(*report, "\n<br><hr><br>");
   }
@@ -328,8 +318,9 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
         engine->RunBooks(count, paths, names, true, out, logStart, logMaxLines, hookIndex, traceFlags, false);
     if (out) std::fflush(out);
     WriteServiceText(*report, "</small></div><hr><br><br>");
-    const std::string q = Format(cp1255::W("זמן הפעולה הצפוי: %s,  האם לבצע את הפעולה ?").c_str(),
-                                 FormatResearchDuration(seconds).c_str());
+    const std::string q =
+        StringPrintf(cp1255::W("זמן הפעולה הצפוי: %s,  האם לבצע את הפעולה ?").c_str(),
+                     FormatResearchDuration(seconds).c_str());
     if (Ask(q) != kIdYes) {
       WriteServiceText(*report, "<div dir=\"ltr\"><a name='FinalReport'>");
       WriteServiceText(*report, cp1255::W("<center><big><big><br><hr><br>לא בוצעה בדיקה שלימה אלא רק הערכת "
@@ -363,8 +354,8 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
 std::string FormatClockTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  return Format("%2u:%02u:%02u", static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min),
-                static_cast<unsigned>(local.tm_sec));
+  return StringPrintf("%2u:%02u:%02u", static_cast<unsigned>(local.tm_hour),
+                      static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec));
 }
 
 std::string FormatResearchProgressState(const SkipResearchEngine& engine, std::time_t start, std::time_t now,
@@ -385,20 +376,25 @@ std::string FormatResearchProgressState(const SkipResearchEngine& engine, std::t
   const int books = engine.BooksCount.load();
   std::string line;
   if (books <= 1) {
-    line = Format("Skip: %d           Offset: %d", engine.CurrentSkip.load(), engine.CurrentOffset.load());
+    line = StringPrintf("Skip: %d           Offset: %d", engine.CurrentSkip.load(),
+                        engine.CurrentOffset.load());
   } else {
     std::string name = engine.BookDisplayName();
     if (name.size() > 32) name = name.substr(0, 32) + "...";
-    line = Format("Skip: %d                Offset: %d      \n Book %d / %d      %s ", engine.CurrentSkip.load(),
-                  engine.CurrentOffset.load(), engine.BookIndex.load() + 1, books, "") +
+    line = StringPrintf("Skip: %d                Offset: %d      \n Book %d / %d      %s ",
+                        engine.CurrentSkip.load(), engine.CurrentOffset.load(),
+                        engine.BookIndex.load() + 1, books, "") +
            name;
   }
   const int subs = engine.SubstringCount.load(), subCap = engine.SubstringCapacity();
   const int sents = engine.SentenceCount.load(), sentCap = engine.SentenceCapacity();
-  return Format("\n %1.1f%% done      %d minutes elapsed        EstFinish: %s\n\n\n %d / %d used  (%1.1f%%)\n\n\n %d "
-                "/ %d used  (%1.1f%%)\n\n\n ",
-                p, static_cast<int>(elapsed / 60), finish.c_str(), subs, subCap,
-                subCap ? subs * 100.0 / subCap : 0.0, sents, sentCap, sentCap ? sents * 100.0 / sentCap : 0.0) +
+  return StringPrintf(
+             "\n %1.1f%% done      %d minutes elapsed        EstFinish: %s\n\n\n %d / %d used  "
+             "(%1.1f%%)\n\n\n %d "
+             "/ %d used  (%1.1f%%)\n\n\n ",
+             p, static_cast<int>(elapsed / 60), finish.c_str(), subs, subCap,
+             subCap ? subs * 100.0 / subCap : 0.0, sents, sentCap,
+             sentCap ? sents * 100.0 / sentCap : 0.0) +
          line;
 }
 
@@ -420,14 +416,20 @@ bool IsResearchBookPath(const std::string& path) {
 
 std::string DilugReportHead(int skip, int offset, bool focused) {
   std::string head = "<a name='home'>\n</a><div dir='ltr'>";
-  head += focused ? Format(cp1255::W("<center><BIG><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp "
-                                   "אופסט: %d</big></big><br><br></center><hr>")
-                               .c_str(),
-                           skip, offset)
-                  : Format(cp1255::W("<center><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp אופסט: "
-                                   "%d</big><br><br></center><hr><small>")
-                               .c_str(),
-                           skip, offset);
+  head +=
+      focused
+          ? StringPrintf(
+                cp1255::W(
+                    "<center><BIG><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp "
+                    "אופסט: %d</big></big><br><br></center><hr>")
+                    .c_str(),
+                skip, offset)
+          : StringPrintf(
+                cp1255::W(
+                    "<center><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp אופסט: "
+                    "%d</big><br><br></center><hr><small>")
+                    .c_str(),
+                skip, offset);
   head += "<center>" + cp1255::W("<a href='#FinalReport'><b>תוצאות סופיות</b></a>&nbsp&nbsp&nbsp&nbsp") +
           ResearchSaveLinkMarkup() + ResearchFocusLinkMarkup() + "</center><hr><br>";
   return head;
@@ -496,7 +498,8 @@ std::string g_DilugFocusSkipText, g_DilugFocusOffsetText;
 
 std::string FocusedReportFile(std::time_t now, int counter, bool report) {
   return g_TempFolder + "/" +
-         Format(report ? "%08x_%02d_ext_report.txt" : "%08x_%02d_ext_request.txt", static_cast<unsigned>(now), counter);
+         StringPrintf(report ? "%08x_%02d_ext_report.txt" : "%08x_%02d_ext_request.txt",
+                      static_cast<unsigned>(now), counter);
 }
 
 std::string CheckFocusInput(const std::vector<std::string>& paths, int index, const std::string& skipText,

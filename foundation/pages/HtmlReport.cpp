@@ -9,6 +9,7 @@
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/draw/DrawUtils.h"
+#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -32,29 +33,15 @@ std::atomic<bool> g_contentPolicy{true};
 // The SHA-256 (base64) of "return false", the text of every protection handler of the body.
 constexpr const char kReturnFalseHash[] = "'sha256-GZIcz60Uwd6wT3vaYke/atSr53TehbYAPepOa3d03Vw='";
 
-std::string Format(const char* fmt, ...) {
-  char small[512];
-  va_list ap;
-  va_start(ap, fmt);
-  int n = std::vsnprintf(small, sizeof small, fmt, ap);
-  va_end(ap);
-  if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-  std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  va_start(ap, fmt);
-  std::vsnprintf(out.data(), out.size(), fmt, ap);
-  va_end(ap);
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
-
 // A COLORREF as the six hexadecimal digits of HTML, red first.
 unsigned HtmlRgb(COLORREF c) {
   return (static_cast<unsigned>(GetRValue(c)) << 16) | (static_cast<unsigned>(GetGValue(c)) << 8) |
          static_cast<unsigned>(GetBValue(c));
 }
 
-std::string HashColour(COLORREF c) { return Format("#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c)); }
+std::string HashColour(COLORREF c) {
+  return StringPrintf("#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Text that goes into a double- or single-quoted attribute value.
 std::string EscapeAttribute(std::string_view s) {
@@ -78,7 +65,7 @@ std::string HtmlLinkColour(const std::string& c) {
   int r, g, b;
   char close = 0;
   if (std::sscanf(c.c_str(), "RGB(%d,%d,%d%c", &r, &g, &b, &close) == 4 && close == ')')
-    return Format("#%06x", HtmlRgb(RGB(r, g, b)));
+    return StringPrintf("#%06x", HtmlRgb(RGB(r, g, b)));
   return c;
 }
 
@@ -185,8 +172,9 @@ std::vector<Match> MatchesOfWords(std::string_view text, std::span<const std::st
 template <class Sink>
 void WrapMatches(std::string_view text, const std::vector<Match>& matches, COLORREF background, COLORREF textColour,
                  Sink&& sink) {
-  const std::string open = Format("<span style=\"background-color:#%06X;\"><span style=\"color:#%06X;\">",
-                                  HtmlRgb(background), HtmlRgb(textColour));
+  const std::string open =
+      StringPrintf("<span style=\"background-color:#%06X;\"><span style=\"color:#%06X;\">",
+                   HtmlRgb(background), HtmlRgb(textColour));
   std::size_t at = 0;
   for (const Match& m : matches) {
     sink(text.substr(at, m.pos - at));
@@ -311,7 +299,8 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   plat::RemoveFile(p.outputPath);
   for (int i = 0; i < kHtmlReportChannelCount; ++i) {
     HtmlReportChannel& ch = channels_[i];
-    ch.tempFileName = Format("%s.HtmlReportTempFile%d_c%d", p.outputPath.c_str(), i, p.instance);
+    ch.tempFileName =
+        StringPrintf("%s.HtmlReportTempFile%d_c%d", p.outputPath.c_str(), i, p.instance);
     ch.currentLevel = 0;
     ch.file = plat::OpenFile(ch.tempFileName, "wb");
     if (!ch.file) {
@@ -343,8 +332,8 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
 
   std::string bodyFontRule, bodyStyle;
   if (!p.fontFamily.empty()) {
-    bodyFontRule = Format("font-family:%s; ", p.fontFamily.c_str());
-    bodyStyle = Format("font-family: %s;", EscapeAttribute(p.fontFamily).c_str());
+    bodyFontRule = StringPrintf("font-family:%s; ", p.fontFamily.c_str());
+    bodyStyle = StringPrintf("font-family: %s;", EscapeAttribute(p.fontFamily).c_str());
   }
   if ((GetRValue(bk) + GetGValue(bk) + GetBValue(bk)) / 3 < 128) bodyStyle += "color:#ffffff;";
 
@@ -373,15 +362,18 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   const std::string policy = withPolicy ? PageContentPolicy(!script.empty(), p.protect || g_ProtectPrinting) : "";
 
   const COLORREF hr = BlendColors(bk, hrColour, hrOpacity);
-  const std::string hrText = Format("RGB(%d,%d,%d)", GetRValue(hr), GetGValue(hr), GetBValue(hr));
+  const std::string hrText =
+      StringPrintf("RGB(%d,%d,%d)", GetRValue(hr), GetGValue(hr), GetBValue(hr));
 
   std::string frameAttribute, centring;
   if (frame) {
     // The width expression serves the engines that know it; the max-width with auto margins
     // after it gives the same centred frame in standard CSS.
-    frameAttribute = Format(
-        "style='padding:16px;  background-color:%s; border-style:solid; border-width:1; border-color:white; "
-        "text-align:right; width:expression((((document.body.clientWidth-20) < %d) ? (document.body.clientWidth-20) "
+    frameAttribute = StringPrintf(
+        "style='padding:16px;  background-color:%s; border-style:solid; border-width:1; "
+        "border-color:white; "
+        "text-align:right; width:expression((((document.body.clientWidth-20) < %d) ? "
+        "(document.body.clientWidth-20) "
         ": %d)); max-width:%dpx; margin-left:auto; margin-right:auto;'",
         pageColour.c_str(), frame, frame, frame);
     centring = "<center>";
@@ -410,21 +402,25 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
       "\n"
       "<title>%s</title>\n"
       "\n";
-  head = Format(kHeadStart, policy.c_str(), borderColour.c_str(), bodyColour.c_str(), bodyFontRule.c_str(), hrText.c_str(),
-                p.extraStyle.c_str(), script.c_str(), p.title.c_str());
+  head = StringPrintf(kHeadStart, policy.c_str(), borderColour.c_str(), bodyColour.c_str(),
+                      bodyFontRule.c_str(), hrText.c_str(), p.extraStyle.c_str(), script.c_str(),
+                      p.title.c_str());
   if (!p.backgroundPicture.empty()) {
-    head += Format(
-        "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" style=\"tab-interval:36.0pt;background-image: "
+    head += StringPrintf(
+        "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" "
+        "style=\"tab-interval:36.0pt;background-image: "
         "url(%s); %s\" %s>\n"
         "       %s<div class=Section1 dir=LTR %s> <div class=Section2 dir=RTL %s>\n",
-        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), p.backgroundPicture.c_str(),
-        bodyStyle.c_str(), bodyAttributes.c_str(), centring.c_str(), frameAttribute.c_str(), "");
+        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(),
+        p.backgroundPicture.c_str(), bodyStyle.c_str(), bodyAttributes.c_str(), centring.c_str(),
+        frameAttribute.c_str(), "");
   } else {
-    head += Format(
-        "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" style=\"tab-interval:36.0pt; %s\" %s>\n"
+    head += StringPrintf(
+        "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" style=\"tab-interval:36.0pt; %s\" "
+        "%s>\n"
         "       %s <div class=Section1 dir=LTR %s> <div class=Section2 dir=RTL %s>\n",
-        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), bodyStyle.c_str(), bodyAttributes.c_str(),
-        centring.c_str(), frameAttribute.c_str(), "");
+        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), bodyStyle.c_str(),
+        bodyAttributes.c_str(), centring.c_str(), frameAttribute.c_str(), "");
   }
 
   if (g_IsiloMode) {
@@ -536,7 +532,7 @@ void HtmlReport::SetZoom(double percent) {
 
 void HtmlReport::MakeTempFileName(std::string& out) const {
   int n = g_tempFileCounter.fetch_add(1, std::memory_order_relaxed);
-  out = Format("%s.HtmlReportTempFile%d.tmp", outputPath_.c_str(), n);
+  out = StringPrintf("%s.HtmlReportTempFile%d.tmp", outputPath_.c_str(), n);
 }
 
 // ---- Channels ---------------------------------------------------------------------------------
@@ -608,9 +604,9 @@ void HtmlReport::WriteText(std::string_view text, int channel) {
 }
 
 void HtmlReport::WriteHeading(std::string_view text, int level, int channel) {
-  WriteText(Format("\t<h%d dir=RTL>", level), channel);
+  WriteText(StringPrintf("\t<h%d dir=RTL>", level), channel);
   WriteText(text, channel);
-  WriteText(Format("</h%d>\n", level), channel);
+  WriteText(StringPrintf("</h%d>\n", level), channel);
 }
 
 void HtmlReport::WriteBreak(int channel) { WriteText("<BR>\n", channel); }
@@ -639,8 +635,9 @@ void HtmlReport::WriteLink(std::string_view text, std::string_view target, std::
                            bool noUnderline) {
   std::string colourAttribute;
   if (colour != kNoColor)
-    colourAttribute = noUnderline ? Format(" style=\"color:#%06x; text-decoration:none\" ", HtmlRgb(colour))
-                                  : Format(" style=\"color:#%06x\" ", HtmlRgb(colour));
+    colourAttribute =
+        noUnderline ? StringPrintf(" style=\"color:#%06x; text-decoration:none\" ", HtmlRgb(colour))
+                    : StringPrintf(" style=\"color:#%06x\" ", HtmlRgb(colour));
   std::string out = "<a href=\"#" + EscapeAttribute(target) + "\"" + colourAttribute;
   if (!title.empty()) {
     if (colourAttribute.empty()) out += ' ';
@@ -681,7 +678,7 @@ void HtmlReport::OpenStyleSpan(int size, int bold, int italic, std::string_view 
   if (bold == 1) s += "font-weight:bold; ";
   if (italic == 1) s += "font-style:italic; ";
   int scaled = static_cast<int>(size * zoom_ / 100.0);
-  if (scaled != 0) s += Format("font-size:%dpx; ", scaled);
+  if (scaled != 0) s += StringPrintf("font-size:%dpx; ", scaled);
   if (!fontFamily.empty()) s += "font-family:" + EscapeAttribute(fontFamily);
   s += "\">\n";
   WriteText(s, channel);
@@ -689,12 +686,12 @@ void HtmlReport::OpenStyleSpan(int size, int bold, int italic, std::string_view 
 }
 
 void HtmlReport::OpenBackgroundSpan(COLORREF colour, int channel) {
-  WriteText(Format("<span style=\"background-color:#%06X;\">", HtmlRgb(colour)), channel);
+  WriteText(StringPrintf("<span style=\"background-color:#%06X;\">", HtmlRgb(colour)), channel);
   CountOpenSpan(channel);
 }
 
 void HtmlReport::OpenColorSpan(COLORREF colour, int channel) {
-  WriteText(Format("<span style=\"color:#%06X;\">", HtmlRgb(colour)), channel);
+  WriteText(StringPrintf("<span style=\"color:#%06X;\">", HtmlRgb(colour)), channel);
   CountOpenSpan(channel);
 }
 
@@ -706,7 +703,7 @@ std::string HtmlReport::MakeTocAnchorName(std::string& out, int level, bool adva
   if (number < 0) number = 0;
   if (fixedNumber != -1) number = fixedNumber;
   if (advance && known) ++tocCounters_[level];
-  out = Format("HtmpReportNum%04d_L%d", number, level);
+  out = StringPrintf("HtmpReportNum%04d_L%d", number, level);
   return out;
 }
 

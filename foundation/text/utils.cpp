@@ -197,6 +197,26 @@ std::string FormatTimeStamp(std::time_t time) {
   return buf;
 }
 
+std::string StringPrintf(const char* format, ...) {
+  // Most texts fit the small buffer, and are formatted once.
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  std::string out;
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof small) {
+    out.assign(small, static_cast<std::size_t>(n));
+  } else if (n > 0) {
+    out.resize(static_cast<std::size_t>(n));
+    std::vsnprintf(out.data(), out.size() + 1, format, again);
+  }
+  va_end(again);
+  return out;
+}
+
 void DebugFormat(const char* format, ...) {
   if (!format) return;
   char buf[8000];

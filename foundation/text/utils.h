@@ -59,6 +59,8 @@ std::string StripNiqqud(std::string_view text);
 std::string StripHtmlTags(std::string_view text);
 // Local time as "dd/mm/yy", a tab and "hh:mm:ss" with the hour padded by a blank to two places.
 std::string FormatTimeStamp(std::time_t time);
+// printf into a string, of whatever length the text has; empty when the format fails.
+std::string StringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Formats like printf and discards the text: trace calls of the program have no visible effect.
 void DebugFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

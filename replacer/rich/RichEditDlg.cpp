@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "foundation/text/HtmlPasteRuns.h"
+#include "foundation/text/utils.h"
 #include "platform/ClipboardHtml.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "replacer/Html/CHHCtrl.h"
 #include "replacer/InfoDlg.h"
 #include "replacer/ReplacerDlg.h"
@@ -60,16 +61,6 @@ class DropFiles : public wxFileDropTarget {
  private:
   RichEditDlg* dlg_;
 };
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-  char buf[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buf, sizeof buf, format, args);
-  va_end(args);
-  return buf;
-}
 
 const char* const kNote =
     "If the dropped documents contains tables - its not handled well.\r\n"
@@ -227,9 +218,11 @@ std::string RichEditDlg::FormatCaption() {
     const long at = from == to ? from - 1 : from;
     if (at >= 0 && at < source_->Length()) f = source_->FormatAt(at);
   }
-  return Printf("Rich Edit -     Font: '%s'      color:%d      size:%d.%d (%d)      bold:%d      italic:%d      underline:%d",
-                f.face.c_str(), static_cast<int>(f.color), f.height / 20, (f.height / 2) % 10, f.height, f.bold ? 1 : 0,
-                f.italic ? 2 : 0, f.underline ? 4 : 0);
+  return StringPrintf(
+      "Rich Edit -     Font: '%s'      color:%d      size:%d.%d (%d)      bold:%d      italic:%d   "
+      "   underline:%d",
+      f.face.c_str(), static_cast<int>(f.color), f.height / 20, (f.height / 2) % 10, f.height,
+      f.bold ? 1 : 0, f.italic ? 2 : 0, f.underline ? 4 : 0);
 }
 
 void RichEditDlg::OnTimer() {
@@ -301,20 +294,23 @@ std::string RichEditDlg::DiagReport() {
     if (i > 1 && (i - 1) % 6 == 0) r += "\r\n         ";
     const int s = sorted[i];
     const char* star = s == dominant ? "*" : "";
-    r += s % 10 ? Printf("%d.%d%s  ", s / 10, s % 10, star) : Printf("%d%s  ", s / 10, star);
+    r += s % 10 ? StringPrintf("%d.%d%s  ", s / 10, s % 10, star)
+                : StringPrintf("%d%s  ", s / 10, star);
   }
   r += "\r\n\r\nFonts:\r\n";
   for (int i = 1; i < fontCount; ++i) r += "         " + fonts[i] + "\r\n";
   r += "\r\nColors:\r\n";
   for (int i = 1; i < colorCount; ++i) {
     const COLORREF c = colors[i];
-    r += Printf("         #%02X%02X%02x - %d,%d,%d\r\n", GetRValue(c), GetGValue(c), GetBValue(c), GetRValue(c), GetGValue(c), GetBValue(c));
+    r += StringPrintf("         #%02X%02X%02x - %d,%d,%d\r\n", GetRValue(c), GetGValue(c),
+                      GetBValue(c), GetRValue(c), GetGValue(c), GetBValue(c));
   }
   auto changes = [&](const AttributeStat* list, int count) {
     static const char* const kNames[6] = {"COLOR", "SIZE", "FONT", "BOLD", "ITALIC", "UNDERL"};
     for (int i = 0; i < count; ++i)
       if (list[i].attribute >= 0 && list[i].attribute < 6)
-        r += Printf("         %s:\t%d   (%d)\r\n", kNames[list[i].attribute], list[i].changes, list[i].nonZero);
+        r += StringPrintf("         %s:\t%d   (%d)\r\n", kNames[list[i].attribute], list[i].changes,
+                          list[i].nonZero);
   };
   r += "\r\nChanges:\r\n";
   changes(stats.data(), static_cast<int>(stats.size()));
@@ -372,7 +368,7 @@ void RichEditDlg::RefreshTester() {
   long s = 0, e = 0;
   rich_->GetSelection(&s, &e);
   std::string page = prepared_ ? std::string() : std::string("Data is not prepaerd");
-  zoom_->SetTitle(plat::ToWx(Printf("RichText zoom     Offset: %ld ... %ld", s, e - 1)));
+  zoom_->SetTitle(plat::ToWx(StringPrintf("RichText zoom     Offset: %ld ... %ld", s, e - 1)));
   if (prepared_) {
     if (s == e) {
       page = "Block for display should be selected";

@@ -175,6 +175,8 @@ TEST(CalendarPlugInDefinition, EveryParameterOnceWithItsDefault) {
       {"ALARM_TMT_HATSOT", "0"}, {"ALARM_TMT_HADLAKAT_HANER", "0"}, {"ALARM_TMT_SHKIYA_MISHOR", "0"}};
   EXPECT_EQ(defaults, expected);
   for (const auto& [name, value] : expected) EXPECT_EQ(names.count(name), 1u) << name;
+  // The form starts the calendar's settings where the calendar reads them without a value.
+  for (const CalendarSetting& s : CalendarSettings()) EXPECT_EQ(defaults[s.key], s.defaultText) << s.key;
 }
 
 TEST_F(CalendarService, TheFormListsTheShippedCities) {

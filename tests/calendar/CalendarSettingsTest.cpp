@@ -5,6 +5,7 @@
 
 #include "ZmanimFixture.h"
 #include "calendar/CalendarSettings.h"
+#include "calendar/HaftarotFile.h"
 #include "calendar/HebrewCalendar.h"
 #include "calendar/HebrewDate.h"
 #include "calendar/ZmanimGenerator.h"
@@ -128,6 +129,62 @@ TEST_F(Settings, OptionsReachTheEngine) {
   EXPECT_EQ(g_MotsashMode, 3);
   EXPECT_EQ(g_TooltipMode, 4);
   EXPECT_TRUE(messages.empty());
+}
+
+// Numbers the form does not offer are brought back where the engine can use them: candle
+// lighting never after sunset nor so far before it that the time runs over, and a haftara
+// custom the haftarot file does not have reads as the first one rather than losing every
+// haftara.
+TEST_F(Settings, SettingsOutsideTheirRangeAreBroughtBack) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    int candleMinutes;  // as the engine gets them
+    int haftarot;       // haftarot read
+  };
+  const Case cases[] = {
+      {"HadlakatHaner", "-5", 30, 1},        {"HadlakatHaner", "50000000", 1440, 1},
+      {"HadlakatHaner", "-50000000", 30, 1}, {"HadlakatHaner", "1440", 1440, 1},
+      {"HaftaraMode", "4", 30, 1},           {"HaftaraMode", "-1", 30, 1},
+      {"HaftaraMode", "3", 30, 0},  // a custom the file has no line of
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    ConfigFile values;
+    values.SetString("Parameters", "Location", W("חיפה"));
+    values.SetString("Parameters", c.key, c.stored);
+    ASSERT_TRUE(ApplyCalendarSettings(&values, nullptr));
+    EXPECT_EQ(g_CandleLightingMinutes, c.candleMinutes);
+    EXPECT_EQ(g_HaftarotFile.GetCount(), c.haftarot);
+    // The candle-lighting time is sunset less the minutes, or no time at all.
+    const HebrewDate day = FromGregorian(12, 3, 2008);
+    const int sunset = day.GetZmanTime(kZmanSunsetSeaLevel, true);
+    ASSERT_GT(sunset, 0);
+    const int candle = day.GetZmanTime(kZmanCandleLighting, true);
+    if (sunset > c.candleMinutes * 60)
+      EXPECT_EQ(candle, sunset - c.candleMinutes * 60);
+    else
+      EXPECT_LT(candle, 0);
+    EXPECT_TRUE(messages.empty());
+  }
+}
+
+// A form whose definition gives a calendar setting no default (or an empty one) starts it at
+// the default the calendar reads for a missing or empty value, so that a first save stores
+// what the calendar already showed; a default the definition gives stays.
+TEST_F(ProgramFolderTest, TheCalendarFormStartsAtTheCalendarsOwnDefaults) {
+  ConfigFile def;
+  def.LoadFromText(
+      "[Input_1]\nType=edit\nParamName=Location\n[Input_2]\nType=combo\nList=a,b,c,d\nParamName=SummerClock\n"
+      "[Input_3]\nType=checkbox\nDefault=1\nParamName=TimeFormat24\n"
+      "[Input_4]\nType=combo-numbers\nDefault=\nList=0,1,2,3\nParamName=VisibleSunriseMode\n"
+      "[Input_5]\nType=combo\nDefault=\nList=a,b\nParamName=ShowAll\n");
+  PrepareCalendarServiceForm(&def);
+  EXPECT_STREQ(def.GetString("Input_1", "Default", "none"), "none");
+  EXPECT_STREQ(def.GetString("Input_2", "Default", "none"), "2");
+  EXPECT_STREQ(def.GetString("Input_3", "Default", "none"), "1");
+  EXPECT_STREQ(def.GetString("Input_4", "Default", "none"), "1");
+  EXPECT_STREQ(def.GetString("Input_5", "Default", "none"), "");
 }
 
 // ---- The location list of the calendar form ----------------------------------------------------

@@ -387,6 +387,37 @@ TEST_F(SiteExportTest, SettingsFile) {
   EXPECT_EQ(SitePageWidthOf("abc"), 0);
 }
 
+// A settings file with every setting away from its default, a key the program does not know
+// and a section of its own is read whole and written back byte for byte; a first save writes
+// the settings in their order.
+TEST_F(SiteExportTest, SettingsFileIsWrittenBackAsItWasRead) {
+  const std::string path = plat::JoinPath(user, "SiteCreatorConfig.cfg");
+  SiteCreator fresh(RenderBookForExport);
+  fresh.Init();
+  fresh.SaveSettings();
+  EXPECT_EQ(ReadBytes(path),
+            "\r\n[General]\r\nm_clear_dest=0\r\nm_copy_pictures=0\r\nm_create_books=0\r\n"
+            "m_copy_default_files=0\r\nm_create_indexes=0\r\nm_base_url_for_google_search=\r\n"
+            "m_page_width=800\r\n");
+  const std::string full =
+      "\r\n[General]\r\nm_clear_dest=1\r\nm_copy_pictures=1\r\nm_unknown=5\r\nm_create_books=1\r\n"
+      "m_copy_default_files=1\r\nm_create_indexes=1\r\nm_base_url_for_google_search=https://example.org/a b\r\n"
+      "m_page_width=1024\r\n\r\n[Other]\r\nKey=" + H("שלום") + "\r\n";
+  WriteBytes(path, full);
+  SiteCreator c(RenderBookForExport);
+  c.Init();
+  EXPECT_EQ(c.settings.m_clear_dest, 1);
+  EXPECT_EQ(c.settings.m_copy_pictures, 1);
+  EXPECT_EQ(c.settings.m_create_books, 1);
+  EXPECT_EQ(c.settings.m_copy_default_files, 1);
+  EXPECT_EQ(c.settings.m_create_indexes, 1);
+  EXPECT_EQ(c.settings.m_base_url_for_google_search, "https://example.org/a b");
+  EXPECT_EQ(c.settings.m_page_width, "1024");
+  EXPECT_EQ(c.pageWidth, 1024);
+  c.SaveSettings();
+  EXPECT_EQ(ReadBytes(path), full);
+}
+
 TEST_F(SiteExportTest, MissingPrefixIsToldAndPagesHaveNone) {
   plat::RemoveFile(plat::JoinPath(program, "OnlineTemplates/b_prefix.js"));
   SmallLibrary();

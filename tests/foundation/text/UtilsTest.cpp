@@ -191,6 +191,16 @@ std::vector<std::string> Tokens(const char* text, const char* seps, const char* 
   return out;
 }
 
+// Texts below, at and past the small buffer the formatting starts with come out whole.
+TEST(UtilsText, StringPrintfOfAnyLength) {
+  EXPECT_EQ(StringPrintf("%d:%02d %s", 7, 5, "x"), "7:05 x");
+  EXPECT_EQ(StringPrintf("%s", ""), "");
+  for (std::size_t size : {511u, 512u, 513u, 5000u}) {
+    const std::string text(size, 'a');
+    EXPECT_EQ(StringPrintf("[%s]", text.c_str()), "[" + text + "]") << size;
+  }
+}
+
 TEST(UtilsText, NextToken) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Tokens("a<=b", " ", "<=>", "<=>"), (V{"a", "<=", "b"}));
