@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "foundation/config/ProgramSettings.h"
@@ -15,12 +16,22 @@
 
 char* GrowableBuffer::Reserve(std::size_t need, std::size_t slack, std::size_t minimum) {
   if (data_ && capacity_ >= need + slack) return data_;
-  const std::size_t size = std::max(need + slack, minimum);
-  char* grown = static_cast<char*>(std::realloc(data_, size));
+  // Grown by half again at least, in whole steps of 64 KB: the books of a library differ a
+  // little in size, and growing by each difference would move the buffer at every larger book.
+  // Each move maps new memory, and the process's map is one lock that all workers share.
+  constexpr std::size_t kStep = 64 * 1024;
+  std::size_t size = std::max({need + slack, minimum, capacity_ + capacity_ / 2});
+  size = (size + kStep - 1) / kStep * kStep;
+  // The buffer starts on a page: a file is read into it by the system's copy from its cached
+  // pages, which starts on a page too, and that copy is several times slower when the two
+  // addresses lie a few bytes apart within a page (as they do for a large block of malloc).
+  char* grown = static_cast<char*>(std::aligned_alloc(kBufferAlignment, size));
   if (!grown) {
     Free();
     return nullptr;
   }
+  if (data_) std::memcpy(grown, data_, capacity_);
+  std::free(data_);
   data_ = grown;
   capacity_ = size;
   return data_;

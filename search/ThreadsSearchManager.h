@@ -57,6 +57,8 @@ inline constexpr int kMaxSearchHitsPerBook = 32000;
 inline constexpr int kMaxSearchResultsPerBook = 32000;
 inline constexpr int kMaxSearchMarksPerResult = 10000;
 inline constexpr int kSearchBufferSlack = 1000;
+// The room a worker's text buffer starts with: most books fit, so that it is mapped once.
+inline constexpr std::size_t kSearchTextRoom = 1 << 20;
 
 // A byte buffer that only grows, kept from one book to the next.
 class GrowableBuffer {
@@ -73,6 +75,7 @@ class GrowableBuffer {
   std::size_t Capacity() const { return capacity_; }
 
  private:
+  static constexpr std::size_t kBufferAlignment = 4096;
   char* data_ = nullptr;
   std::size_t capacity_ = 0;
 };
@@ -129,8 +132,8 @@ class SearchWorker {
   SearchWorker& operator=(const SearchWorker&) = delete;
 
   void FreeBuffers();
-  // The text and snippet buffers grown to n + 1,000 bytes; null when that fails.
-  char* ReserveTextBuffer(std::size_t n) { return text.Reserve(n, kSearchBufferSlack); }
+  // The text and snippet buffers grown to at least n + 1,000 bytes; null when that fails.
+  char* ReserveTextBuffer(std::size_t n) { return text.Reserve(n, kSearchBufferSlack, kSearchTextRoom); }
   char* ReserveBuffer4(std::size_t n) { return snippet.Reserve(n, kSearchBufferSlack); }
   std::vector<SearchResultEntry>& GetResultEntries() { return entries; }
 
