@@ -625,8 +625,21 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   else kept.formatter = std::make_unique<TextHtmlFormatter>(book);
   TextHtmlFormatter& formatter = *kept.formatter;
   out.results.reserve(out.results.size() + entries.size());
-  // About what a block takes: its stretch of text and some 600 bytes of markup around it.
-  out.details.reserve(out.details.size() + entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640));
+  // The blocks go into the worker's text of blocks, a new one of at least a megabyte when what
+  // they take (about their stretches of text and some 600 bytes of markup each) would not fit.
+  // The text outgrows its room only for blocks far larger than that: it then moves, and the
+  // books before, which hold their blocks' places in it, find them there all the same.
+  constexpr std::size_t kBlocksRoom = 1 << 20;
+  const std::size_t blocksNeed = entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640);
+  if (!out.details) {
+    std::shared_ptr<std::string>& current = worker->blocks;
+    if (!current || current->capacity() - current->size() < blocksNeed) {
+      current = std::make_shared<std::string>();
+      current->reserve(std::max(kBlocksRoom, blocksNeed));
+    }
+    out.details = current;
+  }
+  std::string& details = *out.details;
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
     SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;
@@ -689,10 +702,10 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     // " ..." only when text follows the snippet (not just the book's last line end).
     const bool moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
     // The block's own part goes straight into the book's text of blocks.
-    result.begin = out.details.size();
-    AppendSearchResultBody(out.details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
+    result.begin = details.size();
+    AppendSearchResultBody(details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
                            &result.numberAt);
-    result.end = out.details.size();
+    result.end = details.size();
     out.results.push_back(std::move(result));
   }
   return static_cast<int>(out.results.size());

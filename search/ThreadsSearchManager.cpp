@@ -56,6 +56,7 @@ void SearchWorker::FreeBuffers() {
   std::vector<SearchGroup>().swap(groups);
   std::vector<SearchMark>().swap(marks);
   scan = std::make_unique<BookScanBuffers>();
+  blocks.reset();
 }
 
 int SearchWorkerCountForThisMachine() {
@@ -74,6 +75,8 @@ void SearchWorkerLoop(SearchWorker* worker) {
   }
   // The line formatting is set up anew for each search, from the settings of its time.
   worker->scan->formatter.reset();
+  // The blocks of this search go into texts of its own, freed with its page.
+  worker->blocks.reset();
   for (int i = m->NextBook(); i >= 0; i = m->NextBook()) {
     std::unique_ptr<BookSearchOutcome> outcome = m->TakeOutcome();
     BookRecord* record = g_BookTable.At(i);
@@ -226,11 +229,15 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
         if (k >= static_cast<int>(slots_.size()) || !slots_[static_cast<std::size_t>(k)]) break;
         next = std::move(slots_[static_cast<std::size_t>(k)]);
       }
-      if (!limitReached_) AppendBook(order_[static_cast<std::size_t>(k)], *next);
+      const bool keep = !limitReached_ && AppendBook(order_[static_cast<std::size_t>(k)], *next);
       appended_ = k + 1;
+      if (keep) {
+        keptOutcomes_.push_back(std::move(next));
+        continue;
+      }
       next->searched = false;
       next->results.clear();
-      next->details.clear();
+      next->details.reset();
       next->messages.clear();
       std::lock_guard<std::mutex> lock(slotsMutex_);
       spareOutcomes_.push_back(std::move(next));
@@ -242,16 +249,15 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
   }
 }
 
-void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome) {
-  if (!outcome.searched) return;
+bool ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome) {
+  if (!outcome.searched) return false;
   {
     std::lock_guard<std::mutex> lock(slotsMutex_);
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
-  // The book's blocks join those of the books before it; the page gets them all at its end.
-  // Room for them at once (what a block gets here is its marker, anchor and number): a book's
-  // blocks go into the last of the texts when they fit in its room, else into a new text of at
-  // least a megabyte.
+  // The book's index entries and heads join those of the books before it; the page gets them
+  // all at its end. Room for them at once: a book's entries go into the last of the texts when
+  // they fit in its room, else into a new text of at least a megabyte.
   auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
     constexpr std::size_t kTextRoom = 1 << 20;
     if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
@@ -264,8 +270,11 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   for (const PreparedSearchResult& r : outcome.results)
     indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
   std::string& index = room(pendingIndex_, indexRoom);
-  std::string& details = room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
+  std::string& heads = room(pendingHeads_, outcome.results.size() * 128);
+  const std::size_t headsSource = pendingHeads_.size() - 1;
+  const std::size_t outcomeSource = keptOutcomes_.size();
   int count = 0;
+  bool referred = false;
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
@@ -276,11 +285,23 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
       run_ = false;
       break;
     }
-    AppendSearchResultBlock(index, details, tableIndex, r, outcome.details, params_.numbering,
-                            written, results_->GetTocCounter(kSearchIndexLevel, true));
+    referred = true;
+    const std::size_t headAt = heads.size();
+    std::size_t numberAt = headAt;
+    AppendSearchResultHead(index, heads, tableIndex, r, params_.numbering, written,
+                           results_->GetTocCounter(kSearchIndexLevel, true), &numberAt);
+    detailPieces_.push_back({headsSource, headAt, numberAt - headAt, false});
+    if (heads.size() == numberAt) {
+      detailPieces_.push_back({outcomeSource, r.begin, r.end - r.begin, true});
+    } else {
+      detailPieces_.push_back({outcomeSource, r.begin, r.numberAt - r.begin, true});
+      detailPieces_.push_back({headsSource, numberAt, heads.size() - numberAt, false});
+      detailPieces_.push_back({outcomeSource, r.numberAt, r.end - r.numberAt, true});
+    }
   }
   if (count) ++booksWithHits_;
   ++booksScanned_;
+  return referred;
 }
 
 void ThreadsSearchManager::JoinWorkers() {
@@ -339,7 +360,9 @@ bool ThreadsSearchManager::FreeWorkers() {
 
 void ThreadsSearchManager::ClearPendingResults() {
   pendingIndex_.clear();
-  pendingDetails_.clear();
+  pendingHeads_.clear();
+  keptOutcomes_.clear();
+  detailPieces_.clear();
   limitParagraphDue_ = false;
 }
 

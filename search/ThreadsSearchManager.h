@@ -106,7 +106,10 @@ struct PreparedSearchResult {
 struct BookSearchOutcome {
   bool searched = false;  // in scope and searched (counts as scanned)
   std::vector<PreparedSearchResult> results;
-  std::string details;    // the results' block texts, one after the other
+  // The text the results' blocks were made into, one after the other: the worker's current
+  // text of blocks, which the blocks of its other books share (BookScan.h), so that a worker's
+  // memory grows a megabyte at a time rather than book by book.
+  std::shared_ptr<std::string> details;
   std::vector<std::string> messages;
 };
 
@@ -150,6 +153,7 @@ class SearchWorker {
   std::vector<SearchGroup> groups;
   std::vector<SearchMark> marks;
   std::unique_ptr<BookScanBuffers> scan;  // the rest of what a book's search keeps (BookScan.h)
+  std::shared_ptr<std::string> blocks;    // the text the worker's books' result blocks go into
 };
 
 // The number of workers a search starts with: the machine's hardware threads, 1 to 64.
@@ -211,12 +215,23 @@ class ThreadsSearchManager {
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
   // The result blocks appended so far, for the page's index (channel 1) and details (channel
-  // 0): they are kept here while the search runs, in large texts filled one after the other
-  // (so that no block is copied again as they grow), and written into the page once, when it
-  // is finished (FinishSearchResultsPage), so that the page's largest part is written only
-  // once. limitParagraphDue: the limit was reached, and its paragraph follows the details.
+  // 0): they are kept here while the search runs and written into the page once, when it is
+  // finished (FinishSearchResultsPage), so that the page's largest part is written only once.
+  // The index is kept in large texts filled one after the other (so that no entry is copied
+  // again as they grow); the details are the parts of the books' blocks that their workers
+  // made, kept in the books' outcomes as they were made, and between them what depends on the
+  // results before (each block's marker, anchor and running number), so that no block is
+  // copied before it goes into the page. limitParagraphDue: the limit was reached, and its
+  // paragraph follows the details.
   const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
-  const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
+  // Hands the details' texts, in page order, to take(std::string_view).
+  template <class Take>
+  void ForEachPendingDetail(Take&& take) const {
+    for (const DetailPiece& p : detailPieces_) {
+      const std::string& text = p.inOutcome ? *keptOutcomes_[p.source]->details : pendingHeads_[p.source];
+      take(std::string_view(text).substr(p.at, p.size));
+    }
+  }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 
@@ -244,7 +259,9 @@ class ThreadsSearchManager {
   std::unique_ptr<BookSearchOutcome> TakeOutcome();
   // Hands a book's outcome over; appends every book that is next in table order.
   void Deposit(int tableIndex, std::unique_ptr<BookSearchOutcome> outcome);
-  void AppendBook(int tableIndex, BookSearchOutcome& outcome);
+  // Appends a book's results; true when the details refer to its outcome, which must then be
+  // kept until the page is finished.
+  bool AppendBook(int tableIndex, BookSearchOutcome& outcome);
   void JoinWorkers();
   const std::vector<SearchWordMatcher>& Matchers(bool skipPoints) const {
     return skipPoints ? skipMatchers_ : plainMatchers_;
@@ -277,6 +294,16 @@ class ThreadsSearchManager {
   // buffers then go from worker to worker rather than being given back and asked for again.
   std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
+  // A stretch of the details: of a kept outcome's text of blocks, or of a text of heads.
+  struct DetailPiece {
+    std::size_t source = 0;  // index in keptOutcomes_ or in pendingHeads_
+    std::size_t at = 0;
+    std::size_t size = 0;
+    bool inOutcome = false;
+  };
+  std::vector<std::string> pendingIndex_;  // the books' index entries, not yet in the page
+  std::vector<std::string> pendingHeads_;  // the blocks' markers, anchors and numbers
+  std::vector<std::unique_ptr<BookSearchOutcome>> keptOutcomes_;  // the appended books with results
+  std::vector<DetailPiece> detailPieces_;  // the details in page order
   bool limitParagraphDue_ = false;
 };
