@@ -459,24 +459,24 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
   if (!pre.empty()) path = pre;
   std::string target, shown;
   if (GlobalResolveLinkFile(path, target, shown)) path = target;
-  std::FILE* f = plat::OpenFile(path, "rb");
-  if (!f) {
+  // The whole file with one read into the worker's buffer, with no stream between.
+  struct Room {
+    static char* Of(void* context, std::size_t size) {
+      return size < (std::size_t{1} << 30) ? static_cast<SearchWorker*>(context)->ReserveTextBuffer(size) : nullptr;
+    }
+  };
+  const long long size = plat::ReadWholeFileInto(path, &Room::Of, worker);
+  if (size == -1) {
     if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
     return 0;
   }
-  // The whole file with one read into the worker's buffer, past the stream's own buffering.
-  const long long size = plat::OpenFileSize(f);
-  if (size == 0) {
-    std::fclose(f);
-    return 0;
-  }
-  char* data = size > 0 && size < (1LL << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
-  const std::size_t got = data ? plat::ReadOpenFile(f, data, static_cast<std::size_t>(size)) : 0;
-  std::fclose(f);
-  if (!data || got != static_cast<std::size_t>(size)) {
+  if (size == 0) return 0;
+  if (size < 0) {
     out.messages.push_back(Message("ERROR: fail to read file %s!", record->path));
     return 0;
   }
+  char* data = worker->text.Data();
+  const std::size_t got = static_cast<std::size_t>(size);
   data[got] = '\0';
   std::string_view all(data, got);
   if (record->info.IsScrambled()) {
