@@ -229,12 +229,8 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
         if (k >= static_cast<int>(slots_.size()) || !slots_[static_cast<std::size_t>(k)]) break;
         next = std::move(slots_[static_cast<std::size_t>(k)]);
       }
-      const bool keep = !limitReached_ && AppendBook(order_[static_cast<std::size_t>(k)], *next);
+      if (!limitReached_) AppendBook(order_[static_cast<std::size_t>(k)], *next);
       appended_ = k + 1;
-      if (keep) {
-        keptOutcomes_.push_back(std::move(next));
-        continue;
-      }
       next->searched = false;
       next->results.clear();
       next->details.reset();
@@ -249,8 +245,8 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
   }
 }
 
-bool ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome) {
-  if (!outcome.searched) return false;
+void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome) {
+  if (!outcome.searched) return;
   {
     std::lock_guard<std::mutex> lock(slotsMutex_);
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
@@ -272,7 +268,10 @@ bool ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   std::string& index = room(pendingIndex_, indexRoom);
   std::string& heads = room(pendingHeads_, outcome.results.size() * 128);
   const std::size_t headsSource = pendingHeads_.size() - 1;
-  const std::size_t outcomeSource = keptOutcomes_.size();
+  // The text the book's blocks are in is kept (once for the books after one another whose
+  // blocks share it); the outcome itself goes back to the workers.
+  const bool sameBlocks = !keptBlocks_.empty() && keptBlocks_.back() == outcome.details;
+  const std::size_t blocksSource = sameBlocks ? keptBlocks_.size() - 1 : keptBlocks_.size();
   int count = 0;
   bool referred = false;
   for (const PreparedSearchResult& r : outcome.results) {
@@ -292,16 +291,16 @@ bool ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
                            results_->GetTocCounter(kSearchIndexLevel, true), &numberAt);
     detailPieces_.push_back({headsSource, headAt, numberAt - headAt, false});
     if (heads.size() == numberAt) {
-      detailPieces_.push_back({outcomeSource, r.begin, r.end - r.begin, true});
+      detailPieces_.push_back({blocksSource, r.begin, r.end - r.begin, true});
     } else {
-      detailPieces_.push_back({outcomeSource, r.begin, r.numberAt - r.begin, true});
+      detailPieces_.push_back({blocksSource, r.begin, r.numberAt - r.begin, true});
       detailPieces_.push_back({headsSource, numberAt, heads.size() - numberAt, false});
-      detailPieces_.push_back({outcomeSource, r.numberAt, r.end - r.numberAt, true});
+      detailPieces_.push_back({blocksSource, r.numberAt, r.end - r.numberAt, true});
     }
   }
+  if (referred && !sameBlocks) keptBlocks_.push_back(outcome.details);
   if (count) ++booksWithHits_;
   ++booksScanned_;
-  return referred;
 }
 
 void ThreadsSearchManager::JoinWorkers() {
@@ -361,7 +360,7 @@ bool ThreadsSearchManager::FreeWorkers() {
 void ThreadsSearchManager::ClearPendingResults() {
   pendingIndex_.clear();
   pendingHeads_.clear();
-  keptOutcomes_.clear();
+  keptBlocks_.clear();
   detailPieces_.clear();
   limitParagraphDue_ = false;
 }

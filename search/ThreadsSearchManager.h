@@ -219,7 +219,7 @@ class ThreadsSearchManager {
   // finished (FinishSearchResultsPage), so that the page's largest part is written only once.
   // The index is kept in large texts filled one after the other (so that no entry is copied
   // again as they grow); the details are the parts of the books' blocks that their workers
-  // made, kept in the books' outcomes as they were made, and between them what depends on the
+  // made, kept in the texts they were made into, and between them what depends on the
   // results before (each block's marker, anchor and running number), so that no block is
   // copied before it goes into the page. limitParagraphDue: the limit was reached, and its
   // paragraph follows the details.
@@ -228,7 +228,7 @@ class ThreadsSearchManager {
   template <class Take>
   void ForEachPendingDetail(Take&& take) const {
     for (const DetailPiece& p : detailPieces_) {
-      const std::string& text = p.inOutcome ? *keptOutcomes_[p.source]->details : pendingHeads_[p.source];
+      const std::string& text = p.inBlocks ? *keptBlocks_[p.source] : pendingHeads_[p.source];
       take(std::string_view(text).substr(p.at, p.size));
     }
   }
@@ -259,9 +259,7 @@ class ThreadsSearchManager {
   std::unique_ptr<BookSearchOutcome> TakeOutcome();
   // Hands a book's outcome over; appends every book that is next in table order.
   void Deposit(int tableIndex, std::unique_ptr<BookSearchOutcome> outcome);
-  // Appends a book's results; true when the details refer to its outcome, which must then be
-  // kept until the page is finished.
-  bool AppendBook(int tableIndex, BookSearchOutcome& outcome);
+  void AppendBook(int tableIndex, BookSearchOutcome& outcome);
   void JoinWorkers();
   const std::vector<SearchWordMatcher>& Matchers(bool skipPoints) const {
     return skipPoints ? skipMatchers_ : plainMatchers_;
@@ -294,16 +292,16 @@ class ThreadsSearchManager {
   // buffers then go from worker to worker rather than being given back and asked for again.
   std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  // A stretch of the details: of a kept outcome's text of blocks, or of a text of heads.
+  // A stretch of the details: of a kept text of blocks, or of a text of heads.
   struct DetailPiece {
-    std::size_t source = 0;  // index in keptOutcomes_ or in pendingHeads_
+    std::size_t source = 0;  // index in keptBlocks_ or in pendingHeads_
     std::size_t at = 0;
     std::size_t size = 0;
-    bool inOutcome = false;
+    bool inBlocks = false;
   };
   std::vector<std::string> pendingIndex_;  // the books' index entries, not yet in the page
   std::vector<std::string> pendingHeads_;  // the blocks' markers, anchors and numbers
-  std::vector<std::unique_ptr<BookSearchOutcome>> keptOutcomes_;  // the appended books with results
+  std::vector<std::shared_ptr<std::string>> keptBlocks_;  // the texts of the appended books' blocks
   std::vector<DetailPiece> detailPieces_;  // the details in page order
   bool limitParagraphDue_ = false;
 };
