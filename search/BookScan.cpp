@@ -130,6 +130,35 @@ void RestoreLinkBrackets(std::string& html) {
   }
 }
 
+// The characters whose presence in a snippet decides which of its replacements are looked for
+// (the first characters of the bracket patterns and of what they become, and the cantillation
+// marks), each with a bit of its own.
+constexpr std::string_view kDecidingChars = "<>{}[]()ABCDEF+\\";
+struct DecidingBits {
+  std::uint32_t of[256] = {};
+  constexpr DecidingBits() {
+    for (std::size_t i = 0; i < kDecidingChars.size(); ++i) of[static_cast<unsigned char>(kDecidingChars[i])] = 1u << i;
+  }
+};
+constexpr DecidingBits kDecidingBits;
+
+// The bits of the deciding characters that s holds, in four chains so that the loads do not
+// wait on each other (a table of flags stored byte by byte waited on its own stores).
+std::uint32_t DecidingCharsOf(std::string_view s) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::uint32_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    m0 |= kDecidingBits.of[p[i]];
+    m1 |= kDecidingBits.of[p[i + 1]];
+    m2 |= kDecidingBits.of[p[i + 2]];
+    m3 |= kDecidingBits.of[p[i + 3]];
+  }
+  for (; i < n; ++i) m0 |= kDecidingBits.of[p[i]];
+  return m0 | m1 | m2 | m3;
+}
+
 // The snippet of a result as HTML, the found-word links kept, into html (emptied first), with
 // the book's line formatting. The steps between work in the calling thread's own buffers, kept
 // from one result to the next.
@@ -151,21 +180,21 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   };
   // A pattern whose character the snippet does not hold is not looked for; the braces that
   // replacements put in join the characters held.
-  bool held[256] = {};
-  for (unsigned char c : s) held[c] = true;
+  std::uint32_t heldBits = DecidingCharsOf(s);
+  auto held = [&heldBits](char c) { return (heldBits & kDecidingBits.of[static_cast<unsigned char>(c)]) != 0; };
   // The patterns come in threes of one character, four, three and two times: without the
   // pair none of the three is there.
   bool pairHeld = true;
   for (const auto& r : kReplacements) {
     const bool firstOfThree = (&r - kReplacements) % 3 == 0 && std::strlen(r[0]) == 4;
-    if (!held[static_cast<unsigned char>(r[0][0])]) continue;
+    if (!held(r[0][0])) continue;
     if (firstOfThree) pairHeld = s.find(std::string_view(r[0], 2)) != std::string::npos;
     if (std::strlen(r[0]) > 2 && !pairHeld) continue;
     const std::size_t before = s.size();
     ReplaceAllReusing(s, r[0], r[1], replaced);
-    if (s.size() != before) held[static_cast<unsigned char>(r[1][0])] = true;
+    if (s.size() != before) heldBits |= kDecidingBits.of[static_cast<unsigned char>(r[1][0])];
   }
-  if (removePlusAndBackslash && (held['+'] || held['\\'])) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
+  if (removePlusAndBackslash && (held('+') || held('\\'))) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   HtmlReport::StripTags(stripped, s);
   s.assign("<P>");
   s += stripped;

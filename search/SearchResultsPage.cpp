@@ -89,6 +89,11 @@ namespace {
 
 // An attribute value as the page writer escapes its link targets.
 void AppendEscapedAttribute(std::string& out, std::string_view s) {
+  // Most targets hold nothing to escape: they go in whole.
+  if (s.find_first_of("&\"'<>") == std::string_view::npos) {
+    out.append(s);
+    return;
+  }
   for (char c : s) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -135,12 +140,19 @@ void AppendSearchResultBody(std::string& body, double zoom, std::string_view res
   static constexpr std::string_view kSnippet = "</a>\n<BR></U></B></span></span>";
   static constexpr std::string_view kMore = " ...";
   static constexpr std::string_view kEnd = "<BR><BR><BR><HR>\n</div>\n<!--end_data-->\n";
-  char size[40];
-  std::size_t sizeLength = 0;
-  const int scaled = static_cast<int>(22 * zoom / 100.0);
-  if (scaled != 0) {
-    const int n = std::snprintf(size, sizeof size, "font-size:%dpx; ", scaled);
-    sizeLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof size - 1);
+  // The size's text is the same for every block of a search: it is made again only when the
+  // zoom differs from the last block's on this thread.
+  thread_local double sizeZoom = -1;
+  thread_local char size[40];
+  thread_local std::size_t sizeLength = 0;
+  if (zoom != sizeZoom) {
+    sizeZoom = zoom;
+    sizeLength = 0;
+    const int scaled = static_cast<int>(22 * zoom / 100.0);
+    if (scaled != 0) {
+      const int n = std::snprintf(size, sizeof size, "font-size:%dpx; ", scaled);
+      sizeLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof size - 1);
+    }
   }
   body.append(kOpen);
   body.append(size, sizeLength);
