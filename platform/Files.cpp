@@ -178,6 +178,40 @@ std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size) {
   return got;
 }
 
+long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context) {
+  if (path.empty() || !room) return -1;
+  int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const std::string alt = ResolveCase(path);
+    if (alt != NormalizeSeparators(path)) fd = ::open(ToSystemPath(alt).c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return -2;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (size == 0) {
+    ::close(fd);
+    return 0;
+  }
+  char* data = room(context, size);
+  std::size_t got = 0;
+  while (data && got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return data && got == size ? static_cast<long long>(size) : -2;
+}
+
 FileInfo Stat(std::string_view path) {
   FileInfo info;
   if (path.empty()) return info;

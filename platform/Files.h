@@ -48,6 +48,13 @@ long long OpenFileSize(std::FILE* f);
 // Reads up to size bytes of a file just opened (nothing read through the stream yet) straight
 // from the file, past the stream's buffer; the bytes read.
 std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size);
+// Reads a whole file into room that the caller gives, without a stream: the file is opened as
+// OpenFile opens it for reading (another letter case when it is missing as written; a folder
+// is no file), room(context, size) is asked for at least size bytes once its size is known (not
+// for an empty file), the file is read into them and closed. Returns the size read; -1 when the
+// file cannot be opened; -2 when its size cannot be told, room gives null or the file cannot
+// be read whole.
+long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context);
 
 struct FileInfo {
   bool exists = false;

@@ -130,6 +130,35 @@ void RestoreLinkBrackets(std::string& html) {
   }
 }
 
+// The characters whose presence in a snippet decides which of its replacements are looked for
+// (the first characters of the bracket patterns and of what they become, and the cantillation
+// marks), each with a bit of its own.
+constexpr std::string_view kDecidingChars = "<>{}[]()ABCDEF+\\";
+struct DecidingBits {
+  std::uint32_t of[256] = {};
+  constexpr DecidingBits() {
+    for (std::size_t i = 0; i < kDecidingChars.size(); ++i) of[static_cast<unsigned char>(kDecidingChars[i])] = 1u << i;
+  }
+};
+constexpr DecidingBits kDecidingBits;
+
+// The bits of the deciding characters that s holds, in four chains so that the loads do not
+// wait on each other (a table of flags stored byte by byte waited on its own stores).
+std::uint32_t DecidingCharsOf(std::string_view s) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::uint32_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    m0 |= kDecidingBits.of[p[i]];
+    m1 |= kDecidingBits.of[p[i + 1]];
+    m2 |= kDecidingBits.of[p[i + 2]];
+    m3 |= kDecidingBits.of[p[i + 3]];
+  }
+  for (; i < n; ++i) m0 |= kDecidingBits.of[p[i]];
+  return m0 | m1 | m2 | m3;
+}
+
 // The snippet of a result as HTML, the found-word links kept, into html (emptied first), with
 // the book's line formatting. The steps between work in the calling thread's own buffers, kept
 // from one result to the next.
@@ -151,21 +180,21 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   };
   // A pattern whose character the snippet does not hold is not looked for; the braces that
   // replacements put in join the characters held.
-  bool held[256] = {};
-  for (unsigned char c : s) held[c] = true;
+  std::uint32_t heldBits = DecidingCharsOf(s);
+  auto held = [&heldBits](char c) { return (heldBits & kDecidingBits.of[static_cast<unsigned char>(c)]) != 0; };
   // The patterns come in threes of one character, four, three and two times: without the
   // pair none of the three is there.
   bool pairHeld = true;
   for (const auto& r : kReplacements) {
     const bool firstOfThree = (&r - kReplacements) % 3 == 0 && std::strlen(r[0]) == 4;
-    if (!held[static_cast<unsigned char>(r[0][0])]) continue;
+    if (!held(r[0][0])) continue;
     if (firstOfThree) pairHeld = s.find(std::string_view(r[0], 2)) != std::string::npos;
     if (std::strlen(r[0]) > 2 && !pairHeld) continue;
     const std::size_t before = s.size();
     ReplaceAllReusing(s, r[0], r[1], replaced);
-    if (s.size() != before) held[static_cast<unsigned char>(r[1][0])] = true;
+    if (s.size() != before) heldBits |= kDecidingBits.of[static_cast<unsigned char>(r[1][0])];
   }
-  if (removePlusAndBackslash && (held['+'] || held['\\'])) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
+  if (removePlusAndBackslash && (held('+') || held('\\'))) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   HtmlReport::StripTags(stripped, s);
   s.assign("<P>");
   s += stripped;
@@ -459,24 +488,24 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
   if (!pre.empty()) path = pre;
   std::string target, shown;
   if (GlobalResolveLinkFile(path, target, shown)) path = target;
-  std::FILE* f = plat::OpenFile(path, "rb");
-  if (!f) {
+  // The whole file with one read into the worker's buffer, with no stream between.
+  struct Room {
+    static char* Of(void* context, std::size_t size) {
+      return size < (std::size_t{1} << 30) ? static_cast<SearchWorker*>(context)->ReserveTextBuffer(size) : nullptr;
+    }
+  };
+  const long long size = plat::ReadWholeFileInto(path, &Room::Of, worker);
+  if (size == -1) {
     if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
     return 0;
   }
-  // The whole file with one read into the worker's buffer, past the stream's own buffering.
-  const long long size = plat::OpenFileSize(f);
-  if (size == 0) {
-    std::fclose(f);
-    return 0;
-  }
-  char* data = size > 0 && size < (1LL << 30) ? worker->ReserveTextBuffer(static_cast<std::size_t>(size)) : nullptr;
-  const std::size_t got = data ? plat::ReadOpenFile(f, data, static_cast<std::size_t>(size)) : 0;
-  std::fclose(f);
-  if (!data || got != static_cast<std::size_t>(size)) {
+  if (size == 0) return 0;
+  if (size < 0) {
     out.messages.push_back(Message("ERROR: fail to read file %s!", record->path));
     return 0;
   }
+  char* data = worker->text.Data();
+  const std::size_t got = static_cast<std::size_t>(size);
   data[got] = '\0';
   std::string_view all(data, got);
   if (record->info.IsScrambled()) {
@@ -625,8 +654,21 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
   else kept.formatter = std::make_unique<TextHtmlFormatter>(book);
   TextHtmlFormatter& formatter = *kept.formatter;
   out.results.reserve(out.results.size() + entries.size());
-  // About what a block takes: its stretch of text and some 600 bytes of markup around it.
-  out.details.reserve(out.details.size() + entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640));
+  // The blocks go into the worker's text of blocks, a new one of at least a megabyte when what
+  // they take (about their stretches of text and some 600 bytes of markup each) would not fit.
+  // The text outgrows its room only for blocks far larger than that: it then moves, and the
+  // books before, which hold their blocks' places in it, find them there all the same.
+  constexpr std::size_t kBlocksRoom = 1 << 20;
+  const std::size_t blocksNeed = entries.size() * (2 * static_cast<std::size_t>(std::max(0, radius)) + 640);
+  if (!out.details) {
+    std::shared_ptr<std::string>& current = worker->blocks;
+    if (!current || current->capacity() - current->size() < blocksNeed) {
+      current = std::make_shared<std::string>();
+      current->reserve(std::max(kBlocksRoom, blocksNeed));
+    }
+    out.details = current;
+  }
+  std::string& details = *out.details;
   for (std::size_t ei = 0; ei < entries.size(); ++ei) {
     SearchResultEntry& e = entries[ei];
     if (e.end < e.start) continue;
@@ -689,10 +731,10 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     // " ..." only when text follows the snippet (not just the book's last line end).
     const bool moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
     // The block's own part goes straight into the book's text of blocks.
-    result.begin = out.details.size();
-    AppendSearchResultBody(out.details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
+    result.begin = details.size();
+    AppendSearchResultBody(details, m->PageZoom(), link, result.location, result.fileLabel, html, moreText,
                            &result.numberAt);
-    result.end = out.details.size();
+    result.end = details.size();
     out.results.push_back(std::move(result));
   }
   return static_cast<int>(out.results.size());

@@ -89,6 +89,11 @@ namespace {
 
 // An attribute value as the page writer escapes its link targets.
 void AppendEscapedAttribute(std::string& out, std::string_view s) {
+  // Most targets hold nothing to escape: they go in whole.
+  if (s.find_first_of("&\"'<>") == std::string_view::npos) {
+    out.append(s);
+    return;
+  }
   for (char c : s) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -135,12 +140,19 @@ void AppendSearchResultBody(std::string& body, double zoom, std::string_view res
   static constexpr std::string_view kSnippet = "</a>\n<BR></U></B></span></span>";
   static constexpr std::string_view kMore = " ...";
   static constexpr std::string_view kEnd = "<BR><BR><BR><HR>\n</div>\n<!--end_data-->\n";
-  char size[40];
-  std::size_t sizeLength = 0;
-  const int scaled = static_cast<int>(22 * zoom / 100.0);
-  if (scaled != 0) {
-    const int n = std::snprintf(size, sizeof size, "font-size:%dpx; ", scaled);
-    sizeLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof size - 1);
+  // The size's text is the same for every block of a search: it is made again only when the
+  // zoom differs from the last block's on this thread.
+  thread_local double sizeZoom = -1;
+  thread_local char size[40];
+  thread_local std::size_t sizeLength = 0;
+  if (zoom != sizeZoom) {
+    sizeZoom = zoom;
+    sizeLength = 0;
+    const int scaled = static_cast<int>(22 * zoom / 100.0);
+    if (scaled != 0) {
+      const int n = std::snprintf(size, sizeof size, "font-size:%dpx; ", scaled);
+      sizeLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof size - 1);
+    }
   }
   body.append(kOpen);
   body.append(size, sizeLength);
@@ -156,9 +168,8 @@ void AppendSearchResultBody(std::string& body, double zoom, std::string_view res
   body.append(kEnd);
 }
 
-void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
-                             const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
-                             int anchor) {
+void AppendSearchResultHead(std::string& index, std::string& head, int tableIndex, const PreparedSearchResult& result,
+                            bool numbering, int number, int anchor, std::size_t* numberAt) {
   AppendBlockMarker(index, "\n<!--beg_inx_", tableIndex);
   // The location with its number, and its index text, in the thread's own buffers, kept from
   // one block to the next.
@@ -185,10 +196,22 @@ void AppendSearchResultBlock(std::string& index, std::string& details, int table
     HtmlReport::AppendTocLink(index, std::string_view(whole, locationLength), true, anchor, kSearchIndexLevel);
   }
   index.append("\n<!--end_inx-->\n");
-  AppendBlockMarker(details, "\n<!--beg_data_", tableIndex);
-  HtmlReport::AppendTocAnchor(details, anchor, kSearchIndexLevel);
+  AppendBlockMarker(head, "\n<!--beg_data_", tableIndex);
+  HtmlReport::AppendTocAnchor(head, anchor, kSearchIndexLevel);
+  if (numberAt) *numberAt = head.size();
+  head.append(numberText, numberLength);
+}
+
+void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
+                             const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
+                             int anchor) {
+  thread_local std::string head;
+  head.clear();
+  std::size_t numberAt = 0;
+  AppendSearchResultHead(index, head, tableIndex, result, numbering, number, anchor, &numberAt);
+  details.append(head, 0, numberAt);
   details.append(body.substr(result.begin, result.numberAt - result.begin));
-  details.append(numberText, numberLength);
+  details.append(head, numberAt, std::string::npos);
   details.append(body.substr(result.numberAt, result.end - result.numberAt));
 }
 
@@ -232,7 +255,20 @@ bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
     // The details, the page's largest part, go straight into the page file after the rest
     // (in its channels' own files otherwise, when the page file cannot be begun so).
     page.StreamBodyToPage();
-    for (const std::string& text : manager.PendingDetails()) page.WriteText(text, 0);
+    // The blocks' parts are many and short: they go into the page a quarter of a megabyte at a
+    // time.
+    constexpr std::size_t kBatch = 256 * 1024;
+    std::string batch;
+    batch.reserve(kBatch);
+    manager.ForEachPendingDetail([&](std::string_view text) {
+      if (batch.size() + text.size() > kBatch && !batch.empty()) {
+        page.WriteText(batch, 0);
+        batch.clear();
+      }
+      if (text.size() >= kBatch) page.WriteText(text, 0);
+      else batch.append(text);
+    });
+    page.WriteText(batch, 0);
     if (manager.LimitParagraphDue()) WriteSearchLimitParagraph(page);
   }
   manager.ClearPendingResults();

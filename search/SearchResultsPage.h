@@ -46,6 +46,13 @@ void AppendSearchResultBody(std::string& body, double zoom, std::string_view res
 void AppendSearchResultBlock(std::string& index, std::string& details, int tableIndex,
                              const PreparedSearchResult& result, std::string_view body, bool numbering, int number,
                              int anchor);
+// The same block with its details in four parts, so that the part the worker made (body) is
+// not copied: the block's marker and anchor, then body from result.begin to result.numberAt,
+// then the running number, then body from result.numberAt to result.end. Appends the index
+// entry to index and the marker, anchor and number to head; *numberAt gets where in head the
+// number starts.
+void AppendSearchResultHead(std::string& index, std::string& head, int tableIndex, const PreparedSearchResult& result,
+                            bool numbering, int number, int anchor, std::size_t* numberAt);
 // Appends one result block (tableIndex: the book's index; number: the result's running number).
 void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result,
                             std::string_view body, bool numbering, int number);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "foundation/config/ProgramSettings.h"
@@ -15,12 +16,22 @@
 
 char* GrowableBuffer::Reserve(std::size_t need, std::size_t slack, std::size_t minimum) {
   if (data_ && capacity_ >= need + slack) return data_;
-  const std::size_t size = std::max(need + slack, minimum);
-  char* grown = static_cast<char*>(std::realloc(data_, size));
+  // Grown by half again at least, in whole steps of 64 KB: the books of a library differ a
+  // little in size, and growing by each difference would move the buffer at every larger book.
+  // Each move maps new memory, and the process's map is one lock that all workers share.
+  constexpr std::size_t kStep = 64 * 1024;
+  std::size_t size = std::max({need + slack, minimum, capacity_ + capacity_ / 2});
+  size = (size + kStep - 1) / kStep * kStep;
+  // The buffer starts on a page: a file is read into it by the system's copy from its cached
+  // pages, which starts on a page too, and that copy is several times slower when the two
+  // addresses lie a few bytes apart within a page (as they do for a large block of malloc).
+  char* grown = static_cast<char*>(std::aligned_alloc(kBufferAlignment, size));
   if (!grown) {
     Free();
     return nullptr;
   }
+  if (data_) std::memcpy(grown, data_, capacity_);
+  std::free(data_);
   data_ = grown;
   capacity_ = size;
   return data_;
@@ -45,6 +56,7 @@ void SearchWorker::FreeBuffers() {
   std::vector<SearchGroup>().swap(groups);
   std::vector<SearchMark>().swap(marks);
   scan = std::make_unique<BookScanBuffers>();
+  blocks.reset();
 }
 
 int SearchWorkerCountForThisMachine() {
@@ -63,6 +75,8 @@ void SearchWorkerLoop(SearchWorker* worker) {
   }
   // The line formatting is set up anew for each search, from the settings of its time.
   worker->scan->formatter.reset();
+  // The blocks of this search go into texts of its own, freed with its page.
+  worker->blocks.reset();
   for (int i = m->NextBook(); i >= 0; i = m->NextBook()) {
     std::unique_ptr<BookSearchOutcome> outcome = m->TakeOutcome();
     BookRecord* record = g_BookTable.At(i);
@@ -219,7 +233,7 @@ void ThreadsSearchManager::Deposit(int tableIndex, std::unique_ptr<BookSearchOut
       appended_ = k + 1;
       next->searched = false;
       next->results.clear();
-      next->details.clear();
+      next->details.reset();
       next->messages.clear();
       std::lock_guard<std::mutex> lock(slotsMutex_);
       spareOutcomes_.push_back(std::move(next));
@@ -237,10 +251,9 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
     std::lock_guard<std::mutex> lock(slotsMutex_);
     for (std::string& msg : outcome.messages) messages_.push_back(std::move(msg));
   }
-  // The book's blocks join those of the books before it; the page gets them all at its end.
-  // Room for them at once (what a block gets here is its marker, anchor and number): a book's
-  // blocks go into the last of the texts when they fit in its room, else into a new text of at
-  // least a megabyte.
+  // The book's index entries and heads join those of the books before it; the page gets them
+  // all at its end. Room for them at once: a book's entries go into the last of the texts when
+  // they fit in its room, else into a new text of at least a megabyte.
   auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
     constexpr std::size_t kTextRoom = 1 << 20;
     if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
@@ -253,8 +266,14 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   for (const PreparedSearchResult& r : outcome.results)
     indexRoom += std::min<std::size_t>(r.location.size() + r.fileLabel.size(), 80) + 160;
   std::string& index = room(pendingIndex_, indexRoom);
-  std::string& details = room(pendingDetails_, outcome.details.size() + outcome.results.size() * 112);
+  std::string& heads = room(pendingHeads_, outcome.results.size() * 128);
+  const std::size_t headsSource = pendingHeads_.size() - 1;
+  // The text the book's blocks are in is kept (once for the books after one another whose
+  // blocks share it); the outcome itself goes back to the workers.
+  const bool sameBlocks = !keptBlocks_.empty() && keptBlocks_.back() == outcome.details;
+  const std::size_t blocksSource = sameBlocks ? keptBlocks_.size() - 1 : keptBlocks_.size();
   int count = 0;
+  bool referred = false;
   for (const PreparedSearchResult& r : outcome.results) {
     const int written = resultsWritten_.load() + 1;
     resultsWritten_ = written;
@@ -265,9 +284,21 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
       run_ = false;
       break;
     }
-    AppendSearchResultBlock(index, details, tableIndex, r, outcome.details, params_.numbering,
-                            written, results_->GetTocCounter(kSearchIndexLevel, true));
+    referred = true;
+    const std::size_t headAt = heads.size();
+    std::size_t numberAt = headAt;
+    AppendSearchResultHead(index, heads, tableIndex, r, params_.numbering, written,
+                           results_->GetTocCounter(kSearchIndexLevel, true), &numberAt);
+    detailPieces_.push_back({headsSource, headAt, numberAt - headAt, false});
+    if (heads.size() == numberAt) {
+      detailPieces_.push_back({blocksSource, r.begin, r.end - r.begin, true});
+    } else {
+      detailPieces_.push_back({blocksSource, r.begin, r.numberAt - r.begin, true});
+      detailPieces_.push_back({headsSource, numberAt, heads.size() - numberAt, false});
+      detailPieces_.push_back({blocksSource, r.numberAt, r.end - r.numberAt, true});
+    }
   }
+  if (referred && !sameBlocks) keptBlocks_.push_back(outcome.details);
   if (count) ++booksWithHits_;
   ++booksScanned_;
 }
@@ -328,7 +359,9 @@ bool ThreadsSearchManager::FreeWorkers() {
 
 void ThreadsSearchManager::ClearPendingResults() {
   pendingIndex_.clear();
-  pendingDetails_.clear();
+  pendingHeads_.clear();
+  keptBlocks_.clear();
+  detailPieces_.clear();
   limitParagraphDue_ = false;
 }
 

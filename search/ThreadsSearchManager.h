@@ -57,6 +57,8 @@ inline constexpr int kMaxSearchHitsPerBook = 32000;
 inline constexpr int kMaxSearchResultsPerBook = 32000;
 inline constexpr int kMaxSearchMarksPerResult = 10000;
 inline constexpr int kSearchBufferSlack = 1000;
+// The room a worker's text buffer starts with: most books fit, so that it is mapped once.
+inline constexpr std::size_t kSearchTextRoom = 1 << 20;
 
 // A byte buffer that only grows, kept from one book to the next.
 class GrowableBuffer {
@@ -73,6 +75,7 @@ class GrowableBuffer {
   std::size_t Capacity() const { return capacity_; }
 
  private:
+  static constexpr std::size_t kBufferAlignment = 4096;
   char* data_ = nullptr;
   std::size_t capacity_ = 0;
 };
@@ -103,7 +106,10 @@ struct PreparedSearchResult {
 struct BookSearchOutcome {
   bool searched = false;  // in scope and searched (counts as scanned)
   std::vector<PreparedSearchResult> results;
-  std::string details;    // the results' block texts, one after the other
+  // The text the results' blocks were made into, one after the other: the worker's current
+  // text of blocks, which the blocks of its other books share (BookScan.h), so that a worker's
+  // memory grows a megabyte at a time rather than book by book.
+  std::shared_ptr<std::string> details;
   std::vector<std::string> messages;
 };
 
@@ -129,8 +135,8 @@ class SearchWorker {
   SearchWorker& operator=(const SearchWorker&) = delete;
 
   void FreeBuffers();
-  // The text and snippet buffers grown to n + 1,000 bytes; null when that fails.
-  char* ReserveTextBuffer(std::size_t n) { return text.Reserve(n, kSearchBufferSlack); }
+  // The text and snippet buffers grown to at least n + 1,000 bytes; null when that fails.
+  char* ReserveTextBuffer(std::size_t n) { return text.Reserve(n, kSearchBufferSlack, kSearchTextRoom); }
   char* ReserveBuffer4(std::size_t n) { return snippet.Reserve(n, kSearchBufferSlack); }
   std::vector<SearchResultEntry>& GetResultEntries() { return entries; }
 
@@ -147,6 +153,7 @@ class SearchWorker {
   std::vector<SearchGroup> groups;
   std::vector<SearchMark> marks;
   std::unique_ptr<BookScanBuffers> scan;  // the rest of what a book's search keeps (BookScan.h)
+  std::shared_ptr<std::string> blocks;    // the text the worker's books' result blocks go into
 };
 
 // The number of workers a search starts with: the machine's hardware threads, 1 to 64.
@@ -208,12 +215,23 @@ class ThreadsSearchManager {
   // The messages of the workers not yet shown, in table order (PollCompletion shows them).
   std::vector<std::string> TakeMessages();
   // The result blocks appended so far, for the page's index (channel 1) and details (channel
-  // 0): they are kept here while the search runs, in large texts filled one after the other
-  // (so that no block is copied again as they grow), and written into the page once, when it
-  // is finished (FinishSearchResultsPage), so that the page's largest part is written only
-  // once. limitParagraphDue: the limit was reached, and its paragraph follows the details.
+  // 0): they are kept here while the search runs and written into the page once, when it is
+  // finished (FinishSearchResultsPage), so that the page's largest part is written only once.
+  // The index is kept in large texts filled one after the other (so that no entry is copied
+  // again as they grow); the details are the parts of the books' blocks that their workers
+  // made, kept in the texts they were made into, and between them what depends on the
+  // results before (each block's marker, anchor and running number), so that no block is
+  // copied before it goes into the page. limitParagraphDue: the limit was reached, and its
+  // paragraph follows the details.
   const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
-  const std::vector<std::string>& PendingDetails() const { return pendingDetails_; }
+  // Hands the details' texts, in page order, to take(std::string_view).
+  template <class Take>
+  void ForEachPendingDetail(Take&& take) const {
+    for (const DetailPiece& p : detailPieces_) {
+      const std::string& text = p.inBlocks ? *keptBlocks_[p.source] : pendingHeads_[p.source];
+      take(std::string_view(text).substr(p.at, p.size));
+    }
+  }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 
@@ -274,6 +292,16 @@ class ThreadsSearchManager {
   // buffers then go from worker to worker rather than being given back and asked for again.
   std::vector<std::unique_ptr<BookSearchOutcome>> spareOutcomes_;
   std::vector<std::string> messages_;
-  std::vector<std::string> pendingIndex_, pendingDetails_;  // the books' blocks, not yet in the page
+  // A stretch of the details: of a kept text of blocks, or of a text of heads.
+  struct DetailPiece {
+    std::size_t source = 0;  // index in keptBlocks_ or in pendingHeads_
+    std::size_t at = 0;
+    std::size_t size = 0;
+    bool inBlocks = false;
+  };
+  std::vector<std::string> pendingIndex_;  // the books' index entries, not yet in the page
+  std::vector<std::string> pendingHeads_;  // the blocks' markers, anchors and numbers
+  std::vector<std::shared_ptr<std::string>> keptBlocks_;  // the texts of the appended books' blocks
+  std::vector<DetailPiece> detailPieces_;  // the details in page order
   bool limitParagraphDue_ = false;
 };

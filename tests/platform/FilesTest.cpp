@@ -84,6 +84,48 @@ TEST_F(FilesTest, CaseInsensitiveFallback) {
   EXPECT_EQ(plat::ResolveCase(dir + "/books/none.txt"), dir + "/books/none.txt");
 }
 
+TEST_F(FilesTest, WholeFileReadIntoTheCallersRoom) {
+  const std::string hebrew = plat::JoinPath(dir, cp1255::W("ספר.txt"));
+  ASSERT_TRUE(plat::WriteFileAtomic(hebrew, "the whole book"));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(dir, "Upper.TXT"), "upper"));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(dir, "empty.txt"), ""));
+  ASSERT_TRUE(plat::MakeFolder(plat::JoinPath(dir, "sub")));
+  struct Room {
+    std::string buffer;
+    int asked = 0;
+    bool give = true;
+    static char* Of(void* context, std::size_t size) {
+      Room& r = *static_cast<Room*>(context);
+      ++r.asked;
+      r.buffer.assign(size, '?');
+      return r.give ? r.buffer.data() : nullptr;
+    }
+  };
+  struct Case {
+    std::string name;
+    bool give;
+    long long result;
+    int asked;
+    const char* text;
+  } cases[] = {
+      {cp1255::W("ספר.txt"), true, 14, 1, "the whole book"},
+      {"upper.txt", true, 5, 1, "upper"},   // another letter case
+      {"empty.txt", true, 0, 0, ""},        // no room asked for
+      {"missing.txt", true, -1, 0, ""},
+      {"sub", true, -1, 0, ""},             // a folder is no file
+      {"Upper.TXT", false, -2, 1, ""},      // no room given
+  };
+  for (const Case& c : cases) {
+    Room room;
+    room.give = c.give;
+    EXPECT_EQ(plat::ReadWholeFileInto(plat::JoinPath(dir, c.name), &Room::Of, &room), c.result) << c.name;
+    EXPECT_EQ(room.asked, c.asked) << c.name;
+    if (c.result > 0) {
+      EXPECT_EQ(room.buffer, c.text) << c.name;
+    }
+  }
+}
+
 TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
   std::string path = dir + "/a.txt";
   ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
