@@ -61,7 +61,7 @@ MediaPlayerCtrl::~MediaPlayerCtrl() {
 void MediaPlayerCtrl::SetURL(const std::string& url) {
   url_ = url;
   ++loads_;
-  opening_ = ready_ = failed_ = playWanted_ = false;
+  opening_ = ready_ = failed_ = playWanted_ = pauseWanted_ = false;
   stopped_ = true;
   pending_ = -1.0;
   seekTries_ = 0;
@@ -105,6 +105,7 @@ void MediaPlayerCtrl::Play() {
   if (!media_ || url_.empty() || failed_) return;
   if (opening_) {
     playWanted_ = true;
+    pauseWanted_ = false;
     return;
   }
   wxLogNull quiet;
@@ -117,6 +118,8 @@ void MediaPlayerCtrl::Play() {
 void MediaPlayerCtrl::Pause() {
   if (!media_ || url_.empty() || failed_) return;
   if (opening_) {
+    // A pause after a play asked for during the opening: the media opens paused.
+    if (playWanted_) pauseWanted_ = true;
     playWanted_ = false;
     return;
   }
@@ -128,7 +131,7 @@ void MediaPlayerCtrl::Pause() {
 
 void MediaPlayerCtrl::Stop() {
   if (!media_) return;
-  playWanted_ = false;
+  playWanted_ = pauseWanted_ = false;
   pending_ = -1.0;
   seekTries_ = 0;
   if (!opening_ && !url_.empty() && !failed_) {
@@ -202,6 +205,13 @@ void MediaPlayerCtrl::BecomeReady() {
   if (playWanted_) {
     playWanted_ = false;
     Play();
+  } else if (pauseWanted_ && media_) {
+    // Paused where playing would have started: at the start, or at the place put before.
+    pauseWanted_ = false;
+    wxLogNull quiet;
+    stopped_ = false;
+    media_->Pause();
+    ApplyPendingPosition();
   }
   bar_->Refresh();
 }

@@ -5,7 +5,8 @@
 // The wrapper hides that: the play state reads 9 while the media opens, 0 with no media or a
 // source that did not open, 1 stopped, 2 paused, 3 playing; a position put before the media is
 // ready, or while it is stopped, is kept, returned by GetCurrentPosition and applied as soon as
-// it can be (when the media is ready, or at the next Play). Seconds are doubles.
+// it can be (when the media is ready, or at the next Play). A Play and then a Pause while the
+// media opens leave it paused once ready. Seconds are doubles.
 //
 // The bottom 45 pixels are the bar: play/pause, stop, a seek bar with the time and a volume
 // slider. Above it, when the control is taller, the picture.
@@ -72,6 +73,7 @@ class MediaPlayerCtrl : public wxPanel {
   bool ready_ = false;
   bool failed_ = false;
   bool playWanted_ = false;   // Play while opening: starts when ready
+  bool pauseWanted_ = false;  // Play then Pause while opening: paused when ready
   bool stopped_ = true;       // stopped (or never started) since the media opened
   double pending_ = -1.0;     // a position waiting to be applied
   double volume_ = 1.0;

@@ -168,7 +168,7 @@ TEST_F(PresentationUi, PackageOfThePlayingLessonAndRebuilding) {
 
 // A lesson with a book event and two text slides, packed here and opened from the player's
 // "L" button; following is switched on with a real click. With DI7_PRESENTATION_SHOTS set to a
-// folder, the screen is saved there at about 0.6, 1.5 and 3 seconds.
+// folder, the screen is saved there at the book event, the first slide and the second.
 TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   CDi7Dlg* dlg = Start();
   dlg->SetShowPlayerChecked(true);
@@ -206,6 +206,7 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   ASSERT_TRUE(WaitFor([] { return g_PresentationSyncOn; }, 5000)) << (messages_.empty() ? "" : messages_.back());
   player->Play();
   ASSERT_TRUE(WaitFor([&] { return player->IsPlaying(); }, 8000));
+  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 0.6; }, 8000));
 
   const char* shots = std::getenv("DI7_PRESENTATION_SHOTS");
   auto shot = [&](const char* name) {
@@ -213,20 +214,34 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
     const std::string cmd = std::string("import -window root '") + shots + "/" + name + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
   };
+  auto paused = [&] { return player->Control()->GetPlayState() == 2; };
   MyCTabCtrl* pane = dlg->GetPane(0);
-  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 0.6; }, 8000));
-  mainwin::Pump(200);
-  shot("presentation-book.png");
-  EXPECT_NE(ShownText(pane, W("שלום עולם")).find(W("שלום עולם")), std::string::npos);
-  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 1.5; }, 8000));
-  shot("presentation-slide1.png");
+  // An event's page stands only until the next event: a busy machine can play past it before
+  // the page is looked at. So the player is paused, and put at a place inside each event.
+  player->Pause();
+  ASSERT_TRUE(WaitFor(paused, 8000)) << player->Control()->GetPlayState();
+  const struct {
+    double at;
+    std::string shown;
+    const char* shot;
+  } places[] = {{0.6, W("השמים"), "presentation-book.png"},
+                {1.5, W("שלום עולם"), "presentation-slide1.png"}};
+  for (const auto& place : places) {
+    player->SetPosition(place.at);
+    EXPECT_NE(ShownText(pane, place.shown).find(place.shown), std::string::npos) << place.at;
+    EXPECT_TRUE(paused()) << place.at;
+    shot(place.shot);
+  }
+  // Played on, the pane follows the medium to the last slide, which stands to the end.
+  player->Play();
+  ASSERT_TRUE(WaitFor([&] { return player->IsPlaying() && GetPlayerPosition() >= 2.6; }, 8000));
   EXPECT_NE(ShownText(pane, W("שורה")).find(W("שורה (הערה) שנייה")), std::string::npos);
-  ASSERT_TRUE(WaitFor([&] { return GetPlayerPosition() >= 3.0; }, 8000));
   shot("presentation-slide2.png");
 
   // In edit mode F8 on the book page stores a book event at the player's position, and the
   // favourites tree opens its editor.
   player->Pause();
+  ASSERT_TRUE(WaitFor(paused, 8000)) << player->Control()->GetPlayState();
   g_PresentationEditMode = true;
   ASSERT_TRUE(dlg->FindPageByBookId(1001, true));
   mainwin::Pump(200);

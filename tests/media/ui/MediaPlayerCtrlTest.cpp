@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <cmath>
 #include <memory>
 
 #include "media/MediaPlayerCtrl.h"
@@ -82,6 +83,42 @@ TEST_F(MediaCtrl, AfterStopThePositionPutBeforePlayIsWherePlayingStarts) {
   ASSERT_TRUE(WaitFor([&] { return ctrl->GetPlayState() == 3; }, 5000));
   Pump(200);
   EXPECT_GE(ctrl->GetCurrentPosition(), 3.0);
+}
+
+// Play and then pause while the media still opens: once open, the player is paused (not
+// stopped) at the start or at the place put before, and stays there.
+TEST_F(MediaCtrl, APauseAfterAPlayWhileTheMediaOpensLeavesItPaused) {
+  int polls = 0;
+  auto countPolls = [&](wxTimerEvent& event) {
+    ++polls;
+    event.Skip();
+  };
+  ctrl->Bind(wxEVT_TIMER, countPolls);
+  for (const double place : {-1.0, 1.0}) {
+    ctrl->SetURL(lesson);
+    if (place >= 0) ctrl->SetCurrentPosition(place);
+    ctrl->Play();
+    ctrl->Pause();
+    EXPECT_EQ(ctrl->GetPlayState(), 9) << place;
+    EXPECT_TRUE(WaitFor([&] { return ctrl->GetPlayState() == 2; }, 5000))
+        << place << " " << ctrl->GetPlayState();
+    const double expected = place >= 0 ? place : 0.0;
+    EXPECT_TRUE(
+        WaitFor([&] { return std::abs(ctrl->GetCurrentPosition() - expected) < 0.05; }, 5000))
+        << place << " " << ctrl->GetCurrentPosition();
+    // Held there over the control's next polls (where a wanted play or seek would be applied).
+    polls = 0;
+    EXPECT_TRUE(WaitFor([&] { return polls >= 4; }, 5000));
+    EXPECT_EQ(ctrl->GetPlayState(), 2) << place;
+    EXPECT_NEAR(ctrl->GetCurrentPosition(), expected, 0.05) << place;
+    // Played from there.
+    ctrl->Play();
+    EXPECT_TRUE(WaitFor(
+        [&] { return ctrl->GetPlayState() == 3 && ctrl->GetCurrentPosition() > expected + 0.1; },
+        5000))
+        << place << " " << ctrl->GetCurrentPosition();
+  }
+  ctrl->Unbind(wxEVT_TIMER, countPolls);
 }
 
 TEST_F(MediaCtrl, NoSourceOrAMissingFileReadsZero) {
