@@ -22,6 +22,7 @@
 #include "app/FavoritesPanelUi.h"
 #include "app/MainServices.h"
 #include "app/PlayerPaneUi.h"
+#include "app/SearchBoxUi.h"
 #include "authoring/ToolHost.h"
 #include "calendar/DailyLearningFiles.h"
 #include "downloads/DownloadedBookHeader.h"
@@ -287,9 +288,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
-  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
-  void MarkSearchLine() override { m_dlg.OnMark(); }
-  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
+  void FocusSearchLine() override { m_dlg.SearchBox().Focus(); }
+  void MarkSearchLine() override { m_dlg.SearchBox().OnMark(); }
+  void ClearSearchHistory() override { m_dlg.SearchBox().ClearHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -308,8 +309,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
   void OpenDownloadsManager() override { m_dlg.OpenDownloadsManager(true); }
-  void OnFind() override { m_dlg.OnFind(); }
-  void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
+  void OnFind() override { m_dlg.SearchBox().OnFind(); }
+  void StopCurrentSearchTask() override { m_dlg.SearchBox().StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
   bool RunEditorTool(int id, BookInfo* book) override {
@@ -506,7 +507,7 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  SaveSearchState();
+  m_searchBox->SaveState();
   SaveUserConfig();
   RefreshActivePage(1);
 }

@@ -9,6 +9,7 @@
 #include "app/Di7Dlg.h"
 #include "app/MainServices.h"
 #include "app/Navigation.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/NiceTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
@@ -149,7 +150,7 @@ void CDi7Dlg::InitNavigation() {
   if (m_nav) return;
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
-  d.pollSearch = [this] { PollSearchTask(); };
+  d.pollSearch = [this] { m_searchBox->PollSearchTask(); };
   d.minuteElapsed = [this] { MinuteElapsed(false); };
   d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
