@@ -18,6 +18,10 @@
 //   PlayerPaneUi.h/.cpp       the player's pane (PlayerPane()): its room in the right column,
 //                             the player window, showing and hiding it, media opened from
 //                             elsewhere, the window's side of what the player asks;
+//   DailyLearningPageUi.h/.cpp
+//                             daily learning (DailyLearning()): its page, the day's advance,
+//                             its commands, the ordering and restoring lists, the schedule
+//                             dialog;
 //   SearchBoxUi.h, SearchBoxUi.cpp, SearchBoxLaunchUi.cpp
 //                             the search line and what starts a search from it (SearchBox()):
 //                             the keyboard map, the history and the saved state, the mode
@@ -45,8 +49,6 @@
 //   Di7DlgContentsUi.cpp      the library contents page: its host, the page into a tab, the
 //                             rebuild of open contents pages, tree items dropped on it;
 //   Di7DlgCommentsUi.cpp      the comment editor of a paragraph and the comments' store;
-//   Di7DlgDailyUi.cpp         daily learning: its page, the day's advance, its commands, lists
-//                             and schedule dialog;
 //   Di7DlgWindowsUi.cpp       the windows the keys open: printing, the contents jump, the open
 //                             tabs, the accessibility keys, the colour picker;
 //   Di7DlgLinkEditUi.cpp      the link settings window, the "LnkEdit<n>" links, the HTML
@@ -96,6 +98,7 @@
 class MyCTabCtrl;
 class CDi7Dlg;
 class Di7Navigation;
+class DailyLearningPageUi;
 class DictionaryPaneUi;
 class FavoritesPanelUi;
 class PlayerPaneUi;
@@ -607,35 +610,9 @@ class CDi7Dlg : public XDialog {
   // tool, so only windows made without them record any).
   const std::vector<std::string>& PageCommandCalls() const;
 
-  // ---- Daily learning (Di7DlgDailyUi.cpp)
-  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
-  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
-  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
-  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
-  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
-  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
-  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
-  bool CheckDailyAdvance();
-  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
-  // when none is open.
-  bool ActivateDailyLearningPage(bool refresh);
-  std::string PassDailyLink(const std::string& text) const { return text; }
-  // A "daily_" command of a page in the pane; 0 when nothing was done.
-  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
-  int MoveDailyBook(const std::string& command);
-  void MoveAllDailyBooks(bool back);
-  void OrganizeDailyBooks();
-  void RestoreRemovedDailyBook();
-  void UpdateRemovedBooks(bool removed, int bookId);
-  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
-  void OnDailyAdvance(bool on);
-  void OnOldMixedDisplay(bool on);
-  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
-  void OpenDailyLearningSettings();
-  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
-  // (tests put their own here); they return the dialog's end code.
-  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
-  std::function<int(class SelectionListDlg&)> runDailySelectionList;
+  // ---- Daily learning (DailyLearningPageUi.h): made with the window, its hooks installed with
+  // the navigation.
+  DailyLearningPageUi& DailyLearning() const { return *m_dailyLearning; }
 
   // ---- The day-information page (Di7DlgDayInfoUi.cpp)
   // Writes the page (special book 4) and shows it in the pane's tab; a null pane: an open page
@@ -769,10 +746,8 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
-  void InitDailyLearning();
-  void DestroyDailyLearning();
-  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
-  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
+  // Daily learning (DailyLearningPageUi.h), made with the window, its hooks with the navigation.
+  std::unique_ptr<DailyLearningPageUi> m_dailyLearning;
   void PollTick();
   Di7Navigation* m_nav = nullptr;
   // The contents pages' host (Di7DlgContentsUi.cpp).

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/AppSettings.h"
+#include "app/DailyLearningPageUi.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
@@ -248,7 +249,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
   void ShowHtmlImprover() override { m_dlg.ShowHtmlImprover(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
-  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
+  void OpenDailyLearningSettings() override { m_dlg.DailyLearning().OpenSettings(); }
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
   void ShowStatisticsPage() override { m_dlg.BuildStudyStatisticsPage(nullptr, "", false, m_dlg.GetActivePane(), -1); }
   void ShowDebugPanel() override { m_dlg.ShowDebugPanel(); }

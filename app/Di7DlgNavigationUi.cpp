@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "app/AppSettings.h"
+#include "app/DailyLearningPageUi.h"
 #include "app/Di7Dlg.h"
 #include "app/MainServices.h"
 #include "app/Navigation.h"
@@ -83,13 +84,13 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
   if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;
-  if (kind == SpecialPage::kDailyLearning) dlg.BuildDailyLearningPage(book, anchor, strip, tab);
+  if (kind == SpecialPage::kDailyLearning) dlg.DailyLearning().BuildPage(book, anchor, strip, tab);
   else dlg.BuildLibraryContentsPage(false, strip, tab);
   return true;
 }
 
 void MainPageCommandTargets::OnDailyLearningCommand(const std::string& command, int pane) {
-  m_dlg.OnDailyLearningCommand(command, m_dlg.GetPane(pane));
+  m_dlg.DailyLearning().OnCommand(command, m_dlg.GetPane(pane));
 }
 
 void MainPageCommandTargets::OnDayInfoCommand(const std::string& command, int /*pane*/) {
@@ -236,14 +237,14 @@ void CDi7Dlg::InitNavigation() {
   }
   // The keys, commands and menus (Di7DlgCommandsUi.cpp).
   InitCommands();
-  InitDailyLearning();
+  m_dailyLearning->Create();
   InitDayInfo();
 }
 
 void CDi7Dlg::DestroyNavigation() {
   SetCommentSource(nullptr);
   DestroyDayInfo();
-  DestroyDailyLearning();
+  m_dailyLearning->Destroy();
   DestroyCommands();
   delete m_nav;
   m_nav = nullptr;
