@@ -20,6 +20,7 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DailyLearningPageUi.h"
+#include "app/DiaryPageUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/FavoritesPanelUi.h"
 #include "app/PlayerPaneUi.h"
@@ -114,6 +115,7 @@ wxImageList* MakeTreeImages() {
 CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
       m_dailyLearning(std::make_unique<DailyLearningPageUi>(*this)),
+      m_diary(std::make_unique<DiaryPageUi>(*this)),
       m_words(words),
       m_splashPid(splashPid),
       m_favorites(std::make_unique<FavoritesPanelUi>(*this)),

@@ -22,6 +22,8 @@
 //                             daily learning (DailyLearning()): its page, the day's advance,
 //                             its commands, the ordering and restoring lists, the schedule
 //                             dialog;
+//   DiaryPageUi.h/.cpp        the diary (Diary()): its page in a pane, its commands, menus and
+//                             dialogs, the host the diary asks;
 //   SearchBoxUi.h, SearchBoxUi.cpp, SearchBoxLaunchUi.cpp
 //                             the search line and what starts a search from it (SearchBox()):
 //                             the keyboard map, the history and the saved state, the mode
@@ -65,7 +67,6 @@
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
-//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
 //   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
 //                             commands and the developer panel;
 //   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
@@ -99,6 +100,7 @@ class MyCTabCtrl;
 class CDi7Dlg;
 class Di7Navigation;
 class DailyLearningPageUi;
+class DiaryPageUi;
 class DictionaryPaneUi;
 class FavoritesPanelUi;
 class PlayerPaneUi;
@@ -226,26 +228,9 @@ class CDi7Dlg : public XDialog {
   // The organiser of personal subject S (modal).
   void OpenUserContentsManager(int subject);
 
-  // ---- The diary (Di7DlgDiaryUi.cpp); the model, page and commands are calendar/Diary*.h.
-  // Builds the diary page and shows it in the pane's tab (null: the active pane; -1: its
-  // current tab); out is the page's path, empty after a failure.
-  std::string* BuildDiaryPage(std::string* out, BookInfo* book, const std::string& anchor, int flag,
-                              MyCTabCtrl* pane, int tab);
-  void OnDiaryCommand(const char* command, MyCTabCtrl* pane, int flag = 0);
-  void RefreshDiary(int mode, MyCTabCtrl* pane);
-  bool EditDiaryText(int cell);
-  void SetDiaryGrade(int cell, int grade);
-  bool ChooseDiaryLayout();
-  bool ChooseDiaryPeriod();
-  bool ChooseDiaryYear();
-  bool EditDiarySettings();
-  void InitDiary();
-  bool LoadDiarySettings();
-  bool SaveDiarySettings();
-  void ParseDiarySettings();
-  bool ReadDiaryYear(int year);
-  void WriteDiaryYear(int year);
-  bool IsDiaryDayEmpty(const HebrewDate& day);
+  // ---- The diary (DiaryPageUi.h): made with the window; the model, page and commands are
+  // calendar/Diary*.h.
+  DiaryPageUi& Diary() const { return *m_diary; }
 
   // ---- The study statistics (Di7DlgStatisticsUi.cpp); the store and page are
   // calendar/StudyStatistics.h.
@@ -748,6 +733,8 @@ class CDi7Dlg : public XDialog {
   void DestroyNavigation();
   // Daily learning (DailyLearningPageUi.h), made with the window, its hooks with the navigation.
   std::unique_ptr<DailyLearningPageUi> m_dailyLearning;
+  // The diary's window side (DiaryPageUi.h), made with the window.
+  std::unique_ptr<DiaryPageUi> m_diary;
   void PollTick();
   Di7Navigation* m_nav = nullptr;
   // The contents pages' host (Di7DlgContentsUi.cpp).

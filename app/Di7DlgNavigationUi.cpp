@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "app/DailyLearningPageUi.h"
+#include "app/DiaryPageUi.h"
 #include "app/Di7Dlg.h"
 #include "app/MainServices.h"
 #include "app/Navigation.h"
@@ -61,7 +62,7 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
                                      int tab, int /*flag*/) {
   if (kind == SpecialPage::kDiary) {
     std::string shown;
-    dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    dlg.Diary().BuildPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
   if (kind == SpecialPage::kQuiz) {
