@@ -19,10 +19,13 @@
 
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
+#include "app/DailyLearningPageUi.h"
+#include "app/DiaryPageUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/FavoritesPanelUi.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
+#include "app/SearchBoxUi.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgTargumUi.h"
 #include "app/MainServices.h"
@@ -111,12 +114,15 @@ wxImageList* MakeTreeImages() {
 
 CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
     : XDialog(kIdd, nullptr),
+      m_dailyLearning(std::make_unique<DailyLearningPageUi>(*this)),
+      m_diary(std::make_unique<DiaryPageUi>(*this)),
       m_words(words),
       m_splashPid(splashPid),
       m_favorites(std::make_unique<FavoritesPanelUi>(*this)),
       m_playerPane(std::make_unique<PlayerPaneUi>(*this)),
       m_servicePanel(std::make_unique<PlugInPanelUi>(*this)),
-      m_dictionary(std::make_unique<DictionaryPaneUi>(*this)) {}
+      m_dictionary(std::make_unique<DictionaryPaneUi>(*this)),
+      m_searchBox(std::make_unique<SearchBoxUi>(*this)) {}
 
 CDi7Dlg::~CDi7Dlg() {
   plat::InstallEndRequestHandler({});
@@ -220,16 +226,16 @@ void CDi7Dlg::OnInitDialog() {
   InitBookEditor();
   // The search history into the search line's list, the search line's last state over the
   // tree, and the book-list wizard's lists (its window is made when its button first shows it).
-  InitSearchHistory();
-  LoadSearchHistory();
-  RestoreSearchState();
+  m_searchBox->InitHistory();
+  m_searchBox->LoadHistory();
+  m_searchBox->RestoreState();
   {
     // Start-up is no activity of the user's, though the mode button's update counts as one.
     const bool activity = g_UserActivitySeen;
     UpdateSearchModeButton();
     g_UserActivitySeen = activity;
   }
-  LoadSelectWizardLists();
+  m_searchBox->LoadWizardLists();
   // 11. The dictionary pane and its window for other words; the dictionary and its choices;
   // the welcome page (shown with the start pages, once the window is on the screen); the mode
   // of the text selected in the book.
@@ -589,8 +595,8 @@ void CDi7Dlg::RunInstanceCleanup() {
   // its end keeps them.
   ReloadUserSettingsFiles(m_problems);
   RestoreWindowPlacement();
-  LoadSearchHistory();
-  RestoreSearchState();
+  m_searchBox->LoadHistory();
+  m_searchBox->RestoreState();
 }
 
 // ---- Timer 0 -------------------------------------------------------------------------------
@@ -629,7 +635,7 @@ void CDi7Dlg::OnCancel() {
   KillDialogTimer(kSkinTimerId);
   // A running search ends after the book each worker reads, before the settings are saved.
   StopCurrentSearchTaskAndWait();
-  SaveSearchState();
+  m_searchBox->SaveState();
   if (m_bookOpenerInstalled) SetBookFileOpener({});
   m_bookOpenerInstalled = false;
   StoreWindowPlacement();

@@ -18,6 +18,18 @@
 //   PlayerPaneUi.h/.cpp       the player's pane (PlayerPane()): its room in the right column,
 //                             the player window, showing and hiding it, media opened from
 //                             elsewhere, the window's side of what the player asks;
+//   DailyLearningPageUi.h/.cpp
+//                             daily learning (DailyLearning()): its page, the day's advance,
+//                             its commands, the ordering and restoring lists, the schedule
+//                             dialog;
+//   DiaryPageUi.h/.cpp        the diary (Diary()): its page in a pane, its commands, menus and
+//                             dialogs, the host the diary asks;
+//   SearchBoxUi.h, SearchBoxUi.cpp, SearchBoxLaunchUi.cpp
+//                             the search line and what starts a search from it (SearchBox()):
+//                             the keyboard map, the history and the saved state, the mode
+//                             button, Find (the modal search, the search tasks and the poll's
+//                             step of their queue), the hidden command words, Next, Prev, Mark,
+//                             ClearEdit, the focus hand-over, the book-list wizard;
 // and the window's own files:
 //   Di7Dlg.cpp                start-up in its order (OnInitDialog) and shutdown, the book tree,
 //                             the panes and their start pages, the window placement, timer 0;
@@ -33,9 +45,18 @@
 //                             hides it, the floating tree panel, the player check box;
 //   Di7DlgEditorUi.cpp        the user-books editor's window, its tab, and the reloads of the
 //                             user's books;
-//   Di7DlgSearchLineUi.cpp    the search line: the keyboard map, the history and the saved
-//                             state, the mode button, Next, Prev, Mark, ClearEdit, the focus
-//                             hand-over, the book-list wizard's work on the tree;
+//   Di7DlgSearchUi.cpp        the search panel: the line's options and buttons made, its
+//                             values in and out of the controls, the bar's layout, "ALL" and
+//                             "NONE", the book tree as the search's scope, the checked books;
+//   Di7DlgContentsUi.cpp      the library contents page: its host, the page into a tab, the
+//                             rebuild of open contents pages, tree items dropped on it;
+//   Di7DlgCommentsUi.cpp      the comment editor of a paragraph and the comments' store;
+//   Di7DlgWindowsUi.cpp       the windows the keys open: printing, the contents jump, the open
+//                             tabs, the accessibility keys, the colour picker;
+//   Di7DlgLinkEditUi.cpp      the link settings window, the "LnkEdit<n>" links, the HTML
+//                             improver;
+//   Di7DlgPresentationUi.cpp  a playing presentation: the panes as it asks for them, its
+//                             commands and menu, the jump to a presentation bookmark;
 //   Di7DlgServicesUi.cpp      the services the rest of the program asks of the window: the
 //                             title, passing notices, the glossary editor, file look-ups
 //                             (declared in Di7DlgServicesUi.h), what the player asks of it;
@@ -46,7 +67,6 @@
 //   Di7DlgUpdatesUi.cpp       the update check: its settings, its switch and status text,
 //                             the offer of a downloaded version, the downloads manager;
 //   Di7DlgSiteExportUi.cpp    the site creator and the rendering of a book for the export;
-//   Di7DlgDiaryUi.cpp         the diary: its page in a pane, its commands, menus and dialogs;
 //   Di7DlgStatisticsUi.cpp    the study statistics: the tick's panes, their page, its
 //                             commands and the developer panel;
 //   Di7DlgQuizUi.cpp          the quizzes: their page, pictures, commands and book filter;
@@ -77,13 +97,15 @@
 #include "skin/XDialog.h"
 
 class MyCTabCtrl;
-enum class HiddenCommand;
 class CDi7Dlg;
 class Di7Navigation;
+class DailyLearningPageUi;
+class DiaryPageUi;
 class DictionaryPaneUi;
 class FavoritesPanelUi;
 class PlayerPaneUi;
 class PlugInPanelUi;
+class SearchBoxUi;
 struct PollDuties;
 class wxKeyEvent;
 class BookFileConverter;
@@ -206,26 +228,9 @@ class CDi7Dlg : public XDialog {
   // The organiser of personal subject S (modal).
   void OpenUserContentsManager(int subject);
 
-  // ---- The diary (Di7DlgDiaryUi.cpp); the model, page and commands are calendar/Diary*.h.
-  // Builds the diary page and shows it in the pane's tab (null: the active pane; -1: its
-  // current tab); out is the page's path, empty after a failure.
-  std::string* BuildDiaryPage(std::string* out, BookInfo* book, const std::string& anchor, int flag,
-                              MyCTabCtrl* pane, int tab);
-  void OnDiaryCommand(const char* command, MyCTabCtrl* pane, int flag = 0);
-  void RefreshDiary(int mode, MyCTabCtrl* pane);
-  bool EditDiaryText(int cell);
-  void SetDiaryGrade(int cell, int grade);
-  bool ChooseDiaryLayout();
-  bool ChooseDiaryPeriod();
-  bool ChooseDiaryYear();
-  bool EditDiarySettings();
-  void InitDiary();
-  bool LoadDiarySettings();
-  bool SaveDiarySettings();
-  void ParseDiarySettings();
-  bool ReadDiaryYear(int year);
-  void WriteDiaryYear(int year);
-  bool IsDiaryDayEmpty(const HebrewDate& day);
+  // ---- The diary (DiaryPageUi.h): made with the window; the model, page and commands are
+  // calendar/Diary*.h.
+  DiaryPageUi& Diary() const { return *m_diary; }
 
   // ---- The study statistics (Di7DlgStatisticsUi.cpp); the store and page are
   // calendar/StudyStatistics.h.
@@ -409,26 +414,8 @@ class CDi7Dlg : public XDialog {
   // The search parameters from the panel (search/SearchParams.h); false, with its message
   // shown, when no search may run.
   bool ParseSearchText();
-  // ---- Starting a search (Di7DlgSearchLaunchUi.cpp)
-  // Button 1000 "Find" and Enter in the search line.
-  void OnFind();
-  void StartSearch();
-  // The search line prepared into the hidden edit and parsed; false when no search may run.
-  bool SubmitSearchLine();
-  // One search behind the progress dialog, its results page then shown in the active pane.
-  void RunModalSearch();
-  // A search queued as a background task with a tab of its own, and one step of the queue
-  // (the main timer's, every tick).
-  void StartSearchTask();
-  void PollSearchTask();
-  // Escape: the running search stops after the book each worker reads.
-  void StopCurrentSearchTask();
-  // A hidden command word of the search line carried out.
-  void RunHiddenCommand(HiddenCommand command);
-  // The control to focus at the next tick of the main timer.
-  void RememberFocusControl(int id);
-  // The search line's text as typed (Windows-1255).
-  std::string SearchLineText() const;
+  // Makes the panel's controls, once (start-up, or a search submitted before it).
+  void CreateSearchPanel();
   void ExpandKtivHaser(const std::string& word);
   // The scope (search/SearchScope.h) over the book tree.
   BookTreeAccess& BookTreeView();
@@ -453,6 +440,10 @@ class CDi7Dlg : public XDialog {
   // A click on the check box of a tree item toggles it: true when the point was one.
   bool ToggleTreeCheckAt(wxPoint treePoint);
 
+  // ---- The search line and what starts a search from it (SearchBoxUi.h): made with the
+  // window, the line's events bound when the panel makes the line.
+  SearchBoxUi& SearchBox() const { return *m_searchBox; }
+
   // ---- The user-books editor (Di7DlgEditorUi.cpp)
   // The editor window, made on its first use (start-up opens the editor's book without it).
   class TextEditorDlg* TextEditor();
@@ -470,50 +461,6 @@ class CDi7Dlg : public XDialog {
   bool RenameNewUserBooks();
   // The notice of an interrupted save, once, when the recovery set g_EditorSaveInterrupted.
   void ShowEditorSaveNotice();
-  // ---- The search line, its history and saved state (Di7DlgSearchLineUi.cpp)
-  // UserSearches.txt (g_UserSearchesConfig) holds the ring of recent searches and the line's
-  // last state (search/SearchHistory.h); the line's list shows the ring newest first.
-  bool InitSearchHistory();
-  void LoadSearchHistory();
-  // The current search stored as the newest entry, and the file saved (each search launch).
-  void AddSearchHistoryEntry();
-  bool ReadSearchHistoryEntry(int listIndex, std::string& text, std::string& selection, bool& ktivHaser,
-                              bool& wholeWord, int& mode);
-  // The entry at that list index applied: its scope, with setText its text, its options, mode.
-  void SelectSearchHistoryEntry(int listIndex, bool setText);
-  void SaveSearchState();
-  void RestoreSearchState();
-  // The file menu's "מחק היסטורית חיפוש": asks, and on Yes empties the history.
-  void ClearSearchHistory();
-  // The ring rewritten for a new capacity (the settings list).
-  void SetSearchHistorySize(int capacity);
-  // The line's events.
-  void OnSearchLineEditChange();
-  void OnSearchTextEditChange();
-  void OnSearchLineSelChange();
-  void OnSearchLineSetFocus();
-  void OnSearchLineDropDown();
-  void OnSearchLineCloseUp();
-  // Whether the line's list is dropped down now.
-  bool IsSearchLineDroppedDown() const;
-  // The focus into the search line (through the dialog, so that the line's own handling runs).
-  void FocusSearchLine();
-  // The mode button: the menu of the modes, only when the left button is down on it (a
-  // keyboard activation does nothing). leftDown and cursor (screen) as read at that moment.
-  void OnSearchModeButton();
-  void OnSearchModeButton(bool leftDown, wxPoint cursor);
-  // The occurrence of the line's words after (Next) or before (Prev) the active page's
-  // selection; the line's words marked in the rebuilt page; the line emptied.
-  void OnNext();
-  void OnPrev();
-  void OnMark();
-  void OnClearEdit();
-  // The book-list wizard (search/FindSelectWizardDlg.h) shown, and its commands on the tree.
-  void OnSelectBookWizard();
-  void SelectBooksForWizard(int command, struct BookListEntry* entry);
-  // The wizard's window, made hidden on its first use (start-up reads its lists without it).
-  class FindSelectWizardDlg* SelectWizard();
-
   // ---- Main-window services (Di7DlgServicesUi.cpp)
   // The first occurrence of text within the first maxBytes of the file, read into the shared
   // text buffer with extraBytes of room after it; null when not found or not readable.
@@ -648,35 +595,9 @@ class CDi7Dlg : public XDialog {
   // tool, so only windows made without them record any).
   const std::vector<std::string>& PageCommandCalls() const;
 
-  // ---- Daily learning (Di7DlgDailyUi.cpp)
-  // The daily-learning page (special book 3) into the pane's tab (null pane: the active one);
-  // an open page is brought forward instead, rebuilt when the day moved on or Ctrl is held.
-  void BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab);
-  bool WriteDailyBookBlock(BookInfo* book, class HtmlReport& page, bool first);
-  std::string GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next);
-  std::string PrepareDailyPortionHtml(const std::string& portion, BookInfo* book);
-  // A new day with DailyAdvance on moves every book one portion (true); else true while Ctrl is held.
-  bool CheckDailyAdvance();
-  // Selects an open daily-learning page (the second pane first), rebuilt when refresh; false
-  // when none is open.
-  bool ActivateDailyLearningPage(bool refresh);
-  std::string PassDailyLink(const std::string& text) const { return text; }
-  // A "daily_" command of a page in the pane; 0 when nothing was done.
-  int OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane);
-  int MoveDailyBook(const std::string& command);
-  void MoveAllDailyBooks(bool back);
-  void OrganizeDailyBooks();
-  void RestoreRemovedDailyBook();
-  void UpdateRemovedBooks(bool removed, int bookId);
-  // The settings rows DailyAdvance and UseOldMixedDisplay changed.
-  void OnDailyAdvance(bool on);
-  void OnOldMixedDisplay(bool on);
-  // The tab menu's command 29116: the schedule of the book in the active pane's current tab.
-  void OpenDailyLearningSettings();
-  // Runs the schedule dialog and the lists of the ordering and restoring commands modally
-  // (tests put their own here); they return the dialog's end code.
-  std::function<int(class DailyLearningBookSettingDlg&)> runDailySettingsDialog;
-  std::function<int(class SelectionListDlg&)> runDailySelectionList;
+  // ---- Daily learning (DailyLearningPageUi.h): made with the window, its hooks installed with
+  // the navigation.
+  DailyLearningPageUi& DailyLearning() const { return *m_dailyLearning; }
 
   // ---- The day-information page (Di7DlgDayInfoUi.cpp)
   // Writes the page (special book 4) and shows it in the pane's tab; a null pane: an open page
@@ -810,10 +731,10 @@ class CDi7Dlg : public XDialog {
   // Navigation hooks (Di7DlgNavigationUi.cpp).
   void InitNavigation();
   void DestroyNavigation();
-  void InitDailyLearning();
-  void DestroyDailyLearning();
-  // Runs the schedule dialog for a book; true after OK (the removed books then updated).
-  bool RunDailySettings(BookInfo* book, const std::string& sourcePage);
+  // Daily learning (DailyLearningPageUi.h), made with the window, its hooks with the navigation.
+  std::unique_ptr<DailyLearningPageUi> m_dailyLearning;
+  // The diary's window side (DiaryPageUi.h), made with the window.
+  std::unique_ptr<DiaryPageUi> m_diary;
   void PollTick();
   Di7Navigation* m_nav = nullptr;
   // The contents pages' host (Di7DlgContentsUi.cpp).
@@ -926,28 +847,13 @@ class CDi7Dlg : public XDialog {
   struct SearchPanelDeleter {
     void operator()(SearchPanel* panel) const;
   };
-  void CreateSearchPanel();
   // Lays the panel's bar out under the top band across the window; returns its height.
   int LayoutSearchBar(int top);
   // "ALL" and "NONE" at the top of the tree's column; returns where the tree begins.
   int PlaceScopeButtons(int x, int top, int width);
   std::unique_ptr<SearchPanel, SearchPanelDeleter> m_search;
-  // The search line's events bound (with the panel), and its state.
-  void BindSearchLine();
-  // The wizard's table read (start-up), and its window made (first use).
-  void LoadSelectWizardLists();
-  void CreateSelectWizard();
-  // The caret of the search line at the end of its text (the poll's hand-over).
-  void PutSearchCaretAtEnd();
-  // The poll's hand-over is about to focus the target: the search line's focus event that
-  // follows is the hand-over's own.
-  void NoteFocusHandOver(wxWindow* target);
-  void FindInPage(bool backwards);
-  struct SearchLineState;
-  struct SearchLineStateDeleter {
-    void operator()(SearchLineState* state) const;
-  };
-  std::unique_ptr<SearchLineState, SearchLineStateDeleter> m_searchLine;
+  // The search line and its launchers (SearchBoxUi.h), made with the window.
+  std::unique_ptr<SearchBoxUi> m_searchBox;
   SearchInputs m_searchInputs;
   BookFileConverter* m_textConvert = nullptr;
   int m_contentTop = 40;  // where the panes and the tree's column begin

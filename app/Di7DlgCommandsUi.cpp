@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/AppSettings.h"
+#include "app/DailyLearningPageUi.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/DictionaryPaneUi.h"
@@ -22,6 +23,7 @@
 #include "app/FavoritesPanelUi.h"
 #include "app/MainServices.h"
 #include "app/PlayerPaneUi.h"
+#include "app/SearchBoxUi.h"
 #include "authoring/ToolHost.h"
 #include "calendar/DailyLearningFiles.h"
 #include "downloads/DownloadedBookHeader.h"
@@ -247,7 +249,7 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void OpenBookEditor(bool keepIfOpen, int bookId) override { m_dlg.OpenBookEditor(keepIfOpen, bookId); }
   void ShowHtmlImprover() override { m_dlg.ShowHtmlImprover(); }
   void ShowContentsPage() override { m_dlg.ShowContentsPage(); }
-  void OpenDailyLearningSettings() override { m_dlg.OpenDailyLearningSettings(); }
+  void OpenDailyLearningSettings() override { m_dlg.DailyLearning().OpenSettings(); }
   void OpenDayInfoStudy(int kind, int dayOffset) override { m_dlg.OpenDayInfoStudy(kind, dayOffset); }
   void ShowStatisticsPage() override { m_dlg.BuildStudyStatisticsPage(nullptr, "", false, m_dlg.GetActivePane(), -1); }
   void ShowDebugPanel() override { m_dlg.ShowDebugPanel(); }
@@ -287,9 +289,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     wxWindow* line = m_dlg.FindWindow(kSearchLineId);
     if (auto* entry = dynamic_cast<wxTextEntry*>(line)) entry->ChangeValue(plat::ToWx(text));
   }
-  void FocusSearchLine() override { m_dlg.FocusSearchLine(); }
-  void MarkSearchLine() override { m_dlg.OnMark(); }
-  void ClearSearchHistory() override { m_dlg.ClearSearchHistory(); }
+  void FocusSearchLine() override { m_dlg.SearchBox().Focus(); }
+  void MarkSearchLine() override { m_dlg.SearchBox().OnMark(); }
+  void ClearSearchHistory() override { m_dlg.SearchBox().ClearHistory(); }
   bool CtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
   bool ShellOpen(const std::string& path) override {
     if (Opener()) return Opener()(path);
@@ -308,8 +310,8 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
   void OpenDownloadsManager() override { m_dlg.OpenDownloadsManager(true); }
-  void OnFind() override { m_dlg.OnFind(); }
-  void StopCurrentSearchTask() override { m_dlg.StopCurrentSearchTask(); }
+  void OnFind() override { m_dlg.SearchBox().OnFind(); }
+  void StopCurrentSearchTask() override { m_dlg.SearchBox().StopCurrentSearchTask(); }
   void ToggleBookProperties() override { m_dlg.ToggleBookProperties(); }
   bool RunBookConfigCopier() override { return m_dlg.RunBookConfigCopier(); }
   bool RunEditorTool(int id, BookInfo* book) override {
@@ -506,7 +508,7 @@ bool CDi7Dlg::OpenUserTextFile(std::string& path, bool noOpen, const char* name)
 }
 
 void CDi7Dlg::OnApply() {
-  SaveSearchState();
+  m_searchBox->SaveState();
   SaveUserConfig();
   RefreshActivePage(1);
 }

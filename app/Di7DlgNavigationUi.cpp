@@ -6,9 +6,12 @@
 #include <wx/utils.h>
 
 #include "app/AppSettings.h"
+#include "app/DailyLearningPageUi.h"
+#include "app/DiaryPageUi.h"
 #include "app/Di7Dlg.h"
 #include "app/MainServices.h"
 #include "app/Navigation.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/NiceTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
@@ -59,7 +62,7 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
                                      int tab, int /*flag*/) {
   if (kind == SpecialPage::kDiary) {
     std::string shown;
-    dlg.BuildDiaryPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
+    dlg.Diary().BuildPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
     return !shown.empty();
   }
   if (kind == SpecialPage::kQuiz) {
@@ -82,13 +85,13 @@ bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std
   if (kind != SpecialPage::kLibraryContents && kind != SpecialPage::kDailyLearning) return false;
   MyCTabCtrl* strip = pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane();
   if (!strip) return false;
-  if (kind == SpecialPage::kDailyLearning) dlg.BuildDailyLearningPage(book, anchor, strip, tab);
+  if (kind == SpecialPage::kDailyLearning) dlg.DailyLearning().BuildPage(book, anchor, strip, tab);
   else dlg.BuildLibraryContentsPage(false, strip, tab);
   return true;
 }
 
 void MainPageCommandTargets::OnDailyLearningCommand(const std::string& command, int pane) {
-  m_dlg.OnDailyLearningCommand(command, m_dlg.GetPane(pane));
+  m_dlg.DailyLearning().OnCommand(command, m_dlg.GetPane(pane));
 }
 
 void MainPageCommandTargets::OnDayInfoCommand(const std::string& command, int /*pane*/) {
@@ -149,7 +152,7 @@ void CDi7Dlg::InitNavigation() {
   if (m_nav) return;
   PollDuties d;
   d.skinTick = [this] { XDialog::OnTimer(kPollTimerId); };
-  d.pollSearch = [this] { PollSearchTask(); };
+  d.pollSearch = [this] { m_searchBox->PollSearchTask(); };
   d.minuteElapsed = [this] { MinuteElapsed(false); };
   d.editorMessage = [this] { ShowEditorSaveNotice(); };
   d.stopTimers = [this] {
@@ -235,14 +238,14 @@ void CDi7Dlg::InitNavigation() {
   }
   // The keys, commands and menus (Di7DlgCommandsUi.cpp).
   InitCommands();
-  InitDailyLearning();
+  m_dailyLearning->Create();
   InitDayInfo();
 }
 
 void CDi7Dlg::DestroyNavigation() {
   SetCommentSource(nullptr);
   DestroyDayInfo();
-  DestroyDailyLearning();
+  m_dailyLearning->Destroy();
   DestroyCommands();
   delete m_nav;
   m_nav = nullptr;

@@ -49,7 +49,7 @@ class MainPageCommandTargets : public RecordingPageCommandTargets {
   // "open_download_manager_" (the page of a book not downloaded yet): the downloads manager on
   // the pane's book with its missing parts marked.
   void OpenDownloadManager() override;
-  // A "mare_" command of the diary page (Di7DlgDiaryUi.cpp).
+  // A "mare_" command of the diary page (DiaryPageUi.cpp).
   void OnDiaryCommand(const std::string& command, int pane) override;
   // The statistics page's six commands, then its rebuild in the active pane
   // (Di7DlgStatisticsUi.cpp).

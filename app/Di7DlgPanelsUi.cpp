@@ -16,6 +16,7 @@
 #include "app/FloatingTreeWnd.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
+#include "app/SearchBoxUi.h"
 #include "app/SettingsRows.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/CodePage.h"
@@ -112,7 +113,7 @@ void CDi7Dlg::CreateSettingsList() {
   });
 
   SettingsListHooks hooks;
-  hooks.setSearchHistorySize = [this](int capacity) { SetSearchHistorySize(capacity); };
+  hooks.setSearchHistorySize = [this](int capacity) { m_searchBox->SetHistorySize(capacity); };
   hooks.applyPlayerSettings = [this](bool relayout) { m_playerPane->ApplySettings(relayout); };
   hooks.refreshActivePage = [this] {
     if (m_startupComplete) RefreshActivePage(1);

@@ -15,6 +15,7 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
 #include "library/BookTable.h"
@@ -135,21 +136,21 @@ void CDi7Dlg::CreateSearchPanel() {
   const struct {
     int id;
     const char* label;
-    void (CDi7Dlg::*handler)();
+    void (SearchBoxUi::*handler)();
   } buttons[] = {
-      {kFindButtonId, "Find", &CDi7Dlg::OnFind},
-      {kNextButtonId, "Next", &CDi7Dlg::OnNext},
-      {kPrevButtonId, "Prev", &CDi7Dlg::OnPrev},
-      {kMarkButtonId, "Mark", &CDi7Dlg::OnMark},
-      {kClearEditButtonId, "ClearEdit", &CDi7Dlg::OnClearEdit},
-      {kSelectBookWizardButtonId, "SelectBookWizard", &CDi7Dlg::OnSelectBookWizard},
+      {kFindButtonId, "Find", &SearchBoxUi::OnFind},
+      {kNextButtonId, "Next", &SearchBoxUi::OnNext},
+      {kPrevButtonId, "Prev", &SearchBoxUi::OnPrev},
+      {kMarkButtonId, "Mark", &SearchBoxUi::OnMark},
+      {kClearEditButtonId, "ClearEdit", &SearchBoxUi::OnClearEdit},
+      {kSelectBookWizardButtonId, "SelectBookWizard", &SearchBoxUi::OnSelectBookWizard},
   };
   for (const auto& b : buttons) {
     auto* button = new wxButton(this, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    button->Bind(wxEVT_BUTTON, [this, handler = b.handler](wxCommandEvent&) { (this->*handler)(); });
+    button->Bind(wxEVT_BUTTON, [this, handler = b.handler](wxCommandEvent&) { (SearchBox().*handler)(); });
     s.bar.push_back(button);
   }
-  BindSearchLine();
+  m_searchBox->Bind();
   s.wholeWord = new wxCheckBox(this, kWholeWordId, "Whole\nworld");
   s.ktivHaser = new wxCheckBox(this, kKtivHaserId, "Ktiv\nHaser");
   s.mergeOverlapped = new wxCheckBox(this, kMergeOverlappedId, wxString::FromUTF8("אחד תוצאות קרובות"));

@@ -16,6 +16,7 @@
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
 #include "app/PlayerPaneUi.h"
+#include "app/SearchBoxUi.h"
 #include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "calendar/ZmanimAlarms.h"
@@ -85,18 +86,18 @@ void CDi7Dlg::InitServices() {
     d.targumBackup = [] { TargumDictionary().BackupTargumDictionary(); };
     d.focusHandOver = [this] {
       // The search line's list keeps the focus while it is dropped down.
-      if (wxWindow* target = g_FocusAfterTimer; target && !IsSearchLineDroppedDown()) {
+      if (wxWindow* target = g_FocusAfterTimer; target && !m_searchBox->IsDroppedDown()) {
         // The window may have gone since it was named: only a live one takes the focus.
         if (IsLiveWindow(target)) {
           m_tree->SetFocus();
-          NoteFocusHandOver(target);
+          m_searchBox->NoteFocusHandOver(target);
           target->SetFocus();
         }
         g_FocusAfterTimer = nullptr;
       }
       if (g_SearchCaretToEndPending) {
         g_SearchCaretToEndPending = false;
-        PutSearchCaretAtEnd();
+        m_searchBox->PutCaretAtEnd();
       }
     };
   }

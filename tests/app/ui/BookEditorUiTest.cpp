@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Di7Dlg.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/lists/MyList.h"
@@ -120,9 +121,9 @@ TEST_F(BookEditorUi, StartUpOpensTheLastBookAndTheWindowsAreMadeOnFirstUse) {
   EXPECT_EQ(editor->Html().Control()->GetValue(), "second");
 
   // The wizard's button: the window made and shown with the fixed entries.
-  dlg_->OnSelectBookWizard();
+  dlg_->SearchBox().OnSelectBookWizard();
   EXPECT_EQ(ChildrenOfKind<FindSelectWizardDlg>(dlg_), 1);
-  FindSelectWizardDlg* wizard = dlg_->SelectWizard();
+  FindSelectWizardDlg* wizard = dlg_->SearchBox().SelectWizard();
   ASSERT_TRUE(WaitFor([&] { return wizard->IsShownOnScreen(); }, 5000));
   EXPECT_EQ(wizard->List()->GetItemCount(), 2);
 }

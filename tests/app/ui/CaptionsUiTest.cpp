@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Di7Dlg.h"
+#include "app/SearchBoxUi.h"
 #include "personal/TextEditorDlg.h"
 #include "search/FindSelectWizardDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -34,7 +35,7 @@ TEST_F(CaptionsUi, NoWindowShowsALatinOnlyCaption) {
   ASSERT_TRUE(WaitFor([&] { return editor->IsShownOnScreen(); }, 5000));
   EXPECT_TRUE(wxtest::LatinOnlyCaptions(editor).empty()) << Joined(wxtest::LatinOnlyCaptions(editor));
 
-  FindSelectWizardDlg* wizard = dlg->SelectWizard();
+  FindSelectWizardDlg* wizard = dlg->SearchBox().SelectWizard();
   ASSERT_NE(wizard, nullptr);
   wizard->Show();
   ASSERT_TRUE(WaitFor([&] { return wizard->IsShownOnScreen(); }, 5000));

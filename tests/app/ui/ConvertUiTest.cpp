@@ -11,6 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/MainCommands.h"
+#include "app/SearchBoxUi.h"
 #include "app/main/EditorToolsWiring.h"
 #include "authoring/BookRewriteDlg.h"
 #include "foundation/messages/UserMessage.h"
@@ -57,7 +58,7 @@ TEST_F(ConvertUi, DebugButtonTogglesThePanelAndPropSetsDebug) {
   // The hidden controls hold their values and are exchanged with the fields.
   EXPECT_EQ(plat::FromWx(wxDynamicCast(panel->FindWindow(1017), wxTextCtrl)->GetValue()), "100");
   wxDynamicCast(panel->FindWindow(1008), wxCheckBox)->SetValue(false);
-  dlg_->RunHiddenCommand(HiddenCommand::kDebugSwitch);
+  dlg_->SearchBox().RunHiddenCommand(HiddenCommand::kDebugSwitch);
   EXPECT_FALSE(panel->m_mergeOverlap);
   for (int id : {1017, 1012, 1006, 1008, 1042, 1067}) EXPECT_FALSE(panel->FindWindow(id)->IsShown()) << id;
 

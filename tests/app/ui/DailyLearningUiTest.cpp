@@ -4,6 +4,7 @@
 // brought forward from the other pane without a rebuild.
 #include <gtest/gtest.h>
 
+#include "app/DailyLearningPageUi.h"
 #include "calendar/DailyLearningBookSettingDlg.h"
 #include "calendar/DailyLearningFiles.h"
 #include "calendar/DailyLearningPage.h"
@@ -102,7 +103,7 @@ TEST_F(DailyLearningUi, TheForwardLinkMovesTheBookAndRebuildsThePageInPlace) {
   const std::string before = g_DailyLearningConfig.SaveToText();
   for (const char* command : {"daily_less_01010_x", "daily_fore_99999_x", "daily_more_", "daily_back_01010_",
                               "daily_fore_01010_a%zz"})
-    EXPECT_EQ(dlg->OnDailyLearningCommand(command, pane), 0) << command;
+    EXPECT_EQ(dlg->DailyLearning().OnCommand(command, pane), 0) << command;
   EXPECT_EQ(g_DailyLearningConfig.SaveToText(), before);
   EXPECT_TRUE(messages_.empty());
 }
@@ -139,7 +140,7 @@ TEST_F(DailyLearningUi, TheDailyIconOfABookPageOpensTheScheduleWithThePage) {
   ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"));
   int opened = 0;
   std::string source;
-  dlg->runDailySettingsDialog = [&](DailyLearningBookSettingDlg& d) {
+  dlg->DailyLearning().runSettingsDialog = [&](DailyLearningBookSettingDlg& d) {
     ++opened;
     source = d.m_SourcePagePath;
     EXPECT_EQ(d.m_Book, GlobalFindBookByUniqueId(kBook));

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Di7Dlg.h"
+#include "app/DiaryPageUi.h"
 #include "calendar/DiaryPage.h"
 #include "calendar/MareTextEditorDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -36,7 +37,7 @@ TEST_F(DiaryUi, TheTodayLinkBringsTheDayIntoView) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   std::string shown;
-  dlg->BuildDiaryPage(&shown, nullptr, "", 0, pane, -1);
+  dlg->Diary().BuildPage(&shown, nullptr, "", 0, pane, -1);
   CHHCtrl* view = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     view = CurrentView(pane);
@@ -84,7 +85,7 @@ TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetActivePane();
   std::string shown;
-  dlg->BuildDiaryPage(&shown, nullptr, "", 0, pane, -1);
+  dlg->Diary().BuildPage(&shown, nullptr, "", 0, pane, -1);
   CHHCtrl* view = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     view = CurrentView(pane);

@@ -15,6 +15,7 @@
 #include "app/Di7Dlg.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/PlugInPanelUi.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/lists/MyListCtrl.h"
 #include "platform/Files.h"
@@ -99,7 +100,7 @@ TEST_F(RightToLeftUi, TheSearchHistoryListsItsEntriesAtTheRight) {
   ASSERT_NE(line, nullptr);
   for (const char* text : {"אור", "ויאמר אלהים"}) {
     line->SetValue(wxString::FromUTF8(text));
-    dlg->AddSearchHistoryEntry();
+    dlg->SearchBox().AddHistoryEntry();
   }
   ASSERT_EQ(line->GetCount(), 2u);
   ASSERT_TRUE(WaitFor([&] { return line->IsShownOnScreen(); }, 3000));

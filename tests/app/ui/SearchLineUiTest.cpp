@@ -17,6 +17,7 @@
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramPaths.h"
@@ -96,7 +97,7 @@ class SearchLineUi : public MainWindowTest<> {
   // A search run from the line as the user runs it (the modal search).
   void Search(const std::string& text) {
     Line()->SetValue(plat::ToWx(text));
-    dlg_->OnFind();
+    dlg_->SearchBox().OnFind();
     Pump(20);
   }
   void Choose(int index) {
@@ -216,7 +217,7 @@ TEST_F(SearchLineUi, AStateWithoutScopeKeepsTheTree) {
   Scope({1001, 1002});
   g_UserSearchesConfig.SetString("CurrentState", "Text", "x");
   g_UserSearchesConfig.SetString("CurrentState", "SelList", "");
-  dlg_->RestoreSearchState();
+  dlg_->SearchBox().RestoreState();
   EXPECT_EQ(Checked(), (std::vector<int>{1001, 1002}));
   EXPECT_EQ(LineText(), "x");
 }
@@ -226,14 +227,14 @@ TEST_F(SearchLineUi, ClearingAsksAndOnYesRemovesThePastSearchesFromTheFile) {
   for (const char* text : {"ברא", "ויכלו", "השמים"}) Search(H(text));
   for (int answer : {kIdNo, kIdCancel}) {
     answer_ = answer;
-    dlg_->ClearSearchHistory();
+    dlg_->SearchBox().ClearHistory();
     EXPECT_EQ(Saved().GetInt("General", "Size"), 3) << answer;
     EXPECT_EQ(ListTexts().size(), 3u);
   }
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_NE(messages_[0].find(H("האם אתה בטוח שברצונך למחוק את היסטורית החיפוש ?")), std::string::npos);
   answer_ = kIdYes;
-  dlg_->ClearSearchHistory();
+  dlg_->SearchBox().ClearHistory();
   ConfigFile f = Saved();
   EXPECT_EQ(f.GetInt("General", "Size"), 0);
   EXPECT_EQ(f.GetInt("General", "FirstIndex"), 0);
@@ -247,14 +248,14 @@ TEST_F(SearchLineUi, NoHistoryKeepsOnlyTheEmptyItem) {
   Start();
   Search(H("ברא"));
   g_HistorySize = 0;
-  dlg_->SetSearchHistorySize(0);
+  dlg_->SearchBox().SetHistorySize(0);
   EXPECT_EQ(ListTexts(), std::vector<std::string>{""});
   Search(H("ויכלו"));
   EXPECT_EQ(ListTexts(), std::vector<std::string>{""});
   EXPECT_EQ(Saved().GetInt("General", "MaxHistorySize"), 0);
   // And back to a capacity: searches are kept again.
   g_HistorySize = 5;
-  dlg_->SetSearchHistorySize(5);
+  dlg_->SearchBox().SetHistorySize(5);
   Search(H("ויכלו"));
   EXPECT_EQ(ListTexts(), std::vector<std::string>{H("ויכלו")});
 }
@@ -303,7 +304,7 @@ TEST_F(SearchLineUi, TheModeMenuOpensOnlyForTheMouse) {
   EXPECT_EQ(plat::FromWx(button->GetLabel()), g_SearchModeNames[7]);
   // Closing the menu without a choice leaves the mode.
   SetMainMenuTracker([](const std::vector<MenuEntry>&) { return 0; });
-  dlg_->OnSearchModeButton(true, wxPoint(10, 10));
+  dlg_->SearchBox().OnModeButton(true, wxPoint(10, 10));
   EXPECT_EQ(dlg_->CurrentSearchInputs().mode, 7);
 }
 
@@ -312,7 +313,7 @@ TEST_F(SearchLineUi, WhileTheListIsDownTheTimerLeavesTheFocusThere) {
   wxCommandEvent down(wxEVT_COMBOBOX_DROPDOWN, CDi7Dlg::kSearchLineId);
   down.SetEventObject(Line());
   Line()->GetEventHandler()->ProcessEvent(down);
-  EXPECT_TRUE(dlg_->IsSearchLineDroppedDown());
+  EXPECT_TRUE(dlg_->SearchBox().IsDroppedDown());
   wxWindow* other = dlg_->FindWindow(CDi7Dlg::kFindButtonId);
   g_FocusAfterTimer = other;
   const std::int64_t ticks = dlg_->PollTicks();
@@ -321,7 +322,7 @@ TEST_F(SearchLineUi, WhileTheListIsDownTheTimerLeavesTheFocusThere) {
   wxCommandEvent up(wxEVT_COMBOBOX_CLOSEUP, CDi7Dlg::kSearchLineId);
   up.SetEventObject(Line());
   Line()->GetEventHandler()->ProcessEvent(up);
-  EXPECT_FALSE(dlg_->IsSearchLineDroppedDown());
+  EXPECT_FALSE(dlg_->SearchBox().IsDroppedDown());
   // Closing the list puts the focus into the line.
   EXPECT_EQ(g_FocusAfterTimer, nullptr);
   ASSERT_TRUE(WaitFor([&] {
@@ -364,22 +365,22 @@ TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
   dlg_->CurrentSearchInputs().mode = 1;
   dlg_->ShowSearchInputs();
   Line()->ChangeValue(plat::ToWx(H("הארץ אלהים השמים")));
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(g_SearchWordCount, 3);
   EXPECT_EQ(Script(view, "getSelection().toString()"), H("אלהים"));
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(Script(view, "getSelection().toString()"), H("השמים"));
-  dlg_->OnPrev();
+  dlg_->SearchBox().OnPrev();
   EXPECT_EQ(Script(view, "getSelection().toString()"), H("אלהים"));
   // One word: the line's prepared text itself, a phrase with its blank.
   Script(view, "getSelection().removeAllRanges()");
   Line()->ChangeValue(plat::ToWx(H("\"השמים ואת\"")));
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(g_SearchWordCount, 1);
   EXPECT_EQ(Script(view, "getSelection().toString()"), H("השמים ואת"));
 
   Line()->ChangeValue(plat::ToWx(H("ויכלו ברא")));
-  dlg_->OnMark();
+  dlg_->SearchBox().OnMark();
   EXPECT_EQ(g_MarkedWordCount, 0);
   ASSERT_TRUE(WaitFor([&] {
     CHHCtrl* v = CurrentView(pane);
@@ -389,7 +390,7 @@ TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
   // The state was saved by the rebuild.
   EXPECT_STREQ(Saved().GetString("CurrentState", "Text"), H("ויכלו ברא").c_str());
   // ClearEdit empties the line and the search text.
-  dlg_->OnClearEdit();
+  dlg_->SearchBox().OnClearEdit();
   EXPECT_EQ(LineText(), "");
   EXPECT_EQ(dlg_->CurrentSearchInputs().text, "");
 }
@@ -419,18 +420,18 @@ TEST_F(SearchLineUi, NextFindsAnUnpointedWordInAPointedPage) {
     return Script(view, "(function(){var s=getSelection().toString();"
                         "return s.replace(/[\\u0591-\\u05C7]/g,'')+'|'+s.length;})()");
   };
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(selected(), H("ויאמר") + "|10");
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(selected(), H("ויאמר") + "|9");
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(selected(), H("ויאמר") + "|5");
-  dlg_->OnPrev();
+  dlg_->SearchBox().OnPrev();
   EXPECT_EQ(selected(), H("ויאמר") + "|9");
   // A word of two letters, the last with its marks: "אור" over "א֑וֹר".
   Script(view, "getSelection().removeAllRanges()");
   Line()->ChangeValue(plat::ToWx(H("אור")));
-  dlg_->OnNext();
+  dlg_->SearchBox().OnNext();
   EXPECT_EQ(selected(), H("אור") + "|5");
 }
 
@@ -439,9 +440,9 @@ TEST_F(SearchLineUi, NextFindsAnUnpointedWordInAPointedPage) {
 class BookListWizardUi : public SearchLineUi {
  protected:
   FindSelectWizardDlg* Wizard() {
-    dlg_->OnSelectBookWizard();
+    dlg_->SearchBox().OnSelectBookWizard();
     Pump(50);
-    return dlg_->SelectWizard();
+    return dlg_->SearchBox().SelectWizard();
   }
   std::vector<std::string> Rows(FindSelectWizardDlg* w) {
     std::vector<std::string> rows;
@@ -491,7 +492,7 @@ TEST_F(BookListWizardUi, UserListsAreNumberedSavedRenamedAndDeleted) {
   EXPECT_EQ(SavedUserConfig().GetInt("BooksList", "Size"), 3);
   // A new list is selected and editable.
   EXPECT_EQ(w->SelectedRow(), 4);
-  EXPECT_TRUE(dlg_->SelectWizard()->FindWindow(FindSelectWizardDlg::kRemoveListId)->IsEnabled());
+  EXPECT_TRUE(dlg_->SearchBox().SelectWizard()->FindWindow(FindSelectWizardDlg::kRemoveListId)->IsEnabled());
   w->SelectRow(3);
   w->OnRemoveList();
   EXPECT_EQ(w->SelectedRow(), 3);
@@ -557,11 +558,11 @@ TEST_F(BookListWizardUi, ProgramListsNeedDeveloperModeAndCtrl) {
 
 TEST_F(BookListWizardUi, TheWizardButtonShowsItAndOkHidesIt) {
   Start();
-  ASSERT_NE(dlg_->SelectWizard(), nullptr);
-  EXPECT_FALSE(dlg_->SelectWizard()->IsShown());
+  ASSERT_NE(dlg_->SearchBox().SelectWizard(), nullptr);
+  EXPECT_FALSE(dlg_->SearchBox().SelectWizard()->IsShown());
   Press(CDi7Dlg::kSelectBookWizardButtonId);
   Pump(50);
-  FindSelectWizardDlg* w = dlg_->SelectWizard();
+  FindSelectWizardDlg* w = dlg_->SearchBox().SelectWizard();
   EXPECT_TRUE(w->IsShown());
   wxWindow* ok = w->FindWindow(wxID_OK);
   ASSERT_NE(ok, nullptr);

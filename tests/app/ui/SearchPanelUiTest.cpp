@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Di7Dlg.h"
+#include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
@@ -292,7 +293,7 @@ TEST_F(SearchPanelUi, HiddenWordsSwitchTheirModes) {
   Start();
   MessageCatcher catcher;
   g_UserHiddenBooksPath = plat::JoinPath(temp_.Path(), "missing/UserHiddenBooks.txt");
-  dlg_->RunHiddenCommand(HiddenCommand::kLockHiddenBooks);
+  dlg_->SearchBox().RunHiddenCommand(HiddenCommand::kLockHiddenBooks);
   ASSERT_EQ(catcher.Messages().size(), 1u);
   EXPECT_EQ(catcher.Messages()[0], "ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
   const std::string cwd = plat::CurrentFolder();
@@ -300,15 +301,15 @@ TEST_F(SearchPanelUi, HiddenWordsSwitchTheirModes) {
   const std::string marker = plat::JoinPath(temp_.Path(), "debug.txt");
   const bool wasDebug = g_DebugMode;
   g_DebugMode = false;
-  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  dlg_->SearchBox().RunHiddenCommand(HiddenCommand::kDeveloperMode);
   EXPECT_TRUE(g_DebugMode);
   EXPECT_TRUE(plat::FileExists(marker));
-  dlg_->RunHiddenCommand(HiddenCommand::kDeveloperMode);
+  dlg_->SearchBox().RunHiddenCommand(HiddenCommand::kDeveloperMode);
   EXPECT_FALSE(g_DebugMode);
   EXPECT_FALSE(plat::FileExists(marker));
   plat::SetCurrentFolder(cwd);
   g_DebugMode = wasDebug;
-  dlg_->RunHiddenCommand(HiddenCommand::kShowOrButton);
+  dlg_->SearchBox().RunHiddenCommand(HiddenCommand::kShowOrButton);
   EXPECT_TRUE(dlg_->FindWindow(CDi7Dlg::kOrButtonId)->IsShown());
   Press(CDi7Dlg::kOrButtonId);
   EXPECT_TRUE(Called("OnToraOrReport()"));

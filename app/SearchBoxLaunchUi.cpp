@@ -1,5 +1,6 @@
-// The main window's side of starting a search: the search line submitted, and the search run
-// behind the modal progress dialog, its results page shown in the active pane.
+// The search box's side of starting a search: the search line submitted, its hidden command
+// words, and the search run behind the modal progress dialog or queued as a task of its own tab,
+// its results page shown in the active pane.
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+
+#include "app/SearchBoxUi.h"
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
@@ -34,9 +37,9 @@
 #include "search/SearchTaskQueue.h"
 #include "search/ThreadsSearchManager.h"
 
-void CDi7Dlg::OnFind() { StartSearch(); }
+void SearchBoxUi::OnFind() { StartSearch(); }
 
-void CDi7Dlg::StartSearch() {
+void SearchBoxUi::StartSearch() {
   if (!g_NewFindInterface) {
     RunModalSearch();
     return;
@@ -45,29 +48,29 @@ void CDi7Dlg::StartSearch() {
   StartSearchTask();
 }
 
-void CDi7Dlg::RememberFocusControl(int id) {
-  if (wxWindow* w = FindWindow(id)) g_FocusAfterTimer = w;
+void SearchBoxUi::RememberFocusControl(int id) {
+  if (wxWindow* w = window_.FindWindow(id)) g_FocusAfterTimer = w;
 }
 
-std::string CDi7Dlg::SearchLineText() const {
-  wxWindow* w = FindWindow(kSearchLineId);
-  auto* line = dynamic_cast<wxComboBox*>(w);
+std::string SearchBoxUi::Text() const {
+  wxComboBox* line = Line();
   return line ? plat::FromWx(line->GetValue()) : std::string();
 }
 
-bool CDi7Dlg::SubmitSearchLine() {
-  if (!m_search) CreateSearchPanel();
+bool SearchBoxUi::Submit() {
+  window_.CreateSearchPanel();
   // The prepared text goes into the hidden edit the parser reads; the search line keeps the
   // text as typed.
-  const std::string prepared = PrepareSearchText(SearchLineText());
-  m_searchInputs.text = prepared;
-  if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(kSearchTextId))) edit->ChangeValue(plat::ToWx(prepared));
+  const std::string prepared = PrepareSearchText(Text());
+  window_.CurrentSearchInputs().text = prepared;
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(window_.FindWindow(CDi7Dlg::kSearchTextId)))
+    edit->ChangeValue(plat::ToWx(prepared));
   const HiddenCommand command = MatchHiddenCommandWord(prepared, wxGetKeyState(WXK_CONTROL));
   if (command != HiddenCommand::kNone) {
     RunHiddenCommand(command);
     return false;
   }
-  return ParseSearchText();
+  return window_.ParseSearchText();
 }
 
 namespace {
@@ -104,44 +107,44 @@ bool BeginSearchPage(ThreadsSearchManager& m, const std::string& typed, BookTree
 
 }  // namespace
 
-void CDi7Dlg::RunHiddenCommand(HiddenCommand command) {
+void SearchBoxUi::RunHiddenCommand(HiddenCommand command) {
   auto clearSearchText = [this] {
-    m_searchInputs.text.clear();
-    ShowSearchInputs();
+    window_.CurrentSearchInputs().text.clear();
+    window_.ShowSearchInputs();
   };
   const std::string folder = plat::CurrentFolder();
   switch (command) {
     case HiddenCommand::kNone:
       return;
     case HiddenCommand::kShowOrButton:
-      ShowHiddenButton(this, kOrButtonId);
+      ShowHiddenButton(&window_, CDi7Dlg::kOrButtonId);
       return;
     case HiddenCommand::kDebugSwitch:
     case HiddenCommand::kBookProperties:
       g_Debug = true;
       clearSearchText();
-      if (m_settingsPanel) m_settingsPanel->TransferDataFromWindow();
-      ShowHiddenButton(this, kDebugButtonId);
-      if (command == HiddenCommand::kBookProperties) ToggleBookProperties();
+      if (SettingsGld* panel = window_.SettingsPanel()) panel->TransferDataFromWindow();
+      ShowHiddenButton(&window_, CDi7Dlg::kDebugButtonId);
+      if (command == HiddenCommand::kBookProperties) window_.ToggleBookProperties();
       return;
     case HiddenCommand::kCoEditorMode: {
       const std::string marker = plat::JoinPath(folder, kCoEditorMarker);
       if (!g_CoEditorMode) {
         ShowUserMessage(cp1255::W("ברוך הבא שותף יקר"));
         g_CoEditorMode = true;
-        ShowSkinObject("maint", true);
+        window_.ShowSkinObject("maint", true);
         plat::WriteFileAtomic(marker, "coeditor\r\n");
       } else {
         plat::RemoveFile(marker);
         g_CoEditorMode = false;
-        ShowSkinObject("maint", false);
+        window_.ShowSkinObject("maint", false);
       }
       return;
     }
     case HiddenCommand::kIsiloMode:
       g_IsiloMode = !g_IsiloMode;
       ShowUserMessage(g_IsiloMode ? cp1255::W("ISILO ברוך הבא - נכנסת למוד") : cp1255::W("ISILO יצאת ממוד"));
-      RefreshActivePage(1);
+      window_.RefreshActivePage(1);
       return;
     case HiddenCommand::kLockHiddenBooks:
     case HiddenCommand::kUnlockHiddenBooks: {
@@ -157,34 +160,34 @@ void CDi7Dlg::RunHiddenCommand(HiddenCommand command) {
       const std::string marker = plat::JoinPath(folder, kDeveloperMarker);
       if (!g_DebugMode) {
         g_DebugMode = g_DebugModeAtStart = g_Debug = true;
-        ShowSkinObject("maint", true);
+        window_.ShowSkinObject("maint", true);
         plat::WriteFileAtomic(marker, "");
       } else {
         plat::RemoveFile(marker);
         g_DebugMode = g_DebugModeAtStart = g_Debug = false;
-        ShowSkinObject("maint", g_CoEditorMode);
+        window_.ShowSkinObject("maint", g_CoEditorMode);
       }
       return;
     }
     case HiddenCommand::kLnkMode:
       g_LnkMode = g_LnkMode ? 0 : 1;
-      ShowLnkButton(true);
+      window_.ShowLnkButton(true);
       clearSearchText();
-      RefreshActivePage(1);
+      window_.RefreshActivePage(1);
       return;
     case HiddenCommand::kDictionarySetUp:
       clearSearchText();
-      ShowSetDictionaryDlg();
+      window_.ShowSetDictionaryDlg();
       return;
   }
 }
 
-void CDi7Dlg::RunModalSearch() {
-  MyCTabCtrl* pane = GetActivePane();
+void SearchBoxUi::RunModalSearch() {
+  MyCTabCtrl* pane = window_.GetActivePane();
   if (pane && IsSearchTaskTitle(pane->GetTabTitle(-1)) && !g_OpenNextPageInNewTab) return;
-  RememberFocusControl(kSearchLineId);
-  const std::string typed = SearchLineText();
-  if (!SubmitSearchLine()) return;
+  RememberFocusControl(CDi7Dlg::kSearchLineId);
+  const std::string typed = Text();
+  if (!Submit()) return;
   if (!g_ModalSearchManager) g_ModalSearchManager = new (std::nothrow) ThreadsSearchManager;
   if (!g_ModalSearchManager) return;
   std::unique_ptr<ThreadsSearchManager> owner(g_ModalSearchManager);
@@ -194,12 +197,12 @@ void CDi7Dlg::RunModalSearch() {
     g_ModalSearchManager = nullptr;
   };
   m.pagePath = MakeTempHtmlPath();
-  BookTreeAccess& tree = BookTreeView();
+  BookTreeAccess& tree = window_.BookTreeView();
   if (!BeginSearchPage(m, typed, tree)) {
     release();
     return;
   }
-  AddSearchHistoryEntry();
+  AddHistoryEntry();
   const int workers = SearchWorkerCountForThisMachine();
   m.booksInScope = AssignScopeToWorkers(tree, workers);
   m.CopyScope();
@@ -207,14 +210,14 @@ void CDi7Dlg::RunModalSearch() {
   m.taskNumber = GetNextSearchTaskNumber();
   m.tabTitle = SearchTaskTabTitle(m.taskNumber);
   m.searchText = typed;
-  m.shortTitle = SearchShortTitle(m_searchInputs.text);
+  m.shortTitle = SearchShortTitle(window_.CurrentSearchInputs().text);
   m.state = 1;
   g_SearchProgressDone = false;
   g_SearchProgress = 0;
   ModalSearchProgress progress;
   SetSearchProgressService(&progress);
   if (m.Start(workers, &m.page)) {
-    ProgressBarDlg dlg(this);
+    ProgressBarDlg dlg(&window_);
     dlg.DoModal();
   }
   // The dialog closes once the workers have ended; a failed start has none to wait for.
@@ -229,11 +232,11 @@ void CDi7Dlg::RunModalSearch() {
     ShowTempWriteFailure();
     return;
   }
-  Navigate(path, title, true);
-  EnsureNewPageTab();
+  window_.Navigate(path, title, true);
+  window_.EnsureNewPageTab();
 }
 
-void CDi7Dlg::StopCurrentSearchTask() {
+void SearchBoxUi::StopCurrentSearchTask() {
   if (g_SearchTaskHead) g_SearchTaskHead->manager->Stop();
 }
 
@@ -259,23 +262,23 @@ static void ShowSearchStatus(CDi7Dlg& dlg, ThreadsSearchManager& m, bool findTab
   g_SearchResultsShown = false;
 }
 
-void CDi7Dlg::StartSearchTask() {
-  MyCTabCtrl* pane = GetActivePane();
+void SearchBoxUi::StartSearchTask() {
+  MyCTabCtrl* pane = window_.GetActivePane();
   if (pane && IsSearchTaskTitle(pane->GetTabTitle(-1)) && !g_OpenNextPageInNewTab) return;
-  RememberFocusControl(kSearchLineId);
-  const std::string typed = SearchLineText();
+  RememberFocusControl(CDi7Dlg::kSearchLineId);
+  const std::string typed = Text();
   const int number = GetNextSearchTaskNumber();
-  if (!SubmitSearchLine()) return;
+  if (!Submit()) return;
   ThreadsSearchManager* added = AddSearchTask();
   if (!added) return;
   ThreadsSearchManager& m = *added;
   m.pagePath = MakeTempHtmlPath("TempHtml_Task" + std::to_string(number));
-  BookTreeAccess& tree = BookTreeView();
+  BookTreeAccess& tree = window_.BookTreeView();
   if (!BeginSearchPage(m, typed, tree)) {
     RemoveNewestSearchTask();
     return;
   }
-  AddSearchHistoryEntry();
+  AddHistoryEntry();
   // The scope is taken now: the task searches the books checked at this moment.
   m.booksInScope = AssignScopeToWorkers(tree, SearchWorkerCountForThisMachine());
   m.CopyScope();
@@ -283,39 +286,39 @@ void CDi7Dlg::StartSearchTask() {
   m.taskNumber = number;
   m.tabTitle = SearchTaskTabTitle(number);
   m.searchText = typed;
-  m.shortTitle = SearchShortTitle(m_searchInputs.text);
+  m.shortTitle = SearchShortTitle(window_.CurrentSearchInputs().text);
   m.state = 0;
-  ShowSearchStatus(*this, m, false);
+  ShowSearchStatus(window_, m, false);
   if (g_SearchTaskCount == 1) PollSearchTask();
-  EnsureNewPageTab();
+  window_.EnsureNewPageTab();
 }
 
-void CDi7Dlg::PollSearchTask() {
+void SearchBoxUi::PollSearchTask() {
   if (!g_SearchTaskHead || g_AppClosing) return;
   ThreadsSearchManager& m = *g_SearchTaskHead->manager;
   if (m.state == 0) {
     m.state = 1;
     if (!m.Start(SearchWorkerCountForThisMachine(), &m.page)) m.Stop();
     g_OpenNextPageInNewTab = false;
-    ShowSearchStatus(*this, m, true);
+    ShowSearchStatus(window_, m, true);
     return;
   }
   if (!m.IsFinished()) {
     if (plat::WallTime() - m.statusTime < 1) return;
-    if (!FindPageByTitle(m.tabTitle, false)) {
+    if (!window_.FindPageByTitle(m.tabTitle, false)) {
       // The user closed the task's tab: the search stops, and its page is dropped.
       m.Stop();
       m.statusTime = plat::WallTime();
       return;
     }
-    ShowSearchStatus(*this, m, true);
+    ShowSearchStatus(window_, m, true);
     return;
   }
   g_OpenNextPageInNewTab = false;
   m.state = 2;
   MyCTabCtrl* pane = nullptr;
   int tab = -1;
-  if (!FindPageByTitle(m.tabTitle, false, &pane, &tab)) {
+  if (!window_.FindPageByTitle(m.tabTitle, false, &pane, &tab)) {
     m.page.EndPage(false);
     RemoveFinishedSearchTask();
     return;
@@ -326,6 +329,6 @@ void CDi7Dlg::PollSearchTask() {
   RemoveFinishedSearchTask();
   if (!written) return;
   g_SearchResultsShown = true;
-  Navigate(path, title, false, pane, tab);
+  window_.Navigate(path, title, false, pane, tab);
   g_SearchResultsShown = false;
 }

@@ -1,7 +1,11 @@
 // The diary in the main window: its page in a pane, its in-page commands, the popup menus,
 // the Ctrl key and its two dialogs. The diary itself (model, files, page, blocks, charts and
 // commands) is calendar/Diary.h and calendar/DiaryPage.h; this is its window side.
+#include "app/DiaryPageUi.h"
+
 #include <wx/utils.h>
+
+#include <memory>
 
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
@@ -86,72 +90,77 @@ class DiaryWindowHost : public DiaryHost {
   }
 };
 
-DiaryWindowHost& HostFor(CDi7Dlg* dlg) {
-  static DiaryWindowHost host;
-  host.dlg = dlg;
-  SetDiaryHost(&host);
-  return host;
-}
-
 }  // namespace
 
-std::string* CDi7Dlg::BuildDiaryPage(std::string* out, BookInfo* book, const std::string& /*anchor*/, int /*flag*/,
+DiaryPageUi::DiaryPageUi(CDi7Dlg& window) : window_(window) {
+  auto host = std::make_unique<DiaryWindowHost>();
+  host->dlg = &window;
+  host_ = std::move(host);
+}
+
+DiaryPageUi::~DiaryPageUi() {
+  if (GetDiaryHost() == host_.get()) SetDiaryHost(nullptr);
+}
+
+void DiaryPageUi::InstallHost() { SetDiaryHost(host_.get()); }
+
+std::string* DiaryPageUi::BuildPage(std::string* out, BookInfo* book, const std::string& /*anchor*/, int /*flag*/,
                                      MyCTabCtrl* pane, int tab) {
-  HostFor(this);
-  ::BuildDiaryPage(out, book, pane ? PaneIndex(pane) : -1, tab);
+  InstallHost();
+  ::BuildDiaryPage(out, book, pane ? window_.PaneIndex(pane) : -1, tab);
   return out;
 }
 
-void CDi7Dlg::OnDiaryCommand(const char* command, MyCTabCtrl* pane, int /*flag*/) {
-  HostFor(this);
-  ::OnDiaryCommand(command ? command : "", pane ? PaneIndex(pane) : -1);
+void DiaryPageUi::OnCommand(const char* command, MyCTabCtrl* pane, int /*flag*/) {
+  InstallHost();
+  ::OnDiaryCommand(command ? command : "", pane ? window_.PaneIndex(pane) : -1);
 }
 
-void CDi7Dlg::RefreshDiary(int mode, MyCTabCtrl* pane) {
-  HostFor(this);
-  ::RefreshDiary(mode, pane ? PaneIndex(pane) : -1);
+void DiaryPageUi::Refresh(int mode, MyCTabCtrl* pane) {
+  InstallHost();
+  ::RefreshDiary(mode, pane ? window_.PaneIndex(pane) : -1);
 }
 
-bool CDi7Dlg::EditDiaryText(int cell) {
-  HostFor(this);
+bool DiaryPageUi::EditText(int cell) {
+  InstallHost();
   return ::EditDiaryText(cell);
 }
 
-void CDi7Dlg::SetDiaryGrade(int cell, int grade) {
-  HostFor(this);
+void DiaryPageUi::SetGrade(int cell, int grade) {
+  InstallHost();
   ::SetDiaryGrade(cell, grade);
 }
 
-bool CDi7Dlg::ChooseDiaryLayout() {
-  HostFor(this);
+bool DiaryPageUi::ChooseLayout() {
+  InstallHost();
   return ::ChooseDiaryLayout();
 }
 
-bool CDi7Dlg::ChooseDiaryPeriod() {
-  HostFor(this);
+bool DiaryPageUi::ChoosePeriod() {
+  InstallHost();
   return ::ChooseDiaryPeriod();
 }
 
-bool CDi7Dlg::ChooseDiaryYear() {
-  HostFor(this);
+bool DiaryPageUi::ChooseYear() {
+  InstallHost();
   return ::ChooseDiaryYear();
 }
 
-bool CDi7Dlg::EditDiarySettings() {
-  HostFor(this);
+bool DiaryPageUi::EditSettings() {
+  InstallHost();
   return ::EditDiarySettings();
 }
 
-void CDi7Dlg::InitDiary() { ::InitDiary(); }
-bool CDi7Dlg::LoadDiarySettings() { return ::LoadDiarySettings(); }
-bool CDi7Dlg::SaveDiarySettings() { return ::SaveDiarySettings(); }
-void CDi7Dlg::ParseDiarySettings() { ::ParseDiarySettings(); }
-bool CDi7Dlg::ReadDiaryYear(int year) { return ::ReadDiaryYear(year); }
-void CDi7Dlg::WriteDiaryYear(int year) { ::WriteDiaryYear(year); }
-bool CDi7Dlg::IsDiaryDayEmpty(const HebrewDate& day) { return ::IsDiaryDayEmpty(day); }
+void DiaryPageUi::Init() { ::InitDiary(); }
+bool DiaryPageUi::LoadSettings() { return ::LoadDiarySettings(); }
+bool DiaryPageUi::SaveSettings() { return ::SaveDiarySettings(); }
+void DiaryPageUi::ParseSettings() { ::ParseDiarySettings(); }
+bool DiaryPageUi::ReadYear(int year) { return ::ReadDiaryYear(year); }
+void DiaryPageUi::WriteYear(int year) { ::WriteDiaryYear(year); }
+bool DiaryPageUi::IsDayEmpty(const HebrewDate& day) { return ::IsDiaryDayEmpty(day); }
 
 // ---- The in-page commands and the special book ---------------------------------------------
 
 void MainPageCommandTargets::OnDiaryCommand(const std::string& command, int pane) {
-  m_dlg.OnDiaryCommand(command.c_str(), m_dlg.GetPane(pane));
+  m_dlg.Diary().OnCommand(command.c_str(), m_dlg.GetPane(pane));
 }

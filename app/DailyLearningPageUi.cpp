@@ -1,7 +1,9 @@
-// The main window's side of daily learning: the daily-learning page into a pane, the day's
-// advance, the "daily_" commands of the page and of a book's daily icon, the ordering and
-// restoring lists, and the schedule dialog of the shown book. The files, the page and the
-// schedule steps are the calendar's (calendar/DailyLearning*.h).
+// The window side of daily learning: the daily-learning page into a pane, the day's advance,
+// the "daily_" commands of the page and of a book's daily icon, the ordering and restoring
+// lists, and the schedule dialog of the shown book. The files, the page and the schedule steps
+// are the calendar's (calendar/DailyLearning*.h).
+#include "app/DailyLearningPageUi.h"
+
 #include <wx/utils.h>
 
 #include <string>
@@ -46,25 +48,29 @@ DailyPageLook PageLookFromSettings() {
 
 }  // namespace
 
-void CDi7Dlg::InitDailyLearning() {
+DailyLearningPageUi::DailyLearningPageUi(CDi7Dlg& window) : window_(window) {}
+
+DailyLearningPageUi::~DailyLearningPageUi() = default;
+
+void DailyLearningPageUi::Create() {
   SetDailyPageLookSource(PageLookFromSettings);
-  SetDailyLearningPageRefreshHook([this] { return ActivateDailyLearningPage(true); });
+  SetDailyLearningPageRefreshHook([this] { return ActivatePage(true); });
 }
 
-void CDi7Dlg::DestroyDailyLearning() {
+void DailyLearningPageUi::Destroy() {
   SetDailyLearningPageRefreshHook(nullptr);
   SetDailyPageLookSource(nullptr);
 }
 
 // ---- The page --------------------------------------------------------------------------------
 
-void CDi7Dlg::BuildDailyLearningPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab) {
+void DailyLearningPageUi::BuildPage(BookInfo* book, const std::string& anchor, MyCTabCtrl* pane, int tab) {
   g_OpenNextPageInNewTab = g_OpeningStartupPages;
   if (!g_RefreshingCurrentPage) {
-    const bool advanced = CheckDailyAdvance();
-    if (ActivateDailyLearningPage(advanced)) return;
+    const bool advanced = CheckAdvance();
+    if (ActivatePage(advanced)) return;
   }
-  if (!pane) pane = GetActivePane();
+  if (!pane) pane = window_.GetActivePane();
   const std::string path = DailyLearningPagePath();
   if (!WriteDailyLearningPage(path, g_DailyLearningConfig, g_DailyLearningDataFolder, PageLookFromSettings(),
                               DefaultDailyBookLookup())) {
@@ -73,44 +79,44 @@ void CDi7Dlg::BuildDailyLearningPage(BookInfo* book, const std::string& anchor, 
   }
   if (!book) book = GlobalFindBookByUniqueId(kDailyLearningBookId);
   PageSource source{book ? book->owner : nullptr, book};
-  Navigate(path, DailyLearningPageTitle(), !anchor.empty(), pane, tab, &source);
+  window_.Navigate(path, DailyLearningPageTitle(), !anchor.empty(), pane, tab, &source);
   if (pane)
     if (TabPage* page = pane->GetPage(-1); page && page->GetView()) page->GetView()->SetJumpAnchor("");
   SaveDailyLearningConfig();
   ::SetBusyCursor(true);
 }
 
-bool CDi7Dlg::WriteDailyBookBlock(BookInfo* book, HtmlReport& page, bool first) {
+bool DailyLearningPageUi::WriteBookBlock(BookInfo* book, HtmlReport& page, bool first) {
   return book && ::WriteDailyBookBlock(page, *book, first, g_DailyLearningConfig, g_DailyLearningDataFolder,
                                        PageLookFromSettings());
 }
 
-std::string CDi7Dlg::GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next) {
+std::string DailyLearningPageUi::GetTodaysPortion(BookInfo* book, std::string& prev, std::string& next) {
   if (!book) return {};
   return ::GetTodaysPortion(*book, g_DailyLearningConfig, g_DailyLearningDataFolder, prev, next);
 }
 
-std::string CDi7Dlg::PrepareDailyPortionHtml(const std::string& portion, BookInfo* /*book*/) {
+std::string DailyLearningPageUi::PreparePortionHtml(const std::string& portion, BookInfo* /*book*/) {
   return ::PrepareDailyPortionHtml(portion, g_GlobalHearaPrefix);
 }
 
-bool CDi7Dlg::CheckDailyAdvance() {
+bool DailyLearningPageUi::CheckAdvance() {
   if (DailyAdvanceDue(g_DailyLearningConfig, g_DailyAdvance, TodayAsNumber())) {
-    MoveAllDailyBooks(false);
+    MoveAllBooks(false);
     return true;
   }
-  return keyHeld ? keyHeld(WXK_CONTROL) : IsCtrlHeldNow();
+  return window_.keyHeld ? window_.keyHeld(WXK_CONTROL) : IsCtrlHeldNow();
 }
 
-bool CDi7Dlg::ActivateDailyLearningPage(bool refresh) {
-  for (MyCTabCtrl* pane : {m_lower, m_upper}) {
+bool DailyLearningPageUi::ActivatePage(bool refresh) {
+  for (MyCTabCtrl* pane : {window_.GetPane(1), window_.GetPane(0)}) {
     int tab = -1;
-    if (!FindPageByBookIdInPane(kDailyLearningBookId, false, pane, &tab)) continue;
+    if (!window_.FindPageByBookIdInPane(kDailyLearningBookId, false, pane, &tab)) continue;
     pane->SetCurSel(tab);
-    LayoutPanes(false);
-    if (pane != GetActivePane()) g_UserActivitySeen = true;
-    SetActivePane(pane, tab);
-    if (refresh) RefreshActivePage(1);
+    window_.LayoutPanes(false);
+    if (pane != window_.GetActivePane()) g_UserActivitySeen = true;
+    window_.SetActivePane(pane, tab);
+    if (refresh) window_.RefreshActivePage(1);
     return true;
   }
   return false;
@@ -118,26 +124,26 @@ bool CDi7Dlg::ActivateDailyLearningPage(bool refresh) {
 
 // ---- The commands ----------------------------------------------------------------------------
 
-bool CDi7Dlg::RunDailySettings(BookInfo* book, const std::string& sourcePage) {
+bool DailyLearningPageUi::RunSettings(BookInfo* book, const std::string& sourcePage) {
   if (!book) return false;
-  DailyLearningBookSettingDlg dlg(this);
+  DailyLearningBookSettingDlg dlg(&window_);
   dlg.m_Book = book;
   dlg.m_SourcePagePath = sourcePage;
-  const int result = runDailySettingsDialog ? runDailySettingsDialog(dlg) : dlg.DoModal();
+  const int result = runSettingsDialog ? runSettingsDialog(dlg) : dlg.DoModal();
   if (result != wxID_OK) return false;
   if (dlg.m_BecameEnabled || dlg.m_BecameDisabled) UpdateRemovedBooks(dlg.m_BecameDisabled, book->uniqueId);
   return true;
 }
 
-int CDi7Dlg::OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane) {
-  if (!pane) pane = GetActivePane();
+int DailyLearningPageUi::OnCommand(const std::string& command, MyCTabCtrl* pane) {
+  if (!pane) pane = window_.GetActivePane();
   if (!pane) return 0;
   const int id = DailyCommandBookId(command);
   auto has = [&](const char* prefix) { return command.find(prefix) != std::string::npos; };
   auto rebuild = [&] {
     const bool was = g_RefreshingCurrentPage;
     g_RefreshingCurrentPage = true;
-    RefreshPage(pane, -1, 1, true);
+    window_.RefreshPage(pane, -1, 1, true);
     g_RefreshingCurrentPage = was;
   };
   int done = 0;
@@ -146,10 +152,10 @@ int CDi7Dlg::OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane
     BookInfo* book = id > 0 ? GlobalFindBookByUniqueId(id) : nullptr;
     if (!page || !page->GetView() || !book) return 0;
     const std::string source = has("daily_settingB_") ? page->GetView()->GetCurrentFilePath(false) : std::string();
-    DailyLearningBookSettingDlg dlg(this);
+    DailyLearningBookSettingDlg dlg(&window_);
     dlg.m_Book = book;
     dlg.m_SourcePagePath = source;
-    const int result = runDailySettingsDialog ? runDailySettingsDialog(dlg) : dlg.DoModal();
+    const int result = runSettingsDialog ? runSettingsDialog(dlg) : dlg.DoModal();
     if (result == wxID_OK) {
       rebuild();
       if (dlg.m_BecameEnabled || dlg.m_BecameDisabled) UpdateRemovedBooks(dlg.m_BecameDisabled, id);
@@ -157,23 +163,23 @@ int CDi7Dlg::OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane
     done = 1;
   }
   if (has("daily_fore_") || has("daily_back_")) {
-    if (MoveDailyBook(command)) {
+    if (MoveBook(command)) {
       rebuild();
       done = 1;
     }
   }
   if (has("daily_all_fore") || has("daily_all_back")) {
-    MoveAllDailyBooks(has("daily_all_back"));
+    MoveAllBooks(has("daily_all_back"));
     rebuild();
     done = 1;
   }
   if (has("daily_orgnize")) {
-    OrganizeDailyBooks();
+    OrganizeBooks();
     rebuild();
     done = 1;
   }
   if (has("daily_load_history")) {
-    RestoreRemovedDailyBook();
+    RestoreRemovedBook();
     rebuild();
     done = 1;
   }
@@ -188,13 +194,13 @@ int CDi7Dlg::OnDailyLearningCommand(const std::string& command, MyCTabCtrl* pane
   return done;
 }
 
-int CDi7Dlg::MoveDailyBook(const std::string& command) {
+int DailyLearningPageUi::MoveBook(const std::string& command) {
   if (!::MoveDailyBook(g_DailyLearningConfig, command, DefaultDailyBookLookup())) return 0;
   SaveDailyLearningConfig();
   return 1;
 }
 
-void CDi7Dlg::MoveAllDailyBooks(bool back) {
+void DailyLearningPageUi::MoveAllBooks(bool back) {
   ::MoveAllDailyBooks(g_DailyLearningConfig, back, DefaultDailyBookLookup());
   SaveDailyLearningConfig();
 }
@@ -203,8 +209,8 @@ namespace {
 
 // The daily books of a key of the schedule in a selection list: false when there are none or
 // the list was not ended with OK; ids are the books' ids as the list left them.
-bool ChooseFromDailyBooks(CDi7Dlg& dlg, const char* key, SelectionListCore::Mode mode, const char* utf8Title,
-                          std::vector<std::int32_t>& ids, int& chosenRow) {
+bool ChooseFromDailyBooks(DailyLearningPageUi& page, wxWindow* parent, const char* key, SelectionListCore::Mode mode,
+                          const char* utf8Title, std::vector<std::int32_t>& ids, int& chosenRow) {
   std::vector<std::string> names;
   ids.clear();
   for (const DailyBookEntry& e : ListDailyBooks(g_DailyLearningConfig, key, DefaultDailyBookLookup())) {
@@ -212,54 +218,55 @@ bool ChooseFromDailyBooks(CDi7Dlg& dlg, const char* key, SelectionListCore::Mode
     ids.push_back(e.id);
   }
   if (names.empty()) return false;
-  SelectionListDlg list(&dlg);
+  SelectionListDlg list(parent);
   list.mode = mode;
   list.names = names.data();
   list.values = ids.data();
   list.count = static_cast<int>(names.size());
   list.title = cp1255::W(utf8Title);
-  const int result = dlg.runDailySelectionList ? dlg.runDailySelectionList(list) : list.DoModal();
+  const int result = page.runSelectionList ? page.runSelectionList(list) : list.DoModal();
   chosenRow = list.chosenRow;
   return result == wxID_OK;
 }
 
 }  // namespace
 
-void CDi7Dlg::OrganizeDailyBooks() {
+void DailyLearningPageUi::OrganizeBooks() {
   std::vector<std::int32_t> ids;
   int chosen = -1;
-  if (ChooseFromDailyBooks(*this, "EnabledBooks", SelectionListCore::kReorder, "הגדר את סדר הופעת הספרים", ids, chosen)) {
+  if (ChooseFromDailyBooks(*this, &window_, "EnabledBooks", SelectionListCore::kReorder, "הגדר את סדר הופעת הספרים",
+                           ids, chosen)) {
     SetDailyBookOrder(g_DailyLearningConfig, std::vector<int>(ids.begin(), ids.end()));
     SaveDailyLearningConfig();
   }
-  Refresh(false);
+  window_.Refresh(false);
 }
 
-void CDi7Dlg::RestoreRemovedDailyBook() {
+void DailyLearningPageUi::RestoreRemovedBook() {
   std::vector<std::int32_t> ids;
   int chosen = -1;
-  if (ChooseFromDailyBooks(*this, "RemovedBooks", SelectionListCore::kPickEntry, "שחזר ספר שהוסר מהלימוד היומי", ids,
-                           chosen) &&
+  if (ChooseFromDailyBooks(*this, &window_, "RemovedBooks", SelectionListCore::kPickEntry,
+                           "שחזר ספר שהוסר מהלימוד היומי", ids, chosen) &&
       chosen >= 0 && chosen < static_cast<int>(ids.size())) {
     RestoreDailyBook(g_DailyLearningConfig, ids[static_cast<std::size_t>(chosen)]);
     SaveDailyLearningConfig();
   }
-  Refresh(false);
+  window_.Refresh(false);
 }
 
-void CDi7Dlg::UpdateRemovedBooks(bool removed, int bookId) {
+void DailyLearningPageUi::UpdateRemovedBooks(bool removed, int bookId) {
   ::UpdateRemovedBooks(g_DailyLearningConfig, removed, bookId);
   SaveDailyLearningConfig();
 }
 
-void CDi7Dlg::OnDailyAdvance(bool on) { g_DailyAdvance = on; }
+void DailyLearningPageUi::OnDailyAdvance(bool on) { g_DailyAdvance = on; }
 
-void CDi7Dlg::OnOldMixedDisplay(bool on) { g_UseOldMixedDisplay = on; }
+void DailyLearningPageUi::OnOldMixedDisplay(bool on) { g_UseOldMixedDisplay = on; }
 
-void CDi7Dlg::OpenDailyLearningSettings() {
-  MyCTabCtrl* pane = GetActivePane();
+void DailyLearningPageUi::OpenSettings() {
+  MyCTabCtrl* pane = window_.GetActivePane();
   TabPage* page = pane ? pane->GetPage(-1) : nullptr;
   BookInfo* book = page ? page->pageSource.book : nullptr;
   if (!book) return;
-  RunDailySettings(book, page->GetView() ? page->GetView()->GetCurrentFilePath(false) : std::string());
+  RunSettings(book, page->GetView() ? page->GetView()->GetCurrentFilePath(false) : std::string());
 }
