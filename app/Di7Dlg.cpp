@@ -541,8 +541,8 @@ void CDi7Dlg::ShowPendingStartPages() {
 
 void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
   event.Skip();
-  if (!event.IsShown() || m_startPagesAwaitPaint || (m_pendingStartPages.empty() && !m_dictionary->WelcomePending()))
-    return;
+  const bool pending = !m_pendingStartPages.empty() || m_dictionary->WelcomePending();
+  if (!event.IsShown() || m_startPagesAwaitPaint || !pending) return;
   // The pages start the browser engine: they wait until the window has been drawn once, so that
   // the whole window is on the screen first. A window that is not drawn (covered by another)
   // gets them a little later all the same.

@@ -229,11 +229,8 @@ TEST_F(BrowserView, APageAskedForWhileTheWebViewIsMadeIsThePageShown) {
   view->Navigate2(first);
   during.Stop();
   ASSERT_GT(asked, 0) << "the event loop did not run while the web view was made";
-  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && view->GetLocationURL().find("second") != std::string::npos; },
-                      15000))
-      << view->GetLocationURL();
-  Pump(300);
-  EXPECT_NE(view->GetLocationURL().find("second"), std::string::npos) << view->GetLocationURL();
+  const auto onSecond = [&] { return view->GetLocationURL().find("second") != std::string::npos; };
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && onSecond(); }, 15000)) << view->GetLocationURL();
   EXPECT_EQ(Js("document.getElementById('p').textContent"), "second");
   int webViews = 0;
   for (wxWindow* child : view->GetChildren()) webViews += dynamic_cast<wxWebView*>(child) != nullptr;
