@@ -15,6 +15,7 @@
 #include <wx/font.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -127,6 +128,7 @@ CDi7Dlg::CDi7Dlg(const CommandLineWords& words, int splashPid)
 CDi7Dlg::~CDi7Dlg() {
   plat::InstallEndRequestHandler({});
   KillDialogTimer(kPollTimerId);
+  KillDialogTimer(kStartPagesTimerId);
   SetReloadMyBooksHandler({});
   SetAddNewBooksHandler({});
   DestroyBookEditor();
@@ -530,6 +532,10 @@ void CDi7Dlg::LayoutPanes(bool force) {
 }
 
 void CDi7Dlg::ShowPendingStartPages() {
+  if (std::exchange(m_startPagesAwaitPaint, false)) {
+    KillDialogTimer(kStartPagesTimerId);
+    Unbind(wxEVT_PAINT, &CDi7Dlg::OnFirstPaint, this);
+  }
   // A tab that was given a page of its own meanwhile (a book opened from the tree as soon as
   // the window showed) keeps it.
   for (auto& [pane, path] : m_pendingStartPages)
@@ -541,8 +547,21 @@ void CDi7Dlg::ShowPendingStartPages() {
 
 void CDi7Dlg::OnShowEvent(wxShowEvent& event) {
   event.Skip();
-  if (event.IsShown() && (!m_pendingStartPages.empty() || m_dictionary->WelcomePending()))
-    CallAfter([this] { ShowPendingStartPages(); });
+  const bool pending = !m_pendingStartPages.empty() || m_dictionary->WelcomePending();
+  if (!event.IsShown() || m_startPagesAwaitPaint || !pending) return;
+  // The pages start the browser engine: they wait until the window has been drawn once, so that
+  // the whole window is on the screen first. A window that is not drawn (covered by another)
+  // gets them a little later all the same.
+  m_startPagesAwaitPaint = true;
+  Bind(wxEVT_PAINT, &CDi7Dlg::OnFirstPaint, this);
+  SetDialogTimer(kStartPagesTimerId, kStartPagesLatestMs);
+}
+
+void CDi7Dlg::OnFirstPaint(wxPaintEvent& event) {
+  event.Skip();
+  Unbind(wxEVT_PAINT, &CDi7Dlg::OnFirstPaint, this);
+  // Once the paint is done and on the screen.
+  CallAfter([this] { ShowPendingStartPages(); });
 }
 
 void CDi7Dlg::OnSizeEvent(wxSizeEvent& event) {
@@ -602,6 +621,10 @@ void CDi7Dlg::RunInstanceCleanup() {
 // ---- Timer 0 -------------------------------------------------------------------------------
 
 void CDi7Dlg::OnTimer(unsigned id) {
+  if (id == kStartPagesTimerId) {
+    ShowPendingStartPages();
+    return;
+  }
   if (id != kPollTimerId) {
     XDialog::OnTimer(id);
     return;

@@ -133,6 +133,10 @@ class CDi7Dlg : public XDialog {
   static constexpr int kMaintButtonId = 1600;
   static constexpr unsigned kPollTimerId = 0;
   static constexpr int kPollTimerMs = 10;
+  // The start pages' timer: they show at the window's first paint, at the latest this long
+  // after the window was shown.
+  static constexpr unsigned kStartPagesTimerId = 1;
+  static constexpr int kStartPagesLatestMs = 1000;
 
   // words: the command line; splashPid: the splash process this run started (0: none).
   explicit CDi7Dlg(const CommandLineWords& words, int splashPid = 0);
@@ -724,6 +728,7 @@ class CDi7Dlg : public XDialog {
   void UpdateFolderChecks(wxTreeItemId item);
   void ShowPendingStartPages();
   void OnShowEvent(wxShowEvent& event);
+  void OnFirstPaint(wxPaintEvent& event);
   void OnSizeEvent(wxSizeEvent& event);
   void OnCloseEvent(wxCloseEvent& event);
   void OnCancelButton(wxCommandEvent& event);
@@ -827,6 +832,8 @@ class CDi7Dlg : public XDialog {
   std::string m_lastPageCommand;
   std::function<void()> m_startupHook;
   std::vector<std::pair<MyCTabCtrl*, std::string>> m_pendingStartPages;
+  // The start pages wait for the window's first paint (or their timer).
+  bool m_startPagesAwaitPaint = false;
 
   // Main-window services.
   struct ServicesState;

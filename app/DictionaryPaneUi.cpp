@@ -498,7 +498,9 @@ void DictionaryPaneUi::Poll() {
   MyCTabCtrl* pane = window_.GetActivePane();
   TabPage* page = pane ? pane->GetPage(-1) : nullptr;
   CHHCtrl* bookView = page ? page->GetView() : nullptr;
-  if (bookView && (bookView->IsBeingDeleted() || !bookView->GetBrowser())) bookView = nullptr;
+  // A view that has shown no page yet has no selection: it is not made for the look (its web
+  // view would load the browser engine).
+  if (bookView && (bookView->IsBeingDeleted() || !bookView->HasBrowser())) bookView = nullptr;
   const bool leftDown = wxGetMouseState().LeftIsDown();
   poll_.NoteInput(leftDown, wxGetKeyState(WXK_SHIFT),
                   bookView ? std::to_string(reinterpret_cast<std::uintptr_t>(bookView)) + bookView->GetLocationURL()

@@ -197,7 +197,14 @@ bool CHHCtrl::Create(wxWindow* parent, const wxRect& rect, int toolbarButtons, c
 
 bool CHHCtrl::EnsureBrowser() {
   if (m_browser) return true;
-  if (m_browserFailed) return false;
+  if (m_browserFailed || m_makingBrowser) return false;
+  m_makingBrowser = true;
+  const bool made = MakeBrowser();
+  m_makingBrowser = false;
+  return made;
+}
+
+bool CHHCtrl::MakeBrowser() {
   // Some graphics stacks show WebKitGTK views blank unless its DMA-BUF renderer is off; it
   // must be set before the first view starts the engine.
   if (!wxGetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", nullptr)) wxSetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
@@ -326,7 +333,18 @@ void CHHCtrl::NoteHistoryCopy(std::string_view copyPath, std::string_view origin
 // ---- Navigation -----------------------------------------------------------------------
 
 void CHHCtrl::Navigate2(std::string_view url) {
-  if (url.empty() || !EnsureBrowser()) return;
+  if (url.empty()) return;
+  if (m_makingBrowser) {
+    m_urlAfterMaking = std::string(url);
+    return;
+  }
+  if (!EnsureBrowser()) return;
+  // A page asked for while the view was being made comes after the one that made it.
+  if (!m_urlAfterMaking.empty()) {
+    const std::string later = std::exchange(m_urlAfterMaking, std::string());
+    Navigate2(later);
+    return;
+  }
   if (RefreshIfCurrent(url)) return;
   m_lastUrl = std::string(url);
   std::string target(url);

@@ -225,6 +225,7 @@ class CHHCtrl : public wxPanel {
  private:
   // Makes the web view (once); false when it cannot be made.
   bool EnsureBrowser();
+  bool MakeBrowser();
   void HandleNavigating(wxWebViewEvent& event);
   void HandleNavigated(wxWebViewEvent& event);
   void HandleLoaded(wxWebViewEvent& event);
@@ -255,6 +256,10 @@ class CHHCtrl : public wxPanel {
 
   wxWebView* m_browser = nullptr;
   bool m_browserFailed = false;     // the web view could not be made: not tried again
+  // Making the web view starts the engine, and the event loop runs meanwhile: a page asked for
+  // then is shown once the view is made.
+  bool m_makingBrowser = false;
+  std::string m_urlAfterMaking;
   TabPage* m_tabPage = nullptr;
   TabVisitLog* m_history = nullptr;
   std::string m_lastUrl;

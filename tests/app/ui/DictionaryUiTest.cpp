@@ -122,6 +122,28 @@ TEST_F(DictionaryUiTest, TheWelcomePageWaitsForTheWindowAndNoEngineLoadsBefore) 
   EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp"));
 }
 
+// The window is drawn once before the browser engine loads: neither the first ticks of the
+// window's poll (the dictionary pane's look at the book's selection) nor the start pages or the
+// welcome page make a web view until the window's first paint; the pages come after it.
+TEST_F(DictionaryUiTest, TheWindowIsPaintedBeforeTheEngineLoads) {
+  auto loadedAtFirstPaint = std::make_shared<int>(-1);
+  StartWindow({}, [&](CDi7Dlg* dlg) {
+    dlg->Bind(wxEVT_PAINT, [dlg, loadedAtFirstPaint](wxPaintEvent& event) {
+      event.Skip();
+      if (*loadedAtFirstPaint >= 0) return;
+      bool made = WebViewModule::IsLoaded() || dlg->Dictionary().Browser()->HasBrowser();
+      for (int pane = 0; pane < 2; ++pane)
+        if (CHHCtrl* view = CurrentView(dlg->GetPane(pane))) made = made || view->HasBrowser();
+      *loadedAtFirstPaint = made ? 1 : 0;
+    });
+  });
+  ASSERT_TRUE(WaitFor([&] { return *loadedAtFirstPaint >= 0; })) << "the window was not painted";
+  EXPECT_EQ(*loadedAtFirstPaint, 0) << "a web view or the engine was made before the window's first paint";
+  ASSERT_TRUE(WaitFor([&] { return DictView()->GetLocationURL().find("DictTemp0") != std::string::npos; }));
+  EXPECT_TRUE(WaitForDictText("בכדי לחפש ערך בגוף הספר"));
+  EXPECT_TRUE(WaitForPage(dlg_->GetPane(0), "his_temp"));
+}
+
 // The pane's poll acts every few tens of milliseconds while the pane shows; an idle pane is not
 // drawn again whole at each of its actions (what the page itself redraws, a scroll bar's strip,
 // is its own).

@@ -211,6 +211,32 @@ TEST_F(BrowserView, TheWebViewIsMadeWithTheFirstPage) {
   EXPECT_TRUE(other.HasBrowser());
 }
 
+// Making the first web view starts the engine, and the event loop runs meanwhile: a page asked
+// for then (a book clicked as soon as the window shows, while its start page is on its way) is
+// the page the view ends on, and the view makes one web view only.
+TEST_F(BrowserView, APageAskedForWhileTheWebViewIsMadeIsThePageShown) {
+  const std::string first = Page(temp + "/first.htm", "<body><p id='p'>first</p></body>");
+  const std::string second = Page(temp + "/second.htm", "<body><p id='p'>second</p></body>");
+  int asked = 0;
+  wxTimer during;
+  during.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (asked++ > 0) return;
+    view->Navigate2(second);
+    // Other users of the view ask for its web view as well (the window's poll).
+    view->GetBrowser();
+  });
+  during.Start(1);
+  view->Navigate2(first);
+  during.Stop();
+  ASSERT_GT(asked, 0) << "the event loop did not run while the web view was made";
+  const auto onSecond = [&] { return view->GetLocationURL().find("second") != std::string::npos; };
+  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && onSecond(); }, 15000)) << view->GetLocationURL();
+  EXPECT_EQ(Js("document.getElementById('p').textContent"), "second");
+  int webViews = 0;
+  for (wxWindow* child : view->GetChildren()) webViews += dynamic_cast<wxWebView*>(child) != nullptr;
+  EXPECT_EQ(webViews, 1);
+}
+
 TEST_F(BrowserView, MouseClicksOnCommandLinksBecomePendingCommands) {
   PlaceOnScreen(wxPoint(480, 424), wxSize(800, 600));
   std::string page = Page(temp + "/page1.htm",
