@@ -245,6 +245,13 @@ bool ReadFile(std::string_view path, std::string& out) {
   out.clear();
   std::FILE* f = OpenFile(path, "rb");
   if (!f) return false;
+  // A regular file is read straight into the text, sized once; whatever else (or more than
+  // its size said) in pieces after it.
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+  }
   char buf[65536];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
