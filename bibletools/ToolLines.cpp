@@ -1,5 +1,7 @@
 #include "bibletools/ToolLines.h"
 
+#include <cstring>
+
 #include "platform/Files.h"
 
 namespace bibletools {
@@ -16,9 +18,16 @@ bool ReadRest(std::FILE* file, std::string& out) {
 }
 
 std::size_t LineEndAt(std::string_view text, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); ++i)
-    if (text[i] == '\n' || text[i] == '\r') return i;
-  return std::string_view::npos;
+  if (from >= text.size()) return std::string_view::npos;
+  // The first '\n', then a '\r' before it: two vectorised looks, where a look at each byte
+  // for either was most of the time of reading a book's lines.
+  const char* const start = text.data() + from;
+  const std::size_t left = text.size() - from;
+  const void* lf = std::memchr(start, '\n', left);
+  const std::size_t upTo = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : left;
+  const void* cr = std::memchr(start, '\r', upTo);
+  if (cr) return from + static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+  return lf ? from + upTo : std::string_view::npos;
 }
 
 std::vector<std::string> SplitLines(std::string_view text, bool withEnds) {

@@ -213,13 +213,27 @@ char* FindNextHeadingMarker(char* pos, char* levelMark, bool after) {
   return nullptr;
 }
 
+namespace {
+
+// strstr for a short needle that is found near: strchr to each place of its first byte, the
+// rest compared there (strstr prepares a search of its own at every call, most of its cost
+// where the needle is a few bytes on, as a heading's link is).
+char* FindNear(char* from, const char* needle) {
+  const std::size_t rest = std::strlen(needle + 1);
+  for (char* p = std::strchr(from, needle[0]); p; p = std::strchr(p + 1, needle[0]))
+    if (std::strncmp(p + 1, needle + 1, rest) == 0) return p;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string TakeFirstLink(char* pos, std::string& target, bool underline) {
   if (!pos) return {};
-  char* open = std::strstr(pos, "<a href=\"");
+  char* open = FindNear(pos, "<a href=\"");
   if (!open) return {};
-  char* close = std::strstr(open + 9, "!\">");
+  char* close = FindNear(open + 9, "!\">");
   if (!close) return {};
-  char* end = std::strstr(close + 3, "</a>");
+  char* end = FindNear(close + 3, "</a>");
   if (!end) return {};
   target.assign(open + 9, close);
   std::string text(close + 3, end);
@@ -375,10 +389,14 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
   char* scan = buf + lineEnd;
   plat::ReplacingFileWriter file(dailyFilePath);
   // Hands the text made so far to the file but its last byte, which the next section's line
-  // ends look at.
+  // ends look at: the file's thread writes it while the next piece is made in the room of a
+  // piece written before.
   auto writeOut = [&] {
-    if (!file.Write(std::string_view(out).substr(0, out.size() - 1))) return false;
-    out.erase(0, out.size() - 1);
+    const char last = out.back();
+    out.pop_back();
+    if (!file.WritePiece(out)) return false;
+    if (out.capacity() < kPieceBytes + kPieceBytes / 2) out.reserve(kPieceBytes + kPieceBytes / 2);
+    out.push_back(last);
     return true;
   };
 

@@ -125,6 +125,11 @@ bool DurableBatch::Write(Entry entry, std::string_view data, bool freshName) {
   if (::stat(ToSystemPath(entry.target).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
   bool ok = WriteAll(fd, data);
   int e = ok ? 0 : errno;
+#ifdef __linux__
+  // The disk write is started at once (only started): it goes on while the caller makes the
+  // next file, and the flush of the batch finds less to wait for.
+  if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
   if (::close(fd) != 0 && ok) {
     ok = false;
     e = errno;

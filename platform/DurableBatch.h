@@ -30,7 +30,8 @@ class DurableBatch {
   DurableBatch& operator=(const DurableBatch&) = delete;
 
   // The new bytes of path, written into a new temporary file beside it (TempSiblingPath) and
-  // not yet flushed; the temporary file takes the permissions of the file it replaces. A path
+  // not yet flushed (their disk write is started, not waited for); the temporary file takes the
+  // permissions of the file it replaces. A path
   // staged again takes the later bytes. False, leaving no temporary file, when it cannot be
   // written (LastWriteError tells why).
   bool Stage(std::string_view path, std::string_view data);

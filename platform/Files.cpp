@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -279,6 +281,13 @@ bool ReadFile(std::string_view path, std::string& out) {
   out.clear();
   std::FILE* f = OpenFile(path, "rb");
   if (!f) return false;
+  // A regular file is read straight into the text, sized once; whatever else (or more than
+  // its size said) in pieces after it.
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+  }
   char buf[65536];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
@@ -501,6 +510,16 @@ bool WriteFileAtomic(std::string_view path, std::string_view data) {
   return true;
 }
 
+struct ReplacingFileWriter::Background {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string piece;  // taken over, being written while busy
+  bool busy = false;
+  bool quit = false;
+  int error = 0;
+  std::thread thread;
+};
+
 ReplacingFileWriter::ReplacingFileWriter(std::string_view path)
     : path_(path), sysTmp_(ToSystemPath(TempSiblingPath(path))), armed_(TakeArmedFailure()) {
   if (FailsAt(armed_, WriteStep::kTempFile)) {
@@ -517,13 +536,26 @@ ReplacingFileWriter::ReplacingFileWriter(std::string_view path)
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
+  StopBackground();
   if (fd_ >= 0) {
     ::close(fd_);
     ::unlink(sysTmp_.c_str());
   }
 }
 
+void ReplacingFileWriter::StopBackground() {
+  if (!background_) return;
+  {
+    std::lock_guard<std::mutex> lock(background_->mutex);
+    background_->quit = true;
+  }
+  background_->changed.notify_all();
+  background_->thread.join();
+  background_.reset();
+}
+
 bool ReplacingFileWriter::Fail(WriteStep step, int error) {
+  StopBackground();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   ::unlink(sysTmp_.c_str());
@@ -533,34 +565,82 @@ bool ReplacingFileWriter::Fail(WriteStep step, int error) {
   return false;
 }
 
-bool ReplacingFileWriter::Write(std::string_view data) {
-  if (failed_) return false;
+int ReplacingFileWriter::Send(std::string_view data) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
     ssize_t w = ::write(fd_, p, left);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return Fail(WriteStep::kTempFile, errno);
+      return errno;
     }
     p += w;
     left -= static_cast<std::size_t>(w);
   }
   written_ += data.size();
 #ifdef __linux__
-  // Start the disk write of what has come in since the last start, a few megabytes at a time
+  // Start the disk write of what has come in since the last start, a megabyte or so at a time
   // (only started: the caller goes on while the disk writes).
-  constexpr std::uint64_t kSendAtLeast = 4u << 20;
+  constexpr std::uint64_t kSendAtLeast = 1u << 20;
   if (written_ - sent_ >= kSendAtLeast) {
     ::sync_file_range(fd_, static_cast<off_t>(sent_), static_cast<off_t>(written_ - sent_), SYNC_FILE_RANGE_WRITE);
     sent_ = written_;
   }
 #endif
+  return 0;
+}
+
+bool ReplacingFileWriter::Settle() {
+  if (failed_) return false;
+  if (!background_) return true;
+  int error = 0;
+  {
+    std::unique_lock<std::mutex> lock(background_->mutex);
+    background_->changed.wait(lock, [&] { return !background_->busy; });
+    error = background_->error;
+  }
+  return error == 0 || Fail(WriteStep::kTempFile, error);
+}
+
+bool ReplacingFileWriter::Write(std::string_view data) {
+  if (!Settle()) return false;
+  const int error = Send(data);
+  return error == 0 || Fail(WriteStep::kTempFile, error);
+}
+
+bool ReplacingFileWriter::WritePiece(std::string& piece) {
+  if (!Settle()) return false;
+  if (!background_) {
+    background_ = std::make_unique<Background>();
+    Background* b = background_.get();
+    b->thread = std::thread([this, b] {
+      std::unique_lock<std::mutex> lock(b->mutex);
+      for (;;) {
+        b->changed.wait(lock, [&] { return b->busy || b->quit; });
+        if (!b->busy) return;
+        lock.unlock();
+        const int error = Send(b->piece);
+        lock.lock();
+        b->error = error;
+        b->busy = false;
+        b->changed.notify_all();
+        if (error != 0) return;
+      }
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(background_->mutex);
+    std::swap(background_->piece, piece);
+    background_->busy = true;
+  }
+  background_->changed.notify_all();
+  piece.clear();
   return true;
 }
 
 bool ReplacingFileWriter::Commit() {
-  if (failed_) return false;
+  if (!Settle()) return false;
+  StopBackground();
   if (FailsAt(armed_, WriteStep::kFlush)) return Fail(WriteStep::kFlush, EIO);
   if (::fsync(fd_) != 0) return Fail(WriteStep::kFlush, errno);
   const int closed = ::close(fd_);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,15 +138,27 @@ class ReplacingFileWriter {
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
   // False once a piece could not be written (then Commit fails too).
   bool Write(std::string_view data);
+  // The piece is taken over and written by the writer's own thread while the caller goes on;
+  // piece comes back empty, with the room of a piece written before. False, piece left as it
+  // was, once a piece could not be written (a failure of a piece taken over shows at the next
+  // call or at Commit).
+  bool WritePiece(std::string& piece);
   bool Commit();
 
  private:
+  struct Background;
   bool Fail(WriteStep step, int error);
+  // Waits until the thread has written what it took; false, failed, when that failed.
+  bool Settle();
+  void StopBackground();
+  // Writes data to the temporary file and starts its disk write; 0 or the error.
+  int Send(std::string_view data);
   std::string path_, sysTmp_;
   int fd_ = -1;
   int armed_ = -1;
   bool failed_ = false;
   std::uint64_t written_ = 0, sent_ = 0;
+  std::unique_ptr<Background> background_;
 };
 
 // A whole file mapped into memory for reading, without copying it. Read only.

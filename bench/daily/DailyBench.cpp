@@ -125,12 +125,12 @@ int main() {
 
   std::printf("daily file of a %zu MB page (%s):   %.1f ms\n", page.size() >> 20, largest->title.empty() ? "?" : "largest book",
               build * 1e3);
-  std::printf("grep -c of the heading marker:          %.1f ms   ratio %.2f (target <= 15)\n", grepTime * 1e3,
-              build / grepTime);
-  std::printf("  the durable write of %zu MB alone:     %.1f ms; the build less it ratio %.2f\n", built.size() >> 20,
-              write * 1e3, (build - write) / grepTime);
+  std::printf("grep -c of the heading marker:          %.1f ms   ratio %.2f (target <= 15: %s)\n", grepTime * 1e3,
+              build / grepTime, build / grepTime <= 15 ? "met" : "missed");
+  std::printf("  the durable write of %zu MB alone:     %.1f ms (%.2f times grep); the build less it ratio %.2f\n",
+              built.size() >> 20, write * 1e3, write / grepTime, (build - write) / grepTime);
   std::printf("daily-learning page of %d books (2 MB):  %.1f ms\n", kBooks, pageTime * 1e3);
-  std::printf("cat of the daily files:                 %.1f ms   ratio %.2f (target <= 5)\n", catTime * 1e3,
-              pageTime / catTime);
+  std::printf("cat of the daily files:                 %.1f ms   ratio %.2f (target <= 5: %s)\n", catTime * 1e3,
+              pageTime / catTime, pageTime / catTime <= 5 ? "met" : "missed");
   return 0;
 }

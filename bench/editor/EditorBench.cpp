@@ -66,8 +66,9 @@ class BenchApp : public wxApp {
     std::printf("LoadHtml      %8.3f s   SetValue %8.3f s   ratio %6.1f\n", load, setValue, load / setValue);
     std::printf("ToBookHtml    %8.3f s   GetValue %8.3f s   ratio %6.1f\n", storeOnly_, getValue,
                 storeOnly_ / getValue);
-    std::printf("load + store  %8.3f s   plain    %8.3f s   ratio %6.1f (target: at most 20)\n", load + storeOnly_,
-                setValue + getValue, (load + storeOnly_) / (setValue + getValue));
+    const double ratio = (load + storeOnly_) / (setValue + getValue);
+    std::printf("load + store  %8.3f s   plain    %8.3f s   ratio %6.1f (target: at most 20: %s)\n", load + storeOnly_,
+                setValue + getValue, ratio, ratio <= 20 ? "met" : "missed");
     const bool kept = out.size() > plain.size();
     std::printf("round trip keeps the text: %s\n", kept ? "yes" : "no");
     frame->Destroy();

@@ -5,6 +5,7 @@
 // the read being cat of the 39 pointed books and their code tables to /dev/null. The rebuild is
 // the command's all-books run, and is also set against cp of the 39 books followed by sync of
 // the copies (the durable peer: the rebuild flushes its outputs to disk).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -100,12 +101,17 @@ int main() {
   BenchToolHost host;
   for (const Book& b : pointed) Enter(b.path, b.title, b.id);
   g_BookTable.InvalidateIndex();
-  const double rebuild = Best(3, [&] {
-    // The earlier run's outputs go first: with none the rebuild makes no backups.
+  // The earlier run's outputs go first, untimed (with none the rebuild makes no backups):
+  // freeing the blocks of 39 flushed files takes as long as the rebuild itself under load,
+  // and it is the benchmark's tidying, not the rebuild's work.
+  double rebuild = 1e30;
+  for (int round = 0; round < 3; ++round) {
     for (const Book& b : pointed) plat::RemoveFile(TaamimOutputPath(b.path));
     AllBooksHost all;
+    const double t0 = Now();
     if (!BuildTaamimBooks(all, g_BookTable.FindByUniqueId(pointed.front().id))) std::exit(1);
-  });
+    rebuild = std::min(rebuild, Now() - t0);
+  }
   for (const Book& b : pointed)
     if (!plat::FileExists(TaamimOutputPath(b.path))) std::exit(1);
   // The durable peer of the rebuild: the books copied, then the copies flushed to disk.

@@ -1,7 +1,12 @@
 #include "bibletools/cantillation/TaamimBooks.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "authoring/BookRewrite.h"
 #include "authoring/ToolHost.h"
@@ -32,21 +37,29 @@ void AppendTaamSymbols(std::string& out, int code) {
   out.append(six, 6);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// Each byte's value as a hex digit, -1 for any other byte.
+const std::array<signed char, 256>& HexDigits() {
+  static const std::array<signed char, 256> digits = [] {
+    std::array<signed char, 256> t;
+    t.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'A' + 10);
+    return t;
+  }();
+  return digits;
 }
 
-// One line of a code table into the words; false on a '_' without a number after it.
-bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>& words) {
-  std::string gathered;
+// One line of a code table into the words; false on a '_' without a number after it. gathered
+// is the caller's room for the word being read, empty on the call.
+bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>& words, std::string& gathered) {
+  const std::array<signed char, 256>& hex = HexDigits();
+  gathered.clear();
   int previousPlain = 0;  // the previous plain character of this line
   auto endWord = [&] {
     if (!opened) return;
     if (!gathered.empty() && IsHebrewLetter(static_cast<unsigned char>(gathered[0]))) {
-      if (words.size() < kTaamimWordTableFill) words.push_back(std::move(gathered));
+      if (words.size() < kTaamimWordTableFill) words.emplace_back(gathered);
       gathered.clear();
     } else if (gathered.size() == 1 && static_cast<unsigned char>(gathered[0]) == kPaseq) {
       // A paseq standing alone belongs to the word before it; the words after it on the line
@@ -55,8 +68,10 @@ bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>
       gathered.clear();
     }
   };
-  for (std::size_t i = 0; i < line.size();) {
-    const char c = line[i];
+  const char* const data = line.data();
+  const std::size_t size = line.size();
+  for (std::size_t i = 0; i < size;) {
+    const char c = data[i];
     if (c == ' ' || c == '\t') {
       endWord();
       ++i;
@@ -68,11 +83,8 @@ bool ReadTableLine(std::string_view line, bool& opened, std::vector<std::string>
     }
     ++i;
     int value = 0, digits = 0;
-    while (i < line.size() && HexDigit(line[i]) >= 0) {
-      if (value <= 0xFFFFFF) value = value * 16 + HexDigit(line[i]);
-      ++i;
-      ++digits;
-    }
+    for (int d; i < size && (d = hex[static_cast<unsigned char>(data[i])]) >= 0; ++i, ++digits)
+      if (value <= 0xFFFFFF) value = value * 16 + d;
     if (digits == 0) return false;
     if (value >= 0x05D0 && value <= 0x05EA) {
       gathered += static_cast<char>(value - 0x4F0);
@@ -141,8 +153,8 @@ void AppendTaamimWord(std::string& out, std::string_view in) {
 bool IsTaamimVerseLineStart(unsigned char c) { return IsHebrewLetter(c) || c == '(' || c == '<'; }
 
 // The verse text's tokens: cut at blanks, every ':' a token of its own.
-std::vector<std::string_view> VerseTokens(std::string_view text) {
-  std::vector<std::string_view> tokens;
+void VerseTokens(std::string_view text, std::vector<std::string_view>& tokens) {
+  tokens.clear();
   std::size_t start = 0;
   auto flush = [&](std::size_t end) {
     if (end > start) tokens.push_back(text.substr(start, end - start));
@@ -158,7 +170,6 @@ std::vector<std::string_view> VerseTokens(std::string_view text) {
     }
   }
   flush(text.size());
-  return tokens;
 }
 
 std::string FirstLineOf(const std::string& path) {
@@ -168,40 +179,73 @@ std::string FirstLineOf(const std::string& path) {
   return end == std::string::npos ? data : data.substr(0, end);
 }
 
-// Builds one book. With a batch, its backup and output are staged there, to be put in place
-// with the other books' after one flush to disk for all.
-bool BuildOne(ToolHost& host, BookInfo& book, plat::DurableBatch* batch = nullptr,
-              std::vector<std::string>* staged = nullptr) {
-  if (book.uniqueId < kFirstPointedBibleId || book.uniqueId > kLastPointedBibleId) {
-    host.Tell(cp1255::W("בצוע פעולה זו ניתן רק על אחד מספרי התנך המנוקד!"));
-    return false;
-  }
-  const std::string source = book.owner ? book.owner->path : std::string();
-  const int number = book.uniqueId - (kFirstPointedBibleId - 1);
-  const std::string output = TaamimTargetPath(source, kFirstCantillatedBibleId - 1 + number);
-  if (output.empty()) {
-    host.Tell("Invalid name!");
-    return false;
-  }
-  const bool outputExists = plat::FileExists(output);
-  std::string header = outputExists ? FirstLineOf(output) : std::string();
-  if (header.empty()) header = "&UniqueId=" + std::to_string(kFirstCantillatedBibleId - 1 + number);
+// What a book's rebuild reads and makes before anything is written: made apart from the tool's
+// window and the library (the all-books run makes several at once).
+struct Conversion {
+  enum class Failure { kNone, kNoTable, kNoSource, kBadTable } failure = Failure::kNone;
+  bool outputExists = false;
+  std::string text;
+};
 
+Conversion Convert(const std::string& source, int number, const std::string& output, const std::string& title) {
+  Conversion c;
+  c.outputExists = plat::FileExists(output);
+  std::string header = c.outputExists ? FirstLineOf(output) : std::string();
+  if (header.empty()) header = "&UniqueId=" + std::to_string(kFirstCantillatedBibleId - 1 + number);
   std::string table, pointed;
   if (!plat::ReadFile(TaamimCodeTablePath(number), table)) {
-    host.Tell("ERROR: fail to read taamim file from TaamimCodesDontDelete!");
-    return false;
+    c.failure = Conversion::Failure::kNoTable;
+    return c;
   }
   if (!plat::ReadFile(source, pointed)) {
-    host.Tell("ERROR: fail to open original file!");
-    return false;
+    c.failure = Conversion::Failure::kNoSource;
+    return c;
   }
   std::vector<std::string> words;
   if (!ReadTaamimCodeTable(table, words)) {
-    host.Tell("FATAL ERROR: invalid format");
-    return false;
+    c.failure = Conversion::Failure::kBadTable;
+    return c;
   }
-  const std::string text = ConvertToTaamimBook(header, book.title, pointed, words);
+  c.text = ConvertToTaamimBook(header, title, pointed, words);
+  return c;
+}
+
+// Where a book is rebuilt; the failure to tell for a book that is not a pointed Bible book or
+// whose output has no name (then nothing else is set).
+enum class TargetFailure { kNone, kNotPointed, kNoName };
+
+TargetFailure Target(const BookInfo& book, std::string& source, int& number, std::string& output) {
+  if (book.uniqueId < kFirstPointedBibleId || book.uniqueId > kLastPointedBibleId) return TargetFailure::kNotPointed;
+  source = book.owner ? book.owner->path : std::string();
+  number = book.uniqueId - (kFirstPointedBibleId - 1);
+  output = TaamimTargetPath(source, kFirstCantillatedBibleId - 1 + number);
+  return output.empty() ? TargetFailure::kNoName : TargetFailure::kNone;
+}
+
+bool TellTarget(ToolHost& host, TargetFailure failure) {
+  if (failure == TargetFailure::kNotPointed) host.Tell(cp1255::W("בצוע פעולה זו ניתן רק על אחד מספרי התנך המנוקד!"));
+  if (failure == TargetFailure::kNoName) host.Tell("Invalid name!");
+  return failure == TargetFailure::kNone;
+}
+
+// Writes one book's conversion. With a batch, its backup and output are staged there, to be
+// put in place with the other books' after one flush to disk for all.
+bool Place(ToolHost& host, const std::string& output, Conversion c, plat::DurableBatch* batch,
+           std::vector<std::string>* staged) {
+  switch (c.failure) {
+    case Conversion::Failure::kNone: break;
+    case Conversion::Failure::kNoTable:
+      host.Tell("ERROR: fail to read taamim file from TaamimCodesDontDelete!");
+      return false;
+    case Conversion::Failure::kNoSource:
+      host.Tell("ERROR: fail to open original file!");
+      return false;
+    case Conversion::Failure::kBadTable:
+      host.Tell("FATAL ERROR: invalid format");
+      return false;
+  }
+  const std::string& text = c.text;
+  const bool outputExists = c.outputExists;
 
   // An earlier output is kept in the backups before it is replaced; the new one is written
   // beside it and renamed over it, so that a failure leaves the earlier one as it was.
@@ -227,6 +271,62 @@ bool BuildOne(ToolHost& host, BookInfo& book, plat::DurableBatch* batch = nullpt
   }
   return true;
 }
+
+bool BuildOne(ToolHost& host, BookInfo& book) {
+  std::string source, output;
+  int number = 0;
+  if (!TellTarget(host, Target(book, source, number, output))) return false;
+  return Place(host, output, Convert(source, number, output, book.title), nullptr, nullptr);
+}
+
+// The conversions of the all-books run, made by a few workers in the books' order while the
+// run writes the ones made already; Take waits for a book's. A run that stops early leaves
+// the books after it unmade.
+class Conversions {
+ public:
+  struct Job {
+    std::string source, output, title;
+    int number = 0;
+  };
+  explicit Conversions(std::vector<Job> jobs) : jobs_(std::move(jobs)), done_(jobs_.size()), made_(jobs_.size()) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({jobs_.size(), cores, 8});
+    for (std::size_t w = 0; w < workers; ++w) workers_.emplace_back([this] { Work(); });
+  }
+  ~Conversions() {
+    stop_ = true;
+    for (std::thread& t : workers_) t.join();
+  }
+  Conversions(const Conversions&) = delete;
+  Conversions& operator=(const Conversions&) = delete;
+
+  Conversion Take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return done_[i] != 0; });
+    return std::move(made_[i]);
+  }
+
+ private:
+  void Work() {
+    for (std::size_t i; !stop_ && (i = next_++) < jobs_.size();) {
+      const Job& job = jobs_[i];
+      Conversion c = job.output.empty() ? Conversion{} : Convert(job.source, job.number, job.output, job.title);
+      std::lock_guard<std::mutex> lock(mutex_);
+      made_[i] = std::move(c);
+      done_[i] = 1;
+      ready_.notify_all();
+    }
+  }
+
+  std::vector<Job> jobs_;
+  std::vector<char> done_;
+  std::vector<Conversion> made_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<std::thread> workers_;
+};
 
 }  // namespace
 
@@ -261,10 +361,13 @@ std::string FormatTaamimWord(std::string_view in) {
 
 bool ReadTaamimCodeTable(std::string_view table, std::vector<std::string>& words) {
   words.clear();
+  // About one word in every 60 bytes of a table.
+  words.reserve(std::min<std::size_t>(table.size() / 48, kTaamimWordTableFill));
   bool opened = false;
   bool ok = true;
+  std::string gathered;
   bibletools::ForEachLine(table, [&](std::string_view line) {
-    if (ok) ok = ReadTableLine(line, opened, words);
+    if (ok) ok = ReadTableLine(line, opened, words, gathered);
   });
   return ok;
 }
@@ -276,6 +379,7 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
   out.append(header).append("\r\n$ ").append(title).append("\r\n\r\n");
   std::size_t next = 0;
   bool verseEnded = true;
+  std::vector<std::string_view> tokens;
   bibletools::ForEachLine(pointedBook, [&](std::string_view line) {
     if (line.empty() || line.find("&UniqueId=") != std::string_view::npos || line[0] == '$') return;
     const unsigned char first = static_cast<unsigned char>(line[0]);
@@ -291,7 +395,8 @@ std::string ConvertToTaamimBook(std::string_view header, std::string_view title,
         text = line.substr(close + 1);
       }
     }
-    for (std::string_view token : VerseTokens(text)) {
+    VerseTokens(text, tokens);
+    for (std::string_view token : tokens) {
       if (token == ":") continue;
       // Past the table's end a word meets an empty table word (and shows red).
       static const std::string kNone;
@@ -357,13 +462,32 @@ bool BuildTaamimBooks(ToolHost& host, BookInfo* book, const TaamimTitleHook& tit
     if (answer == kIdYes) {
       plat::DurableBatch batch;
       std::vector<std::string> staged;
+      // Where each book goes is looked up here, in the library; the books are read and
+      // converted by the workers.
+      std::vector<BookInfo*> books;
+      std::vector<TargetFailure> failures;
+      std::vector<std::string> outputs;
+      std::vector<Conversions::Job> jobs;
       for (int id = kFirstPointedBibleId; id <= kLastPointedBibleId; ++id) {
         BookInfo* each = GlobalFindBookByUniqueId(id);
         if (!each) continue;
+        Conversions::Job job;
+        failures.push_back(Target(*each, job.source, job.number, job.output));
+        // A book without a target is not converted.
+        if (failures.back() != TargetFailure::kNone) job = Conversions::Job{};
+        job.title = each->title;
+        outputs.push_back(job.output);
+        books.push_back(each);
+        jobs.push_back(std::move(job));
+      }
+      Conversions conversions(std::move(jobs));
+      for (std::size_t i = 0; i < books.size(); ++i) {
+        BookInfo* each = books[i];
         g_BuildingAllTaamimBooks = true;
         const std::string saved = title.get ? title.get() : std::string();
         if (title.set) title.set("creating book " + each->title);
-        BuildOne(host, *each, &batch, &staged);
+        Conversion made = conversions.Take(i);
+        if (TellTarget(host, failures[i])) Place(host, outputs[i], std::move(made), &batch, &staged);
         if (title.set) title.set(saved);
         const bool stop = host.CtrlHeld();
         g_BuildingAllTaamimBooks = false;

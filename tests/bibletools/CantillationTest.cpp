@@ -399,6 +399,33 @@ TEST_F(TaamimBooksTest, AllBooksWithCtrl) {
   EXPECT_FALSE(plat::FileExists(TaamimOutputPath(second)));
 }
 
+// The all-books run with books that fail between books that do not: each failure is told at
+// its book's turn, in the books' order, and the others are built.
+TEST_F(TaamimBooksTest, AllBooksTellEachFailureInTurn) {
+  SmallBook();
+  Table(CodesOf("בְּרֵאשִׁ֖ית בָּרָ֣א אֱלֹהִ֑ים׃"));
+  const std::string noTable = AddBook(761, "שמות", "02_שמות.txt", "&UniqueId=761\r\n$ שמות\r\n\r\nשְׁמוֹת:\r\n");
+  const std::string badTable = AddBook(762, "ויקרא", "03_ויקרא.txt", "&UniqueId=762\r\n$ ויקרא\r\n\r\nוַיִּקְרָא:\r\n");
+  WriteBytes(tables_ + "/03.txt", "_003c_0076\r\n_zz05d0 \r\n");
+  const std::string last = AddBook(763, "במדבר", "04_במדבר.txt", "&UniqueId=763\r\n$ במדבר\r\n\r\nבְּמִדְבַּר:\r\n");
+  WriteBytes(tables_ + "/04.txt", CodesOf("בְּמִדְבַּ֣ר׃"));
+  struct ReleasingHost : RecordingToolHost {
+    int asked = 0;
+    bool CtrlHeld() override { return asked++ == 0; }
+  } releasing;
+  releasing.answers = {kIdYes};
+  ASSERT_TRUE(BuildTaamimBooks(releasing, g_BookTable.FindByUniqueId(760)));
+  EXPECT_EQ(releasing.Texts(), (std::vector<std::string>{
+                                   H("האם לבנות את כל הספרים ?"),
+                                   "ERROR: fail to read taamim file from TaamimCodesDontDelete!",
+                                   "FATAL ERROR: invalid format",
+                               }));
+  EXPECT_TRUE(plat::FileExists(Output()));
+  EXPECT_FALSE(plat::FileExists(TaamimOutputPath(noTable)));
+  EXPECT_FALSE(plat::FileExists(TaamimOutputPath(badTable)));
+  EXPECT_EQ(ReadBytes(TaamimOutputPath(last)).rfind("&UniqueId=1686\r\n$ " + H("במדבר"), 0), 0u);
+}
+
 // The rebuild of every pointed sample book gives the generator's cantillated edition, but for
 // the maqaf: the rebuild writes it as '-', the generator as the corpus holds it (0xCE).
 TEST_F(TaamimBooksTest, SampleEditionByteForByte) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,21 +225,34 @@ TEST_F(FilesTest, APieceWriterReplacesOnlyWhenCommitted) {
     int failStep;  // -1: none
     bool commit;
     bool replaced;
+    bool pieces;  // the big pieces handed over to the writer's thread
   } cases[] = {
-      {-1, true, true},
-      {-1, false, false},
-      {static_cast<int>(plat::WriteStep::kTempFile), true, false},
-      {static_cast<int>(plat::WriteStep::kFlush), true, false},
-      {static_cast<int>(plat::WriteStep::kRename), true, false},
+      {-1, true, true, false},
+      {-1, false, false, false},
+      {static_cast<int>(plat::WriteStep::kTempFile), true, false, false},
+      {static_cast<int>(plat::WriteStep::kFlush), true, false, false},
+      {static_cast<int>(plat::WriteStep::kRename), true, false, false},
+      {-1, true, true, true},
+      {-1, false, false, true},
+      {static_cast<int>(plat::WriteStep::kTempFile), true, false, true},
+      {static_cast<int>(plat::WriteStep::kFlush), true, false, true},
+      {static_cast<int>(plat::WriteStep::kRename), true, false, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.failStep);
+    SCOPED_TRACE(testing::Message() << c.failStep << (c.pieces ? " pieces" : ""));
     ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     {
       plat::FailingWrite fail(c.failStep < 0 ? 0 : 1, static_cast<plat::WriteStep>(std::max(0, c.failStep)));
       plat::ReplacingFileWriter writer(path);
-      const bool written = writer.Write(big) && writer.Write(big) && writer.Write("end");
+      auto piece = [&] {
+        if (!c.pieces) return writer.Write(big);
+        std::string handed = big;
+        const bool ok = writer.WritePiece(handed);
+        EXPECT_TRUE(!ok || handed.empty());
+        return ok;
+      };
+      const bool written = piece() && piece() && writer.Write("end");
       EXPECT_EQ(written, c.failStep != static_cast<int>(plat::WriteStep::kTempFile));
       if (c.commit) {
         EXPECT_EQ(writer.Commit(), c.replaced);
@@ -255,6 +270,37 @@ TEST_F(FilesTest, APieceWriterReplacesOnlyWhenCommitted) {
   plat::ReplacingFileWriter missing(dir + "/missing/b.txt");
   EXPECT_FALSE(missing.Write("x"));
   EXPECT_FALSE(missing.Commit());
+}
+
+// A piece that the writer's thread cannot write (the file grows past the process's file size
+// limit): the failure shows at the next call, Commit fails, the old file stays and no
+// temporary file is left.
+TEST_F(FilesTest, APieceThatCannotBeWrittenFailsTheWriter) {
+  const std::string path = dir + "/a.txt";
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "old"));
+  struct rlimit was;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = was;
+  small.rlim_cur = 1u << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool next = true, committed = true;
+  {
+    plat::ReplacingFileWriter writer(path);
+    std::string piece(3u << 20, 'x');
+    EXPECT_TRUE(writer.WritePiece(piece));  // taken over; its write fails on the thread
+    piece.assign(10, 'y');
+    next = writer.WritePiece(piece);
+    committed = writer.Commit();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(next);
+  EXPECT_FALSE(committed);
+  std::string s;
+  ASSERT_TRUE(plat::ReadFile(path, s));
+  EXPECT_EQ(s, "old");
+  EXPECT_EQ(plat::ListFolder(dir).size(), 1u);
 }
 
 TEST_F(FilesTest, FoldersCopyRenameRemove) {

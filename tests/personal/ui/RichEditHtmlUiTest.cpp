@@ -91,6 +91,47 @@ TEST_F(RichEditHtmlUi, TheLoadedFormatsAreTheControlsOwn) {
   EXPECT_EQ(out, book);
 }
 
+// A load over a formatted text, and a format command over runs of several formats after it:
+// what the control holds (read back by a second bridge) is what the bridge keeps each time.
+TEST_F(RichEditHtmlUi, TheControlHoldsTheFormatsAfterReloadsAndCommands) {
+  html_.Attach(text_, frame_);
+  auto section = [](int runs, int shift) {
+    const char* opens[] = {"<b>", "<i>", "<span style='color:#00ff00;'>", "<big><big>", "<u>", "<i><b>"};
+    const char* closes[] = {"</b>", "</i>", "</span>", "</big></big>", "</u>", "</b></i>"};
+    std::string book;
+    for (int r = 0; r < runs; ++r) {
+      const int k = (r + shift) % 7;
+      if (k < 6) book += opens[k];
+      book += cp1255::W("שלום") + std::to_string(r);
+      if (k < 6) book += closes[k];
+      if (r % 5 == 4) book += "\r\n";
+    }
+    return book;
+  };
+  auto readBack = [&] {
+    RichEditHtml second;
+    second.Attach(text_, frame_);
+    std::string out;
+    second.ToBookHtml(out, false);
+    return out;
+  };
+  for (const auto& [runs, shift] : {std::pair{40, 0}, std::pair{33, 3}, std::pair{1, 5}, std::pair{12, 6}}) {
+    SCOPED_TRACE(runs);
+    const std::string book = section(runs, shift);
+    html_.SetBookText(book, false);
+    ASSERT_EQ(Book(), book);
+    EXPECT_EQ(readBack(), book);
+  }
+  html_.SetBookText(section(40, 1), false);
+  text_->SetSelection(7, 60);
+  html_.ToggleFormat(kRichCmdBold, 0);
+  html_.SetColor(RGB(0, 0, 255));
+  text_->SetSelection(0, 0);
+  const std::string changed = Book();
+  EXPECT_NE(changed, section(40, 1));
+  EXPECT_EQ(readBack(), changed);
+}
+
 TEST_F(RichEditHtmlUi, EditsInTheControlKeepTheFormatsAround) {
   html_.Attach(text_, frame_);
   html_.SetBookText("<b>abc</b>xyz", false);
