@@ -8,10 +8,7 @@
 #include <utility>
 #include <vector>
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
-
+#include "platform/TextTags.h"
 #include "platform/WxText.h"
 #include "skin/WxSkinServices.h"
 
@@ -28,165 +25,6 @@ void Merge(RichFormat& to, unsigned mask, const RichFormat& f) {
   if (mask & kRichColor) to.color = f.color;
   if (mask & kRichFace) to.face = f.face;
 }
-
-#ifdef __WXGTK__
-// The toolkit's calls on a text view's buffer and its style tags, looked up in the running
-// program (the toolkit is loaded with the window library; its headers are not needed to build).
-struct GtkTextCalls {
-  struct TagList {
-    void* data;
-    TagList* next;
-  };
-  // Room for the toolkit's text iterator (80 bytes on 64-bit systems).
-  struct Iter {
-    alignas(void*) unsigned char bytes[160];
-  };
-  using TypeFn = unsigned long (*)();
-  using IsAFn = int (*)(void*, unsigned long);
-  using BufferFn = void* (*)(GtkWidget*);
-  using CountFn = int (*)(void*);
-  using IterAtFn = void (*)(void*, Iter*, int);
-  using TagsFn = TagList* (*)(const Iter*);
-  using FreeFn = void (*)(TagList*);
-  using TagFn = void (*)(void*, void*, const Iter*, const Iter*);
-  using RefFn = void* (*)(void*);
-  using UnrefFn = void (*)(void*);
-  TypeFn viewType = nullptr;
-  IsAFn isA = nullptr;
-  BufferFn buffer = nullptr;
-  CountFn count = nullptr;
-  IterAtFn iterAt = nullptr;
-  TagsFn tags = nullptr;
-  FreeFn freeList = nullptr;
-  TagFn apply = nullptr;
-  TagFn remove = nullptr;
-  RefFn ref = nullptr;
-  UnrefFn unref = nullptr;
-  bool Ok() const {
-    return viewType && isA && buffer && count && iterAt && tags && freeList && apply && remove && ref && unref;
-  }
-  static const GtkTextCalls& Get() {
-    static const GtkTextCalls calls = [] {
-      GtkTextCalls r;
-      r.viewType = reinterpret_cast<TypeFn>(dlsym(RTLD_DEFAULT, "gtk_text_view_get_type"));
-      r.isA = reinterpret_cast<IsAFn>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-      r.buffer = reinterpret_cast<BufferFn>(dlsym(RTLD_DEFAULT, "gtk_text_view_get_buffer"));
-      r.count = reinterpret_cast<CountFn>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_get_char_count"));
-      r.iterAt = reinterpret_cast<IterAtFn>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_get_iter_at_offset"));
-      r.tags = reinterpret_cast<TagsFn>(dlsym(RTLD_DEFAULT, "gtk_text_iter_get_tags"));
-      r.freeList = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "g_slist_free"));
-      r.apply = reinterpret_cast<TagFn>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_apply_tag"));
-      r.remove = reinterpret_cast<TagFn>(dlsym(RTLD_DEFAULT, "gtk_text_buffer_remove_tag"));
-      r.ref = reinterpret_cast<RefFn>(dlsym(RTLD_DEFAULT, "g_object_ref"));
-      r.unref = reinterpret_cast<UnrefFn>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-      return r;
-    }();
-    return calls;
-  }
-};
-
-// The text buffer of a multi-line control, asked of its text view while the control is not
-// frozen (a frozen control's view shows an empty buffer of its own); null where there is none.
-void* TextBufferOf(wxTextCtrl* control) {
-  const GtkTextCalls& gtk = GtkTextCalls::Get();
-  if (!gtk.Ok() || !control || control->IsFrozen()) return nullptr;
-  GtkWidget* view = control->GetConnectWidget();
-  if (!view || !gtk.isA(view, gtk.viewType())) return nullptr;
-  return gtk.buffer(view);
-}
-
-// Formats put on a text whose characters all carry the same tags (the text's own): the first
-// run of each format is styled by the control, which makes that format's tags, and the runs
-// are then given their formats' tags straight in the buffer, one tag at a time over each
-// stretch of neighbouring runs that need it, where the control takes the old tags off and puts
-// the new ones on at every run (making the font from the attributes each time). Each character
-// ends with the tags the control's own style change would have left on it.
-class UniformTextStyler {
- public:
-  // A run of the text and its format: -1 the text's own, else a format learned.
-  struct Run {
-    long from, to;
-    int format;
-  };
-
-  UniformTextStyler(void* buffer, long length) : gtk_(GtkTextCalls::Get()) {
-    if (!buffer || length <= 0 || gtk_.count(buffer) != length) return;
-    buffer_ = buffer;
-    Take(0, base_);
-  }
-  ~UniformTextStyler() {
-    for (void* tag : base_) gtk_.unref(tag);
-    for (auto& known : known_)
-      for (void* tag : known.second) gtk_.unref(tag);
-  }
-  UniformTextStyler(const UniformTextStyler&) = delete;
-  UniformTextStyler& operator=(const UniformTextStyler&) = delete;
-
-  bool Ok() const { return buffer_ != nullptr; }
-  // The format's number once a run of it was learned, else -1.
-  int Find(const RichFormat& format) const {
-    for (std::size_t k = 0; k < known_.size(); ++k)
-      if (known_[k].first.SameRun(format)) return static_cast<int>(k);
-    return -1;
-  }
-  // The tags of the run at pos, just styled by the control in the format; the format's number.
-  int Learn(long pos, const RichFormat& format) {
-    known_.emplace_back(format, std::vector<void*>());
-    Take(pos, known_.back().second);
-    return static_cast<int>(known_.size()) - 1;
-  }
-  // Gives every run its format's tags; runs is the whole text in order.
-  void Put(const std::vector<Run>& runs) {
-    std::vector<void*> all = base_;
-    for (const auto& known : known_)
-      for (void* tag : known.second)
-        if (std::find(all.begin(), all.end(), tag) == all.end()) all.push_back(tag);
-    std::vector<char> has(known_.size());
-    for (void* tag : all) {
-      const bool own = Holds(base_, tag);
-      for (std::size_t k = 0; k < known_.size(); ++k) has[k] = Holds(known_[k].second, tag);
-      // A stretch of runs that all need the tag put on (or, for one of the text's own tags,
-      // taken off).
-      long from = -1, to = -1;
-      auto flush = [&] {
-        if (from < 0) return;
-        GtkTextCalls::Iter start, end;
-        gtk_.iterAt(buffer_, &start, static_cast<int>(from));
-        gtk_.iterAt(buffer_, &end, static_cast<int>(to));
-        (own ? gtk_.remove : gtk_.apply)(buffer_, tag, &start, &end);
-        from = -1;
-      };
-      for (const Run& run : runs) {
-        const bool wanted = run.format < 0 ? own : has[static_cast<std::size_t>(run.format)] != 0;
-        if (wanted == own) {
-          flush();
-          continue;
-        }
-        if (from < 0) from = run.from;
-        to = run.to;
-      }
-      flush();
-    }
-  }
-
- private:
-  static bool Holds(const std::vector<void*>& tags, void* tag) {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-  }
-  void Take(long pos, std::vector<void*>& tags) {
-    GtkTextCalls::Iter at;
-    gtk_.iterAt(buffer_, &at, static_cast<int>(pos));
-    GtkTextCalls::TagList* list = gtk_.tags(&at);
-    for (GtkTextCalls::TagList* t = list; t; t = t->next) tags.push_back(gtk_.ref(t->data));
-    gtk_.freeList(list);
-  }
-
-  const GtkTextCalls& gtk_;
-  void* buffer_ = nullptr;
-  std::vector<void*> base_;
-  std::vector<std::pair<RichFormat, std::vector<void*>>> known_;
-};
-#endif
 
 }  // namespace
 
@@ -216,9 +54,7 @@ void RichEditHtml::ToAttr(const RichFormat& f, unsigned mask, wxTextAttr& attr) 
 class RichEditHtml::ControlDocument : public RichDocument {
  public:
   explicit ControlDocument(wxTextCtrl* control) : control_(control) {
-#ifdef __WXGTK__
-    buffer_ = TextBufferOf(control);
-#endif
+    buffer_ = plat::TextBufferOf(control);
   }
 
   void Invalidate() {
@@ -301,15 +137,11 @@ class RichEditHtml::ControlDocument : public RichDocument {
     batch_ = false;
     const bool uniform = std::exchange(uniform_, false);
     control_->Freeze();
-#ifdef __WXGTK__
-    if (void* now = TextBufferOf(control_)) buffer_ = now;
+    if (void* now = plat::TextBufferOf(control_)) buffer_ = now;
     if (uniform && buffer_ && StyleUniformText()) {
       control_->Thaw();
       return;
     }
-#else
-    (void)uniform;
-#endif
     for (long q = static_cast<long>(formats_.size()); q > 0;) {
       const RichFormat& f = formats_[static_cast<std::size_t>(q - 1)];
       long p = q - 1;
@@ -403,13 +235,13 @@ class RichEditHtml::ControlDocument : public RichDocument {
   }
 
  private:
-#ifdef __WXGTK__
   // EndBatch on a text whose characters all carry the default format's tags; false, with
   // nothing changed, where the buffer does not hold the text.
   bool StyleUniformText() {
-    UniformTextStyler styler(buffer_, static_cast<long>(formats_.size()));
+    plat::UniformTextStyler styler(buffer_, static_cast<long>(formats_.size()));
     if (!styler.Ok()) return false;
-    std::vector<UniformTextStyler::Run> runs;
+    std::vector<plat::UniformTextStyler::Run> runs;
+    std::vector<RichFormat> learned;  // the formats in the order the styler numbered them
     const RichFormat plain = DefaultFormat();
     for (long p = 0, size = static_cast<long>(formats_.size()); p < size;) {
       const RichFormat& f = formats_[static_cast<std::size_t>(p)];
@@ -417,12 +249,16 @@ class RichEditHtml::ControlDocument : public RichDocument {
       while (q < size && formats_[static_cast<std::size_t>(q)].SameRun(f)) ++q;
       int format = -1;
       if (!f.SameRun(plain)) {
-        format = styler.Find(f);
-        if (format < 0) {
+        const auto known = std::find_if(learned.begin(), learned.end(),
+                                        [&](const RichFormat& g) { return g.SameRun(f); });
+        if (known != learned.end()) {
+          format = static_cast<int>(known - learned.begin());
+        } else {
           wxTextAttr attr;
           ToAttr(f, kRichAll, attr);
           control_->SetStyle(p, q, attr);
-          format = styler.Learn(p, f);
+          format = styler.Learn(p);
+          learned.push_back(f);
         }
       }
       runs.push_back({p, q, format});
@@ -431,7 +267,6 @@ class RichEditHtml::ControlDocument : public RichDocument {
     styler.Put(runs);
     return true;
   }
-#endif
   void EnsureText() {
     if (textValid_) return;
     text_ = plat::FromWx(control_->GetValue());
@@ -458,9 +293,7 @@ class RichEditHtml::ControlDocument : public RichDocument {
   bool batch_ = false;
   // Every character carries the tags the text was set with (no style changed since).
   bool uniform_ = false;
-#ifdef __WXGTK__
-  void* buffer_ = nullptr;
-#endif
+  void* buffer_ = nullptr;  // the toolkit's buffer of the control, kept for while it is frozen
   RichFormat pending_;
   long pendingAt_ = 0, pendingLen_ = 0;
   bool pendingValid_ = false;
