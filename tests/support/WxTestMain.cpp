@@ -20,8 +20,6 @@ constexpr const char* kKnownCriticals[] = {
     "gtk_box_gadget_distribute: assertion 'size >= 0' failed",
     // A picture of a dialog taken by the pick dialogs' tests before its window is realised.
     "gtk_widget_get_scale_factor: assertion 'GTK_IS_WIDGET (widget)' failed",
-    // Replacer's panes given the code page's unassigned bytes (their round trip is tested).
-    "gtk_text_buffer_emit_insert: assertion 'g_utf8_validate (text, len, NULL)' failed",
 };
 
 // A critical message of the toolkit (a call it refused: a widget that is not one, a size below
