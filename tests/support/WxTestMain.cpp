@@ -13,13 +13,6 @@
 
 namespace {
 
-// Criticals whose causes are still to be mended: printed, not failed, until then (this list
-// only ever gets shorter).
-constexpr const char* kKnownCriticals[] = {
-    // A picture of a dialog taken by the pick dialogs' tests before its window is realised.
-    "gtk_widget_get_scale_factor: assertion 'GTK_IS_WIDGET (widget)' failed",
-};
-
 // A critical message of the toolkit (a call it refused: a widget that is not one, a size below
 // zero) fails the test too; it is printed as before. DI7_TEST_ALLOW_CRITICAL=1 only prints it.
 void FailOnCritical(const char* domain, const char* message) {
@@ -28,8 +21,6 @@ void FailOnCritical(const char* domain, const char* message) {
     return allow && *allow == '1';
   }();
   if (allowed || !message) return;
-  for (const char* known : kKnownCriticals)
-    if (std::strcmp(message, known) == 0) return;
   ADD_FAILURE() << domain << "-CRITICAL: " << message;
 }
 
