@@ -40,6 +40,8 @@ GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize c
   return written;
 }
 
+// GLib takes one writer a process, set before the first message; wx sets its own only when it
+// is asked to hide the toolkit's messages (WXSUPPRESS_GTK_DIAGNOSTICS), which a test never is.
 void FailOnToolkitCriticals() { g_log_set_writer_func(WriteLog, nullptr, nullptr); }
 
 class TestApp : public wxApp {
