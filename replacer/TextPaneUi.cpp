@@ -9,6 +9,25 @@
 
 namespace replacer {
 
+namespace {
+
+// The toolkit's edits hold no NUL character (a text with one is refused whole and the edit
+// stays empty): a NUL byte shows as the symbol for null, which reads back as the byte.
+const wxUniChar kShownNul(0x2400);
+
+wxString Shown(const std::string& text) {
+  wxString shown = plat::ToWx(text);
+  shown.Replace(wxString(wxUniChar(0)), wxString(kShownNul));
+  return shown;
+}
+
+std::string Read(wxString shown) {
+  shown.Replace(wxString(kShownNul), wxString(wxUniChar(0)));
+  return plat::FromWx(shown);
+}
+
+}  // namespace
+
 TextPane::TextPane(wxWindow* parent) {
   // Right-aligned, right-to-left text (the edit's right-to-left layout puts a line's start at
   // its right edge); Enter adds a line (a multi-line edit takes it, so no window closes).
@@ -32,7 +51,7 @@ void TextPane::OnText(wxCommandEvent& e) {
   if (onEdited) onEdited();
 }
 
-void TextPane::Fill() { ActiveEdit()->ChangeValue(plat::ToWx(text_)); }
+void TextPane::Fill() { ActiveEdit()->ChangeValue(Shown(text_)); }
 
 void TextPane::SetText(std::string_view text) {
   text_.assign(text.data(), text.size());
@@ -48,7 +67,7 @@ void TextPane::ReplaceText(std::string_view text) {
 
 const std::string& TextPane::GetText() {
   if (edited_) {
-    text_ = plat::FromWx(ActiveEdit()->GetValue());
+    text_ = Read(ActiveEdit()->GetValue());
     edited_ = false;
   }
   return text_;

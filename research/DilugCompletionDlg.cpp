@@ -52,13 +52,17 @@ DilugKey KeyOf(int code) {
 }
 
 // A label longer than its narrow button or check box gets a smaller font, so that it is read
-// whole in the column.
+// whole in the column. Beside its label a check box has its box and the space between them, of
+// its theme's size, and the toolkit refuses a box given less width than all of it needs: the
+// font of a box may go a point smaller than a button's.
 void FitLabel(wxWindow* control) {
   const bool box = dynamic_cast<wxCheckBox*>(control) != nullptr;
   if (!box && !dynamic_cast<wxButton*>(control)) return;
-  const int room = control->GetSize().x - (box ? 22 : 6);
+  const auto textWidth = [control] { return control->GetTextExtent(control->GetLabel()).x; };
+  const int room = control->GetSize().x - (box ? control->GetBestSize().x - textWidth() : 6);
+  const int smallest = box ? 5 : 6;
   wxFont font = control->GetFont();
-  while (font.GetPointSize() > 6 && control->GetTextExtent(control->GetLabel()).x > room) {
+  while (font.GetPointSize() > smallest && textWidth() > room) {
     font.SetPointSize(font.GetPointSize() - 1);
     control->SetFont(font);
   }

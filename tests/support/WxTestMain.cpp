@@ -13,36 +13,36 @@
 
 namespace {
 
-// Criticals the main window is known to raise at every start and on a resize, whose causes are
-// still to be mended: printed, not failed, until then (this list only ever gets shorter).
-constexpr const char* kKnownCriticals[] = {
-    "gtk_widget_set_direction: assertion 'GTK_IS_WIDGET (widget)' failed",
-    "gtk_box_gadget_distribute: assertion 'size >= 0' failed",
-    // A picture of a dialog taken by the pick dialogs' tests before its window is realised.
-    "gtk_widget_get_scale_factor: assertion 'GTK_IS_WIDGET (widget)' failed",
-    // Replacer's panes given the code page's unassigned bytes (their round trip is tested).
-    "gtk_text_buffer_emit_insert: assertion 'g_utf8_validate (text, len, NULL)' failed",
-};
-
 // A critical message of the toolkit (a call it refused: a widget that is not one, a size below
 // zero) fails the test too; it is printed as before. DI7_TEST_ALLOW_CRITICAL=1 only prints it.
-void FailOnCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-  g_log_default_handler(domain, level, message, nullptr);
+void FailOnCritical(const char* domain, const char* message) {
   static const bool allowed = [] {
     const char* allow = std::getenv("DI7_TEST_ALLOW_CRITICAL");
     return allow && *allow == '1';
   }();
   if (allowed || !message) return;
-  for (const char* known : kKnownCriticals)
-    if (std::strcmp(message, known) == 0) return;
-  ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL: " << message;
+  ADD_FAILURE() << domain << "-CRITICAL: " << message;
 }
 
-void FailOnToolkitCriticals() {
-  for (const char* domain : {"Gtk", "Gdk", "GLib-GObject"})
-    g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL), FailOnCritical,
-                      nullptr);
+// Every message passes here: the toolkit writes many of its criticals as structured messages,
+// which the handlers of a domain never see.
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+  const GLogWriterOutput written = g_log_writer_default(level, fields, count, nullptr);
+  if (!(level & G_LOG_LEVEL_CRITICAL)) return written;
+  const char* domain = "";
+  const char* message = nullptr;
+  for (gsize i = 0; i < count; ++i) {
+    if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+    else if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+  }
+  for (const char* toolkit : {"Gtk", "Gdk", "GLib-GObject"})
+    if (std::strcmp(domain, toolkit) == 0) FailOnCritical(domain, message);
+  return written;
 }
+
+// GLib takes one writer a process, set before the first message; wx sets its own only when it
+// is asked to hide the toolkit's messages (WXSUPPRESS_GTK_DIAGNOSTICS), which a test never is.
+void FailOnToolkitCriticals() { g_log_set_writer_func(WriteLog, nullptr, nullptr); }
 
 class TestApp : public wxApp {
  public:

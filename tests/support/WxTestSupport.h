@@ -44,4 +44,18 @@ bool WaitFor(Done done, int ms = 3000) {
   return true;
 }
 
+// Waits for a state that another process brings about (its windows, its files, the screen it
+// paints): looks again every stepMs until done() is true; false when ms milliseconds, stretched
+// like a watchdog's, pass first. This process's own events are not handled meanwhile.
+template <class Done>
+bool WaitUntil(Done done, int ms, int stepMs = 50) {
+  ms = Slowed(ms);
+  wxStopWatch sw;
+  for (;;) {
+    if (done()) return true;
+    if (sw.Time() > ms) return false;
+    wxMilliSleep(stepMs);
+  }
+}
+
 }  // namespace wxtest

@@ -6,30 +6,22 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/config/AppFolders.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
-// Waits for a state of the program's files; the program is another process, so its files are
-// looked at again and again until the state holds or the time is up.
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  for (int waited = 0; waited < ms; waited += 100) {
-    if (done()) return true;
-    plat::SleepMs(100);
-  }
-  return done();
-}
+// The program is another process: its files are looked at again until the state holds.
+using wxtest::WaitUntil;
 
 class Di7ProgramDictionaryTest : public ::testing::Test {
  protected:

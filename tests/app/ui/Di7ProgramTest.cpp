@@ -21,25 +21,19 @@
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
 #include "personal/EditUserCommentDlg.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/support/WxTestSupport.h"
 #include "tests/media/ui/MediaTestSupport.h"
 
 namespace {
 
 constexpr int kPlayerOpenId = 1027;  // the player's "L": open a file
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    plat::SleepMs(50);
-  }
-  return done();
-}
+using wxtest::WaitUntil;
 
 // A window or tree item of the running program, as it lists them (DI7_WINDOW_LIST): its kind
 // ("window" or "item"), id (an item's: its tree's), class (windows only), screen rectangle and
@@ -210,7 +204,7 @@ class Di7ProgramTest : public ::testing::Test {
   // lists read a quarter of a second apart (its window laid out); false after ms.
   bool WaitForShown(const std::function<bool(const Shown&)>& match, Shown& found, int ms = 30000) {
     std::vector<Shown> last;
-    for (int waited = 0; waited <= ms; waited += 250) {
+    return WaitUntil([&] {
       std::vector<Shown> now;
       for (const Shown& s : ReadWindowList(windows_))
         if (match(s)) now.push_back(s);
@@ -219,9 +213,8 @@ class Di7ProgramTest : public ::testing::Test {
         return true;
       }
       last = std::move(now);
-      plat::SleepMs(250);
-    }
-    return false;
+      return false;
+    }, ms, 250);
   }
   bool WaitForControl(int id, Shown& found, int ms = 30000) {
     return WaitForShown([id](const Shown& s) { return s.kind == "window" && s.id == id; }, found, ms);
@@ -314,13 +307,12 @@ class Di7ProgramTest : public ::testing::Test {
   // a moment (the page painted); false after ms.
   bool WaitForNewPicture(const Shown& r, const std::string& before, int ms = 20000) {
     std::string last;
-    for (int waited = 0; waited <= ms; waited += 300) {
+    return WaitUntil([&] {
       std::string now = GrabScreen(r);
       if (!now.empty() && now != before && now == last) return true;
       last = std::move(now);
-      plat::SleepMs(300);
-    }
-    return false;
+      return false;
+    }, ms, 300);
   }
   // The main window is up: its start pages written, its window mapped, its book tree listed.
   // The splash, which stays over the middle of the screen for half a minute, is ended so that
@@ -401,7 +393,7 @@ TEST_F(Di7ProgramTest, LogoShowsOnlyTheSplashAndEndsByItself) {
   EXPECT_FALSE(MainWindowUp());
   EXPECT_FALSE(plat::FolderExists(userData_ + "/Temp"));
   // It ends within its 30 seconds.
-  EXPECT_TRUE(splash->Wait(40000));
+  EXPECT_TRUE(splash->Wait(wxtest::Slowed(40000)));
   EXPECT_EQ(splash->ExitCode(), 0);
 }
 
@@ -423,7 +415,7 @@ TEST_F(Di7ProgramTest, ASecondCopyWithoutDirectEndsTheFirst) {
   plat::RemoveFile(StartPage());
   auto second = Run({});
   ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
-  EXPECT_TRUE(first->Wait(10000));
+  EXPECT_TRUE(first->Wait(wxtest::Slowed(10000)));
   EXPECT_TRUE(second->IsRunning());
 }
 
@@ -512,7 +504,7 @@ TEST_F(Di7ProgramTest, ProgramFoldersWithHebrewAndUrlCharactersWork) {
     EXPECT_TRUE(p->IsRunning());
     EXPECT_FALSE(plat::FolderExists(plat::JoinPath(home, kUserDataFolderName)));
     p->Kill();
-    p->Wait(5000);
+    p->Wait(wxtest::Slowed(5000));
   }
   wxSetEnv("HOME", home_);
 }
@@ -580,7 +572,7 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
 
   // Closed and started again: Genesis opens by itself, at the word.
   first->Kill();
-  ASSERT_TRUE(first->Wait(10000));
+  ASSERT_TRUE(first->Wait(wxtest::Slowed(10000)));
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
   auto second = RunAsRun({"direct"}, {word});
@@ -668,7 +660,7 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
 
   // Closed and started again: the comment is still under the paragraph.
   first->Kill();
-  ASSERT_TRUE(first->Wait(10000));
+  ASSERT_TRUE(first->Wait(wxtest::Slowed(10000)));
   plat::RemoveFile(startPage);
   plat::RemoveFile(genesisPage);
   auto second = RunAsRun({"direct"}, {mark, note});

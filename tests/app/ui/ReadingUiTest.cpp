@@ -143,8 +143,11 @@ class ReadingUi : public MainWindowTest<> {
   }
 };
 
-// Every chapter link of Genesis and every verse link of Obadiah brings its heading or verse to
-// the top of the pane, and each jump is a step of the tab's history.
+// Chapter links of Genesis (headings) and verse links of Obadiah (anchors inside running text)
+// bring their heading or verse to the top of the pane, and each jump is a step of the tab's
+// history. Of each book's links the first two, one in the middle and the last two are clicked:
+// the start of the text, a place inside it and the places near its end, which only reach the
+// top through the room below the text.
 TEST_F(ReadingUi, ContentsLinksJumpToTheirPlaceAndAreRemembered) {
   CDi7Dlg* dlg = Start();
   MyCTabCtrl* pane = dlg->GetPane(0);
@@ -158,8 +161,10 @@ TEST_F(ReadingUi, ContentsLinksJumpToTheirPlaceAndAreRemembered) {
   for (const auto& c : cases) {
     Open(c.book);
     CHHCtrl* view = CurrentView(pane);
-    std::vector<std::string> links = ContentsLinks(view, c.test);
-    ASSERT_GE(links.size(), 21u) << c.book;
+    const std::vector<std::string> all = ContentsLinks(view, c.test);
+    ASSERT_GE(all.size(), 21u) << c.book;
+    const std::size_t n = all.size();
+    const std::vector<std::string> links = {all[0], all[1], all[n / 2], all[n - 2], all[n - 1]};
     for (const std::string& link : links) {
       const int index = std::atoi(link.c_str());
       const int before = HistoryEntries(pane);

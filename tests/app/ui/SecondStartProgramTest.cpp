@@ -11,28 +11,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/config/AppFolders.h"
 #include "foundation/config/ConfigFile.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    plat::SleepMs(50);
-  }
-  return done();
-}
+using wxtest::WaitUntil;
 
 // The lines a command writes.
 std::vector<std::string> CommandLines(const std::string& command) {
@@ -140,7 +133,7 @@ TEST_F(SecondStartProgramTest, TheEndedCopysChangeSurvivesBothQuits) {
   plat::RemoveFile(StartPage());
   auto second = Run({});
   // Longer than the second copy lets the first take to close before it ends it by force.
-  ASSERT_TRUE(first->Wait(60000));
+  ASSERT_TRUE(first->Wait(wxtest::Slowed(60000)));
   // Ended as asked, not by force.
   EXPECT_EQ(first->ExitCode(), 0);
   EXPECT_EQ(SavedPlacement().rfind("37,41,", 0), 0u) << SavedPlacement();
@@ -150,7 +143,7 @@ TEST_F(SecondStartProgramTest, TheEndedCopysChangeSurvivesBothQuits) {
   ASSERT_TRUE(second->IsRunning());
   // The second copy quits as through its close box (the request of the system to end does so).
   ASSERT_EQ(::kill(second->Pid(), SIGTERM), 0);
-  ASSERT_TRUE(second->Wait(30000));
+  ASSERT_TRUE(second->Wait(wxtest::Slowed(30000)));
   EXPECT_EQ(second->ExitCode(), 0);
   EXPECT_EQ(SavedPlacement().rfind("37,41,", 0), 0u) << SavedPlacement();
 }

@@ -205,6 +205,10 @@ TEST_F(ReplacerDlgTest, PanesKeepEveryByte) {
   EXPECT_EQ(dlg_->InputPane()->GetText(), all);
   dlg_->SetCheckBox(kIdWrapAround, false);
   EXPECT_EQ(dlg_->InputPane()->GetText(), all);
+  // The pane shows the whole text, past its NUL byte, and what it shows reads back as the bytes.
+  EXPECT_TRUE(dlg_->InputPane()->Pane().ActiveEdit()->GetValue().EndsWith("end"));
+  dlg_->InputPane()->Pane().ReplaceText(all);
+  EXPECT_EQ(dlg_->InputPane()->GetText(), all);
   // What the user types goes back into the session, Enter a line break.
   wxTextCtrl* edit = dlg_->InputPane()->Pane().ActiveEdit();
   edit->ChangeValue("");

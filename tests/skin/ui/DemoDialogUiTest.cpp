@@ -26,10 +26,7 @@ const std::string kFixtures = std::string(DI7_TEST_DATA) + "/../fixtures";
 
 template <class Done>
 void PumpUntil(Done done) {
-  for (int i = 0; i < 300 && !done(); ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
+  wxtest::WaitFor(done);
 }
 
 std::string CopyFixtures(const char* name) {

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "skin/XDialog.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -24,20 +25,10 @@ const std::string kFixtures = std::string(DI7_TEST_DATA) + "/../fixtures";
 
 template <class Done>
 bool PumpUntil(Done done) {
-  for (int i = 0; i < 300; ++i) {
-    if (done()) return true;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return done();
+  return wxtest::WaitFor(done);
 }
 
-void Pump(int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-}
+using wxtest::Pump;
 
 bool Xdo(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -109,7 +100,8 @@ TEST(SkinMouse, DemonstrationButtonsHoverPressAndActivate) {
     EXPECT_EQ(dlg.activated, std::vector<std::string>{"Dialog.Tools.Open.ToolButton"});
     EXPECT_FALSE(open->ObjState & StatePressed);
     // Leaving the window clears the hover.
-    Xdo("mousemove 1200 1000");
+    const wxPoint outside = dlg.GetScreenRect().GetBottomRight() + wxPoint(100, 100);
+    Xdo("mousemove " + std::to_string(outside.x) + " " + std::to_string(outside.y));
     EXPECT_TRUE(PumpUntil([&] { return !(open->ObjState & StateHover); }));
     Shot("demo-after");
     dlg.Destroy();

@@ -22,6 +22,7 @@
 #include "skin/WxSkinServices.h"
 #include "skin/XDialog.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -31,13 +32,10 @@ std::string TempRoot(const char* name) {
   return root;
 }
 
-// Runs the event loop until done() or about two seconds have passed.
+// Runs the event loop until done() (the check after it tells a state that never came).
 template <class Done>
 void PumpUntil(Done done) {
-  for (int i = 0; i < 200 && !done(); ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
+  wxtest::WaitFor(done);
 }
 
 int CountNear(const DibCanvas& c, COLORREF colour, int tolerance) {

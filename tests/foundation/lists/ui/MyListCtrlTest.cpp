@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/support/WxTestSupport.h"
@@ -466,11 +467,33 @@ TEST_F(MyListCtrlUi, ColourPickedWithCtrlInDeveloperModeShowsInTheTitle) {
   bool confirmed = false;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (G().FindCell(1, kColor)->active == 0) return;
+    // The keys go to the window under the pointer: the colour dialog, once the server shows it
+    // (a dialog of the toolkit's own, which wx does not list among its windows): the window of
+    // this process made last, not where the grid's dialog is.
+    wxArrayString out, err;
+    const wxString windows = wxString::Format(
+        "xdotool search --all --onlyvisible --pid %lu --class . getwindowgeometry --shell %%@", wxGetProcessId());
+    wxExecute(windows, out, err, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    wxRect r, at;
+    long window = 0, last = 0;
+    for (const wxString& line : out) {
+      if (line.StartsWith("WINDOW=")) line.Mid(7).ToLong(&window);
+      std::sscanf(line.utf8_str(), "X=%d", &at.x);
+      std::sscanf(line.utf8_str(), "Y=%d", &at.y);
+      std::sscanf(line.utf8_str(), "WIDTH=%d", &at.width);
+      if (std::sscanf(line.utf8_str(), "HEIGHT=%d", &at.height) == 1 && window > last &&
+          at != dlg->GetScreenRect()) {
+        last = window;
+        r = at;
+      }
+    }
+    if (r.IsEmpty()) return;
     timer.Stop();
-    // The keys go to the window under the pointer: the colour dialog, centred on ours.
-    const wxRect r = dlg->GetScreenRect();
-    sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-    wxMilliSleep(100);
+    const wxPoint centre = r.GetPosition() + wxPoint(r.width / 2, r.height / 2);
+    sim.MouseMove(centre);
+    // The pointer is where the server says it is: no events of ours are needed for that.
+    wxStopWatch moving;
+    while (wxGetMousePosition() != centre && moving.Time() < wxtest::Slowed(5000)) wxMilliSleep(5);
     sim.KeyDown(WXK_RETURN);
     sim.KeyUp(WXK_RETURN);
     sim.KeyDown(WXK_CONTROL);  // held when the dialog has returned
@@ -479,9 +502,10 @@ TEST_F(MyListCtrlUi, ColourPickedWithCtrlInDeveloperModeShowsInTheTitle) {
   timer.Start(300);
   G().SetText(1, kColor, std::to_string(RGB(10, 20, 30)));
   Click(MarkPoint(1, kColor));
-  ASSERT_TRUE(WaitFor([&] { return confirmed; }));
+  // The dialog's loop runs within the handling of the click: once the timer has confirmed it,
+  // the list has taken the colour (reading Ctrl as it did so) before the wait sees it.
+  ASSERT_TRUE(WaitFor([&] { return confirmed; }, 10000));
   sim.KeyUp(WXK_CONTROL);
-  Pump(100);
   EXPECT_EQ(title, "Color: 1971210  (0x1e140a)");
   EXPECT_EQ(dlg->bound.color, static_cast<std::int32_t>(RGB(10, 20, 30)));
   EXPECT_EQ(G().FindCell(1, kColor)->active, 0);

@@ -53,7 +53,9 @@ class DemoWindow : public wxFrame {
     BuildDemoLayout(*split);
     input = new wxTextCtrl(split, wxID_ANY, "Input text", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     output = new wxTextCtrl(split, wxID_ANY, "Output text", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-    list = new wxListBox(split, wxID_ANY);
+    // The split places its windows at its next redraw: until then the list has the size it is
+    // made with, which must leave room for its scroll bars (the default is narrower than that).
+    list = new wxListBox(split, wxID_ANY, wxDefaultPosition, wxSize(160, 100));
     list->Append("First action");
     list->Append("Second action");
     split->SetPanelWindow(kDemoInput, input);

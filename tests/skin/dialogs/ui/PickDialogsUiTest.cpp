@@ -37,11 +37,8 @@ using wxtest::Pump;
 using wxtest::WaitFor;
 
 template <class Done>
-void PumpUntil(Done done, int rounds = 200) {
-  for (int i = 0; i < rounds && !done(); ++i) {
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
+void PumpUntil(Done done) {
+  EXPECT_TRUE(WaitFor(done, 5000));
 }
 
 
@@ -161,9 +158,11 @@ TEST_F(Dialogs2, GenSelectionListAtThePointerWithItsChecksAndOptions) {
   });
   std::string names[] = {W("רש\"י"), W("תוספות"), W("רמב\"ן")};
   bool flags[] = {true, false, true};
-  wxUIActionSimulator sim;
-  sim.MouseMove(600, 300);
-  Pump(100);
+  // The pointer is put there by the server's own tool: the simulator takes its scale from a
+  // window, and there is none yet.
+  wxArrayString moveOut, moveErr;
+  ASSERT_EQ(wxExecute("xdotool mousemove --sync 600 300", moveOut, moveErr, wxEXEC_SYNC), 0);
+  ASSERT_TRUE(WaitFor([] { return wxGetMousePosition() == wxPoint(600, 300); }));
   GenSelectionList dlg(nullptr);
   dlg.title = W("פרשנים");
   dlg.names = names;
@@ -346,7 +345,7 @@ TEST_F(Dialogs2, ColourPickerTakesTheColourUnderAClickInItsPicture) {
   const COLORREF expected = dlg.LastSurface().GetPixel(at.x, at.y);
   wxUIActionSimulator sim;
   sim.MouseMove(screen);
-  Pump(50);
+  ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == screen; }));
   sim.MouseClick();
   PumpUntil([&] { return ColorPickerCore::LastSampleColor() == expected; });
   EXPECT_EQ(ColorPickerCore::LastSampleColor(), expected);
