@@ -227,8 +227,9 @@ void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSear
 void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 24, 1, true, 0); }
 
 bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
-  // The index of the blocks kept while the search ran, into its channel.
-  for (const std::string& text : manager.PendingIndex()) page.WriteText(text, 1);
+  // The index of the blocks kept while the search ran goes after its channel's text as it is,
+  // written into the page once.
+  page.KeepChannelTexts(1, manager.TakePendingIndex());
   std::string summary;
   const int written = manager.GetTotalHits();
   if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";

@@ -97,6 +97,21 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
   return ok;
 }
 
+// A channel's text into out: its file, then the texts it keeps in memory; a channel that has
+// text is preceded by a line end. *wrote tells whether it had any.
+bool AppendChannel(const HtmlReportChannel& ch, std::FILE* out, std::vector<char>& block, bool* wrote) {
+  bool ok = AppendChannelFile(ch.tempFileName, out, block, wrote);
+  for (const std::string& text : ch.kept) {
+    if (text.empty()) continue;
+    if (!*wrote) {
+      *wrote = true;
+      ok = std::fputc('\n', out) != EOF && ok;
+    }
+    ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && ok;
+  }
+  return ok;
+}
+
 constexpr unsigned char kMaqaf = 0xCE;
 
 // Points inside words: vowel and accent bytes and the marks the books write between letters.
@@ -282,6 +297,11 @@ void HtmlReport::CloseFile(HtmlReportChannel& ch) {
   }
 }
 
+void HtmlReport::DropChannel(HtmlReportChannel& ch) {
+  CloseFile(ch);
+  ch.kept.clear();
+}
+
 bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   std::atomic_ref<std::int32_t>(g_PageFrameWidth).store(2147483647, std::memory_order_relaxed);
   if (stream_) {
@@ -442,7 +462,9 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
     if (!ch.file) continue;
     if (closeChannels) CloseFile(ch);
     else std::fflush(ch.file);
-    ok = AppendChannelFile(ch.tempFileName, out, block) && ok;
+    bool wrote = false;
+    ok = AppendChannel(ch, out, block, &wrote) && ok;
+    if (closeChannels) ch.kept.clear();
   }
   ok = std::fwrite(kHtmlReportClosingText.data(), 1, kHtmlReportClosingText.size(), out) ==
            kHtmlReportClosingText.size() && ok;
@@ -463,7 +485,7 @@ bool HtmlReport::StreamBodyToPage() {
     if (!ch.file) continue;
     CloseFile(ch);
     bool wrote = false;
-    ok = AppendChannelFile(ch.tempFileName, out, block, &wrote) && ok;
+    ok = AppendChannel(ch, out, block, &wrote) && ok;
     if (i == 0) bodyStarted = wrote;
   }
   if (!ok) {
@@ -473,6 +495,7 @@ bool HtmlReport::StreamBodyToPage() {
     for (int i = 0; i < kHtmlReportChannelCount; ++i) ReopenChannelForAppend(i);
     return false;
   }
+  for (HtmlReportChannel& ch : channels_) ch.kept.clear();
   stream_ = out;
   streamBodyStarted_ = bodyStarted;
   streamOk_ = true;
@@ -550,11 +573,18 @@ HtmlReportChannel& HtmlReport::Writable(int channel) { return ChannelAt(channel)
 
 void HtmlReport::CloseChannel(int channel) {
   if (channel < 0 || channel >= kHtmlReportChannelCount) return;
-  CloseFile(channels_[channel]);
+  DropChannel(channels_[channel]);
 }
 
 void HtmlReport::CloseAllChannels() {
-  for (HtmlReportChannel& ch : channels_) CloseFile(ch);
+  for (HtmlReportChannel& ch : channels_) DropChannel(ch);
+}
+
+void HtmlReport::KeepChannelTexts(int channel, std::vector<std::string> texts) {
+  if (channel < 0 || channel >= kHtmlReportChannelCount || !channels_[channel].file) return;
+  std::vector<std::string>& kept = channels_[channel].kept;
+  if (kept.empty()) kept = std::move(texts);
+  else for (std::string& text : texts) kept.push_back(std::move(text));
 }
 
 void HtmlReport::ReopenChannelForAppend(int channel) {
@@ -577,6 +607,7 @@ bool HtmlReport::LoadChannelFrom(std::string_view path, int channel) {
   std::FILE* in = plat::OpenFile(path, "rb");
   if (!in) return false;
   CloseFile(ch);
+  ch.kept.clear();
   std::FILE* out = plat::OpenFile(ch.tempFileName, "wb");
   bool ok = false;
   if (out) {
@@ -600,7 +631,9 @@ void HtmlReport::WriteText(std::string_view text, int channel) {
     return;
   }
   HtmlReportChannel& ch = Writable(channel);
-  if (ch.file && !text.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
+  if (!ch.file || text.empty()) return;
+  if (ch.kept.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
+  else ch.kept.back().append(text);
 }
 
 void HtmlReport::WriteHeading(std::string_view text, int level, int channel) {
