@@ -233,6 +233,7 @@ class ThreadsSearchManager {
       take(std::string_view(text).substr(p.at, p.size));
     }
   }
+  std::size_t PendingDetailCount() const { return detailPieces_.size(); }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 

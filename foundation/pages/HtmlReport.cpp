@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "foundation/config/AppGlobals.h"
@@ -74,24 +75,28 @@ void RemoveAll(std::string& s, std::string_view what) {
   while ((p = s.find(what)) != std::string::npos) s.erase(p, what.size());
 }
 
-bool CopyStream(std::FILE* in, std::FILE* out, std::vector<char>& block) {
+// The copies' block: left as it is given, so that only what a copy reads into it is touched.
+using CopyBlock = std::unique_ptr<char[]>;
+CopyBlock NewCopyBlock() { return std::make_unique_for_overwrite<char[]>(kCopyBlock); }
+
+bool CopyStream(std::FILE* in, std::FILE* out, CopyBlock& block) {
   std::size_t n;
-  while ((n = std::fread(block.data(), 1, block.size(), in)) > 0)
-    if (std::fwrite(block.data(), 1, n, out) != n) return false;
+  while ((n = std::fread(block.get(), 1, kCopyBlock, in)) > 0)
+    if (std::fwrite(block.get(), 1, n, out) != n) return false;
   return !std::ferror(in);
 }
 
 // Appends the file's bytes to out, preceded by one line end when it is not empty; *wrote
 // (when given) tells whether it had any.
-bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote = nullptr) {
+bool AppendChannelFile(const std::string& name, std::FILE* out, CopyBlock& block, bool* wrote = nullptr) {
   if (wrote) *wrote = false;
   std::FILE* in = plat::OpenFile(name, "rb");
   if (!in) return true;  // a channel whose file vanished contributes nothing
   bool ok = true;
-  std::size_t n = std::fread(block.data(), 1, block.size(), in);
+  std::size_t n = std::fread(block.get(), 1, kCopyBlock, in);
   if (n > 0) {
     if (wrote) *wrote = true;
-    ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
+    ok = std::fputc('\n', out) != EOF && std::fwrite(block.get(), 1, n, out) == n && CopyStream(in, out, block);
   }
   std::fclose(in);
   return ok;
@@ -99,7 +104,7 @@ bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char
 
 // A channel's text into out: its file, then the texts it keeps in memory; a channel that has
 // text is preceded by a line end. *wrote tells whether it had any.
-bool AppendChannel(const HtmlReportChannel& ch, std::FILE* out, std::vector<char>& block, bool* wrote) {
+bool AppendChannel(const HtmlReportChannel& ch, std::FILE* out, CopyBlock& block, bool* wrote) {
   bool ok = AppendChannelFile(ch.tempFileName, out, block, wrote);
   for (const std::string& text : ch.kept) {
     if (text.empty()) continue;
@@ -454,7 +459,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
 }
 
 bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
-  std::vector<char> block(kCopyBlock);
+  CopyBlock block = NewCopyBlock();
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
   static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
   for (int i : kOrder) {
@@ -476,7 +481,7 @@ bool HtmlReport::StreamBodyToPage() {
   std::FILE* out = CreatePageFile(outputPath_);
   if (!out) return false;
   std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
-  std::vector<char> block(kCopyBlock);
+  CopyBlock block = NewCopyBlock();
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
   static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
   bool bodyStarted = false;
@@ -611,7 +616,7 @@ bool HtmlReport::LoadChannelFrom(std::string_view path, int channel) {
   std::FILE* out = plat::OpenFile(ch.tempFileName, "wb");
   bool ok = false;
   if (out) {
-    std::vector<char> block(kCopyBlock);
+    CopyBlock block = NewCopyBlock();
     ok = CopyStream(in, out, block);
     ok = std::fclose(out) == 0 && ok;
   }
@@ -634,6 +639,21 @@ void HtmlReport::WriteText(std::string_view text, int channel) {
   if (!ch.file || text.empty()) return;
   if (ch.kept.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
   else ch.kept.back().append(text);
+}
+
+void HtmlReport::WriteTexts(const std::string_view* texts, std::size_t count, int channel) {
+  if (!stream_ || channel > 0) {
+    for (std::size_t i = 0; i < count; ++i) WriteText(texts[i], channel);
+    return;
+  }
+  std::size_t first = 0;
+  while (first < count && texts[first].empty()) ++first;
+  if (first == count) return;
+  if (!streamBodyStarted_) {
+    streamBodyStarted_ = true;
+    if (std::fputc('\n', stream_) == EOF) streamOk_ = false;
+  }
+  if (!plat::WriteOpenFileParts(stream_, texts + first, count - first)) streamOk_ = false;
 }
 
 void HtmlReport::WriteHeading(std::string_view text, int level, int channel) {

@@ -145,6 +145,9 @@ class HtmlReport {
   // ---- Writing (channel numbers outside 0..4 are clamped; a closed channel ignores it) -------
   void WriteText(std::string_view text, int channel = 0);
   void Write(std::string_view text, int channel = 0) { WriteText(text, channel); }
+  // Writes texts one after the other, as WriteText each; while the body is streamed, those for
+  // channel 0 go into the page file straight from where they are, without being copied first.
+  void WriteTexts(const std::string_view* texts, std::size_t count, int channel = 0);
   void WriteHeading(std::string_view text, int level, int channel = 0);
   void WriteBreak(int channel = 0);
   void WriteParagraphMark(int channel = 0);
