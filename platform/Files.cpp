@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,6 +179,47 @@ std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size) {
     got += static_cast<std::size_t>(n);
   }
   return got;
+}
+
+bool WriteOpenFileParts(std::FILE* f, const std::string_view* parts, std::size_t count) {
+  if (!f) return false;
+  if (std::fflush(f) != 0) return false;
+  const int fd = ::fileno(f);
+  constexpr std::size_t kMaxParts = IOV_MAX < 1024 ? IOV_MAX : 1024;
+  struct iovec vec[kMaxParts];
+  std::size_t next = 0;      // the first part not yet in vec
+  std::size_t skip = 0;      // bytes of parts[next] already written
+  while (next < count) {
+    int n = 0;
+    std::size_t at = next, first = skip;
+    while (at < count && n < static_cast<int>(kMaxParts)) {
+      const std::string_view part = parts[at];
+      if (part.size() > first) {
+        vec[n].iov_base = const_cast<char*>(part.data() + first);
+        vec[n].iov_len = part.size() - first;
+        ++n;
+      }
+      ++at;
+      first = 0;
+    }
+    if (n == 0) break;
+    ssize_t wrote = ::writev(fd, vec, n);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    // Past what was written: whole parts, then into the part it ended in.
+    auto left = static_cast<std::size_t>(wrote);
+    while (next < count) {
+      const std::size_t rest = parts[next].size() - skip;
+      if (left < rest) {
+        skip += left;
+        break;
+      }
+      left -= rest;
+      ++next;
+      skip = 0;
+    }
+  }
+  return true;
 }
 
 long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context) {

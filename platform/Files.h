@@ -49,6 +49,11 @@ long long OpenFileSize(std::FILE* f);
 // Reads up to size bytes of a file just opened (nothing read through the stream yet) straight
 // from the file, past the stream's buffer; the bytes read.
 std::size_t ReadOpenFile(std::FILE* f, char* data, std::size_t size);
+// Writes parts one after the other to an open file, past the stream's buffer (flushed first),
+// with gathered writes: as few system calls as the system takes parts at once, and no copy of
+// the parts in between. False when the stream could not be flushed or not every byte was
+// written.
+bool WriteOpenFileParts(std::FILE* f, const std::string_view* parts, std::size_t count);
 // Reads a whole file into room that the caller gives, without a stream: the file is opened as
 // OpenFile opens it for reading (another letter case when it is missing as written; a folder
 // is no file), room(context, size) is asked for at least size bytes once its size is known (not

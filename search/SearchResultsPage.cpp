@@ -227,8 +227,9 @@ void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSear
 void WriteSearchLimitParagraph(HtmlReport& page) { page.WriteParagraph(Text(4), 24, 1, true, 0); }
 
 bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
-  // The index of the blocks kept while the search ran, into its channel.
-  for (const std::string& text : manager.PendingIndex()) page.WriteText(text, 1);
+  // The index of the blocks kept while the search ran goes after its channel's text as it is,
+  // written into the page once.
+  page.KeepChannelTexts(1, manager.TakePendingIndex());
   std::string summary;
   const int written = manager.GetTotalHits();
   if (written >= manager.ResultLimit()) summary = Text(5) + "</B></span><BR>";
@@ -255,20 +256,12 @@ bool FinishSearchResultsPage(HtmlReport& page, ThreadsSearchManager& manager) {
     // The details, the page's largest part, go straight into the page file after the rest
     // (in its channels' own files otherwise, when the page file cannot be begun so).
     page.StreamBodyToPage();
-    // The blocks' parts are many and short: they go into the page a quarter of a megabyte at a
-    // time.
-    constexpr std::size_t kBatch = 256 * 1024;
-    std::string batch;
-    batch.reserve(kBatch);
-    manager.ForEachPendingDetail([&](std::string_view text) {
-      if (batch.size() + text.size() > kBatch && !batch.empty()) {
-        page.WriteText(batch, 0);
-        batch.clear();
-      }
-      if (text.size() >= kBatch) page.WriteText(text, 0);
-      else batch.append(text);
-    });
-    page.WriteText(batch, 0);
+    // The blocks' parts are many and short: they go into the page with gathered writes,
+    // straight from the texts the workers made them in.
+    std::vector<std::string_view> parts;
+    parts.reserve(manager.PendingDetailCount());
+    manager.ForEachPendingDetail([&](std::string_view text) { parts.push_back(text); });
+    page.WriteTexts(parts.data(), parts.size(), 0);
     if (manager.LimitParagraphDue()) WriteSearchLimitParagraph(page);
   }
   manager.ClearPendingResults();

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/pages/HtmlReport.h"
@@ -223,7 +224,7 @@ class ThreadsSearchManager {
   // results before (each block's marker, anchor and running number), so that no block is
   // copied before it goes into the page. limitParagraphDue: the limit was reached, and its
   // paragraph follows the details.
-  const std::vector<std::string>& PendingIndex() const { return pendingIndex_; }
+  std::vector<std::string> TakePendingIndex() { return std::exchange(pendingIndex_, {}); }
   // Hands the details' texts, in page order, to take(std::string_view).
   template <class Take>
   void ForEachPendingDetail(Take&& take) const {
@@ -232,6 +233,7 @@ class ThreadsSearchManager {
       take(std::string_view(text).substr(p.at, p.size));
     }
   }
+  std::size_t PendingDetailCount() const { return detailPieces_.size(); }
   bool LimitParagraphDue() const { return limitParagraphDue_; }
   void ClearPendingResults();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "foundation/config/AppGlobals.h"
@@ -74,26 +75,45 @@ void RemoveAll(std::string& s, std::string_view what) {
   while ((p = s.find(what)) != std::string::npos) s.erase(p, what.size());
 }
 
-bool CopyStream(std::FILE* in, std::FILE* out, std::vector<char>& block) {
+// The copies' block: left as it is given, so that only what a copy reads into it is touched.
+using CopyBlock = std::unique_ptr<char[]>;
+CopyBlock NewCopyBlock() { return std::make_unique_for_overwrite<char[]>(kCopyBlock); }
+
+bool CopyStream(std::FILE* in, std::FILE* out, CopyBlock& block) {
   std::size_t n;
-  while ((n = std::fread(block.data(), 1, block.size(), in)) > 0)
-    if (std::fwrite(block.data(), 1, n, out) != n) return false;
+  while ((n = std::fread(block.get(), 1, kCopyBlock, in)) > 0)
+    if (std::fwrite(block.get(), 1, n, out) != n) return false;
   return !std::ferror(in);
 }
 
 // Appends the file's bytes to out, preceded by one line end when it is not empty; *wrote
 // (when given) tells whether it had any.
-bool AppendChannelFile(const std::string& name, std::FILE* out, std::vector<char>& block, bool* wrote = nullptr) {
+bool AppendChannelFile(const std::string& name, std::FILE* out, CopyBlock& block, bool* wrote = nullptr) {
   if (wrote) *wrote = false;
   std::FILE* in = plat::OpenFile(name, "rb");
   if (!in) return true;  // a channel whose file vanished contributes nothing
   bool ok = true;
-  std::size_t n = std::fread(block.data(), 1, block.size(), in);
+  std::size_t n = std::fread(block.get(), 1, kCopyBlock, in);
   if (n > 0) {
     if (wrote) *wrote = true;
-    ok = std::fputc('\n', out) != EOF && std::fwrite(block.data(), 1, n, out) == n && CopyStream(in, out, block);
+    ok = std::fputc('\n', out) != EOF && std::fwrite(block.get(), 1, n, out) == n && CopyStream(in, out, block);
   }
   std::fclose(in);
+  return ok;
+}
+
+// A channel's text into out: its file, then the texts it keeps in memory; a channel that has
+// text is preceded by a line end. *wrote tells whether it had any.
+bool AppendChannel(const HtmlReportChannel& ch, std::FILE* out, CopyBlock& block, bool* wrote) {
+  bool ok = AppendChannelFile(ch.tempFileName, out, block, wrote);
+  for (const std::string& text : ch.kept) {
+    if (text.empty()) continue;
+    if (!*wrote) {
+      *wrote = true;
+      ok = std::fputc('\n', out) != EOF && ok;
+    }
+    ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && ok;
+  }
   return ok;
 }
 
@@ -282,6 +302,11 @@ void HtmlReport::CloseFile(HtmlReportChannel& ch) {
   }
 }
 
+void HtmlReport::DropChannel(HtmlReportChannel& ch) {
+  CloseFile(ch);
+  ch.kept.clear();
+}
+
 bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   std::atomic_ref<std::int32_t>(g_PageFrameWidth).store(2147483647, std::memory_order_relaxed);
   if (stream_) {
@@ -434,7 +459,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
 }
 
 bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
-  std::vector<char> block(kCopyBlock);
+  CopyBlock block = NewCopyBlock();
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
   static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
   for (int i : kOrder) {
@@ -442,7 +467,9 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
     if (!ch.file) continue;
     if (closeChannels) CloseFile(ch);
     else std::fflush(ch.file);
-    ok = AppendChannelFile(ch.tempFileName, out, block) && ok;
+    bool wrote = false;
+    ok = AppendChannel(ch, out, block, &wrote) && ok;
+    if (closeChannels) ch.kept.clear();
   }
   ok = std::fwrite(kHtmlReportClosingText.data(), 1, kHtmlReportClosingText.size(), out) ==
            kHtmlReportClosingText.size() && ok;
@@ -454,7 +481,7 @@ bool HtmlReport::StreamBodyToPage() {
   std::FILE* out = CreatePageFile(outputPath_);
   if (!out) return false;
   std::setvbuf(out, nullptr, _IOFBF, kChannelBuffer);
-  std::vector<char> block(kCopyBlock);
+  CopyBlock block = NewCopyBlock();
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
   static const int kOrder[kHtmlReportChannelCount] = {3, 2, 1, 4, 0};
   bool bodyStarted = false;
@@ -463,7 +490,7 @@ bool HtmlReport::StreamBodyToPage() {
     if (!ch.file) continue;
     CloseFile(ch);
     bool wrote = false;
-    ok = AppendChannelFile(ch.tempFileName, out, block, &wrote) && ok;
+    ok = AppendChannel(ch, out, block, &wrote) && ok;
     if (i == 0) bodyStarted = wrote;
   }
   if (!ok) {
@@ -473,6 +500,7 @@ bool HtmlReport::StreamBodyToPage() {
     for (int i = 0; i < kHtmlReportChannelCount; ++i) ReopenChannelForAppend(i);
     return false;
   }
+  for (HtmlReportChannel& ch : channels_) ch.kept.clear();
   stream_ = out;
   streamBodyStarted_ = bodyStarted;
   streamOk_ = true;
@@ -550,11 +578,18 @@ HtmlReportChannel& HtmlReport::Writable(int channel) { return ChannelAt(channel)
 
 void HtmlReport::CloseChannel(int channel) {
   if (channel < 0 || channel >= kHtmlReportChannelCount) return;
-  CloseFile(channels_[channel]);
+  DropChannel(channels_[channel]);
 }
 
 void HtmlReport::CloseAllChannels() {
-  for (HtmlReportChannel& ch : channels_) CloseFile(ch);
+  for (HtmlReportChannel& ch : channels_) DropChannel(ch);
+}
+
+void HtmlReport::KeepChannelTexts(int channel, std::vector<std::string> texts) {
+  if (channel < 0 || channel >= kHtmlReportChannelCount || !channels_[channel].file) return;
+  std::vector<std::string>& kept = channels_[channel].kept;
+  if (kept.empty()) kept = std::move(texts);
+  else for (std::string& text : texts) kept.push_back(std::move(text));
 }
 
 void HtmlReport::ReopenChannelForAppend(int channel) {
@@ -577,10 +612,11 @@ bool HtmlReport::LoadChannelFrom(std::string_view path, int channel) {
   std::FILE* in = plat::OpenFile(path, "rb");
   if (!in) return false;
   CloseFile(ch);
+  ch.kept.clear();
   std::FILE* out = plat::OpenFile(ch.tempFileName, "wb");
   bool ok = false;
   if (out) {
-    std::vector<char> block(kCopyBlock);
+    CopyBlock block = NewCopyBlock();
     ok = CopyStream(in, out, block);
     ok = std::fclose(out) == 0 && ok;
   }
@@ -600,7 +636,24 @@ void HtmlReport::WriteText(std::string_view text, int channel) {
     return;
   }
   HtmlReportChannel& ch = Writable(channel);
-  if (ch.file && !text.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
+  if (!ch.file || text.empty()) return;
+  if (ch.kept.empty()) std::fwrite(text.data(), 1, text.size(), ch.file);
+  else ch.kept.back().append(text);
+}
+
+void HtmlReport::WriteTexts(const std::string_view* texts, std::size_t count, int channel) {
+  if (!stream_ || channel > 0) {
+    for (std::size_t i = 0; i < count; ++i) WriteText(texts[i], channel);
+    return;
+  }
+  std::size_t first = 0;
+  while (first < count && texts[first].empty()) ++first;
+  if (first == count) return;
+  if (!streamBodyStarted_) {
+    streamBodyStarted_ = true;
+    if (std::fputc('\n', stream_) == EOF) streamOk_ = false;
+  }
+  if (!plat::WriteOpenFileParts(stream_, texts + first, count - first)) streamOk_ = false;
 }
 
 void HtmlReport::WriteHeading(std::string_view text, int level, int channel) {

@@ -33,6 +33,9 @@ struct HtmlReportChannel {
   std::vector<std::int32_t> spanCounts = std::vector<std::int32_t>(kHtmlReportMaxSpanLevels + 1, 0);
   std::int32_t currentLevel = 0;  // 0: no level open
   std::string tempFileName;
+  // Texts that follow the file's text, held in memory until the page is put together
+  // (HtmlReport::KeepChannelTexts).
+  std::vector<std::string> kept;
 };
 
 // The arguments of HtmlReport::BeginPage. An empty text stands for "not given".
@@ -132,10 +135,19 @@ class HtmlReport {
   // start. False for a closed channel, a number outside 0..4, or a file that cannot be copied
   // (the channel then keeps its text and stays open at its end).
   bool LoadChannelFrom(std::string_view path, int channel);
+  // Adds texts after what an open channel holds, kept in memory and written into the page only
+  // when it is put together (EndPage, WriteSnapshot, StreamBodyToPage), so that a large part
+  // made in memory is not written into a channel file and read back. Text written to the
+  // channel afterwards is kept after them; what a builder prints into the channel's file goes
+  // before them. Ignored for a closed channel or a number outside 0..4.
+  void KeepChannelTexts(int channel, std::vector<std::string> texts);
 
   // ---- Writing (channel numbers outside 0..4 are clamped; a closed channel ignores it) -------
   void WriteText(std::string_view text, int channel = 0);
   void Write(std::string_view text, int channel = 0) { WriteText(text, channel); }
+  // Writes texts one after the other, as WriteText each; while the body is streamed, those for
+  // channel 0 go into the page file straight from where they are, without being copied first.
+  void WriteTexts(const std::string_view* texts, std::size_t count, int channel = 0);
   void WriteHeading(std::string_view text, int level, int channel = 0);
   void WriteBreak(int channel = 0);
   void WriteParagraphMark(int channel = 0);
@@ -209,6 +221,8 @@ class HtmlReport {
   void RemoveChannelFiles();
   HtmlReportChannel& Writable(int channel);
   void CloseFile(HtmlReportChannel& ch);
+  // Closes the channel's file and lets its kept texts go.
+  void DropChannel(HtmlReportChannel& ch);
   // Appends head, channels and closing text to out; closing the channels or only flushing them.
   bool AssemblePage(std::FILE* out, bool closeChannels);
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -126,6 +128,35 @@ TEST_F(FilesTest, WholeFileReadIntoTheCallersRoom) {
       EXPECT_EQ(room.buffer, c.text) << c.name;
     }
   }
+}
+
+TEST_F(FilesTest, PartsWrittenAtOnceFollowTheStreamsText) {
+  // More parts than one gathered write takes, empty ones among them, and a large one.
+  std::vector<std::string> texts;
+  std::string expected = "buffered;";
+  for (int i = 0; i < 5000; ++i) {
+    texts.push_back(i % 7 == 3 ? std::string() : std::to_string(i) + ",");
+    if (i == 2500) texts.push_back(std::string(3 << 20, 'L'));
+  }
+  for (const std::string& t : texts) expected += t;
+  const std::vector<std::string_view> parts(texts.begin(), texts.end());
+  const std::string path = plat::JoinPath(dir, "parts.txt");
+  std::FILE* f = plat::OpenFile(path, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("buffered;", f);  // still in the stream's buffer: it goes first
+  EXPECT_TRUE(plat::WriteOpenFileParts(f, parts.data(), parts.size()));
+  EXPECT_TRUE(plat::WriteOpenFileParts(f, parts.data(), 0));
+  std::fputs("after", f);
+  ASSERT_EQ(std::fclose(f), 0);
+  std::string got;
+  ASSERT_TRUE(plat::ReadFile(path, got));
+  EXPECT_EQ(got, expected + "after");
+  // A stream that cannot be written.
+  std::FILE* r = plat::OpenFile(path, "rb");
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(plat::WriteOpenFileParts(r, parts.data(), parts.size()));
+  std::fclose(r);
+  EXPECT_FALSE(plat::WriteOpenFileParts(nullptr, parts.data(), parts.size()));
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {

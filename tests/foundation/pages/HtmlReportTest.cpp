@@ -627,7 +627,20 @@ namespace {
 struct WriteStep {
   int channel;  // -1: stream from here on; -2: close channel 2
   std::string text;
+  // How the text is given (the page is the same as with WriteText): kept in memory after the
+  // channel's text, in pieces; or written in pieces at once, empty pieces among them.
+  enum { kWhole, kKept, kPieces } way = kWhole;
 };
+
+// The text in pieces of up to three bytes, an empty piece after every other one.
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size(); i += 3) {
+    out.push_back(text.substr(i, 3));
+    if (out.size() % 3 == 2) out.emplace_back();
+  }
+  return out;
+}
 
 class HtmlReportStreamTest : public HtmlReportTest {
  protected:
@@ -641,6 +654,12 @@ class HtmlReportStreamTest : public HtmlReportTest {
         }
       } else if (s.channel == -2) {
         r.CloseChannel(2);
+      } else if (s.way == WriteStep::kKept) {
+        r.KeepChannelTexts(s.channel, Pieces(s.text));
+      } else if (s.way == WriteStep::kPieces) {
+        const std::vector<std::string> pieces = Pieces(s.text);
+        const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+        r.WriteTexts(views.data(), views.size(), s.channel);
       } else {
         r.WriteText(s.text, s.channel);
       }
@@ -680,6 +699,58 @@ TEST_F(HtmlReportStreamTest, StreamedBodyGivesTheSamePage) {
     streamed.push_back({3, "dropped"});
     EXPECT_EQ(Write(streamed, true), Write(reference, false)) << "case " << i;
   }
+}
+
+TEST_F(HtmlReportStreamTest, TextsKeptInMemoryOrWrittenInPiecesGiveTheSamePage) {
+  const std::string large(3 << 20, 'y');
+  using W = WriteStep;
+  const std::vector<std::vector<WriteStep>> cases = {
+      // Kept after a channel's file text; what is written to the channel later follows them.
+      {{1, "file"}, {1, "kept index", W::kKept}, {1, "</ul>"}, {3, "head"}, {-1, ""}, {0, "body", W::kPieces}},
+      // Kept on a channel whose file is empty: the line end comes before the kept text; kept
+      // twice; a large text in pieces, and pieces after it.
+      {{2, "abcdefg", W::kKept}, {2, "hij", W::kKept}, {0, "b0"}, {-1, ""}, {0, large, W::kPieces},
+       {0, "tail", W::kPieces}},
+      // Pieces that are all empty; a body that begins with pieces after streaming; kept text
+      // of channel 0 before streaming.
+      {{0, "", W::kPieces}, {0, "k0", W::kKept}, {4, "four", W::kKept}, {-1, ""}, {0, "", W::kPieces},
+       {0, "late", W::kPieces}},
+      // A closed channel lets its kept texts go.
+      {{2, "gone", W::kKept}, {-2, ""}, {1, "one"}, {-1, ""}, {0, "x"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::vector<WriteStep> reference;
+    bool after = false;
+    for (WriteStep s : cases[i]) {
+      if (s.channel == -1) after = true;
+      s.way = WriteStep::kWhole;
+      if (!(after && s.channel >= 1)) reference.push_back(s);
+    }
+    const std::string expected = Write(reference, false);
+    EXPECT_EQ(Write(cases[i], true), expected) << "case " << i << ", streamed";
+    EXPECT_EQ(Write(cases[i], false), expected) << "case " << i << ", through the channels";
+  }
+}
+
+TEST_F(HtmlReportTest, KeptTextsInSnapshotsAndReplacedChannels) {
+  HtmlReport r;
+  ASSERT_TRUE(r.BeginPage(params));
+  r.WriteText("a", 1);
+  r.KeepChannelTexts(1, {"b", "c"});
+  r.KeepChannelTexts(7, {"ignored"});
+  std::fputs("printed", r.GetChannelFile(1));  // into the file: before the kept texts
+  const std::string snap = plat::JoinPath(dir, "snap.htm");
+  ASSERT_TRUE(r.WriteSnapshot(snap));
+  EXPECT_EQ(Read(snap), r.head + "\naprintedbc" + std::string(kHtmlReportClosingText));
+  r.WriteText("d", 1);  // the snapshot kept them
+  const std::string saved = plat::JoinPath(dir, "saved.txt");
+  ASSERT_TRUE(plat::WriteFileAtomic(saved, "loaded"));
+  r.KeepChannelTexts(0, {"dropped"});
+  ASSERT_TRUE(r.LoadChannelFrom(saved, 0));  // the loaded file replaces the kept texts too
+  r.CloseChannel(2);
+  r.KeepChannelTexts(2, {"closed"});  // a closed channel takes none
+  ASSERT_TRUE(r.EndPage());
+  EXPECT_EQ(Body(r), "\naprintedbcd\nloaded" + std::string(kHtmlReportClosingText));
 }
 
 TEST_F(HtmlReportStreamTest, WhileStreamingTheChannelsAreEnded) {
