@@ -7,9 +7,15 @@
 #include <wx/log.h>
 
 #include <glib.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -61,10 +67,24 @@ class TestApp : public wxApp {
         << wxString(cond).utf8_str().data() << " " << wxString(msg).utf8_str().data();
   }
 };
+
+// The tests have run: a process that has not ended two minutes later prints where each of its
+// threads stands (through gdb, where it is installed) and aborts, so that a hang on the way out
+// shows its stacks and fails at once, instead of running silently into ctest's time limit.
+void WatchTheExit() {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::minutes(2));
+    std::fprintf(stderr, "The test process did not end within two minutes of its last test. Its threads:\n");
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    const std::string gdb =
+        "gdb -p " + std::to_string(getpid()) + " -batch -nx -ex 'thread apply all bt' 1>&2 2>/dev/null";
+    if (std::system(gdb.c_str()) != 0) std::fprintf(stderr, "(gdb could not show them)\n");
+    std::abort();
+  }).detach();
+}
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
-
 
 int main(int argc, char** argv) {
   // Listing the tests needs no display (InitGoogleTest removes the flag, so look first).
@@ -79,6 +99,7 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(argc, argv)) return 2;
   if (!wxTheApp->CallOnInit()) return 2;
   int rc = RUN_ALL_TESTS();
+  WatchTheExit();
   wxTheApp->OnExit();
   wxEntryCleanup();
   return rc;
