@@ -80,6 +80,15 @@ PresentationEditorDlg::PresentationEditorDlg(wxWindow* parent) : selectTimer_(th
   options_ = Item<wxTextCtrl>(this, kOptionsId);
   mainPane_ = Item<wxCheckBox>(this, kMainPaneId);
   secondPane_ = Item<wxCheckBox>(this, kSecondPaneId);
+  // The toolkit draws a spin button no smaller than its best size (the form's 22 by 28 cuts
+  // its parts below nothing): it gets that size, its inner edge beside the time fields and its
+  // middle on theirs, growing over the type box, which this dialog hides.
+  if (auto* spin = Item<wxSpinButton>(this, kSpinId)) {
+    const wxRect at = spin->GetRect();
+    wxSize size = spin->GetBestSize();
+    size.IncTo(at.GetSize());
+    spin->SetSize(at.GetRight() + 1 - size.x, at.y + (at.height - size.y) / 2, size.x, size.y);
+  }
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
   // Times and options are written left to right.
   for (wxTextCtrl* box : {hours_, minutes_, seconds_, tenths_, options_})
