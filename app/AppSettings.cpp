@@ -10,13 +10,12 @@
 #include "downloads/Downloader.h"
 #include "downloads/DownloadsManagerRun.h"
 #include "library/LibrarySettings.h"
+#include "media/PresentationEvent.h"
 #include "personal/BookmarkFile.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
-#include "personal/ContentsPage.h"
-#include "media/PresentationEvent.h"
-
 
 namespace {
 constexpr const char* kGeneral = "General";
@@ -33,7 +32,7 @@ int NumberOrDefault(ConfigFile& cfg, const char* key, const char* defaultText) {
   if (*p < '0' || *p > '9') return std::atoi(defaultText);
   return cfg.GetInt(kGeneral, key, defaultText);
 }
-}
+}  // namespace
 
 std::string ColorText(COLORREF c) {
   char buf[48];
@@ -212,9 +211,11 @@ std::vector<UserSetting> MakeUserSettings() {
       InFile("CurrentPath", "/"),
       // Search. 0 is the choice "no search history"; the search's limit is one more than
       // MaxResults, and must stay a number.
-      Int("HistorySize", "100", &g_HistorySize).AtLeast(0)
+      Int("HistorySize", "100", &g_HistorySize)
+          .AtLeast(0)
           .InList(1, "גודל היסטורית חיפוש", SettingsRowAction::kSearchHistorySize, HistorySizes()),
-      Number("MaxResults", "100", &g_MaxResults).InList(2, "מספר תוצאות מקסימלי")
+      Number("MaxResults", "100", &g_MaxResults)
+          .InList(2, "מספר תוצאות מקסימלי")
           .ListRange(0, std::numeric_limits<int>::max() - 1),
       Number("FindResultWidth", "150", &g_FindResultWidth).InList(3, "גודל תוצאה"),
       Number("CombWidth", "200", &g_CombWidth).InList(4, "מרחק באותיות"),
@@ -229,12 +230,16 @@ std::vector<UserSetting> MakeUserSettings() {
       InFile("FastGotoBookmarks", "1"),
       InFile("DailyAutoLoad", "1"),
       // Contents.
-      Int("ContentsPageOrder", "0", &g_ContentsPageOrder).DefaultOutside(0, kContentsPageOrders - 1)
+      Int("ContentsPageOrder", "0", &g_ContentsPageOrder)
+          .DefaultOutside(0, kContentsPageOrders - 1)
           .InList(7, "סדר דף התוכן", none,
-                  Named({{"תוכן אישי ותוכן קבוע", 0}, {"תוכן קבוע ותוכן אישי", 1}, {"תוכן אישי בלבד", 2},
+                  Named({{"תוכן אישי ותוכן קבוע", 0},
+                         {"תוכן קבוע ותוכן אישי", 1},
+                         {"תוכן אישי בלבד", 2},
                          {"תוכן קבוע בלבד", 3}})),
       Bool("PrimaryContents", "0", &g_PrimaryContents).InList(8, "כפתורים ראשיים בדף התוכן"),
-      Int("PrivateContentsSize", "1", &g_PrivateContentsSize).Clamp(kMinPrivateContentsSize, kMaxPrivateContentsSize)
+      Int("PrivateContentsSize", "1", &g_PrivateContentsSize)
+          .Clamp(kMinPrivateContentsSize, kMaxPrivateContentsSize)
           .InList(9, "מספר נושאי התוכן האישי", none, ContentsSizes()),
       Bool("CreateContentsOnNewPages2", "1", &g_CreateContentsOnNewPages).InList(10, "תוכן המאגר בדפים חדשים"),
       // Editor.
@@ -260,12 +265,16 @@ std::vector<UserSetting> MakeUserSettings() {
       Bool("ShowPresentationTents", "0", &g_ShowPresentationTents),
       Bool("MaximizeHeightOnPresentation", "1", &g_MaximizeHeightOnPresentation),
       Flag("GlobalMediaPlayerEnableButton", "1", &g_MediaPlayerEnabled).InList(15, "נגן מדיה משולב", player),
-      Int("GlobalMediaPlayerHeightMode", "0", &g_GlobalMediaPlayerHeightMode).Clamp(0, 2)
+      Int("GlobalMediaPlayerHeightMode", "0", &g_GlobalMediaPlayerHeightMode)
+          .Clamp(0, 2)
           .InList(16, "גובה הנגן", player, Named({{"לפי סוג הקובץ", 0}, {"תמיד שמע", 1}, {"תמיד וידאו", 2}})),
-      Int("GlobalMediaPlayerMyBooksAction", "1", &g_GlobalMediaPlayerMyBooksAction).Clamp(0, 2)
+      Int("GlobalMediaPlayerMyBooksAction", "1", &g_GlobalMediaPlayerMyBooksAction)
+          .Clamp(0, 2)
           .InList(17, "מדיה מקישורים בנגן", player, Named({{"לעולם לא", 0}, {"כשהנגן מוצג", 1}, {"תמיד", 2}})),
-      Flag("MediaPlayerPresentaionEditor", "0", &g_MediaPlayerPresentaionEditor).InList(18, "עורך המצגת עם הנגן", player),
-      Flag("MediaPlayerAutoStartStop", "0", &g_MediaPlayerAutoStartStop).InList(19, "הפעלה ועצירה עם הצגת הנגן", player),
+      Flag("MediaPlayerPresentaionEditor", "0", &g_MediaPlayerPresentaionEditor)
+          .InList(18, "עורך המצגת עם הנגן", player),
+      Flag("MediaPlayerAutoStartStop", "0", &g_MediaPlayerAutoStartStop)
+          .InList(19, "הפעלה ועצירה עם הצגת הנגן", player),
       Flag("MediaPlayerAutoSaveLocation", "1", &g_MediaPlayerAutoSaveLocation).InList(20, "שמירת מקום הנגינה", player),
       Flag("EnableWarningPresentationSyncLost", "1", &g_EnableWarningPresentationSyncLost),
       // Plug-ins, updates, the window.
@@ -291,8 +300,8 @@ std::vector<UserSetting> MakeUserSettings() {
 }
 
 int ReadNumber(ConfigFile& cfg, const UserSetting& s) {
-  int value = s.kind == UserSettingKind::kNumber ? NumberOrDefault(cfg, s.key, s.value)
-                                                 : cfg.GetInt(kGeneral, s.key, s.value);
+  int value =
+      s.kind == UserSettingKind::kNumber ? NumberOrDefault(cfg, s.key, s.value) : cfg.GetInt(kGeneral, s.key, s.value);
   if (s.range == UserSettingRange::kClamp) value = Clamped(value, s.low, s.high);
   if (s.range == UserSettingRange::kDefaultOutside && (value < s.low || value > s.high)) value = std::atoi(s.value);
   return value;

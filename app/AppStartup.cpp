@@ -4,13 +4,12 @@
 
 #include "app/AppSettings.h"
 #include "library/BookLibrary.h"
-#include "personal/UserContents.h"
-#include "personal/BookmarkFile.h"
 #include "library/BookTable.h"
+#include "personal/BookmarkFile.h"
+#include "personal/UserContents.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
-
 
 namespace {
 
@@ -130,7 +129,8 @@ void ReloadUserSettingsFiles(StartupProblems& p) {
 }
 
 void StartLibraryReadAhead() {
-  BookLibrary::Instance().StartReadAhead({g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
+  BookLibrary::Instance().StartReadAhead(
+      {g_AppPaths.programFolder, g_AppPaths.userDataFolder, g_AppPaths.myBooksFolder});
 }
 
 void LoadLibrary(StartupProblems& p) {

@@ -11,7 +11,6 @@
 #include "foundation/config/AppFolders.h"
 #include "foundation/config/ProgramPaths.h"
 
-
 // What start-up could not do, in the words shown to the user (Windows-1255).
 struct StartupProblems {
   std::vector<std::string> messages;

@@ -39,9 +39,7 @@ std::vector<MenuEntry> BuildBookContextMenu(const BookReference& reference, cons
 
 bool RunBookContextMenuChoice(int id, const BookReference& reference, int pane, BookMenuHost& host) {
   switch (id) {
-    case bookmenu::kUserComment:
-      host.EditUserComment(reference.text, pane);
-      return true;
+    case bookmenu::kUserComment: host.EditUserComment(reference.text, pane); return true;
     case bookmenu::kPlaceBookmark:
       // As the floating bookmark entry: Ctrl held asks the user for a text to go with it.
       host.AddBookmarkAtSelection(reference.anchor, pane, false, false, host.CtrlHeld() ? "<?>" : "", reference.text);
@@ -50,18 +48,11 @@ bool RunBookContextMenuChoice(int id, const BookReference& reference, int pane, 
       host.SwitchToGeneralBookmarkFile();
       host.AddBookmarkAtSelection(reference.anchor, pane, true, false, "", reference.text);
       return true;
-    case bookmenu::kFloatingBookmark:
-      host.AddFloatingBookmark(host.CtrlHeld());
-      return true;
-    case bookmenu::kRememberPlace:
-      host.RememberMyPlace();
-      return true;
+    case bookmenu::kFloatingBookmark: host.AddFloatingBookmark(host.CtrlHeld()); return true;
+    case bookmenu::kRememberPlace: host.RememberMyPlace(); return true;
     case bookmenu::kReloadDictionaries:
     case bookmenu::kEditDictionary:
-    case bookmenu::kBuildFinalDictionary:
-      host.RunCommand(id);
-      return true;
-    default:
-      return false;
+    case bookmenu::kBuildFinalDictionary: host.RunCommand(id); return true;
+    default: return false;
   }
 }

@@ -17,9 +17,9 @@
 // The menu's own entry ids (outside the main window's command range; the editors' entries use
 // the command ids of the main window).
 namespace bookmenu {
-inline constexpr int kUserComment = 29301;     // the comment of the clicked place
-inline constexpr int kPlaceBookmark = 29302;   // a bookmark on the clicked heading or paragraph
-inline constexpr int kRememberHere = 29303;    // remember my place in this book, at the clicked place
+inline constexpr int kUserComment = 29301;       // the comment of the clicked place
+inline constexpr int kPlaceBookmark = 29302;     // a bookmark on the clicked heading or paragraph
+inline constexpr int kRememberHere = 29303;      // remember my place in this book, at the clicked place
 inline constexpr int kFloatingBookmark = 29304;  // the F8 bookmark on the selection
 inline constexpr int kRememberPlace = 29305;     // the F9 remember-my-place on the selection
 // The editors' dictionary commands (the main window's command ids).
@@ -35,7 +35,7 @@ enum class BookReferenceKind {
 
 // A clicked reference as the menu works with it.
 struct BookReference {
-  std::string text;    // the whole reference, as clicked (the key of a user comment)
+  std::string text;  // the whole reference, as clicked (the key of a user comment)
   BookReferenceKind kind = BookReferenceKind::kHeading;
   std::string anchor;  // the name of the anchor the page has at the place (blanks as 'B')
 };

@@ -14,11 +14,11 @@
 #include "library/BookTreeData.h"
 
 struct BookTreeNode {
-  int parent = -1;            // index of the parent node, -1 for a root item
-  std::string text;           // Windows-1255
+  int parent = -1;   // index of the parent node, -1 for a root item
+  std::string text;  // Windows-1255
   std::int32_t itemData = kNotABookItemData;
   int image = kTreeKindTopFolder;
-  int tableIndex = -1;        // the book's table index; -1 for a folder
+  int tableIndex = -1;  // the book's table index; -1 for a folder
 };
 
 // "הספרים שלי": the root item of the user's own books.

@@ -13,7 +13,7 @@ struct CommandLineWords {
   bool catchWord = false;       // accepted and ignored
   bool uninstUnder371 = false;  // removal of older installed versions (not available)
   bool uninstOlder = false;
-  int maintProcess = 0;         // "maint_process=<pid>": the maintenance process that started us
+  int maintProcess = 0;  // "maint_process=<pid>": the maintenance process that started us
 };
 
 // The words of the arguments (not the program path). A word is compared without regard to the

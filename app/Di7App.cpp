@@ -6,21 +6,21 @@
 
 #include <cstdlib>
 
-#include "foundation/config/AppFolders.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
 #include "app/RtlMessageDlg.h"
 #include "app/SplashWnd.h"
+#include "foundation/config/AppFolders.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/BidiText.h"
 #include "foundation/messages/FileDialogsUi.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/SystemTexts.h"
-#include "platform/Sound.h"
 #include "platform/ProcessList.h"
+#include "platform/Sound.h"
+#include "platform/SystemTexts.h"
 #include "platform/WxText.h"
 #include "skin/XDialogCore.h"
 
@@ -140,9 +140,12 @@ void CDi7App::StartSplashProcess() {
   m_splash = r.process;
   // An ended child that nobody waits for stays in the process table until the program ends.
   m_splashWatch.SetOwner(this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-    if (!m_splash || !m_splash->IsRunning()) m_splashWatch.Stop();
-  }, m_splashWatch.GetId());
+  Bind(
+      wxEVT_TIMER,
+      [this](wxTimerEvent&) {
+        if (!m_splash || !m_splash->IsRunning()) m_splashWatch.Stop();
+      },
+      m_splashWatch.GetId());
   m_splashWatch.Start(500);
 }
 
@@ -163,8 +166,7 @@ int CDi7App::RunMainWindow() {
 
 int CDi7App::OnRun() {
   switch (m_mode) {
-    case Mode::kSplash:
-      return wxApp::OnRun();
+    case Mode::kSplash: return wxApp::OnRun();
     case Mode::kMaintenance: {
       MaintenanceDlg dlg(nullptr);
       SetTopWindow(&dlg);
@@ -174,8 +176,7 @@ int CDi7App::OnRun() {
       return RunMainWindow();
     }
     case Mode::kMainWindow:
-    default:
-      return RunMainWindow();
+    default: return RunMainWindow();
   }
 }
 

@@ -1,7 +1,7 @@
 #include "app/Di7Dlg.h"
+#include "downloads/UpdateChecker.h"
 #include "personal/TextEditorDlg.h"
 #include "personal/UserBookEditor.h"
-#include "downloads/UpdateChecker.h"
 #include "search/SearchTaskQueue.h"
 
 #include "calendar/DateInput.h"
@@ -21,30 +21,29 @@
 #include "app/AppSettings.h"
 #include "app/BookTreePlan.h"
 #include "app/DailyLearningPageUi.h"
+#include "app/Di7DlgCommandsUi.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/DiaryPageUi.h"
 #include "app/DictionaryPaneUi.h"
 #include "app/FavoritesPanelUi.h"
+#include "app/MainServices.h"
+#include "app/MaintenanceDlg.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
 #include "app/SearchBoxUi.h"
-#include "app/Di7DlgCommandsUi.h"
-#include "app/Di7DlgTargumUi.h"
-#include "app/MainServices.h"
-#include "app/MaintenanceDlg.h"
 #include "app/Shutdown.h"
 #include "app/SingleInstance.h"
 #include "authoring/HtmlImproverDlg.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabGlobalsUi.h"
 #include "foundation/tabs/TabRules.h"
-#include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "library/BookLibrary.h"
 #include "library/BookLineReader.h"
 #include "library/BookTable.h"
-#include "render/RenderGlobals.h"
 #include "media/PlayerDlg.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
@@ -52,6 +51,7 @@
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "platform/WxText.h"
+#include "render/RenderGlobals.h"
 #include "research/MiscDlg.h"
 
 CDi7Dlg* g_MainDlg = nullptr;
@@ -339,7 +339,8 @@ void CDi7Dlg::FillBookTree() {
     if (n.tableIndex >= 0) {
       BookRecord& rec = g_BookTable[n.tableIndex];
       rec.info.treeItem = reinterpret_cast<BookTreeItem>(items[i].GetID());
-      rec.parentItem = n.parent < 0 ? kTreeRootItem : reinterpret_cast<BookTreeItem>(items[static_cast<std::size_t>(n.parent)].GetID());
+      rec.parentItem = n.parent < 0 ? kTreeRootItem
+                                    : reinterpret_cast<BookTreeItem>(items[static_cast<std::size_t>(n.parent)].GetID());
     }
   }
   // The first library folder opens with its sub-folders, so that its books are in sight.
@@ -399,7 +400,8 @@ void CDi7Dlg::SetTreeCheckRecursive(bool checked, wxTreeItemId item) {
 }
 
 void CDi7Dlg::UpdateFolderChecks(wxTreeItemId item) {
-  for (wxTreeItemId p = m_tree->GetItemParent(item); p.IsOk() && p != m_tree->GetRootItem(); p = m_tree->GetItemParent(p)) {
+  for (wxTreeItemId p = m_tree->GetItemParent(item); p.IsOk() && p != m_tree->GetRootItem();
+       p = m_tree->GetItemParent(p)) {
     int image = m_tree->GetItemImage(p);
     if (image < 0 || image >= g_BookImageCount) break;
     std::vector<int> states;
@@ -681,10 +683,8 @@ void CDi7Dlg::OnCancel() {
                     kMsgOk | kMsgIconError);
   // The study day is written and the statistics' memory freed.
   MinuteElapsed(true);
-  if (IsModal())
-    EndModal(wxID_CANCEL);
-  else
-    Hide();
+  if (IsModal()) EndModal(wxID_CANCEL);
+  else Hide();
 }
 
 void CDi7Dlg::OnCloseEvent(wxCloseEvent& event) {

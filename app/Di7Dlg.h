@@ -81,11 +81,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -294,11 +294,11 @@ class CDi7Dlg : public XDialog {
   int PickSettingsColor(int column, int row, COLORREF initial, COLORREF* chosen);
 
   // ---- The settings list and the side panels (Di7DlgPanelsUi.cpp)
-  static constexpr int kHideRightPanelId = 1163;   // check box: hide the right panel
+  static constexpr int kHideRightPanelId = 1163;  // check box: hide the right panel
   static constexpr int kRightPanelId = 1196;
   static constexpr int kSettingsListId = 1197;
   static constexpr int kFloatingTreeButtonId = 1198;
-  static constexpr int kShowPlayerId = 1423;       // check box: show the player pane
+  static constexpr int kShowPlayerId = 1423;  // check box: show the player pane
   // Brings the settings list up to date with the settings' globals (after code elsewhere
   // changed a setting the list shows).
   void RefreshSettingsList();
@@ -389,7 +389,7 @@ class CDi7Dlg : public XDialog {
   void OnTimer(unsigned id) override;
 
   // ---- The search panel, the search scope and the checked books (Di7DlgSearchUi.cpp)
-  static constexpr int kSearchTextId = 1005;       // hidden edit: the prepared search text
+  static constexpr int kSearchTextId = 1005;  // hidden edit: the prepared search text
   static constexpr int kWholeWordId = 1013;
   static constexpr int kKtivHaserId = 1014;
   static constexpr int kMergeOverlappedId = 1008;
@@ -546,9 +546,8 @@ class CDi7Dlg : public XDialog {
   // appends "#EntryPoint" to a URL without an anchor; source tells the tab which book it shows.
   // Returns the path shown; empty, with nothing changed, while a page is exported.
   static constexpr int kNavigateFromLink = 1;  // flags: mark the tab as opened from a link
-  std::string Navigate(const std::string& url, const std::string& title, bool addEntryPoint,
-                       MyCTabCtrl* pane = nullptr, int tab = -1, const PageSource* source = nullptr,
-                       int flags = 0);
+  std::string Navigate(const std::string& url, const std::string& title, bool addEntryPoint, MyCTabCtrl* pane = nullptr,
+                       int tab = -1, const PageSource* source = nullptr, int flags = 0);
   int PaneIndex(const MyCTabCtrl* pane) const;
   // Makes the pane the active one, and the tab (-1: leave it) its current tab.
   void SetActivePane(MyCTabCtrl* pane, int tab = -1);

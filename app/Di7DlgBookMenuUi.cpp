@@ -8,10 +8,10 @@
 #include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/FavoritesPanelUi.h"
-#include "app/PlugInPanelUi.h"
 #include "app/MainServices.h"
-#include "foundation/config/AppGlobals.h"
+#include "app/PlugInPanelUi.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/config/AppGlobals.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/text/utils.h"
@@ -73,10 +73,8 @@ void CDi7Dlg::ShowBookContextMenu(const std::string& reference, int pane) {
   const std::vector<MenuEntry> menu = BuildBookContextMenu(ref, modes);
 
   int chosen = 0;
-  if (const MainMenuTracker& tracker = InstalledMainMenuTracker())
-    chosen = tracker(menu);
-  else
-    chosen = TrackPopupMenu(this, menu);
+  if (const MainMenuTracker& tracker = InstalledMainMenuTracker()) chosen = tracker(menu);
+  else chosen = TrackPopupMenu(this, menu);
   // A disabled entry is no choice.
   for (const MenuEntry& e : menu)
     if (e.id == chosen && !e.enabled) chosen = 0;
@@ -98,7 +96,8 @@ void MainPageCommandTargets::StartLetterSkipReport(const int (&values)[5], int p
   LetterSkipReportWriter writer = [](const std::string& command, HtmlReport& report, std::string_view text) {
     return WriteDilugResultReport(command, report, text);
   };
-  std::string shown = ::StartLetterSkipReport(values, researchPage, MakeTempHtmlPath("DilugDetail" + Num(pane)), writer);
+  std::string shown =
+      ::StartLetterSkipReport(values, researchPage, MakeTempHtmlPath("DilugDetail" + Num(pane)), writer);
   if (shown.empty()) return;
   // The research page stays for its other results: the report opens in a tab of its own.
   g_OpenNextPageInNewTab = true;

@@ -146,14 +146,15 @@ int TrackPopupMenu(wxWindow* owner, const std::vector<MenuEntry>& entries, wxPoi
       menu.AppendSeparator();
       continue;
     }
-    wxMenuItem* item = e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
+    wxMenuItem* item =
+        e.checked ? menu.AppendCheckItem(e.id, plat::ToWx(e.text)) : menu.Append(e.id, plat::ToWx(e.text));
     item->Enable(e.enabled);
     if (e.checked) item->Check(true);
   }
   plat::SetMenuRightToLeft(menu);
   if (screenPoint == wxDefaultPosition) screenPoint = wxGetMousePosition();
-  int chosen =
-      owner->GetPopupMenuSelectionFromUser(menu, plat::RightToLeftMenuPoint(menu, owner->ScreenToClient(screenPoint), owner));
+  int chosen = owner->GetPopupMenuSelectionFromUser(
+      menu, plat::RightToLeftMenuPoint(menu, owner->ScreenToClient(screenPoint), owner));
   return chosen == wxID_NONE ? 0 : chosen;
 }
 
@@ -305,7 +306,9 @@ class CDi7Dlg::CommandHost : public MainCommandHost {
     m_dlg.Dictionary().LoadDictionaries();
     m_dlg.Dictionary().ShowPage("refresh");
   }
-  void NormalizeDictionaryFile(const std::string& path) override { m_dlg.Dictionary().NormalizeDictionaryFile(path, true, false); }
+  void NormalizeDictionaryFile(const std::string& path) override {
+    m_dlg.Dictionary().NormalizeDictionaryFile(path, true, false);
+  }
   void BuildFinalDictionary() override { m_dlg.Dictionary().BuildFinalDictionary(); }
   void BuildTargumDictionary() override { m_dlg.BuildTargumDictionary(); }
   void RunSiteCreator() override { m_dlg.RunSiteCreator(); }
@@ -394,11 +397,13 @@ void CDi7Dlg::InitCommands() {
   if (m_commands) return;
   m_commands = new CommandHost(*this);
 
-  m_fileMenuButton = new wxButton(this, kFileMenuButtonId, wxString::FromUTF8("קובץ"), wxDefaultPosition, wxSize(80, 28));
+  m_fileMenuButton =
+      new wxButton(this, kFileMenuButtonId, wxString::FromUTF8("קובץ"), wxDefaultPosition, wxSize(80, 28));
   m_lnkButton = new wxButton(this, kLnkButtonId, "Lnk", wxDefaultPosition, wxSize(50, 28));
   m_lnkButton->Hide();
   m_maintenanceButton = new wxButton(this, kMaintenanceButtonId, "Mainenance", wxDefaultPosition, wxSize(90, 28));
-  m_historyArrowButton = new wxButton(this, kHistoryArrowButtonId, "v", wxDefaultPosition, wxSize(34, 28), wxBU_EXACTFIT);
+  m_historyArrowButton =
+      new wxButton(this, kHistoryArrowButtonId, "v", wxDefaultPosition, wxSize(34, 28), wxBU_EXACTFIT);
   m_historyArrowButton->SetName("HistoryListArrow v");
   PlaceBandButtons();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

@@ -74,7 +74,8 @@ class ContentsBookTree : public ContentsTreeView {
   std::vector<BookTreeItem> Children(BookTreeItem item) const override {
     std::vector<BookTreeItem> out;
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = m_tree.GetFirstChild(Item(item), cookie); c.IsOk(); c = m_tree.GetNextChild(Item(item), cookie))
+    for (wxTreeItemId c = m_tree.GetFirstChild(Item(item), cookie); c.IsOk();
+         c = m_tree.GetNextChild(Item(item), cookie))
       out.push_back(Id(c));
     return out;
   }

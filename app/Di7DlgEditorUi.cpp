@@ -1,6 +1,6 @@
 // The main window's side of the user-books editor: the editor's start (its book opened) at its
-// place in start-up and its window made on first use, its tab "עריכת ספר" opened and closed, the keys it passes on, and the reloads of the
-// user's books that its new books and the recovery of its saves go through.
+// place in start-up and its window made on first use, its tab "עריכת ספר" opened and closed, the keys it passes on, and
+// the reloads of the user's books that its new books and the recovery of its saves go through.
 #include <wx/utils.h>
 
 #include <optional>
@@ -88,7 +88,8 @@ void CDi7Dlg::DestroyBookEditor() {
     for (MyCTabCtrl* pane : {m_upper, m_lower})
       if (pane)
         for (int i = 0; i < pane->GetItemCount(); ++i)
-          if (TabPage* page = pane->GetPage(i); page && page->GetAttachedWindow() == m_textEditor) page->AttachWindow(nullptr);
+          if (TabPage* page = pane->GetPage(i); page && page->GetAttachedWindow() == m_textEditor)
+            page->AttachWindow(nullptr);
     m_textEditor->Destroy();
     m_textEditor = nullptr;
   }
@@ -165,7 +166,8 @@ void CDi7Dlg::OpenBookEditor(bool keepIfOpen, int bookId) {
     }
     return;
   }
-  if (!ShowWindowAsPage(m_textEditor, EditorPageTitle(), g_UserConfig.GetInt("General", "OpenTextEditorOnNewPage", "1") != 0))
+  if (!ShowWindowAsPage(m_textEditor, EditorPageTitle(),
+                        g_UserConfig.GetInt("General", "OpenTextEditorOnNewPage", "1") != 0))
     return;
   SetActivePane(active);
   m_textEditor->FocusEditor(true);

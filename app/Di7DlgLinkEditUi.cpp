@@ -10,12 +10,12 @@
 #include "authoring/LinkSettingsDlg.h"
 #include "authoring/PdfConvert.h"
 #include "authoring/PdfConvertDlg.h"
+#include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
-#include "platform/Files.h"
-#include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookInfo.h"
+#include "platform/Files.h"
 
 void CDi7Dlg::InitLinkSettings() {
   if (m_linkSettings) return;

@@ -7,8 +7,8 @@
 
 #include "app/AppSettings.h"
 #include "app/DailyLearningPageUi.h"
-#include "app/DiaryPageUi.h"
 #include "app/Di7Dlg.h"
+#include "app/DiaryPageUi.h"
 #include "app/MainServices.h"
 #include "app/Navigation.h"
 #include "app/SearchBoxUi.h"
@@ -17,14 +17,14 @@
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabRules.h"
 #include "library/BookInfo.h"
+#include "media/PlayerState.h"
 #include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
-#include "media/PlayerState.h"
-#include "render/ParagraphComments.h"
 #include "render/BookRenderer.h"
-#include "skin/dialogs/SelectionLists.h"
+#include "render/ParagraphComments.h"
 #include "render/RenderDialogsUi.h"
 #include "render/RenderGlobals.h"
+#include "skin/dialogs/SelectionLists.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void MainPageCommandTargets::OnContentsPageCommand(const std::string& command, i
   ::OnContentsPageCommand(command, pane);
 }
 
-bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane,
-                                     int tab, int /*flag*/) {
+bool Di7Navigation::BuildSpecialPage(SpecialPage kind, BookInfo* book, const std::string& anchor, int pane, int tab,
+                                     int /*flag*/) {
   if (kind == SpecialPage::kDiary) {
     std::string shown;
     dlg.Diary().BuildPage(&shown, book, "", 0, pane >= 0 ? dlg.GetPane(pane) : dlg.GetActivePane(), tab);
@@ -202,7 +202,8 @@ void CDi7Dlg::InitNavigation() {
     event.Skip();
     int flags = 0;
     const wxTreeItemId item = m_tree->HitTest(event.GetPosition(), flags);
-    if (!item.IsOk() || item != m_tree->GetSelection() || !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
+    if (!item.IsOk() || item != m_tree->GetSelection() ||
+        !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
       return;
     CallAfter([this, item] {
       if (m_tree && item == m_tree->GetSelection() && !m_nav->selectingTree) OpenBookOfTreeItem(item);
@@ -229,8 +230,8 @@ void CDi7Dlg::InitNavigation() {
       CallAfter([this, pane] {
         TabPage* page = pane->GetPage(-1);
         if (page && page->pageFile.empty() && pane->GetTabTitle(-1) == NewTabTitle()) {
-          std::string offer = g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel())
-                                                         : WriteLinkPage();
+          std::string offer =
+              g_CreateContentsOnNewPages ? BuildLibraryContentsPage(true, pane, pane->GetCurSel()) : WriteLinkPage();
           if (!offer.empty()) pane->ShowPage(offer, -1);
         }
       });
@@ -353,8 +354,8 @@ void CDi7Dlg::AddNewTab() {
 
 // ---- Navigation ----------------------------------------------------------------------------
 
-std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, bool addEntryPoint,
-                              MyCTabCtrl* pane, int tab, const PageSource* source, int flags) {
+std::string CDi7Dlg::Navigate(const std::string& url, const std::string& title, bool addEntryPoint, MyCTabCtrl* pane,
+                              int tab, const PageSource* source, int flags) {
   if (!m_upper || !m_lower) return {};
   if (!pane) pane = GetActivePane();
   NavigationRequest request;
@@ -455,7 +456,8 @@ int CDi7Dlg::GetPaneBookIds(MyCTabCtrl* pane, int (&ids)[kMaxPaneBookIds]) const
   if (!pane) return 0;
   for (int i = 0; i < pane->GetItemCount() && count < kMaxPaneBookIds; ++i) {
     TabPage* page = pane->GetPage(i);
-    if (page && page->pageSource.book && page->pageSource.book->uniqueId != 0) ids[count++] = page->pageSource.book->uniqueId;
+    if (page && page->pageSource.book && page->pageSource.book->uniqueId != 0)
+      ids[count++] = page->pageSource.book->uniqueId;
   }
   return count;
 }
@@ -470,10 +472,8 @@ bool CDi7Dlg::SetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool def
   if (!pane) pane = GetActivePane();
   TabPage* page = pane ? pane->GetPage(tab) : nullptr;
   if (!page || !page->GetView() || position < 0) return false;
-  if (deferred)
-    page->GetView()->SetPendingScroll(position);
-  else
-    page->GetView()->SetScrollTop(position);
+  if (deferred) page->GetView()->SetPendingScroll(position);
+  else page->GetView()->SetScrollTop(position);
   return true;
 }
 
@@ -532,7 +532,9 @@ bool GlobalFindPageByTitle(const std::string& title, bool activate, MyCTabCtrl**
   return g_MainDlg && g_MainDlg->FindPageByTitle(title, activate, pane, tab);
 }
 
-int GlobalGetPageScrollPos(MyCTabCtrl* pane, int tab) { return g_MainDlg ? g_MainDlg->GetPageScrollPos(pane, tab) : -1; }
+int GlobalGetPageScrollPos(MyCTabCtrl* pane, int tab) {
+  return g_MainDlg ? g_MainDlg->GetPageScrollPos(pane, tab) : -1;
+}
 
 bool GlobalSetPageScrollPos(int position, MyCTabCtrl* pane, int tab, bool deferred) {
   return g_MainDlg && g_MainDlg->SetPageScrollPos(position, pane, tab, deferred);

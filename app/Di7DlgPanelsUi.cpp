@@ -29,14 +29,14 @@ namespace {
 constexpr int kSettingsRowHeight = 24;
 constexpr int kRightColumnMin = 240;
 constexpr int kRightColumnMax = 420;
-constexpr int kRightColumnPercent = 32;  // of the window's width
-constexpr int kTreeSharePercent = 50;    // of the right column's height, the rest is the panel's
-constexpr int kDictSharePercent = 34;    // of the right column's height, for the dictionary pane
+constexpr int kRightColumnPercent = 32;            // of the window's width
+constexpr int kTreeSharePercent = 50;              // of the right column's height, the rest is the panel's
+constexpr int kDictSharePercent = 34;              // of the right column's height, for the dictionary pane
 constexpr int kDictShareWithServicesPercent = 24;  // the same while the service panel is shown
 constexpr int kDictBlockMin = 220;
-constexpr int kTreeShareWithDictPercent = 44;  // of the rest, with the dictionary pane below
+constexpr int kTreeShareWithDictPercent = 44;      // of the rest, with the dictionary pane below
 constexpr int kTreeShareWithServicesPercent = 30;  // the same while the service panel is shown
-constexpr int kTreeLeast = 60;  // the book tree's height when the panel below needs room
+constexpr int kTreeLeast = 60;                     // the book tree's height when the panel below needs room
 constexpr int kFloatingTreeWidth = 300;
 constexpr int kFloatingTreeHeight = 560;
 
@@ -196,9 +196,9 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
   // share what it leaves.
   const int room = m_playerPane->RoomHeight();
   const int rest = std::max(100, upper - room);
-  const int treeShare = !dict ? kTreeSharePercent
+  const int treeShare = !dict                       ? kTreeSharePercent
                         : m_servicePanel->IsShown() ? kTreeShareWithServicesPercent
-                                                : kTreeShareWithDictPercent;
+                                                    : kTreeShareWithDictPercent;
   int treeHeight = m_panels ? rest * treeShare / 100 : rest;
   m_tree->Show();
   // "ALL" and "NONE" over the tree.
@@ -211,8 +211,7 @@ int CDi7Dlg::LayoutSidePanels(int top, int bottom, int margin) {
     wxPanel* panel = m_panels->rightPanel;
     panel->SetSize(x, panel->GetPosition().y, width, panel->GetSize().y);  // its rows wrap at this width
     const int least = panel->GetSizer() ? panel->GetSizer()->GetMinSize().y : 0;
-    if (least > rest - treeHeight - margin)
-      treeHeight = std::max(treeTop - top + kTreeLeast, rest - margin - least);
+    if (least > rest - treeHeight - margin) treeHeight = std::max(treeTop - top + kTreeLeast, rest - margin - least);
     const int panelTop = top + treeHeight + margin + room;
     const int panelHeight = std::max({40, least, rest - treeHeight - margin});
     panel->SetSize(x, panelTop, width, panelHeight);

@@ -12,28 +12,28 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "foundation/config/AppGlobals.h"
-#include "foundation/draw/DrawUtilsUi.h"
+#include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
+#include "foundation/draw/DrawUtilsUi.h"
+#include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/presentation/PresentationPack.h"
 #include "foundation/tabs/MyCTabCtrl.h"
+#include "foundation/text/utils.h"
 #include "library/BookTable.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
 #include "media/PresentationEvent.h"
+#include "media/PresentationPackage.h"
 #include "media/PresentationPlayback.h"
 #include "media/PresentationSlide.h"
-#include "media/PresentationPackage.h"
-#include "foundation/presentation/PresentationPack.h"
-#include "foundation/messages/FileDialogs.h"
-#include "foundation/config/ProgramPaths.h"
+#include "personal/BookmarkFile.h"
 #include "personal/BookmarkFileList.h"
+#include "personal/FavoritesTreeCtrl.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WxText.h"
-#include "foundation/text/utils.h"
-#include "personal/BookmarkFile.h"
-#include "personal/FavoritesTreeCtrl.h"
-#include "platform/CodePage.h"
 #include "render/BookRenderer.h"
 #include "skin/dialogs/SpecialWarningsMessageDlg.h"
 
@@ -187,9 +187,7 @@ void CDi7Dlg::OnPresentationCommand(int code) {
       if (Player()) Player()->ResyncPresentation(code, EventTextOrPicture);
       break;
     }
-    case 2:
-      ShowPresentationMenu();
-      break;
+    case 2: ShowPresentationMenu(); break;
     case 33: {
       if (FindGlobalSettingsBookmark(true) >= 0) {
         ShowUserMessage(W("הגדרת מצגת כלליות כבר קיימות"), {}, kMsgOk | kMsgRightToLeft);
@@ -207,14 +205,14 @@ void CDi7Dlg::OnPresentationCommand(int code) {
       break;
     }
     case 44: {
-      std::snprintf(text, sizeof text, "@@@@ tm=%1.1f; tp=%d; sub=0; pa=1;", t, static_cast<int>(EventCloseSecondPanel));
+      std::snprintf(text, sizeof text, "@@@@ tm=%1.1f; tp=%d; sub=0; pa=1;", t,
+                    static_cast<int>(EventCloseSecondPanel));
       const wxTreeItemId item = StoreBookmark(W("סגור פנל משני"), "", false, false, 0, "", nullptr, text);
       if (item.IsOk() && FavoritesTree()) FavoritesTree()->SelectItem(item);
       if (Player()) Player()->ResyncPresentation(0, EventCloseSecondPanel);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -269,12 +267,8 @@ void CDi7Dlg::RunPresentationMenuCommand(int command) {
     case 8:
       if (edit) RebuildBookmarksFromPackage(false);
       break;
-    case 88:
-      RebuildBookmarksFromPackage(true);
-      break;
-    case 6:
-      plat::OpenDocument(g_PresentationsTempFolder);
-      break;
+    case 88: RebuildBookmarksFromPackage(true); break;
+    case 6: plat::OpenDocument(g_PresentationsTempFolder); break;
     case 5: {
       EmptyPresentationFolder(g_PresentationsUnpackFolder);
       const std::optional<std::string> chosen =
@@ -288,8 +282,7 @@ void CDi7Dlg::RunPresentationMenuCommand(int command) {
       plat::OpenDocument(g_PresentationsUnpackFolder);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -322,8 +315,7 @@ void CDi7Dlg::BuildPresentationPackageFile() {
     case PackageBuildResult::kWriteFailed:
       ShowUserMessage(W("לא ניתן לכתוב את קובץ המצגת:") + "\n" + *chosen, {}, kMsgOk | kMsgRightToLeft | kMsgIconError);
       break;
-    case PackageBuildResult::kWritten:
-      break;
+    case PackageBuildResult::kWritten: break;
   }
 }
 

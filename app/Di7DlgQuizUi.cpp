@@ -34,8 +34,7 @@ class QuizWindowHost : public QuizHost {
     picture.DoModal();
   }
   void ShowAllAnswersNext() override { g_PageState.showAllQuizAnswers = true; }
-  void ShowQuizPage(const std::string& path, const std::string& title, BookInfo* book, int pane,
-                    int tab) override {
+  void ShowQuizPage(const std::string& path, const std::string& title, BookInfo* book, int pane, int tab) override {
     if (!dlg) return;
     MyCTabCtrl* strip = nullptr;
     if (pane >= 0) {

@@ -29,7 +29,9 @@
 namespace {
 
 wxTreeItemId ToWxItem(BookTreeItem item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
-BookTreeItem FromWxItem(wxTreeItemId item) { return item.IsOk() ? reinterpret_cast<BookTreeItem>(item.GetID()) : kNoTreeItem; }
+BookTreeItem FromWxItem(wxTreeItemId item) {
+  return item.IsOk() ? reinterpret_cast<BookTreeItem>(item.GetID()) : kNoTreeItem;
+}
 
 // The image of a tree item holds a check box at its start and the folder or page after it.
 constexpr int kCheckBoxWidth = 13;
@@ -290,9 +292,7 @@ int CDi7Dlg::ApplyTextConvertToCheckedBooks() {
   return ::ApplyTextConvertToCheckedBooks(BookTreeView(), m_textConvert);
 }
 
-int CDi7Dlg::UndoTextConvertOnCheckedBooks() {
-  return ::UndoTextConvertOnCheckedBooks(BookTreeView(), m_textConvert);
-}
+int CDi7Dlg::UndoTextConvertOnCheckedBooks() { return ::UndoTextConvertOnCheckedBooks(BookTreeView(), m_textConvert); }
 
 bool CDi7Dlg::ToggleTreeCheckAt(wxPoint point) {
   if (!m_tree) return false;

@@ -9,8 +9,8 @@
 #include "app/AppSettings.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
-#include "app/Di7DlgTargumUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/Di7DlgTargumUi.h"
 #include "app/FavoritesPanelUi.h"
 #include "app/MainCommands.h"
 #include "app/MainServices.h"
@@ -20,8 +20,8 @@
 #include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
 #include "calendar/ZmanimAlarms.h"
-#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/browser/ViewServices.h"
+#include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
@@ -31,8 +31,8 @@
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "search/BibleBookIds.h"
-#include "skin/dialogs/AutoHidePopupMessageDlg.h"
 #include "skin/XDialogObject.h"
+#include "skin/dialogs/AutoHidePopupMessageDlg.h"
 
 struct CDi7Dlg::ServicesState {
   MainTitle title;
@@ -111,7 +111,8 @@ void CDi7Dlg::InitServices() {
     if (!m_services->glossary.OnBookSelected(m_services->glossaryVisible)) return;
     const BookRecord& record = *book->owner;
     const std::string& name = book->displayName.empty() ? book->title : book->displayName;
-    if (m_setDictionary) m_setDictionary->LoadForBook(record.path, GlossaryFilePath(g_UserDataFolder, record.fileName), name);
+    if (m_setDictionary)
+      m_setDictionary->LoadForBook(record.path, GlossaryFilePath(g_UserDataFolder, record.fileName), name);
   });
 
   UpdateMainWindowTitle(nullptr);
@@ -164,10 +165,8 @@ void CDi7Dlg::InitGlossaryEditor() {
 }
 
 void CDi7Dlg::ShowSetDictionaryDlg() {
-  if (m_setDictionary)
-    m_setDictionary->ShowGlossary(true);
-  else
-    SetGlossaryDialogVisible(true);
+  if (m_setDictionary) m_setDictionary->ShowGlossary(true);
+  else SetGlossaryDialogVisible(true);
 }
 
 void CDi7Dlg::SetGlossaryDialogVisible(bool visible) {
@@ -178,10 +177,8 @@ bool CDi7Dlg::IsGlossaryDialogVisible() const { return m_services && m_services-
 
 void CDi7Dlg::RefreshLinkEditPage() {
   const int pane = m_nav ? m_nav->dispatcher.LastLinkEditPane() : -1;
-  if (MyCTabCtrl* strip = GetPane(pane))
-    RefreshPage(strip, -1, 0, true);
-  else
-    RefreshActivePage(1);
+  if (MyCTabCtrl* strip = GetPane(pane)) RefreshPage(strip, -1, 0, true);
+  else RefreshActivePage(1);
 }
 
 // The page-source edits are the editors' tools': they own the keys F2, Ctrl+E and Ctrl+X, the
@@ -190,8 +187,7 @@ void CDi7Dlg::RefreshLinkEditPage() {
 void CDi7Dlg::MarkSelectionAsLinkBlock() {
   if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kMarkLinkBlock))
     (*handler)({KeyAction::kMarkLinkBlock, 0});
-  else if (m_nav)
-    m_nav->targets.RecordToolCall("MarkSelectionAsLinkBlock()");
+  else if (m_nav) m_nav->targets.RecordToolCall("MarkSelectionAsLinkBlock()");
 }
 
 void CDi7Dlg::OnLnkButton() { MarkSelectionAsLinkBlock(); }
@@ -199,8 +195,7 @@ void CDi7Dlg::OnLnkButton() { MarkSelectionAsLinkBlock(); }
 void CDi7Dlg::OnlineReplaceSelection(int mode) {
   if (const KeyActionHandler* handler = FindKeyAction(KeyAction::kOnlineReplace))
     (*handler)({KeyAction::kOnlineReplace, mode});
-  else if (m_nav)
-    m_nav->targets.RecordToolCall("OnlineReplaceSelection(" + std::to_string(mode) + ")");
+  else if (m_nav) m_nav->targets.RecordToolCall("OnlineReplaceSelection(" + std::to_string(mode) + ")");
 }
 
 bool CDi7Dlg::HandleEditLineCommand(const std::string& command, int pane) {

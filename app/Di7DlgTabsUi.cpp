@@ -18,10 +18,10 @@
 #include "app/Di7DlgNavigationUi.h"
 #include "app/TabDrag.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabRules.h"
-#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 
@@ -193,9 +193,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
     if (m_treeDrag && m_treeDrag == event.GetEventObject()) EndTreeDrag();
   }
 
-  int PaneOf(wxEvent& event) const {
-    return m_dlg.PaneIndex(dynamic_cast<MyCTabCtrl*>(event.GetEventObject()));
-  }
+  int PaneOf(wxEvent& event) const { return m_dlg.PaneIndex(dynamic_cast<MyCTabCtrl*>(event.GetEventObject())); }
 
   void OnLeftDown(wxMouseEvent& event) {
     // The strip selects the tab itself.
@@ -228,8 +226,7 @@ class CDi7Dlg::TabMouseUi : public wxEvtHandler, public wxEventFilter {
       PaneStrips strips;
       Strips(strips);
       if (m_mouse.Move(ToTabPoint(strip->ClientToScreen(event.GetPosition())), strips)) Publish();
-      if (m_mouse.Dragging())
-        strip->SetCursor(wxCursor(m_mouse.Spot().pane >= 0 ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
+      if (m_mouse.Dragging()) strip->SetCursor(wxCursor(m_mouse.Spot().pane >= 0 ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
       return;
     }
     const wxPoint at = event.GetPosition();

@@ -57,10 +57,8 @@ class PanePages : public TargumPageHost {
     return dlg.text;
   }
   void BusyCursor(bool on) override {
-    if (on)
-      wxBeginBusyCursor();
-    else if (wxIsBusy())
-      wxEndBusyCursor();
+    if (on) wxBeginBusyCursor();
+    else if (wxIsBusy()) wxEndBusyCursor();
   }
 };
 
@@ -94,8 +92,8 @@ void CDi7Dlg::BuildTargumDictionary() {
   BookInfo* translation = GlobalFindBookByUniqueId(1623 + n);
   if (!torah || !translation || !torah->owner || !translation->owner) return;
   const std::string data = TargumDictionaryBuilder::DataFilePath(n);
-  TargumDictionary().OpenTargumDictionary(torah->owner->path, translation->owner->path, data,
-                                          !plat::FileExists(data), n);
+  TargumDictionary().OpenTargumDictionary(torah->owner->path, translation->owner->path, data, !plat::FileExists(data),
+                                          n);
 }
 
 void MainPageCommandTargets::TargumDictionaryCommand(const std::string& rest) {

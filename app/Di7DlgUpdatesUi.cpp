@@ -12,11 +12,11 @@
 #include "app/UpdateOffer.h"
 #include "downloads/Downloader.h"
 #include "downloads/DownloadsManagerDlg.h"
-#include "library/BookInfo.h"
 #include "downloads/Sha256.h"
 #include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
+#include "library/BookInfo.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -40,7 +40,8 @@ void CDi7Dlg::InitUpdates() {
     std::string status;
     if (TakeUpdateStatusText(status)) UpdateMainWindowTitle(status.c_str());
     if (const int refused = TakeRefusedUpdateOffer())
-      ShowUserMessage(RefusedVersionText(refused), cp1255::W("עדכון גירסה אוטומטי"), kMsgOk | kMsgIconWarning | kMsgRightToLeft);
+      ShowUserMessage(RefusedVersionText(refused), cp1255::W("עדכון גירסה אוטומטי"),
+                      kMsgOk | kMsgIconWarning | kMsgRightToLeft);
     OfferDownloadedVersionInstall();
   };
 }

@@ -99,7 +99,8 @@ void CDi7Dlg::ChooseOpenTab() {
   for (int p = 0; p < 2; ++p) {
     MyCTabCtrl* pane = GetPane(p);
     if (!pane || (p == 1 && !g_SplitScreen)) continue;
-    for (int t = 0; t < pane->GetItemCount() && static_cast<int>(entries.size()) < TreeSelectionListDlg::kMaxItems; ++t) {
+    for (int t = 0; t < pane->GetItemCount() && static_cast<int>(entries.size()) < TreeSelectionListDlg::kMaxItems;
+         ++t) {
       if (pane == active && t == pane->GetCurSel()) dlg.initialIndex = static_cast<int>(entries.size());
       dlg.texts[entries.size()] = pane->GetTabTitle(t);
       entries.push_back({pane, t});
@@ -140,8 +141,8 @@ void CDi7Dlg::RunAccessKey(int key) {
       tree->CollapseAll();
       wxTreeItemIdValue cookie;
       const wxTreeItemId root = tree->GetRootItem();
-      const wxTreeItemId first = root.IsOk() ? (tree->HasFlag(wxTR_HIDE_ROOT) ? tree->GetFirstChild(root, cookie) : root)
-                                             : wxTreeItemId();
+      const wxTreeItemId first =
+          root.IsOk() ? (tree->HasFlag(wxTR_HIDE_ROOT) ? tree->GetFirstChild(root, cookie) : root) : wxTreeItemId();
       if (first.IsOk()) tree->SelectItem(first);
       return;
     }
@@ -155,24 +156,16 @@ void CDi7Dlg::RunAccessKey(int key) {
       RequestContentsJump();
       return;
     }
-    case kKeyF3:
-      OpenContentsJump();
-      return;
+    case kKeyF3: OpenContentsJump(); return;
     case kKeyF4:
       if (tree) tree->SetFocus();
       return;
     case kKeyF5:
       if (CHHCtrl* view = CurrentView(GetActivePane())) view->SetFocus();
       return;
-    case kKeyF6:
-      ChooseOpenTab();
-      return;
-    case kKeyF7:
-      AddNewTab();
-      return;
-    case kKeyF8:
-      OnRemoveTag();
-      return;
+    case kKeyF6: ChooseOpenTab(); return;
+    case kKeyF7: AddNewTab(); return;
+    case kKeyF8: OnRemoveTag(); return;
     case kKeyF9: {
       // The commentaries of the selected combined book chosen, and the book opened with them.
       const wxTreeItemId item = tree ? tree->GetSelection() : wxTreeItemId();
@@ -180,11 +173,8 @@ void CDi7Dlg::RunAccessKey(int key) {
       if (book && book->IsCombined()) OpenWithChosenCommentaries(book, true, -1, m_activePane);
       return;
     }
-    case kKeyDigit0:
-      SetAccessibilityMode(false);
-      return;
-    default:
-      return;
+    case kKeyDigit0: SetAccessibilityMode(false); return;
+    default: return;
   }
 }
 

@@ -105,7 +105,7 @@ DiaryPageUi::~DiaryPageUi() {
 void DiaryPageUi::InstallHost() { SetDiaryHost(host_.get()); }
 
 std::string* DiaryPageUi::BuildPage(std::string* out, BookInfo* book, const std::string& /*anchor*/, int /*flag*/,
-                                     MyCTabCtrl* pane, int tab) {
+                                    MyCTabCtrl* pane, int tab) {
   InstallHost();
   ::BuildDiaryPage(out, book, pane ? window_.PaneIndex(pane) : -1, tab);
   return out;

@@ -4,11 +4,11 @@
 // and the step of the main timer that watches the chosen word.
 #include "app/DictionaryPaneUi.h"
 
-#include <wx/button.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/evtloop.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -31,12 +31,12 @@
 #include "platform/CodePage.h"
 #include "platform/WxText.h"
 #include "render/RenderDialogsUi.h"
-#include "skin/XDialogObject.h"
 #include "search/DicionaryDlg.h"
 #include "search/DictionaryEngine.h"
 #include "search/DictionaryPage.h"
 #include "search/DictionarySources.h"
 #include "search/FindAnotherTextInDictDlg.h"
+#include "skin/XDialogObject.h"
 
 namespace {
 
@@ -175,8 +175,8 @@ void DictionaryPaneUi::Init() {
 void DictionaryPaneUi::Layout(int x, int top, int width, int bottom, bool shown) {
   if (!Made()) return;
   window_.ShowSkinObject("DictText", shown);
-  wxWindow* all[] = {pane_,      text_, find_,      clear_,    autoBox_, mode_[0], mode_[1], mode_[2],
-                     mefarshim_, gim_,  translate_, settings_, source_};
+  wxWindow* all[] = {pane_,    text_,      find_, clear_,     autoBox_,  mode_[0], mode_[1],
+                     mode_[2], mefarshim_, gim_,  translate_, settings_, source_};
   if (!shown) {
     for (wxWindow* w : all)
       if (w) w->Hide();
@@ -213,8 +213,8 @@ void DictionaryPaneUi::Layout(int x, int top, int width, int bottom, bool shown)
   int paneTop = top;
   if (typing) {
     int right = x + width;
-    for (wxWindow* w : {static_cast<wxWindow*>(autoBox_), static_cast<wxWindow*>(clear_),
-                        static_cast<wxWindow*>(find_)}) {
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(autoBox_), static_cast<wxWindow*>(clear_), static_cast<wxWindow*>(find_)}) {
       const int wWidth = w->GetBestSize().x + 8;
       w->SetSize(x + (right - x) - wWidth, top, wWidth, kEditRowHeight);
       right -= wWidth + 4;

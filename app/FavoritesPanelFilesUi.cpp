@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "downloads/BookmarkDownloader.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
+#include "downloads/BookmarkDownloader.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookTable.h"
 #include "personal/BookmarkDownloadQueue.h"
@@ -145,8 +145,7 @@ bool FavoritesPanelUi::CreateBookmarkFile(const std::string& shortName, bool ope
     ShowUserMessage(W("יצירת קובץ הסימניות נכשלה - השתמש רק באותיות או ספרות"));
     return false;
   }
-  const std::string path =
-      MakeNamedBookmarkPath(g_GeneralBookmarksPath, BookmarkFileClock(), shortName);
+  const std::string path = MakeNamedBookmarkPath(g_GeneralBookmarksPath, BookmarkFileClock(), shortName);
   if (!plat::WriteFileAtomic(path, "")) {
     ShowUserMessage(W("יצירת קובץ הסימניות נכשלה - השתמש רק באותיות או ספרות"));
     return false;
@@ -154,7 +153,8 @@ bool FavoritesPanelUi::CreateBookmarkFile(const std::string& shortName, bool ope
   RefreshBookmarkFileList();
   if (open) {
     OpenBookmarkFile(path.c_str());
-    if (XDialogObject* page = window_.FindObject("favorites_page", false, true)) window_.ActivateObject(page, false, 0, true);
+    if (XDialogObject* page = window_.FindObject("favorites_page", false, true))
+      window_.ActivateObject(page, false, 0, true);
     ShowFavoritesPage();
   }
   return true;
@@ -230,8 +230,8 @@ void FavoritesPanelUi::OnSelectBookmarkFile(bool ctrlHeld) {
   menu.push_back({kFileCmdRecycleBin, W("סל המיחזור - סמניות שנמחקו"), true});
   menu.push_back({});
   const bool fixed = CurrentFileIsFixed();
-  menu.push_back({kFileCmdNew, W("יצר קובץ סימניות חדש"),
-                  static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile});
+  menu.push_back(
+      {kFileCmdNew, W("יצר קובץ סימניות חדש"), static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile});
   menu.push_back({kFileCmdRename, W("שנה שם קובץ סימניות"), !fixed});
   menu.push_back({kFileCmdDelete, DeleteFileEntryText(), !fixed});
   const int chosen = ShowMenuAtMouse(&window_, menu);
@@ -252,7 +252,8 @@ void FavoritesPanelUi::OnFavoritesMenu(bool ctrlHeld) {
   if (g_BookmarkFiles.empty()) RefreshBookmarkFileList();
   const bool fixed = CurrentFileIsFixed();
   std::vector<MenuEntry> menu = {
-      {kFavoritesMenuBase + kCmdNewFile, W("יצר קובץ סימניות חדש"), static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile},
+      {kFavoritesMenuBase + kCmdNewFile, W("יצר קובץ סימניות חדש"),
+       static_cast<int>(g_BookmarkFiles.size()) <= kMaxEntriesForNewFile},
       {kFavoritesMenuBase + kCmdRenameFile, W("שנה שם קובץ סימניות"), !fixed},
       {kFavoritesMenuBase + kCmdDeleteFile, DeleteFileEntryText(), !fixed},
       {},
@@ -292,7 +293,12 @@ void FavoritesPanelUi::OnFavoritesMenu(bool ctrlHeld) {
     case kCmdDeleteFile: DeleteBookmarkFile(); break;
     case kCmdCheckAll: SetAllBookmarkChecks(true); break;
     case kCmdUncheckAll: SetAllBookmarkChecks(false); break;
-    case 2: case 3: case 4: case 5: case 6: case 7: CheckBookmarksByKind(true, chosen); break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: CheckBookmarksByKind(true, chosen); break;
     case kCmdSortAlpha: SortBookmarks(0); break;
     case kCmdSortPresentation: SortBookmarks(1); break;
     case kCmdCopy: CopyCheckedBookmarks(false); break;
@@ -303,7 +309,9 @@ void FavoritesPanelUi::OnFavoritesMenu(bool ctrlHeld) {
       if (g_BookmarksFileTitle != GeneralBookmarksTitle()) OpenBookmarkFile(nullptr);
       AddFloatingBookmark(true, "");
       break;
-    case kMarkForDownload: case kCancelDownload: case kCancelAndForgetDownload: SetRemoteDownloadState(chosen); break;
+    case kMarkForDownload:
+    case kCancelDownload:
+    case kCancelAndForgetDownload: SetRemoteDownloadState(chosen); break;
     case kCmdCleanUp: DeleteUnusedDownloads(); break;
     case kCmdHelp:
       if (g_HelpBook) {
@@ -320,7 +328,8 @@ void FavoritesPanelUi::ShowMoveToFileMenu() {
   std::vector<MenuEntry> menu;
   for (std::size_t i = 0; i < g_BookmarkFiles.size(); ++i) {
     const std::string& path = g_BookmarkFiles[i].path;
-    const bool current = path.empty() ? IsGeneralBookmarkFile(g_BookmarksPath) : SameBookmarkFile(path, g_BookmarksPath);
+    const bool current =
+        path.empty() ? IsGeneralBookmarkFile(g_BookmarksPath) : SameBookmarkFile(path, g_BookmarksPath);
     menu.push_back({static_cast<int>(i) + 1, W("העבר לקובץ") + ":  " + g_BookmarkFiles[i].title, !current});
   }
   const int chosen = ShowMenuAtMouse(&window_, menu);
@@ -363,10 +372,8 @@ void FavoritesPanelUi::SetClipboardText(const std::string& text) {
 void FavoritesPanelUi::CopyCheckedBookmarks(bool toTransferBuffer) {
   g_BookmarkTransferText.clear();
   const std::string text = MakeBookmarkExchangeText(g_Bookmarks, CheckedBookmarkIndices());
-  if (toTransferBuffer)
-    g_BookmarkTransferText = text;
-  else
-    SetClipboardText(text);
+  if (toTransferBuffer) g_BookmarkTransferText = text;
+  else SetClipboardText(text);
 }
 
 int FavoritesPanelUi::PasteBookmarks(bool fileOnly, bool fromTransferBuffer) {
@@ -400,14 +407,13 @@ void FavoritesPanelUi::MoveCheckedBookmarksToFile(const std::string& targetPath)
   if (!tree_) return;
   // The items follow their bookmarks' new numbers; those that went are removed.
   std::vector<wxTreeItemId> all;
-  for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) all.push_back(item);
+  for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item))
+    all.push_back(item);
   for (wxTreeItemId item : all) {
     const int index = tree_->ItemIndex(item);
     const int now = index >= 0 && index < static_cast<int>(map.size()) ? map[static_cast<std::size_t>(index)] : index;
-    if (now < 0)
-      tree_->Delete(item);
-    else
-      tree_->SetItemIndex(item, now);
+    if (now < 0) tree_->Delete(item);
+    else tree_->SetItemIndex(item, now);
   }
 }
 
@@ -450,7 +456,8 @@ void FavoritesPanelUi::DeleteCheckedBookmarks(bool confirm, bool toRecycleBin) {
   if (!tree_) return;
   wxTreeItemId select;
   std::vector<wxTreeItemId> all;
-  for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item)) all.push_back(item);
+  for (wxTreeItemId item = GetNextFavoritesItem({}); item.IsOk(); item = GetNextFavoritesItem(item))
+    all.push_back(item);
   for (wxTreeItemId item : all) {
     const int index = tree_->ItemIndex(item);
     const int now = index >= 0 && index < static_cast<int>(map.size()) ? map[static_cast<std::size_t>(index)] : index;
@@ -542,7 +549,9 @@ void FavoritesPanelUi::DeleteUnusedDownloads() {
 void FavoritesPanelUi::CreateFileButtons(wxSizer* files, wxSizer* exchange) {
   wxWindow* panel = window_.RightPanel();
   if (!panel || !files || !exchange) return;
-  auto held = [this](int key) { return window_.keyHeld ? window_.keyHeld(key) : wxGetKeyState(static_cast<wxKeyCode>(key)); };
+  auto held = [this](int key) {
+    return window_.keyHeld ? window_.keyHeld(key) : wxGetKeyState(static_cast<wxKeyCode>(key));
+  };
   const struct {
     int id;
     const char* label;
@@ -562,9 +571,7 @@ void FavoritesPanelUi::CreateFileButtons(wxSizer* files, wxSizer* exchange) {
     const auto& b = buttons[i];
     auto* button = new wxButton(panel, b.id, b.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_BUTTON, [run = b.run](wxCommandEvent&) { run(); });
-    if (i < 4)
-      files->Add(button, 0, 0, 0);
-    else
-      exchange->Add(button, 0, wxLEFT, 2);
+    if (i < 4) files->Add(button, 0, 0, 0);
+    else exchange->Add(button, 0, wxLEFT, 2);
   }
 }

@@ -5,8 +5,8 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/wrapsizer.h>
 #include <wx/utils.h>
+#include <wx/wrapsizer.h>
 
 #include <cstdio>
 
@@ -62,7 +62,8 @@ FavoritesPanelUi::~FavoritesPanelUi() = default;
 // ---- Adding ----------------------------------------------------------------------------------
 
 std::string FavoritesPanelUi::AddBookmarkAtSelection(const std::string& anchor, MyCTabCtrl* pane, bool rememberLocation,
-                                            bool keyOnly, const std::string& text, const std::string& shownAnchor) {
+                                                     bool keyOnly, const std::string& text,
+                                                     const std::string& shownAnchor) {
   TabPage* page = CurrentPage(pane);
   BookInfo* book = page ? page->pageSource.book : nullptr;
   CHHCtrl* view = page ? page->GetView() : nullptr;
@@ -79,8 +80,9 @@ std::string FavoritesPanelUi::AddBookmarkAtSelection(const std::string& anchor, 
   if (mark.empty() && anchor.empty()) {
     if (!error.empty()) {
       if (IsBibleWithTranslation(book->uniqueId))
-        error += W("\r\n\r\nכמו כן יתכן גם שהבעיה נובעת מכך שסמנת את טקסט המקרא\r\nבשנים מקרא ואחד תרגום\r\n\r\n"
-                   "על טקסט זה ניתן ליצור רק סימניה רגילה על ידי לחיצה על אחת הכותרות ובחירת האפשרות בתפריט\r\n");
+        error +=
+            W("\r\n\r\nכמו כן יתכן גם שהבעיה נובעת מכך שסמנת את טקסט המקרא\r\nבשנים מקרא ואחד תרגום\r\n\r\n"
+              "על טקסט זה ניתן ליצור רק סימניה רגילה על ידי לחיצה על אחת הכותרות ובחירת האפשרות בתפריט\r\n");
       ShowUserMessage(error, W("הפעולה נכשלה"), kMsgOk | kMsgIconWarning);
     }
     return {};
@@ -110,8 +112,8 @@ std::string FavoritesPanelUi::AddBookmarkAtSelection(const std::string& anchor, 
 }
 
 wxTreeItemId FavoritesPanelUi::StoreBookmark(const std::string& book, const std::string& key, bool itsALink,
-                                    bool rememberLocation, int uniqueId, const std::string& anchor, const char* name,
-                                    const char* extra, const std::string& shownAnchor) {
+                                             bool rememberLocation, int uniqueId, const std::string& anchor,
+                                             const char* name, const char* extra, const std::string& shownAnchor) {
   BookmarkRecord record;
   record.book = book;
   record.key = key;
@@ -133,8 +135,9 @@ void FavoritesPanelUi::AddFloatingBookmark(bool rememberLocation, const std::str
   BookInfo* book = page ? page->pageSource.book : nullptr;
   if (!book || !page->GetView()) return;
   if (page->GetView()->GetSelectionText(false, false, false).empty()) {
-    ShowUserMessage(W("כדי ליצור סימניה צפה (שאינה קשורה לכותרת) חובה לסמן קטע תחילה\r\n\r\n"
-                      "הקטע יכול להיות אפילו מילה בודדת, ורצוי שלא יהיה גדול מעשרים מילים לערך."));
+    ShowUserMessage(
+        W("כדי ליצור סימניה צפה (שאינה קשורה לכותרת) חובה לסמן קטע תחילה\r\n\r\n"
+          "הקטע יכול להיות אפילו מילה בודדת, ורצוי שלא יהיה גדול מעשרים מילים לערך."));
     return;
   }
   if (book->uniqueId == 3 || book->uniqueId == 4) {
@@ -326,7 +329,8 @@ void FavoritesPanelUi::EditBookmark(wxTreeItemId item, bool flag) {
   const std::string section = BookmarkSectionName(index);
   const int type = GetPresentationEventType(BookmarkValue(g_Bookmarks, index, "name"), nullptr, nullptr);
   if (type >= 1 && type <= 4 && !g_PresentationEditMode) {
-    ShowUserMessage(W("עריכת סימניה זו אפשרית רק במצב עריכת מצגת\r\n\r\nכאשר כפתור 'מצב עריכה' בחלון עריכת המצגת לחוץ"));
+    ShowUserMessage(
+        W("עריכת סימניה זו אפשרית רק במצב עריכת מצגת\r\n\r\nכאשר כפתור 'מצב עריכה' בחלון עריכת המצגת לחוץ"));
     return;
   }
   if (type == 1 || type == 2 || type == 4) {

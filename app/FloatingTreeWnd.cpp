@@ -17,15 +17,14 @@ class SourceItemData : public wxTreeItemData {
 
 }  // namespace
 
-FloatingTreeWnd::FloatingTreeWnd(wxWindow* parent, const wxTreeCtrl& source,
-                                 std::function<void(wxTreeItemId)> onChoose)
+FloatingTreeWnd::FloatingTreeWnd(wxWindow* parent, const wxTreeCtrl& source, std::function<void(wxTreeItemId)> onChoose)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 520), wxBORDER_SIMPLE | wxTAB_TRAVERSAL),
       m_onChoose(std::move(onChoose)) {
   SetBackgroundColour(wxColour(226, 231, 238));
   // The title strip: the name at the right, the close button at the left.
   auto* strip = new wxBoxSizer(wxHORIZONTAL);
-  auto* close = new wxButton(this, wxID_CLOSE, wxString::FromUTF8("סגור"), wxDefaultPosition, wxDefaultSize,
-                             wxBU_EXACTFIT);
+  auto* close =
+      new wxButton(this, wxID_CLOSE, wxString::FromUTF8("סגור"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (onCloseClicked) onCloseClicked();
   });

@@ -8,9 +8,9 @@
 #include "app/AppSettings.h"
 #include "downloads/UpdateChecker.h"
 #include "foundation/config/ProgramSettings.h"
-#include "foundation/pages/HtmlReport.h"
-#include "foundation/messages/UserMessage.h"
 #include "foundation/messages/FileDialogs.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/pages/HtmlReport.h"
 #include "library/BookInfo.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"
@@ -18,7 +18,6 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
-
 
 namespace {
 
@@ -30,7 +29,7 @@ bool UpdateCheckOn() { return g_AutoUpgrade == 2 || g_AutoUpgrade == 3; }
 // What a row asks of the context besides the key.
 enum KeyNeeds : unsigned {
   kAnyTime = 0,
-  kEditingMode = 1,     // developer or co-editor mode
+  kEditingMode = 1,  // developer or co-editor mode
   kDeveloper = 2,
   kLnkShown = 4,
   kCtrlXOperation = 8,
@@ -190,11 +189,16 @@ const std::vector<CommandRow>& Rows() {
 // The ids whose own action ends the handling.
 bool EndsHere(int id) {
   switch (id) {
-    case 29001: case 29002: case 29112: case 29114: case 29116: case 29121: case 29208: case 29214:
-    case 29241:
-      return true;
-    default:
-      return id >= 29100 && id <= 29106;
+    case 29001:
+    case 29002:
+    case 29112:
+    case 29114:
+    case 29116:
+    case 29121:
+    case 29208:
+    case 29214:
+    case 29241: return true;
+    default: return id >= 29100 && id <= 29106;
   }
 }
 
@@ -406,7 +410,8 @@ std::vector<MenuEntry> BuildMaintenanceMenu(bool developer, bool coEditor) {
         {29224, "תקן ניקוד וטעמים לפי התנך"},
         {29230, "הוסף {{מראי מקומות}} לפסוקים {בסוגריים כאלה}"},
         {29231, "שלב {הערות} משובצות בטקסט, עם {הערות} מקובץ משני {{בסוף כל פיסקה}}}"},
-        {29237, "העתק ליעד ניקוד - מקובץ משני זהה מנוקד - מחק מהמקור עד המקום שהצליח - התעלם מכותרות ומילים לא מנוקדות"},
+        {29237,
+         "העתק ליעד ניקוד - מקובץ משני זהה מנוקד - מחק מהמקור עד המקום שהצליח - התעלם מכותרות ומילים לא מנוקדות"},
         {maincmd::kOpenInput, "פתח קובץ קלט משני"},
         {maincmd::kOpenInput2, "פתח קובץ קלט משני 2"},
         {29233, "מחק תוכן היקף SCOPE מסויים"},
@@ -551,14 +556,9 @@ bool MainCommands::RunRow(const CommandRow& row) {
   }
   const std::string bookFile = book && book->owner ? book->owner->path : std::string();
   switch (row.kind) {
-    case K::kNone:
-      return false;
-    case K::kCloseTab:
-      m_host.CloseCurrentTab();
-      return true;
-    case K::kNewTab:
-      m_host.NewTab();
-      return true;
+    case K::kNone: return false;
+    case K::kCloseTab: m_host.CloseCurrentTab(); return true;
+    case K::kNewTab: m_host.NewTab(); return true;
     case K::kLinkEditMode: {
       // With the link settings window on show the command switches the mode; otherwise it
       // sets the mode and shows the window.
@@ -575,7 +575,8 @@ bool MainCommands::RunRow(const CommandRow& row) {
       return true;
     }
     case K::kOpenBookFile:
-      if (bookFile.empty() || !m_host.ShellOpen(bookFile)) ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
+      if (bookFile.empty() || !m_host.ShellOpen(bookFile))
+        ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
       return true;
     case K::kRefresh:
       m_host.RedrawWindow();
@@ -602,9 +603,7 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShowPage(page, "SysInfo");
       return true;
     }
-    case K::kSelectInTree:
-      m_host.SelectShownBookInTree();
-      return true;
+    case K::kSelectInTree: m_host.SelectShownBookInTree(); return true;
     case K::kOpenUserText: {
       std::string path = PrepareUserTextFile(g_UserDataFolder, row.name);
       if (path.empty() || !m_host.ShellOpen(path)) {
@@ -616,8 +615,8 @@ bool MainCommands::RunRow(const CommandRow& row) {
     case K::kOpenDictionary: {
       if (m_host.CtrlHeld())
         for (int i = 1; i <= 4; ++i)
-          m_host.NormalizeDictionaryFile(
-              plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary" + std::to_string(i) + ".txt")));
+          m_host.NormalizeDictionaryFile(plat::ResolveCase(
+              plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary" + std::to_string(i) + ".txt")));
       std::string path = plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "Dictionaries/dictionary1.txt"));
       if (!plat::FileExists(path) || !m_host.ShellOpen(path)) {
         ShowUserMessage(cp1255::W("הפעולה נכשלה !!!"), FailureTitle());
@@ -625,21 +624,11 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return true;
     }
-    case K::kReloadDictionaries:
-      m_host.ReloadDictionaries();
-      return true;
-    case K::kBuildFinalDictionary:
-      m_host.BuildFinalDictionary();
-      return true;
-    case K::kBuildTargumDictionary:
-      m_host.BuildTargumDictionary();
-      return true;
-    case K::kSiteCreator:
-      m_host.RunSiteCreator();
-      return true;
-    case K::kDownloadsManager:
-      m_host.OpenDownloadsManager();
-      return true;
+    case K::kReloadDictionaries: m_host.ReloadDictionaries(); return true;
+    case K::kBuildFinalDictionary: m_host.BuildFinalDictionary(); return true;
+    case K::kBuildTargumDictionary: m_host.BuildTargumDictionary(); return true;
+    case K::kSiteCreator: m_host.RunSiteCreator(); return true;
+    case K::kDownloadsManager: m_host.OpenDownloadsManager(); return true;
     case K::kBooksConfigCopier: {
       // The parameters are written only when the copier changed them: a file that could not be
       // read at start-up is never saved over with nothing.
@@ -652,9 +641,7 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return true;
     }
-    case K::kBookProperties:
-      m_host.ToggleBookProperties();
-      return true;
+    case K::kBookProperties: m_host.ToggleBookProperties(); return true;
     case K::kHiddenBooksInfo: {
       std::string page = WriteHiddenBooksPage(g_TempFolder);
       if (page.empty()) {
@@ -664,9 +651,7 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShowPage(page, "SysBooksHiddenInfo");
       return true;
     }
-    case K::kHtmlImprover:
-      m_host.ShowHtmlImprover();
-      return true;
+    case K::kHtmlImprover: m_host.ShowHtmlImprover(); return true;
     case K::kRegularFileMenu: {
       // The regular menu is built and tracked as it is without the editing modes and without
       // the restricted edition; the downloads manager's copy of developer mode keeps its value.
@@ -683,18 +668,10 @@ bool MainCommands::RunRow(const CommandRow& row) {
       if (chosen) Run(chosen);
       return true;
     }
-    case K::kUninstall:
-      ShowUserMessage(UninstallMessage(), FailureTitle());
-      return true;
-    case K::kRebuildTree:
-      m_host.RebuildBookTree();
-      return true;
-    case K::kBookEditor:
-      m_host.OpenBookEditor(true, 0);
-      return true;
-    case K::kCheckForUpdateNow:
-      ResetUpdateCheckTime();
-      return true;
+    case K::kUninstall: ShowUserMessage(UninstallMessage(), FailureTitle()); return true;
+    case K::kRebuildTree: m_host.RebuildBookTree(); return true;
+    case K::kBookEditor: m_host.OpenBookEditor(true, 0); return true;
+    case K::kCheckForUpdateNow: ResetUpdateCheckTime(); return true;
     case K::kOpenNewVersionsFolder: {
       // The update check names the folder when it starts; before that it is found the same way.
       std::string folder = g_NewVersionsFolder;
@@ -703,46 +680,22 @@ bool MainCommands::RunRow(const CommandRow& row) {
       m_host.ShellOpen(folder);
       return true;
     }
-    case K::kStatisticsPage:
-      m_host.ShowStatisticsPage();
-      return true;
-    case K::kDebugPanel:
-      m_host.ShowDebugPanel();
-      return true;
-    case K::kContentsPage:
-      m_host.ShowContentsPage();
-      return true;
-    case K::kSplitScreen:
-      m_host.ToggleSplitScreen();
-      return true;
-    case K::kShowPlayer:
-      m_host.ShowPlayer(std::string_view(row.name) == "1");
-      return true;
-    case K::kExit:
-      m_host.CloseProgram();
-      return true;
-    case K::kCloseOtherTabs:
-      m_host.CloseOtherTabs();
-      return true;
-    case K::kRefreshTab:
-      m_host.RefreshActivePage(1);
-      return true;
-    case K::kTabBack:
-      return m_host.GoBack();
-    case K::kTabForward:
-      return m_host.GoForward();
-    case K::kTabHistory:
-      m_host.ShowTabHistory();
-      return true;
+    case K::kStatisticsPage: m_host.ShowStatisticsPage(); return true;
+    case K::kDebugPanel: m_host.ShowDebugPanel(); return true;
+    case K::kContentsPage: m_host.ShowContentsPage(); return true;
+    case K::kSplitScreen: m_host.ToggleSplitScreen(); return true;
+    case K::kShowPlayer: m_host.ShowPlayer(std::string_view(row.name) == "1"); return true;
+    case K::kExit: m_host.CloseProgram(); return true;
+    case K::kCloseOtherTabs: m_host.CloseOtherTabs(); return true;
+    case K::kRefreshTab: m_host.RefreshActivePage(1); return true;
+    case K::kTabBack: return m_host.GoBack();
+    case K::kTabForward: return m_host.GoForward();
+    case K::kTabHistory: m_host.ShowTabHistory(); return true;
     case K::kPrint:
       if (!g_ProtectPrinting) m_host.PrintActivePage();
       return true;
-    case K::kFloatingBookmark:
-      AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : "");
-      return true;
-    case K::kDailySettings:
-      m_host.OpenDailyLearningSettings();
-      return true;
+    case K::kFloatingBookmark: AddFloatingBookmark(m_host.CtrlHeld() ? "<?>" : ""); return true;
+    case K::kDailySettings: m_host.OpenDailyLearningSettings(); return true;
     case K::kEditorTool: {
       const bool ok = m_host.RunEditorTool(row.id, book);
       if (row.refresh == R::kAlways || (row.refresh == R::kOnSuccess && ok)) {
@@ -751,12 +704,8 @@ bool MainCommands::RunRow(const CommandRow& row) {
       }
       return ok;
     }
-    case K::kClearSearchHistory:
-      m_host.ClearSearchHistory();
-      return true;
-    case K::kMaintenanceMenu:
-      ShowMaintenanceMenu();
-      return true;
+    case K::kClearSearchHistory: m_host.ClearSearchHistory(); return true;
+    case K::kMaintenanceMenu: ShowMaintenanceMenu(); return true;
     case K::kToolCall: {
       bool ok = m_host.RecordToolCall(Expand(row.name, book));
       if (ok && *row.onSuccess) m_host.RecordToolCall(Expand(row.onSuccess, book));
@@ -796,33 +745,22 @@ void MainCommands::ShowTabMenu(const TabMenuState& state) {
 
 void MainCommands::KeyToolCall(const KeyDecision& decision, const std::string& line) {
   // A tool that owns the key runs in place of its recorded call.
-  if (const KeyActionHandler* handler = FindKeyAction(decision.action))
-    (*handler)(decision);
-  else
-    m_host.RecordToolCall(line);
+  if (const KeyActionHandler* handler = FindKeyAction(decision.action)) (*handler)(decision);
+  else m_host.RecordToolCall(line);
 }
 
 bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
   const std::string pane = std::to_string(m_host.ActivePane());
   switch (d.action) {
-    case KeyAction::kNone:
-      return false;
-    case KeyAction::kGoBack:
-      m_host.GoBack();
-      return true;
-    case KeyAction::kGoForward:
-      m_host.GoForward();
-      return true;
+    case KeyAction::kNone: return false;
+    case KeyAction::kGoBack: m_host.GoBack(); return true;
+    case KeyAction::kGoForward: m_host.GoForward(); return true;
     case KeyAction::kStopSearch:
       // Escape stops the search; it does not close the program.
       m_host.StopCurrentSearchTask();
       return true;
-    case KeyAction::kFind:
-      m_host.OnFind();
-      return true;
-    case KeyAction::kFocusSearchLine:
-      m_host.FocusSearchLine();
-      return true;
+    case KeyAction::kFind: m_host.OnFind(); return true;
+    case KeyAction::kFocusSearchLine: m_host.FocusSearchLine(); return true;
     case KeyAction::kMarkSelection: {
       std::string text = SelectionForSearchLine(m_host.SelectedText());
       if (!text.empty()) {
@@ -836,22 +774,14 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       AddFloatingBookmark(FloatingBookmarkText(d.arg != 0, context.presentationEdit, seconds, m_host.ActivePane()));
       return true;
     }
-    case KeyAction::kRememberPlace:
-      RememberMyPlace();
-      return true;
+    case KeyAction::kRememberPlace: RememberMyPlace(); return true;
     case KeyAction::kShowContents:
       g_OpenNextPageInNewTab = false;
       m_host.ShowContentsPage();
       return true;
-    case KeyAction::kDayInfoStudy:
-      m_host.OpenDayInfoStudy(d.arg, 0);
-      return true;
-    case KeyAction::kStatisticsPage:
-      m_host.ShowStatisticsPage();
-      return true;
-    case KeyAction::kOpenBookEditor:
-      m_host.OpenBookEditor(false, 0);
-      return true;
+    case KeyAction::kDayInfoStudy: m_host.OpenDayInfoStudy(d.arg, 0); return true;
+    case KeyAction::kStatisticsPage: m_host.ShowStatisticsPage(); return true;
+    case KeyAction::kOpenBookEditor: m_host.OpenBookEditor(false, 0); return true;
     case KeyAction::kOnlineReplace: {
       KeyToolCall(d, "OnlineReplaceSelection(" + std::to_string(d.arg) + ")");
       // "Rfrsh" as the line editor left it: the editor that just closed may have switched it.
@@ -862,25 +792,15 @@ bool MainCommands::RunKey(const KeyDecision& d, const KeyContext& context) {
       }
       return true;
     }
-    case KeyAction::kMarkLinkBlock:
-      KeyToolCall(d, "MarkSelectionAsLinkBlock()");
-      return true;
-    case KeyAction::kMaintenanceMenu:
-      ShowMaintenanceMenu();
-      return true;
+    case KeyAction::kMarkLinkBlock: KeyToolCall(d, "MarkSelectionAsLinkBlock()"); return true;
+    case KeyAction::kMaintenanceMenu: ShowMaintenanceMenu(); return true;
     case KeyAction::kPrint:
       // Protected printing keeps the pages from the printer; the key then does nothing.
       if (!g_ProtectPrinting) m_host.PrintActivePage();
       return true;
-    case KeyAction::kContentsJump:
-      m_host.OpenContentsJump();
-      return true;
-    case KeyAction::kChooseTab:
-      m_host.ChooseOpenTab();
-      return true;
-    case KeyAction::kAccessibilityOn:
-      m_host.SetAccessibilityMode(true);
-      return true;
+    case KeyAction::kContentsJump: m_host.OpenContentsJump(); return true;
+    case KeyAction::kChooseTab: m_host.ChooseOpenTab(); return true;
+    case KeyAction::kAccessibilityOn: m_host.SetAccessibilityMode(true); return true;
     case KeyAction::kAccessKeyMenu:
       // Escape keeps stopping a running search.
       m_host.StopCurrentSearchTask();
@@ -944,11 +864,13 @@ std::string WriteHiddenBooksPage(const std::string& tempFolder) {
             "</a></td><td dir=ltr>" + Html(record.path) + "</td></tr>\n";
     ++count;
   }
-  report.WriteText("<div dir=ltr><h3>SysBooksHiddenInfo</h3>\n<p>Books with HiddenFromIndex: " +
-                   std::to_string(count) + "</p>\n");
+  report.WriteText("<div dir=ltr><h3>SysBooksHiddenInfo</h3>\n<p>Books with HiddenFromIndex: " + std::to_string(count) +
+                   "</p>\n");
   if (count > 0)
-    report.WriteText("<table border=1 cellpadding=3><tr><th>UniqueId</th><th>HiddenFromIndex</th><th>Title</th>"
-                     "<th>File</th></tr>\n" + rows + "</table>\n");
+    report.WriteText(
+        "<table border=1 cellpadding=3><tr><th>UniqueId</th><th>HiddenFromIndex</th><th>Title</th>"
+        "<th>File</th></tr>\n" +
+        rows + "</table>\n");
   report.WriteText("</div>\n");
   if (!report.EndPage()) return {};
   return path;

@@ -36,39 +36,39 @@ enum KeyModifiers : unsigned { kModNone = 0, kModCtrl = 1, kModAlt = 2, kModShif
 
 // What the key handler knows of the program's state when a key comes.
 struct KeyContext {
-  bool developer = false;          // g_DebugMode
-  bool coEditor = false;           // g_CoEditorMode
-  bool presentationEdit = false;   // g_PresentationEditMode
-  bool lnkButtonShown = false;     // the "Lnk" button of link editing is on show
-  bool ctrlXOperation = false;     // the line editor's "Ctrl+X oper" setting
+  bool developer = false;               // g_DebugMode
+  bool coEditor = false;                // g_CoEditorMode
+  bool presentationEdit = false;        // g_PresentationEditMode
+  bool lnkButtonShown = false;          // the "Lnk" button of link editing is on show
+  bool ctrlXOperation = false;          // the line editor's "Ctrl+X oper" setting
   bool refreshAfterOnlineEdit = false;  // the line editor's "Rfrsh" setting
-  bool focusInSearchLine = false;  // the focus is in the search line or its edit
-  bool focusInTextEntry = false;   // the focus is in a text field (the search line too)
-  bool accessibility = false;      // the accessibility mode (ExtendedEscapeMode) is on
+  bool focusInSearchLine = false;       // the focus is in the search line or its edit
+  bool focusInTextEntry = false;        // the focus is in a text field (the search line too)
+  bool accessibility = false;           // the accessibility mode (ExtendedEscapeMode) is on
 };
 
 enum class KeyAction {
-  kNone,               // not a key of the main window: it goes on to the focused window
-  kGoBack,             // Alt+Left
-  kGoForward,          // Alt+Right
-  kStopSearch,         // Escape
-  kFind,               // Enter in the search line
-  kFocusSearchLine,    // Ctrl+F
-  kMarkSelection,      // Ctrl+M: the page's selection into the search line, then marked
-  kFloatingBookmark,   // F8 (arg 1: Ctrl held)
-  kRememberPlace,      // F9
-  kShowContents,       // Ctrl+Z
-  kDayInfoStudy,       // Ctrl+1..8, Ctrl+H (arg: the study kind)
-  kStatisticsPage,     // Ctrl+I
-  kOpenBookEditor,     // Ctrl+X
-  kOnlineReplace,      // Ctrl+E, Ctrl+X in the editing modes (arg: the line editor's mode)
-  kMarkLinkBlock,      // F2 in developer mode while "Lnk" is on show
-  kMaintenanceMenu,    // Ctrl+D in developer mode
-  kPrint,              // Ctrl+P: the active pane's page printed
-  kContentsJump,       // Ctrl+J: the contents of the active page, to jump to a heading
-  kChooseTab,          // Ctrl+Shift+A: the list of the open tabs, to bring one to the front
-  kAccessibilityOn,    // Ctrl+Shift+1: the accessibility mode switched on
-  kAccessKeyMenu,      // Escape in the accessibility mode: its key menu
+  kNone,              // not a key of the main window: it goes on to the focused window
+  kGoBack,            // Alt+Left
+  kGoForward,         // Alt+Right
+  kStopSearch,        // Escape
+  kFind,              // Enter in the search line
+  kFocusSearchLine,   // Ctrl+F
+  kMarkSelection,     // Ctrl+M: the page's selection into the search line, then marked
+  kFloatingBookmark,  // F8 (arg 1: Ctrl held)
+  kRememberPlace,     // F9
+  kShowContents,      // Ctrl+Z
+  kDayInfoStudy,      // Ctrl+1..8, Ctrl+H (arg: the study kind)
+  kStatisticsPage,    // Ctrl+I
+  kOpenBookEditor,    // Ctrl+X
+  kOnlineReplace,     // Ctrl+E, Ctrl+X in the editing modes (arg: the line editor's mode)
+  kMarkLinkBlock,     // F2 in developer mode while "Lnk" is on show
+  kMaintenanceMenu,   // Ctrl+D in developer mode
+  kPrint,             // Ctrl+P: the active pane's page printed
+  kContentsJump,      // Ctrl+J: the contents of the active page, to jump to a heading
+  kChooseTab,         // Ctrl+Shift+A: the list of the open tabs, to bring one to the front
+  kAccessibilityOn,   // Ctrl+Shift+1: the accessibility mode switched on
+  kAccessKeyMenu,     // Escape in the accessibility mode: its key menu
 };
 
 struct KeyDecision {
@@ -92,7 +92,6 @@ std::string SelectionForSearchLine(std::string_view selected);
 // presentation edit mode the presentation event "@@@@ tm=%1.1f; tp=%d; pa=%d;" of the player's
 // time, type 1 and the pane, else nothing.
 std::string FloatingBookmarkText(bool ctrlHeld, bool presentationEdit, double playerSeconds, int pane);
-
 
 // ---- Command ids ---------------------------------------------------------------------------
 
@@ -143,12 +142,12 @@ inline constexpr int kPrint = 29215;
 
 // What a command id runs.
 enum class CommandKind {
-  kNone,            // no row: nothing is run
+  kNone,  // no row: nothing is run
   kCloseTab,
   kNewTab,
   kLinkEditMode,
   kOpenBookFile,
-  kRefresh,         // redraw the window and refresh the page
+  kRefresh,  // redraw the window and refresh the page
   kExportBook,
   kSysInfo,
   kSelectInTree,
@@ -157,15 +156,15 @@ enum class CommandKind {
   kReloadDictionaries,
   kBuildFinalDictionary,
   kBuildTargumDictionary,  // the translation dictionary builder of a Torah book
-  kSiteCreator,     // the site creator, modal
-  kBookProperties,  // shows or hides the book-properties window
+  kSiteCreator,            // the site creator, modal
+  kBookProperties,         // shows or hides the book-properties window
   kBooksConfigCopier,
   kHiddenBooksInfo,  // the page of the books left out of the contents page
-  kHtmlImprover,    // the HTML improver's window: made on first use, then shown
+  kHtmlImprover,     // the HTML improver's window: made on first use, then shown
   kRegularFileMenu,
   kUninstall,
   kRebuildTree,
-  kBookEditor,      // the user-books editor's tab, kept when it is open
+  kBookEditor,  // the user-books editor's tab, kept when it is open
   kSplitScreen,
   kExit,
   kCloseOtherTabs,
@@ -173,21 +172,21 @@ enum class CommandKind {
   kTabBack,
   kTabForward,
   kTabHistory,
-  kPrint,           // the active pane's page printed (nothing while printing is protected)
-  kContentsPage,    // the library contents page in the active pane's current tab
-  kStatisticsPage,  // the study statistics page in the active pane
-  kDebugPanel,      // the statistics' developer panel
-  kFloatingBookmark,  // the floating bookmark ("<?>" as its text while Ctrl is held)
+  kPrint,                  // the active pane's page printed (nothing while printing is protected)
+  kContentsPage,           // the library contents page in the active pane's current tab
+  kStatisticsPage,         // the study statistics page in the active pane
+  kDebugPanel,             // the statistics' developer panel
+  kFloatingBookmark,       // the floating bookmark ("<?>" as its text while Ctrl is held)
   kCheckForUpdateNow,      // the update check checks at its next turn
   kOpenNewVersionsFolder,  // the folder of the downloaded versions, with the shell
-  kClearSearchHistory,  // asks, then empties the search history
-  kDailySettings,   // the daily-learning schedule of the shown book
-  kDownloadsManager,  // the downloads manager, modal
-  kToolCall,        // an editors' tool installed from outside the window (InstallCommandAction);
-                    // without one, its call `name` is recorded
-  kShowPlayer,      // the player pane shown (`name` "1") or hidden ("0")
-  kEditorTool,      // an editors' tool (`name` for the reader), run through the window
-  kMaintenanceMenu, // the maintenance menu at the mouse
+  kClearSearchHistory,     // asks, then empties the search history
+  kDailySettings,          // the daily-learning schedule of the shown book
+  kDownloadsManager,       // the downloads manager, modal
+  kToolCall,               // an editors' tool installed from outside the window (InstallCommandAction);
+                           // without one, its call `name` is recorded
+  kShowPlayer,             // the player pane shown (`name` "1") or hidden ("0")
+  kEditorTool,             // an editors' tool (`name` for the reader), run through the window
+  kMaintenanceMenu,        // the maintenance menu at the mouse
 };
 
 // When the page is refreshed after a tool.
@@ -198,10 +197,10 @@ enum class RefreshRule { kNever, kAlways, kOnSuccess };
 struct CommandRow {
   int id = 0;
   CommandKind kind = CommandKind::kNone;
-  const char* name = "";        // the tool's call; kOpenUserText: the file name
-  bool needsBook = false;       // does nothing when the active pane shows no book
+  const char* name = "";   // the tool's call; kOpenUserText: the file name
+  bool needsBook = false;  // does nothing when the active pane shows no book
   RefreshRule refresh = RefreshRule::kNever;
-  const char* onSuccess = "";   // a further tool call when the first reports success
+  const char* onSuccess = "";  // a further tool call when the first reports success
 };
 
 bool IsMainCommandId(int id);
@@ -235,18 +234,18 @@ const KeyActionHandler* FindKeyAction(KeyAction action);
 // ---- Menus ---------------------------------------------------------------------------------
 
 struct MenuEntry {
-  int id = 0;                // 0 for a separator
-  std::string text;          // Windows-1255
+  int id = 0;        // 0 for a separator
+  std::string text;  // Windows-1255
   bool enabled = true;
-  bool checked = false;      // shown with a check mark
+  bool checked = false;  // shown with a check mark
   bool IsSeparator() const { return id == 0; }
 };
 
 struct FileMenuModes {
   bool developer = false;
   bool coEditor = false;
-  bool noFileAccess = false;  // the restricted edition: the exit command only
-  bool updateCheckOn = false; // AutoUpgrade is 2 or 3: "check now" is offered
+  bool noFileAccess = false;   // the restricted edition: the exit command only
+  bool updateCheckOn = false;  // AutoUpgrade is 2 or 3: "check now" is offered
 };
 std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
 
@@ -256,13 +255,13 @@ std::vector<MenuEntry> BuildFileMenu(const FileMenuModes& modes);
 std::vector<MenuEntry> BuildMaintenanceMenu(bool developer, bool coEditor);
 
 struct TabMenuState {
-  bool hasBook = false;   // the tab shows a book
+  bool hasBook = false;  // the tab shows a book
   bool canGoBack = false;
   bool canGoForward = false;
-  int tabCount = 1;       // tabs of the pane
-  bool hasPage = false;   // the tab shows a page file
-  bool dailyLearning = false;  // the tab's book is in daily learning
-  bool printProtected = false; // g_ProtectPrinting: pages are not printed
+  int tabCount = 1;             // tabs of the pane
+  bool hasPage = false;         // the tab shows a page file
+  bool dailyLearning = false;   // the tab's book is in daily learning
+  bool printProtected = false;  // g_ProtectPrinting: pages are not printed
 };
 std::vector<MenuEntry> BuildTabMenu(const TabMenuState& state);
 
@@ -306,9 +305,7 @@ class MainCommandHost {
   virtual int TrackMenu(const std::vector<MenuEntry>& menu) = 0;
   // The same with the menu at the mouse moved by (dx, dy); 0 without a menu when the mouse's
   // position cannot be read.
-  virtual int TrackMenuNearMouse(const std::vector<MenuEntry>& menu, int /*dx*/, int /*dy*/) {
-    return TrackMenu(menu);
-  }
+  virtual int TrackMenuNearMouse(const std::vector<MenuEntry>& menu, int /*dx*/, int /*dy*/) { return TrackMenu(menu); }
   virtual void ShowLnkButton(bool show) = 0;
   // The link settings window: whether it is on show, and showing it.
   virtual bool LinkSettingsVisible() { return false; }

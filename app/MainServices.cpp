@@ -7,8 +7,8 @@
 
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
-#include "foundation/text/SharedTextBuffer.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/SharedTextBuffer.h"
 #include "foundation/text/utils.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

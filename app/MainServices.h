@@ -14,8 +14,8 @@ class wxWindow;
 
 // ---- Program-wide flags of the pages and the search line
 // g_SearchResultsShown (a finished search's results page is shown) is in app/Navigation.h.
-extern bool g_RefreshingCurrentPage;    // the current page is being rebuilt in place
-extern bool g_UserActivitySeen;         // set by the user's actions
+extern bool g_RefreshingCurrentPage;  // the current page is being rebuilt in place
+extern bool g_UserActivitySeen;       // set by the user's actions
 // The window to focus at the next tick of the main window's timer (the book tree is focused
 // first); cleared by that tick.
 extern wxWindow* g_FocusAfterTimer;

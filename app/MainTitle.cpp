@@ -31,8 +31,8 @@ std::string BuildMainWindowTitle(const MainTitleParts& p, std::int64_t tickMs) {
   return tail.empty() ? p.date : p.date + "  -  " + tail;
 }
 
-bool MainTitle::Update(const char* status, const std::string& alarm, const std::string& date,
-                       const std::string& suffix, std::int64_t tickMs, std::string& title) {
+bool MainTitle::Update(const char* status, const std::string& alarm, const std::string& date, const std::string& suffix,
+                       std::int64_t tickMs, std::string& title) {
   if (status) m_status = status;
   std::string text = BuildMainWindowTitle({alarm, date, m_status, suffix}, tickMs);
   if (m_set && text == m_title) return false;

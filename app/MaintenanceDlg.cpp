@@ -22,8 +22,8 @@ MaintenanceDlg::MaintenanceDlg(wxWindow* parent)
     const char* text;
   };
   for (B b : {B{kIdRunNormal, "הפעלה רגילה"}, B{kIdRunSafe, "הפעלה בטוחה (ללא הגדרות המשתמש)"},
-              B{kIdRun, "הפעלה לבדיקת תקלה"}, B{kIdSysInfo, "מידע על המערכת"},
-              B{kIdCrashLog, "יומן קריסות"}, B{kIdExit, "יציאה"}}) {
+              B{kIdRun, "הפעלה לבדיקת תקלה"}, B{kIdSysInfo, "מידע על המערכת"}, B{kIdCrashLog, "יומן קריסות"},
+              B{kIdExit, "יציאה"}}) {
     auto* button = new wxButton(this, b.id, wxString::FromUTF8(b.text), wxDefaultPosition, wxSize(300, -1));
     sizer->Add(button, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 10);
   }
@@ -35,14 +35,10 @@ MaintenanceDlg::MaintenanceDlg(wxWindow* parent)
 std::vector<std::string> MaintenanceDlg::CopyArguments(int buttonId, int ownPid) {
   std::string maint = "maint_process=" + std::to_string(ownPid);
   switch (buttonId) {
-    case kIdRunNormal:
-      return {};
-    case kIdRunSafe:
-      return {"safe", maint};
-    case kIdRun:
-      return {maint};
-    default:
-      return {};
+    case kIdRunNormal: return {};
+    case kIdRunSafe: return {"safe", maint};
+    case kIdRun: return {maint};
+    default: return {};
   }
 }
 

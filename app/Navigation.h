@@ -20,18 +20,18 @@ struct PaneTabs {
 };
 
 struct NavigationRequest {
-  std::string title;            // the title the page is shown under
-  int tab = -1;                 // the tab asked for, -1: the current one
-  bool openInNewTab = false;    // g_OpenNextPageInNewTab
-  bool exporting = false;       // g_ExportingBookHtml: nothing is shown
+  std::string title;          // the title the page is shown under
+  int tab = -1;               // the tab asked for, -1: the current one
+  bool openInNewTab = false;  // g_OpenNextPageInNewTab
+  bool exporting = false;     // g_ExportingBookHtml: nothing is shown
 };
 
 struct NavigationPlan {
-  bool show = false;            // false: nothing is shown and nothing changes
-  bool addTab = false;          // a new tab, at the end (before a trailing new-page tab)
-  int tab = -1;                 // the tab used when none is added
-  bool rename = false;          // the tab gets the request's title
-  bool clearNewTabFlag = false; // the navigation used up g_OpenNextPageInNewTab
+  bool show = false;              // false: nothing is shown and nothing changes
+  bool addTab = false;            // a new tab, at the end (before a trailing new-page tab)
+  int tab = -1;                   // the tab used when none is added
+  bool rename = false;            // the tab gets the request's title
+  bool clearNewTabFlag = false;   // the navigation used up g_OpenNextPageInNewTab
   bool leavesNewPageTab = false;  // the page replaces the new-page tab's offer: a fresh one follows
 };
 

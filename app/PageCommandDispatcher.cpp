@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/pages/HtmlReport.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/pages/HtmlReport.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
@@ -20,12 +20,30 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Bytes that Windows-1255 leaves without a character.
 bool IsUndefinedByte(unsigned char b) {
   switch (b) {
-    case 0x81: case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: case 0x90: case 0x9A:
-    case 0x9C: case 0x9D: case 0x9E: case 0x9F: case 0xCA: case 0xD9: case 0xDA: case 0xDB:
-    case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFB: case 0xFC: case 0xFF:
-      return true;
-    default:
-      return false;
+    case 0x81:
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+    case 0x90:
+    case 0x9A:
+    case 0x9C:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+    case 0xCA:
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+    case 0xFB:
+    case 0xFC:
+    case 0xFF: return true;
+    default: return false;
   }
 }
 
@@ -266,8 +284,7 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
   PageCommandTargets& t = m_targets;
   switch (kind) {
     case PageCommandKind::kRefused:
-    case PageCommandKind::kContentsAnchor:
-      break;
+    case PageCommandKind::kContentsAnchor: break;
     case PageCommandKind::kBookmark:
       // A link to a Bible book under a numbering this library does not carry opens the
       // edition it does carry.
@@ -275,24 +292,16 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
                                                    [](int id) { return GlobalFindBookByUniqueId(id) != nullptr; }),
                      pane, false);
       break;
-    case PageCommandKind::kContentsPage:
-      t.OnContentsPageCommand(command, pane);
-      break;
+    case PageCommandKind::kContentsPage: t.OnContentsPageCommand(command, pane); break;
     case PageCommandKind::kUserComment: {
       std::string key;
       ParseUserCommentCommand(command, key);
       t.EditUserComment(key, pane);
       break;
     }
-    case PageCommandKind::kDailyLearning:
-      t.OnDailyLearningCommand(command, pane);
-      break;
-    case PageCommandKind::kDayInfo:
-      t.OnDayInfoCommand(command, pane);
-      break;
-    case PageCommandKind::kDiary:
-      t.OnDiaryCommand(command, pane);
-      break;
+    case PageCommandKind::kDailyLearning: t.OnDailyLearningCommand(command, pane); break;
+    case PageCommandKind::kDayInfo: t.OnDayInfoCommand(command, pane); break;
+    case PageCommandKind::kDiary: t.OnDiaryCommand(command, pane); break;
     case PageCommandKind::kStatistics:
       t.OnStatisticsCommand(StatisticsAction(command), pane);
       t.RebuildStatisticsPage(pane);
@@ -304,21 +313,13 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
       int values[5] = {};
       ParseLetterSkipCommand(command, values);
       // The link names book index, skip, offset, expression length and result number.
-      if (values[1] != 0)
-        t.StartLetterSkipReport(values, pane);
-      else
-        t.RunFocusedDilugReport(true);
+      if (values[1] != 0) t.StartLetterSkipReport(values, pane);
+      else t.RunFocusedDilugReport(true);
       break;
     }
-    case PageCommandKind::kHelp:
-      t.ShowHelpTopic(command.substr(10));
-      break;
-    case PageCommandKind::kTargumDictionary:
-      t.TargumDictionaryCommand(command.substr(29));
-      break;
-    case PageCommandKind::kEditLine:
-      t.HandleEditLineCommand(command, pane);
-      break;
+    case PageCommandKind::kHelp: t.ShowHelpTopic(command.substr(10)); break;
+    case PageCommandKind::kTargumDictionary: t.TargumDictionaryCommand(command.substr(29)); break;
+    case PageCommandKind::kEditLine: t.HandleEditLineCommand(command, pane); break;
     case PageCommandKind::kLinkEdit: {
       int line = 0;
       ParseLinkEditCommand(command, line);
@@ -326,9 +327,7 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
       t.OnLnkEditCommand(line, command, pane);
       break;
     }
-    case PageCommandKind::kDownloadManager:
-      t.OpenDownloadManager();
-      break;
+    case PageCommandKind::kDownloadManager: t.OpenDownloadManager(); break;
     case PageCommandKind::kSearchHit: {
       SearchHitTarget hit;
       ParseSearchHit(command, hit);
@@ -337,10 +336,8 @@ PageCommandKind PageCommandDispatcher::Dispatch(std::string_view raw, int pane, 
     }
     case PageCommandKind::kReference:
       m_lastReference = command;
-      if (ctrlHeld && IsParagraphReference(command))
-        t.EditUserComment(command, pane);
-      else
-        t.ShowBookContextMenu(command, pane);
+      if (ctrlHeld && IsParagraphReference(command)) t.EditUserComment(command, pane);
+      else t.ShowBookContextMenu(command, pane);
       break;
   }
   return kind;
@@ -369,14 +366,16 @@ void RecordingPageCommandTargets::OnDiaryCommand(const std::string& command, int
 void RecordingPageCommandTargets::OnStatisticsCommand(const std::string& action, int pane) {
   Record("OnStatisticsCommand(" + action + "," + Num(pane) + ")");
 }
-void RecordingPageCommandTargets::RebuildStatisticsPage(int pane) { Record("RebuildStatisticsPage(" + Num(pane) + ")"); }
+void RecordingPageCommandTargets::RebuildStatisticsPage(int pane) {
+  Record("RebuildStatisticsPage(" + Num(pane) + ")");
+}
 bool RecordingPageCommandTargets::OnQuizCommand(const std::string& command, BookInfo* book) {
   Record("OnQuizCommand(" + command + "," + (book ? std::to_string(book->uniqueId) : std::string("null")) + ")");
   return false;
 }
 void RecordingPageCommandTargets::StartLetterSkipReport(const int (&v)[5], int pane) {
-  Record("StartLetterSkipReport(" + Num(v[0]) + "," + Num(v[1]) + "," + Num(v[2]) + "," + Num(v[3]) + "," +
-         Num(v[4]) + "," + Num(pane) + ")");
+  Record("StartLetterSkipReport(" + Num(v[0]) + "," + Num(v[1]) + "," + Num(v[2]) + "," + Num(v[3]) + "," + Num(v[4]) +
+         "," + Num(pane) + ")");
 }
 void RecordingPageCommandTargets::RunFocusedDilugReport(bool fromPage) {
   Record(std::string("RunFocusedDilugReport(") + (fromPage ? "true" : "false") + ")");

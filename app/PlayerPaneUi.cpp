@@ -67,7 +67,9 @@ class PlayerPaneUi::Host : public MediaHost {
   void StopPresentationSync(const std::string& reason) override { pane_.window_.StopPresentationSync(reason); }
   void OnPresentationCommand(int code) override { pane_.window_.OnPresentationCommand(code); }
   ConfigFile* CurrentBookmarks() override { return &g_Bookmarks; }
-  std::string CurrentAttachedFilesFolder(bool create) override { return GetAttachedFilesFolder(g_BookmarksPath, create); }
+  std::string CurrentAttachedFilesFolder(bool create) override {
+    return GetAttachedFilesFolder(g_BookmarksPath, create);
+  }
 
  private:
   PlayerPaneUi& pane_;
@@ -83,7 +85,8 @@ void PlayerPaneUi::Create() {
   SetMediaHost(host_.get());
   if (!ctrlKeyHeld) ctrlKeyHeld = [] { return wxGetKeyState(WXK_CONTROL); };
   // A Ctrl+click on a link to a recording is the player's while the pane is shown.
-  SetMediaLinkHooks({[this] { return ctrlKeyHeld && ctrlKeyHeld(); }, [this] { return window_.IsShowPlayerChecked(); }});
+  SetMediaLinkHooks(
+      {[this] { return ctrlKeyHeld && ctrlKeyHeld(); }, [this] { return window_.IsShowPlayerChecked(); }});
   if (PollDuties* duties = window_.Duties()) duties->media = [this] { PollMedia(); };
   g_PlayerPositionSeconds = &GetPlayerPosition;
   window_.InstallPresentationHost(true);
@@ -186,10 +189,8 @@ void PlayerPaneUi::OnShowPlayer() {
   if (show && !window_.IsRightPanelShown()) window_.ShowRightPanel();
   Show(show);
   if (g_MediaPlayerAutoStartStop && player_) {
-    if (show)
-      player_->Play();
-    else
-      player_->Pause();
+    if (show) player_->Play();
+    else player_->Pause();
   }
   if (show && player_ && host_ && reopenOnFirstShow_) {
     reopenOnFirstShow_ = false;
@@ -247,8 +248,9 @@ void PlayerPaneUi::ApplySettings(bool relayout) {
 }
 
 bool PlayerPaneUi::AutoOpenMedia(const std::string& path) {
-  const bool allowed = g_MediaPlayerEnabled && ((g_GlobalMediaPlayerMyBooksAction == 1 && window_.IsShowPlayerChecked()) ||
-                                                g_GlobalMediaPlayerMyBooksAction == 2);
+  const bool allowed =
+      g_MediaPlayerEnabled && ((g_GlobalMediaPlayerMyBooksAction == 1 && window_.IsShowPlayerChecked()) ||
+                               g_GlobalMediaPlayerMyBooksAction == 2);
   if (!allowed) return false;
   if (!window_.IsShowPlayerChecked()) window_.SetShowPlayerChecked(true);
   Show(true);

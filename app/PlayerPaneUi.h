@@ -63,14 +63,14 @@ class PlayerPaneUi {
 
   CDi7Dlg& window_;
   PlayerDlg* player_ = nullptr;
-  std::unique_ptr<Host> host_;       // set between Create and Destroy
-  bool creationPending_ = true;      // the player has not been made yet (tried once)
-  bool creationFailed_ = false;      // making it failed: every show repeats the message
-  bool locationsUnread_ = true;      // the room objects' first values are not read yet
-  PlayerPaneLocations saved_;        // their first values
-  bool layoutVideo_ = false;         // the layout the player reported last
+  std::unique_ptr<Host> host_;   // set between Create and Destroy
+  bool creationPending_ = true;  // the player has not been made yet (tried once)
+  bool creationFailed_ = false;  // making it failed: every show repeats the message
+  bool locationsUnread_ = true;  // the room objects' first values are not read yet
+  PlayerPaneLocations saved_;    // their first values
+  bool layoutVideo_ = false;     // the layout the player reported last
   bool layoutPresentation_ = false;
-  int layoutDepth_ = 0;              // SetLayoutMode is not re-entered
-  bool reopenOnFirstShow_ = true;    // the last media opens the first time the pane shows
+  int layoutDepth_ = 0;            // SetLayoutMode is not re-entered
+  bool reopenOnFirstShow_ = true;  // the last media opens the first time the pane shows
   int creations_ = 0;
 };

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/Di7Dlg.h"
-#include "app/FavoritesPanelUi.h"
 #include "app/Di7DlgDayInfoUi.h"
 #include "app/Di7DlgNavigationUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/MainServices.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/lists/MyListCtrl.h"
@@ -29,12 +29,12 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "research/DilugCompletionDlg.h"
+#include "research/DilugResearchDlg.h"
 #include "research/MiscDlg.h"
 #include "research/PlugInFiles.h"
-#include "research/DilugResearchDlg.h"
-#include "research/DilugCompletionDlg.h"
-#include "research/SkipSearchService.h"
 #include "research/ServiceHost.h"
+#include "research/SkipSearchService.h"
 #include "research/SkipServiceMenu.h"
 
 namespace {
@@ -110,7 +110,7 @@ void PlugInPanelUi::Create() {
   menu.focusedReport = [window](bool newTab) { RunMainFocusedDilugReport(*window, newTab); };
   menu.activePageLocation = [] { return GlobalGetActivePageLocation(); };
   menu.mixCreator = [window](const std::string& folder,
-                            const std::vector<std::pair<std::string, std::string>>& sources) {
+                             const std::vector<std::pair<std::string, std::string>>& sources) {
     DilugMixCreatorDlg creator(window, folder, sources);
     creator.ShowModal();
   };
@@ -131,14 +131,14 @@ void PlugInPanelUi::Create() {
     const int n = event.GetSelection();
     if (n >= 0 && n < static_cast<int>(paths_.size())) ChoosePlugIn(paths_[static_cast<std::size_t>(n)]);
   });
-  menuButton_ = new wxButton(block_, kPlugInMenuButtonId, wxString::FromUTF8("תפריט"), wxDefaultPosition,
-                               wxDefaultSize, wxBU_EXACTFIT);
+  menuButton_ = new wxButton(block_, kPlugInMenuButtonId, wxString::FromUTF8("תפריט"), wxDefaultPosition, wxDefaultSize,
+                             wxBU_EXACTFIT);
   menuButton_->SetToolTip(wxString::FromUTF8("תפריט השירות"));
   menuButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (form_) form_->ShowPlugInMenu();
   });
   valuesButton_ = new wxButton(block_, kPlugInValuesButtonId, wxString::FromUTF8("ערכים"), wxDefaultPosition,
-                                 wxDefaultSize, wxBU_EXACTFIT);
+                               wxDefaultSize, wxBU_EXACTFIT);
   valuesButton_->SetToolTip(wxString::FromUTF8("טעינת ערכי הטופס מקובץ או שמירתם בקובץ"));
   valuesButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlugInValuesButton(); });
   // Right to left: the choice at the right, the buttons to its left.
@@ -167,8 +167,7 @@ void PlugInPanelUi::Create() {
   wxWindow* rowButton = right->FindWindow(FavoritesPanelUi::kBookmarkUpId);
   if (wxSizer* row = rowButton ? rowButton->GetContainingSizer() : nullptr)
     row->Prepend(showBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  else
-    sizer->Add(showBox_, 0, wxALIGN_RIGHT | wxALL, 4);
+  else sizer->Add(showBox_, 0, wxALIGN_RIGHT | wxALL, 4);
   // In the settings list's place, or at the end of the right panel.
   int at = -1;
   if (MyListCtrl* list = window_.SettingsListCtrl())
@@ -261,8 +260,6 @@ void PlugInPanelUi::OnPlugInValuesButton() {
   const std::string title = cp1255::W(open ? "טעינת ערכי השירות" : "שמירת ערכי השירות");
   const std::optional<std::string> file = BrowseForFile(open, "*.txt", title.c_str(), nullptr, nullptr);
   if (!file || file->empty()) return;
-  if (open)
-    LoadPlugInValuesFrom(*file);
-  else
-    SavePlugInValuesTo(*file);
+  if (open) LoadPlugInValuesFrom(*file);
+  else SavePlugInValuesTo(*file);
 }

@@ -18,12 +18,12 @@ inline constexpr int kSlowDutyEveryTicks = 100;
 inline constexpr std::int64_t kUpdateCheckDelayMs = 1000;
 
 struct PollDuties {
-  std::function<void()> skinTick;          // the skin framework's own handling (every tick)
-  std::function<void()> stopTimers;        // the program is closing
-  std::function<void()> checkPlacement;    // the panes' layout after moves and resizes
-  std::function<void()> dispatchCommands;  // the pending in-page commands
-  std::function<void()> tabRequests;       // tabs other code asked to open or close
-  std::function<void()> closeFloatingTree; // the floating tree panel, when it was asked to close
+  std::function<void()> skinTick;           // the skin framework's own handling (every tick)
+  std::function<void()> stopTimers;         // the program is closing
+  std::function<void()> checkPlacement;     // the panes' layout after moves and resizes
+  std::function<void()> dispatchCommands;   // the pending in-page commands
+  std::function<void()> tabRequests;        // tabs other code asked to open or close
+  std::function<void()> closeFloatingTree;  // the floating tree panel, when it was asked to close
   std::function<void()> focusHandOver;
   std::function<void()> pollSearch;
   std::function<void()> pollDownloads;
@@ -31,15 +31,15 @@ struct PollDuties {
   std::function<void()> updateCheck;           // once, kUpdateCheckDelayMs after start
   std::function<void()> ensureNewPageTab;
   std::function<void()> alarms;
-  std::function<void()> updateTitle;       // every tick while alarmActive, else every 100th
+  std::function<void()> updateTitle;  // every tick while alarmActive, else every 100th
   std::function<bool()> alarmActive;
   std::function<void()> media;
   std::function<void()> updateOffer;
-  std::function<void()> targumBackup;      // only while developer or co-editor mode is on
+  std::function<void()> targumBackup;  // only while developer or co-editor mode is on
   std::function<bool()> editingModes;
   std::function<void()> dictionaryPoll;
   std::function<void()> editorMessage;
-  std::function<void()> minuteElapsed;     // every 100th tick
+  std::function<void()> minuteElapsed;  // every 100th tick
 };
 
 class PollHub {

@@ -43,8 +43,7 @@ RtlMessageDlg::RtlMessageDlg(wxWindow* parent, const wxString& text, const wxStr
 
   SetAffirmativeId(style & wxYES_NO ? wxID_YES : wxID_OK);
   SetEscapeId(style & wxCANCEL ? wxID_CANCEL : (style & wxYES_NO ? wxID_NO : wxID_OK));
-  for (int id : {wxID_YES, wxID_NO})
-    Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { EndModal(id); }, id);
+  for (int id : {wxID_YES, wxID_NO}) Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { EndModal(id); }, id);
   if (wxWindow* yes = FindWindow(style & wxYES_NO ? wxID_YES : wxID_OK)) yes->SetFocus();
   CentreOnParent();
 }

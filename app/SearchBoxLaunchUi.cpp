@@ -14,21 +14,20 @@
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/MainServices.h"
-#include "authoring/SettingsGld.h"
 #include "app/Navigation.h"
+#include "authoring/SettingsGld.h"
+#include "foundation/config/AppFolders.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramSettings.h"
-#include "foundation/config/AppFolders.h"
+#include "foundation/draw/Color.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/text/utils.h"
-#include "foundation/draw/Color.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/RenderGlobals.h"
-#include "skin/dialogs/ProgressBarDlg.h"
 #include "search/HiddenCommandWords.h"
 #include "search/SearchLaunch.h"
 #include "search/SearchParams.h"
@@ -36,6 +35,7 @@
 #include "search/SearchScope.h"
 #include "search/SearchTaskQueue.h"
 #include "search/ThreadsSearchManager.h"
+#include "skin/dialogs/ProgressBarDlg.h"
 
 void SearchBoxUi::OnFind() { StartSearch(); }
 
@@ -114,11 +114,8 @@ void SearchBoxUi::RunHiddenCommand(HiddenCommand command) {
   };
   const std::string folder = plat::CurrentFolder();
   switch (command) {
-    case HiddenCommand::kNone:
-      return;
-    case HiddenCommand::kShowOrButton:
-      ShowHiddenButton(&window_, CDi7Dlg::kOrButtonId);
-      return;
+    case HiddenCommand::kNone: return;
+    case HiddenCommand::kShowOrButton: ShowHiddenButton(&window_, CDi7Dlg::kOrButtonId); return;
     case HiddenCommand::kDebugSwitch:
     case HiddenCommand::kBookProperties:
       g_Debug = true;
@@ -152,8 +149,7 @@ void SearchBoxUi::RunHiddenCommand(HiddenCommand command) {
       // Only a change that was made is reported as made.
       if (plat::FileExists(g_UserHiddenBooksPath) && plat::SetReadOnly(g_UserHiddenBooksPath, lock))
         ShowUserMessage(lock ? cp1255::W("קובץ תכולת המאגר נחסם") : cp1255::W("בוטלה החסימה מקובץ תכולת המאגר"));
-      else
-        ShowUserMessage("ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
+      else ShowUserMessage("ERROR: fail to open file " + g_UserHiddenBooksPath + "!");
       return;
     }
     case HiddenCommand::kDeveloperMode: {

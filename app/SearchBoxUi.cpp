@@ -70,14 +70,11 @@ std::vector<std::string> ComboItems(const wxComboBox* line) {
 
 }  // namespace
 
-SearchBoxUi::SearchBoxUi(CDi7Dlg& window)
-    : window_(window), wizardHost_(std::make_unique<WizardHost>(*this, window)) {}
+SearchBoxUi::SearchBoxUi(CDi7Dlg& window) : window_(window), wizardHost_(std::make_unique<WizardHost>(*this, window)) {}
 
 SearchBoxUi::~SearchBoxUi() = default;
 
-wxComboBox* SearchBoxUi::Line() const {
-  return dynamic_cast<wxComboBox*>(window_.FindWindow(CDi7Dlg::kSearchLineId));
-}
+wxComboBox* SearchBoxUi::Line() const { return dynamic_cast<wxComboBox*>(window_.FindWindow(CDi7Dlg::kSearchLineId)); }
 
 SearchInputs& SearchBoxUi::Inputs() { return window_.CurrentSearchInputs(); }
 
@@ -441,9 +438,7 @@ void SearchBoxUi::OnClearEdit() {
 
 // ---- The book-list wizard ------------------------------------------------------------------
 
-void SearchBoxUi::OnSelectBookWizard() {
-  SelectWizard()->ShowWizard();
-}
+void SearchBoxUi::OnSelectBookWizard() { SelectWizard()->ShowWizard(); }
 
 void SearchBoxUi::SelectBooksForWizard(int command, BookListEntry* entry) {
   wxBusyCursor wait;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/AppSettings.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "render/RenderGlobals.h"
-#include "personal/ContentsPage.h"
 
 namespace {
 
@@ -108,12 +108,9 @@ void SettingsList::Build(GridModel& grid) {
       case SettingsRowKind::kColor: grid.SetCellColorPicker(c, row, true); break;
       case SettingsRowKind::kFont: grid.SetCellCallbackEditor(c, row, true); break;
     }
-    if (def.boolValue)
-      grid.BindCellData(c, row, def.boolValue);
-    else if (def.intValue)
-      grid.BindCellData(c, row, def.intValue);
-    else if (def.textValue)
-      grid.BindCellData(c, row, def.textValue);
+    if (def.boolValue) grid.BindCellData(c, row, def.boolValue);
+    else if (def.intValue) grid.BindCellData(c, row, def.intValue);
+    else if (def.textValue) grid.BindCellData(c, row, def.textValue);
   }
   // The values into the cells, with no report: nothing changed yet.
   grid.UpdateBoundData(false, false);

@@ -9,9 +9,9 @@
 struct InstanceCleanupInput {
   int selfPid = 0;
   unsigned selfUid = 0;
-  std::string exeName;        // this program's executable name
-  int maintenancePid = 0;     // "maint_process=" of the command line; never ended
-  int splashPid = 0;          // the splash process this run started (0: none)
+  std::string exeName;     // this program's executable name
+  int maintenancePid = 0;  // "maint_process=" of the command line; never ended
+  int splashPid = 0;       // the splash process this run started (0: none)
   bool developerOrCoEditor = false;
 };
 

@@ -12,11 +12,11 @@
 // What a drag needs to know of one pane's tab strip, in screen coordinates.
 struct PaneStrip {
   bool shown = false;
-  TabRect area;               // the strip with its page area
-  int tabRowBottom = 0;       // the page area begins here
-  std::vector<TabRect> tabs;  // the tabs' rectangles, first to last
-  bool rightToLeft = false;   // the first tab stands at the right
-  bool lastStaysLast = false; // the last tab is the new-tab tab kept at the end: nothing goes after it
+  TabRect area;                // the strip with its page area
+  int tabRowBottom = 0;        // the page area begins here
+  std::vector<TabRect> tabs;   // the tabs' rectangles, first to last
+  bool rightToLeft = false;    // the first tab stands at the right
+  bool lastStaysLast = false;  // the last tab is the new-tab tab kept at the end: nothing goes after it
 };
 using PaneStrips = PaneStrip[2];
 
@@ -63,7 +63,7 @@ class TabMouse {
   struct Action {
     enum Kind { kNone, kClose, kMove };
     Kind kind = kNone;
-    int pane = -1;    // the pressed tab's pane and position
+    int pane = -1;  // the pressed tab's pane and position
     int tab = -1;
     int toPane = -1;  // kMove: the pane and the final position of the tab
     int toTab = -1;

@@ -75,7 +75,8 @@ std::string FindScript(const std::vector<std::string>& queries) {
          "var r=document.createRange();r.setStart(n,k);r.setEnd(n,k+t.length);box=r.getClientRects()[0]||null;}}"
          "else{var e=null;try{e=document.querySelector(q);}catch(x){}if(e)box=e.getClientRects()[0]||null;}"
          "if(box)out.push([i,Math.round(box.left),Math.round(box.top),Math.round(box.width),"
-         "Math.round(box.height)].join(' '));}return out.join('\\n');})([" + list + "])";
+         "Math.round(box.height)].join(' '));}return out.join('\\n');})([" +
+         list + "])";
 }
 
 // The elements of a view's page that the queries found, as the page last answered.
@@ -87,10 +88,10 @@ void DescribePage(CHHCtrl& view, const std::vector<std::string>& queries, std::s
     std::size_t end = answer.find('\n', at);
     if (end == std::string::npos) end = answer.size();
     int index = -1, x = 0, y = 0, w = 0, h = 0;
-    if (std::sscanf(answer.substr(at, end - at).c_str(), "%d %d %d %d %d", &index, &x, &y, &w, &h) == 5 &&
-        index >= 0 && static_cast<std::size_t>(index) < queries.size())
-      out += "element\t" + std::to_string(view.GetId()) + "\t" +
-             Rect(wxRect(origin.x + x, origin.y + y, w, h)) + "\t" + queries[index] + "\n";
+    if (std::sscanf(answer.substr(at, end - at).c_str(), "%d %d %d %d %d", &index, &x, &y, &w, &h) == 5 && index >= 0 &&
+        static_cast<std::size_t>(index) < queries.size())
+      out += "element\t" + std::to_string(view.GetId()) + "\t" + Rect(wxRect(origin.x + x, origin.y + y, w, h)) + "\t" +
+             queries[index] + "\n";
     at = end + 1;
   }
 }

@@ -17,8 +17,8 @@
 #include "library/BookRecord.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kEditorToolDialogsXrc;
 
@@ -58,10 +58,8 @@ ConfigFile& ReplacesListConfig() {
 
 // Ends a dialog run modally; one shown without a loop (a test's runner) keeps the result.
 void FinishDialog(wxDialog* dlg, int code) {
-  if (dlg->IsModal())
-    dlg->EndModal(code);
-  else
-    dlg->SetReturnCode(code);
+  if (dlg->IsModal()) dlg->EndModal(code);
+  else dlg->SetReturnCode(code);
 }
 
 std::string Key(char kind, int n) { return std::string("m_") + kind + std::to_string(n); }
@@ -80,7 +78,8 @@ BookRewriteDialogRunner SetBookRewriteDialogRunner(BookRewriteDialogRunner runne
 int RunBookRewriteDialog(wxDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.ShowModal(); }
 
 bool LoadBookRewriteDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
-  return plat::LoadEmbeddedXrc(kEditorToolDialogsXrc, "di7-editor-tool-dialogs.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, name);
+  return plat::LoadEmbeddedXrc(kEditorToolDialogsXrc, "di7-editor-tool-dialogs.xrc") &&
+         wxXmlResource::Get()->LoadDialog(dialog, parent, name);
 }
 
 // ---- The global replacer -------------------------------------------------------------------
@@ -162,8 +161,8 @@ bool TitlePrefixMergerDlg::RefuseMixedDisplay() {
 
 void TitlePrefixMergerDlg::MergeTitles() {
   if (!m_book.owner) return;
-  MergeBookTitles(m_host, *m_book.owner, ParseTitleMergeLevels(Text(this, kLevelsEdit)),
-                  Text(this, kDelimiterEdit), Checked(this, kTempFileBox));
+  MergeBookTitles(m_host, *m_book.owner, ParseTitleMergeLevels(Text(this, kLevelsEdit)), Text(this, kDelimiterEdit),
+                  Checked(this, kTempFileBox));
 }
 
 void TitlePrefixMergerDlg::OnOK(wxCommandEvent&) {
@@ -193,8 +192,20 @@ RemoveScopeContentsDlg::RemoveScopeContentsDlg(wxWindow* parent) {
   LoadBookRewriteDialogLayout(this, parent, "IDD_REMOVE_SCOPE_CONTENTS");
   const ScopeRemovalValues& v = g_ScopeRemovalValues;
   ShowTexts(v.begin, v.end);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_OK); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Store();
+        FinishDialog(this, wxID_OK);
+      },
+      wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Store();
+        FinishDialog(this, wxID_CANCEL);
+      },
+      wxID_CANCEL);
   Bind(wxEVT_BUTTON, &RemoveScopeContentsDlg::OnPreset, this, 1000, 1003);
 }
 
@@ -255,8 +266,20 @@ AddCountersDlg::AddCountersDlg(wxWindow* parent) {
   SetText(this, kResetEdit, v.options.reset);
   if (auto* form = dynamic_cast<wxChoice*>(FindWindow(kFormChoice))) form->SetSelection(v.options.form);
   SetChecked(this, kUpdateBox, v.updateRealBook);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_OK); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Store(); FinishDialog(this, wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Store();
+        FinishDialog(this, wxID_OK);
+      },
+      wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Store();
+        FinishDialog(this, wxID_CANCEL);
+      },
+      wxID_CANCEL);
 }
 
 void AddCountersDlg::Store() {

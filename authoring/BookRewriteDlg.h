@@ -81,8 +81,8 @@ extern std::string g_TitleMergeDelimiter;
 // Scope removal's dialog; its six values last for the run.
 class RemoveScopeContentsDlg : public wxDialog {
  public:
-  static constexpr int kBeginEdit = 1597, kEndEdit = 1598, kSmallestEdit = 1600, kLargestEdit = 1601,
-                       kUpdateBox = 1599, kWithMarkersBox = 1602;
+  static constexpr int kBeginEdit = 1597, kEndEdit = 1598, kSmallestEdit = 1600, kLargestEdit = 1601, kUpdateBox = 1599,
+                       kWithMarkersBox = 1602;
   explicit RemoveScopeContentsDlg(wxWindow* parent);
 
  private:
@@ -102,8 +102,8 @@ bool RemoveScopeContents(ToolHost& host, wxWindow* parent, const BookInfo& book)
 // The note counters' dialog; its five values last for the run.
 class AddCountersDlg : public wxDialog {
  public:
-  static constexpr int kPrefixEdit = 1576, kSuffixEdit = 1577, kResetEdit = 1848, kFormChoice = 1579,
-                       kUpdateBox = 1847, kHebrewNote = 1580;
+  static constexpr int kPrefixEdit = 1576, kSuffixEdit = 1577, kResetEdit = 1848, kFormChoice = 1579, kUpdateBox = 1847,
+                       kHebrewNote = 1580;
   explicit AddCountersDlg(wxWindow* parent);
 
  private:

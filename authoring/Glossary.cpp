@@ -164,10 +164,8 @@ GlossaryMarking MarkGlossary(std::string_view bookIn, std::string_view glossary)
   for (int e = 0; e < static_cast<int>(entries.size()); ++e) {
     const std::string& w = entries[e].word;
     const auto b0 = static_cast<unsigned char>(w[0]);
-    if (w.size() == 1)
-      bySingle[b0].push_back(e);
-    else
-      byPair[b0 * 256 + static_cast<unsigned char>(w[1])].push_back(e);
+    if (w.size() == 1) bySingle[b0].push_back(e);
+    else byPair[b0 * 256 + static_cast<unsigned char>(w[1])].push_back(e);
   }
   std::vector<std::vector<std::size_t>> places(entries.size());
   const std::size_t n = book.size();

@@ -153,12 +153,12 @@ constexpr const char* kSection = "General";
 
 struct IntKey {
   const char* key;
-  int HtmlImproverSettings::*member;
+  int HtmlImproverSettings::* member;
   const char* def;
 };
 struct TextKey {
   const char* key;
-  std::string HtmlImproverSettings::*member;
+  std::string HtmlImproverSettings::* member;
   const char* def;
   bool blanksEncoded;
 };
@@ -366,7 +366,8 @@ void HtmlImprover::ParseTag(std::string_view tag, ImproverRecord* stack, int& de
       bool rejected = false;
       if (attr == kAttrFontFamily) {
         // The word processor's own Hebrew face is kept out of the browser's way.
-        if (Holds(text, "monotype hadassah") && !Holds(text, "mso-")) ReplaceAll(text, "font-family", "mso-font-family");
+        if (Holds(text, "monotype hadassah") && !Holds(text, "mso-"))
+          ReplaceAll(text, "font-family", "mso-font-family");
         for (const std::string& r : m_rejectedFonts)
           if (Holds(text, r)) rejected = true;
       }
@@ -540,7 +541,9 @@ bool FirstWordIsNumbering(const std::vector<ImproverRecord>& r, std::size_t mark
   return false;
 }
 
-bool IsHeadingStart(unsigned char c, std::string_view set) { return c && set.find(static_cast<char>(c)) != std::string_view::npos; }
+bool IsHeadingStart(unsigned char c, std::string_view set) {
+  return c && set.find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -654,7 +657,8 @@ void HtmlImprover::MarkedGroup() {
   long long g = FirstNumber(settings.m_marked_group);
   if (g < 0) g = 0;
   if (g > 31) return;
-  const StyleId bg = static_cast<StyleId>(RegisterStyleValue("background-color:RGB(255,100,0);", kAttrBackground, true));
+  const StyleId bg =
+      static_cast<StyleId>(RegisterStyleValue("background-color:RGB(255,100,0);", kAttrBackground, true));
   const StyleId fg = static_cast<StyleId>(RegisterStyleValue("color:RGB(255,255,255);", kAttrColor, true));
   const std::uint32_t bit = 1u << g;
   for (ImproverRecord& rec : g_ImproverRecords) {
@@ -830,16 +834,17 @@ void HtmlImprover::BuildMarks() {
     const std::string& begin;
     const std::string& end;
     int kind;
-  } fixed[] = {{s.m_bold_begin, s.m_bold_end, kAttrBold},          {s.m_big_begin, s.m_big_end, kAttrBig},
-               {s.m_small_begin, s.m_small_end, kAttrSmall},       {s.m_underline_begin, s.m_underline_end, kAttrUnderline},
-               {s.m_italic_begin, s.m_italic_end, kAttrItalic},    {s.m_sup_begin, s.m_sup_end, kAttrSup}};
+  } fixed[] = {
+      {s.m_bold_begin, s.m_bold_end, kAttrBold},       {s.m_big_begin, s.m_big_end, kAttrBig},
+      {s.m_small_begin, s.m_small_end, kAttrSmall},    {s.m_underline_begin, s.m_underline_end, kAttrUnderline},
+      {s.m_italic_begin, s.m_italic_end, kAttrItalic}, {s.m_sup_begin, s.m_sup_end, kAttrSup}};
   for (const auto& f : fixed)
     if (!f.begin.empty() || !f.end.empty()) g_ImproverMarks.push_back({f.kind, 1, f.begin, f.end});
 
   static constexpr struct {
     const char* prefix;
     int kind;
-  } prefixes[] = {{"background-color:", kAttrBackground}, {"background:", kAttrBackground}, {"color:", kAttrColor},
+  } prefixes[] = {{"background-color:", kAttrBackground}, {"background:", kAttrBackground},  {"color:", kAttrColor},
                   {"font-size:", kAttrFontSize},          {"font-family:", kAttrFontFamily}, {"group:", kMarkGroup}};
   for (int row = 0; row < HtmlImproverSettings::kFreeMarkRows; ++row) {
     if (s.markId[row].empty()) continue;
@@ -904,8 +909,8 @@ std::string HtmlImprover::OutputText(bool withParagraphNumbers) {
   long long paragraph = 0;
   bool inRange = true, firstRun = true;
   ImproverRecord lastRun;
-  static constexpr int runKinds[] = {kAttrColor, kAttrFontFamily, kAttrBold,     kAttrBig,       kAttrSmall,
-                                     kAttrItalic, kAttrUnderline, kAttrFontSize, kAttrBackground};
+  static constexpr int runKinds[] = {kAttrColor,  kAttrFontFamily, kAttrBold,     kAttrBig,       kAttrSmall,
+                                     kAttrItalic, kAttrUnderline,  kAttrFontSize, kAttrBackground};
   const std::string stars(41, '*');
   const std::size_t marks = g_ImproverMarks.size();
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -944,8 +949,8 @@ std::string HtmlImprover::OutputText(bool withParagraphNumbers) {
       if (!s.m_tooltip) {
         Append(out, "<span style=\"%s\">", style);
       } else {
-        std::string title = stars + "<BR>" + color + background + family + size + "Complex: " +
-                            GetStyleValueText(rec.Attr[kAttrCombination], kAttrCombination) + "<BR>";
+        std::string title = stars + "<BR>" + color + background + family + size +
+                            "Complex: " + GetStyleValueText(rec.Attr[kAttrCombination], kAttrCombination) + "<BR>";
         ReplaceAll(title, "\n", "NNNNN");
         ReplaceAll(title, "<BR>", "\n");
         ReplaceAll(title, ":", ": ");
@@ -1067,11 +1072,16 @@ std::string HtmlImprover::ScriptSyntaxPage() {
       "italic=1;<br>"
       "...<br>"
       "#end</div><br>"
-      "<div style='background-color:RGB(222,222,222);  padding:8;'><b>#execution_point=</b>4\t\t&nbsp;&nbsp;&nbsp;&nbsp;// 0: before all basic replacements  1:after copy color to start para  2:after sogars copy  3: after blanks corrections  4:after bold corrections  (after all)<br>"
+      "<div style='background-color:RGB(222,222,222);  "
+      "padding:8;'><b>#execution_point=</b>4\t\t&nbsp;&nbsp;&nbsp;&nbsp;// 0: before all basic replacements  1:after "
+      "copy color to start para  2:after sogars copy  3: after blanks corrections  4:after bold corrections  (after "
+      "all)<br>"
       "</div><br>"
-      "<div style='background-color:RGB(222,222,222);  padding:8;'><b>#set_para_range</b>\t0 9999 &nbsp;&nbsp;&nbsp;&nbsp;// the next operations use this paragraphs range only<br>"
+      "<div style='background-color:RGB(222,222,222);  padding:8;'><b>#set_para_range</b>\t0 9999 "
+      "&nbsp;&nbsp;&nbsp;&nbsp;// the next operations use this paragraphs range only<br>"
       "</div><br>"
-      "<div style='background-color:RGB(222,222,222);  padding:8;'><b>#set_group</b> 2\t&nbsp;&nbsp; // set values to a group<br>"
+      "<div style='background-color:RGB(222,222,222);  padding:8;'><b>#set_group</b> 2\t&nbsp;&nbsp; // set values to "
+      "a group<br>"
       "background-color:RGB(255,255,190);<br>"
       "...<br>"
       "#end</div><br>"

@@ -151,14 +151,13 @@ inline constexpr int kMaxGroupItems = 32;
 
 // Reads the item lines of one block from lines[next] on, through its "#end" line (next is left
 // after it). Returns the number of items (at most maximum; further lines are read and ignored).
-int ReadGroupItems(const std::vector<std::string>& lines, std::size_t& next, GroupItem* items, int maximum,
-                   bool exact);
+int ReadGroupItems(const std::vector<std::string>& lines, std::size_t& next, GroupItem* items, int maximum, bool exact);
 
 // ---- Marks ----------------------------------------------------------------------------------
 
 struct ImproverMark {
-  int kind = 0;    // 1 to 10, or 16 for a script group
-  int value = 0;   // the id or flag value a record must hold; for a group the bit 1 << g
+  int kind = 0;   // 1 to 10, or 16 for a script group
+  int value = 0;  // the id or flag value a record must hold; for a group the bit 1 << g
   std::string begin, end;
 };
 inline constexpr int kMaxImproverMarks = 32;

@@ -12,27 +12,25 @@
 #include "foundation/config/ProgramPaths.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kHtmlImproverDlgXrc;
 
 int g_ImproverPageCounter = 0;
 int g_ScriptSyntaxPageCounter = 0;
 
-bool LoadHtmlImproverResource() {
-  return plat::LoadEmbeddedXrc(kHtmlImproverDlgXrc, "di7-html-improver-dlg.xrc");
-}
+bool LoadHtmlImproverResource() { return plat::LoadEmbeddedXrc(kHtmlImproverDlgXrc, "di7-html-improver-dlg.xrc"); }
 
 namespace {
 
 struct BoxSetting {
   int id;
-  int HtmlImproverSettings::*member;
+  int HtmlImproverSettings::* member;
 };
 struct EditSetting {
   int id;
-  std::string HtmlImproverSettings::*member;
+  std::string HtmlImproverSettings::* member;
 };
 using S = HtmlImproverSettings;
 const BoxSetting kBoxes[] = {
@@ -91,12 +89,16 @@ HtmlImproverDlg::HtmlImproverDlg(wxWindow* parent, ToolHost& host, Services serv
   const struct {
     int id;
     void (HtmlImproverDlg::*fn)();
-  } buttons[] = {{kLoadId, &HtmlImproverDlg::OnLoad},           {kShowInputId, &HtmlImproverDlg::OnShowInput},
-                 {kOpenInputId, &HtmlImproverDlg::OnOpenInput}, {kShowOutputId, &HtmlImproverDlg::OnShowOutput},
-                 {kOpenOutputId, &HtmlImproverDlg::OnOpenOutput}, {kHtmlPasteId, &HtmlImproverDlg::OnHtmlPaste},
+  } buttons[] = {{kLoadId, &HtmlImproverDlg::OnLoad},
+                 {kShowInputId, &HtmlImproverDlg::OnShowInput},
+                 {kOpenInputId, &HtmlImproverDlg::OnOpenInput},
+                 {kShowOutputId, &HtmlImproverDlg::OnShowOutput},
+                 {kOpenOutputId, &HtmlImproverDlg::OnOpenOutput},
+                 {kHtmlPasteId, &HtmlImproverDlg::OnHtmlPaste},
                  {kStatisticsId, &HtmlImproverDlg::OnShowStatistics},
                  {kShowWithTagsId, &HtmlImproverDlg::OnShowWithTags},
-                 {kFinalId, &HtmlImproverDlg::OnFinal},         {kScriptId, &HtmlImproverDlg::OnScript},
+                 {kFinalId, &HtmlImproverDlg::OnFinal},
+                 {kScriptId, &HtmlImproverDlg::OnScript},
                  {kScriptSyntaxId, &HtmlImproverDlg::OnScriptSyntax}};
   for (const auto& b : buttons) {
     auto fn = b.fn;
@@ -125,15 +127,10 @@ HtmlImproverDlg::HtmlImproverDlg(wxWindow* parent, ToolHost& host, Services serv
 
 void HtmlImproverDlg::OnCharHook(wxKeyEvent& event) {
   switch (event.GetKeyCode()) {
-    case WXK_ESCAPE:
-      OnCancel();
-      return;
+    case WXK_ESCAPE: OnCancel(); return;
     case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-      OnOK();
-      return;
-    default:
-      event.Skip();
+    case WXK_NUMPAD_ENTER: OnOK(); return;
+    default: event.Skip();
   }
 }
 

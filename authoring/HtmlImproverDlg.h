@@ -29,10 +29,10 @@ class HtmlImproverDlg : public wxDialog {
   static constexpr int kLoadId = 1069, kShowInputId = 1626, kOpenInputId = 1624, kShowOutputId = 1627,
                        kOpenOutputId = 1625, kHtmlPasteId = 1845, kStatisticsId = 1629, kShowWithTagsId = 1630,
                        kFinalId = 1000, kScriptId = 1800, kScriptSyntaxId = 1801;
-  static constexpr int kAutoShowId = 1628, kEverytimeId = 1631, kShowRangeId = 1632, kFromId = 1633,
-                       kUntilId = 1634, kZoomId = 1635, kTooltipId = 1636, kDefaultSizeId = 1637,
-                       kCopyColorId = 1638, kBalanceId = 1653, kCopyIdenticalId = 1654, kRejectFontsId = 1655,
-                       kRejectedFontsId = 1656, kSogarsId = 1657, kMarkedGroupId = 1802;
+  static constexpr int kAutoShowId = 1628, kEverytimeId = 1631, kShowRangeId = 1632, kFromId = 1633, kUntilId = 1634,
+                       kZoomId = 1635, kTooltipId = 1636, kDefaultSizeId = 1637, kCopyColorId = 1638, kBalanceId = 1653,
+                       kCopyIdenticalId = 1654, kRejectFontsId = 1655, kRejectedFontsId = 1656, kSogarsId = 1657,
+                       kMarkedGroupId = 1802;
   static constexpr int kFreeMarkId = 1640, kFreeBeginId = 1660, kFreeEndId = 1680;
 
   // What the window asks of the main window.

@@ -6,9 +6,9 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "foundation/text/HtmlPasteRuns.h"
 #include "authoring/ToolFiles.h"
 #include "authoring/ToolHost.h"
+#include "foundation/text/HtmlPasteRuns.h"
 #include "platform/ClipboardHtml.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"

@@ -80,7 +80,7 @@ inline constexpr std::string_view kBarInLink = "A link cannot hold the character
 // line), and with the letter 'a' the line before loses its line end too (CR LF, LF or CR; never
 // a text byte). Nothing when the line is not in the file.
 std::optional<std::string> SaveLine(std::string_view bytes, int number, std::string_view encoded,
-                                     std::string_view basicText, bool removeLink, char letter);
+                                    std::string_view basicText, bool removeLink, char letter);
 
 // A link may not hold '|': it would end the link inside the field.
 inline bool LinkTextAllowed(std::string_view link) { return link.find('|') == std::string_view::npos; }

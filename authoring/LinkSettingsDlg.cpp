@@ -9,17 +9,15 @@
 #include <wx/xrc/xmlres.h>
 
 #include "authoring/ToolHost.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "render/LinkEscape.h"
 
 extern const char* const kLinkSettingsDlgXrc;
 
 namespace {
 
-bool LoadLinkSettingsResource() {
-  return plat::LoadEmbeddedXrc(kLinkSettingsDlgXrc, "di7-link-settings-dlg.xrc");
-}
+bool LoadLinkSettingsResource() { return plat::LoadEmbeddedXrc(kLinkSettingsDlgXrc, "di7-link-settings-dlg.xrc"); }
 
 // The style boxes in the order of their flag bits.
 constexpr int kBoxIds[8] = {LinkSettingsDlg::kBoldId,  LinkSettingsDlg::kUnderlineId, LinkSettingsDlg::kItalicId,

@@ -95,9 +95,8 @@ bool RunMarkedBookWalk(ToolHost& host, const std::vector<BookRecord*>& books,
 std::string GlobalReplaceTempPath() { return ScratchPath("di7ReplaceTemp.txt"); }
 
 bool ReplaceInMarkedBook(ToolHost& host, const BookRecord& book, const GlobalReplaceOptions& options) {
-  if (options.promptEveryBook &&
-      host.Message(book.info.title, cp1255::W("האם להחליף טקסט בספר"),
-                   kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft) != kIdYes)
+  if (options.promptEveryBook && host.Message(book.info.title, cp1255::W("האם להחליף טקסט בספר"),
+                                              kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft) != kIdYes)
     return false;
   std::string bytes;
   if (!plat::ReadFile(book.path, bytes)) {

@@ -46,7 +46,7 @@ bool SplitMishnaHeadingsFile(ToolHost& host, const std::string& path);
 // What the walk knows of one record of the book table.
 struct MarkedBookState {
   bool hasTreeItem = false;
-  int treeImage = -1;    // the tree item's image index
+  int treeImage = -1;  // the tree item's image index
   bool holdsBook = false;
   bool checked = false;  // the item is checked in the tree
   bool htmlBook = false;
@@ -66,8 +66,7 @@ std::string PreventedMessage(const BookInfo& book);
 // began), and when it is down "הפעולה הופסקה לבקשת המשתמש" is shown and the walk stops. False
 // when the walk was stopped.
 bool RunMarkedBookWalk(ToolHost& host, const std::vector<BookRecord*>& books,
-                       const std::function<void(BookRecord&)>& action,
-                       const std::function<bool()>& escapePressed = {});
+                       const std::function<void(BookRecord&)>& action, const std::function<bool()>& escapePressed = {});
 
 // The scratch file of one book's replaced text, "di7ReplaceTemp.txt" in the scratch folder.
 std::string GlobalReplaceTempPath();

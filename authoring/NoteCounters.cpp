@@ -27,9 +27,8 @@ void NumberLine(std::string& line, const NoteCounterOptions& o, int& counter) {
         std::size_t at = i + o.prefix.size();
         if (line.compare(at, 2, "==") == 0) {
           const std::string value = line.substr(at + 2, s - at - 2);
-          counter = !value.empty() && std::isdigit(static_cast<unsigned char>(value[0]))
-                        ? std::atoi(value.c_str())
-                        : GematriaOfWord(value, false);
+          counter = !value.empty() && std::isdigit(static_cast<unsigned char>(value[0])) ? std::atoi(value.c_str())
+                                                                                         : GematriaOfWord(value, false);
           out += "==";
         }
         out += CounterText(counter, o.form);
@@ -62,8 +61,7 @@ std::vector<BookLine> AddNoteCounters(const std::vector<BookLine>& lines, const 
   return out;
 }
 
-bool AddCountersToBook(ToolHost& host, const BookRecord& book, const NoteCounterOptions& options,
-                       bool updateRealBook) {
+bool AddCountersToBook(ToolHost& host, const BookRecord& book, const NoteCounterOptions& options, bool updateRealBook) {
   std::vector<BookLine> lines;
   if (!ReadBookLines(book.path, lines)) {
     host.Tell("ERROR: fail to read book!");

@@ -26,5 +26,4 @@ std::vector<BookLine> AddNoteCounters(const std::vector<BookLine>& lines, const 
 
 // The tool over the book through "AddCounters.tmp.txt" in the temporary folder, then scheme A.
 // True only when the book was replaced.
-bool AddCountersToBook(ToolHost& host, const BookRecord& book, const NoteCounterOptions& options,
-                       bool updateRealBook);
+bool AddCountersToBook(ToolHost& host, const BookRecord& book, const NoteCounterOptions& options, bool updateRealBook);

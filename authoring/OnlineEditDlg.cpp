@@ -102,7 +102,8 @@ OnlineEditDlg::OnlineEditDlg(wxWindow* parent, ToolHost& host)
       b->SetBitmap(picture);
     } else {
       wxFont f;
-      if (MakeHebrewFont(f, IsFontInstalled("David") ? "David" : "David CLM", false, false, false, 20, 0)) b->SetFont(f);
+      if (MakeHebrewFont(f, IsFontInstalled("David") ? "David" : "David CLM", false, false, false, 20, 0))
+        b->SetFont(f);
     }
     b->SetToolTip(PointLabel(p.byte));
     const unsigned char byte = p.byte;
@@ -147,7 +148,7 @@ OnlineEditDlg::OnlineEditDlg(wxWindow* parent, ToolHost& host)
   const struct {
     int id;
     const char* label;
-  } small[] = {{kCaretToStartId, ">>"}, {kCaretToEndId, "<<"}, {kMarkAllId, "MRK"}, {kClearSelectionId, "CLR"},
+  } small[] = {{kCaretToStartId, ">>"}, {kCaretToEndId, "<<"},  {kMarkAllId, "MRK"},   {kClearSelectionId, "CLR"},
                {kFontBiggerId, "+"},    {kFontSmallerId, "--"}, {kCantillationId, "T"}};
   for (const auto& s : small)
     buttons->Add(new wxButton(this, s.id, s.label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 2);
@@ -158,21 +159,33 @@ OnlineEditDlg::OnlineEditDlg(wxWindow* parent, ToolHost& host)
   SetSizerAndFit(top);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Exec(); }, kExecId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    m_line->SetInsertionPoint(0);
-    m_line->SetFocus();
-  }, kCaretToStartId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    m_line->SetInsertionPointEnd();
-    m_line->SetFocus();
-  }, kCaretToEndId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    m_line->SetFocus();
-    m_line->SelectAll();
-  }, kMarkAllId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (wxWindow* ok = FindWindow(wxID_OK)) ok->SetFocus();
-  }, kClearSelectionId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        m_line->SetInsertionPoint(0);
+        m_line->SetFocus();
+      },
+      kCaretToStartId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        m_line->SetInsertionPointEnd();
+        m_line->SetFocus();
+      },
+      kCaretToEndId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        m_line->SetFocus();
+        m_line->SelectAll();
+      },
+      kMarkAllId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (wxWindow* ok = FindWindow(wxID_OK)) ok->SetFocus();
+      },
+      kClearSelectionId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFontBigger(); }, kFontBiggerId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFontSmaller(); }, kFontSmallerId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCantillationEditor(); }, kCantillationId);
@@ -309,10 +322,8 @@ void OnlineEditDlg::OnCantillationEditor() {
 void OnlineEditDlg::End(int code) {
   m_endCode = code;
   m_timer.Stop();
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void OnlineEditDlg::OnOk() {

@@ -24,8 +24,7 @@ class OnlineEditDlg : public wxDialog {
   static constexpr int kModeChoiceId = 1579, kCloseAfterExecId = 1581, kEffectAllId = 1573, kCtrlXId = 1574,
                        kPaintEditedLineId = 1578, kPrefixId = 1576, kSuffixId = 1577, kRefreshId = 1582;
   static constexpr int kExecId = 1580, kCaretToStartId = 1544, kCaretToEndId = 1575, kMarkAllId = 1545,
-                       kClearSelectionId = 1546, kFontBiggerId = 1849, kFontSmallerId = 1850,
-                       kCantillationId = 1858;
+                       kClearSelectionId = 1546, kFontBiggerId = 1849, kFontSmallerId = 1850, kCantillationId = 1858;
   static constexpr int kTimerId = 0;
 
   // The cantillation editor that "T" runs on the line text: true on OK with the text edited in

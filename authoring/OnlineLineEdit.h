@@ -14,8 +14,8 @@ inline constexpr std::size_t kMaxHalf = 65000;  // each side of a point insertio
 struct EditResult {
   std::string text;
   long selStart = 0;
-  long selEnd = 0;       // selStart == selEnd: the caret, nothing selected
-  std::string wrapped;   // what EXEC put in place of the selection (the clipboard's text)
+  long selEnd = 0;      // selStart == selEnd: the caret, nothing selected
+  std::string wrapped;  // what EXEC put in place of the selection (the clipboard's text)
 };
 
 // EXEC: the selection [selStart, selEnd) (the whole text with effectAll) becomes prefix,

@@ -21,7 +21,7 @@ struct PdfCodeTable {
   std::vector<PdfCodeEntry> entries;
 };
 extern PdfCodeTable g_PdfCodeTable;
-extern bool g_PdfTableDirty;       // the table text changed since it was parsed
+extern bool g_PdfTableDirty;        // the table text changed since it was parsed
 extern std::string g_PdfTablePath;  // where the table text is written
 
 namespace pdfconvert {

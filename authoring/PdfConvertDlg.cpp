@@ -87,14 +87,17 @@ PdfConvertDlg::PdfConvertDlg(wxWindow* parent, ToolHost& host, std::string workF
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_ESCAPE) {
-      if (IsModal()) EndModal(wxID_CANCEL); else Hide();
+      if (IsModal()) EndModal(wxID_CANCEL);
+      else Hide();
       return;
     }
     e.Skip();
   });
 }
 
-std::string PdfConvertDlg::PasteFilePath() const { return plat::JoinPath(m_userDataFolder, pdfconvert::kPasteFileName); }
+std::string PdfConvertDlg::PasteFilePath() const {
+  return plat::JoinPath(m_userDataFolder, pdfconvert::kPasteFileName);
+}
 
 std::string PdfConvertDlg::Text(wxTextCtrl* edit, std::size_t limit) const {
   std::string text = plat::FromWx(edit->GetValue());
@@ -161,8 +164,7 @@ void PdfConvertDlg::Translate() {
     g_PdfCodeTable = pdfconvert::ParseTable(Text(m_table, pdfconvert::kMaxTableText));
     g_PdfTableDirty = false;
   }
-  m_output->ChangeValue(
-      plat::ToWx(pdfconvert::Translate(Text(m_source, pdfconvert::kMaxPaneText), g_PdfCodeTable)));
+  m_output->ChangeValue(plat::ToWx(pdfconvert::Translate(Text(m_source, pdfconvert::kMaxPaneText), g_PdfCodeTable)));
   ReverseLines();
 }
 

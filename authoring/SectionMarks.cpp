@@ -17,8 +17,8 @@
 namespace {
 
 const std::vector<std::string>& Marks() {
-  static const std::vector<std::string> marks = {cp1255::W("פ"), cp1255::W("ס"), cp1255::W("פפפ"),
-                                                 cp1255::W("ססס"), cp1255::W("חזק")};
+  static const std::vector<std::string> marks = {cp1255::W("פ"), cp1255::W("ס"), cp1255::W("פפפ"), cp1255::W("ססס"),
+                                                 cp1255::W("חזק")};
   return marks;
 }
 

@@ -57,19 +57,20 @@ SetDictionaryDlg::SetDictionaryDlg(wxWindow* parent, ToolHost& host, Services se
       if (!m_glossaryPath.empty()) SaveGlossary();
     });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MarkTarget(); }, kTestButton);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (ClearMarks() && m_services.refreshPage) m_services.refreshPage();
-  }, kClearButton);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (ClearMarks() && m_services.refreshPage) m_services.refreshPage();
+      },
+      kClearButton);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelp(); }, kHelpButton);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveQuestionMarks(); }, kRemoveMarksButton);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { ShowGlossary(false); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool inEdit = m_edit && wxWindow::FindFocus() == m_edit;
-    if (key == WXK_ESCAPE || ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !inEdit))
-      ShowGlossary(false);
-    else
-      event.Skip();
+    if (key == WXK_ESCAPE || ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !inEdit)) ShowGlossary(false);
+    else event.Skip();
   });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     LayOutEdit();

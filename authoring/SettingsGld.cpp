@@ -11,19 +11,25 @@
 SettingsGld::SettingsGld(wxWindow* parent, Services services) : m_services(std::move(services)) {
   if (!LoadTextConvertResource() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_SETTINGS_GLD"))
     Create(parent, wxID_ANY, "Settings", wxDefaultPosition, wxSize(220, 120));
-  auto forward = [this](int id, std::function<void()> SettingsGld::Services::*fn) {
-    Bind(wxEVT_BUTTON, [this, fn](wxCommandEvent&) {
-      if (m_services.*fn) (m_services.*fn)();
-    }, id);
+  auto forward = [this](int id, std::function<void()> SettingsGld::Services::* fn) {
+    Bind(
+        wxEVT_BUTTON,
+        [this, fn](wxCommandEvent&) {
+          if (m_services.*fn) (m_services.*fn)();
+        },
+        id);
   };
   forward(kConvertId, &Services::convert);
   forward(kRefreshTreeId, &Services::refreshTree);
   forward(kDebugId, &Services::debugAction);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnProp(); }, kPropId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    TransferDataFromWindow();
-    Hide();
-  }, kOkId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        TransferDataFromWindow();
+        Hide();
+      },
+      kOkId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
   TransferDataToWindow();
 }

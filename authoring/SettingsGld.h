@@ -11,10 +11,10 @@
 class SettingsGld : public wxDialog {
  public:
   struct Services {
-    std::function<void()> convert;       // the main window's OnConvert
-    std::function<void()> refreshTree;   // "Ref. Tree": rebuilds the book tree
-    std::function<void()> debugAction;   // "Debug"
-    std::function<void()> properties;    // "Prop", after g_Debug was set
+    std::function<void()> convert;      // the main window's OnConvert
+    std::function<void()> refreshTree;  // "Ref. Tree": rebuilds the book tree
+    std::function<void()> debugAction;  // "Debug"
+    std::function<void()> properties;   // "Prop", after g_Debug was set
   };
   static constexpr int kOkId = 1, kConvertId = 1023, kRefreshTreeId = 1042, kDebugId = 1067, kPropId = 1054;
   static constexpr int kEdit1017 = 1017, kEdit1012 = 1012, kEdit1006 = 1006, kMergeId = 1008;

@@ -270,8 +270,7 @@ std::string FormatPrefixedWord(std::string_view word, int n) {
   if (n == 0) return std::string(word);
   std::string head, tail;
   SplitAtLetters(word, n, head, tail);
-  return StringPrintf("<span style='color:RGB(152,200,255);'>%s</span> %s", head.c_str(),
-                      tail.c_str());
+  return StringPrintf("<span style='color:RGB(152,200,255);'>%s</span> %s", head.c_str(), tail.c_str());
 }
 
 namespace {
@@ -283,9 +282,8 @@ std::string RowLink(const char* command, int record, int row) {
 }
 
 std::string Button(const std::string& link, const char* colour, const char* face) {
-  return StringPrintf(
-      "<a href='%s' style='background-color:%s;  color:white; font-size:14;'>%s</a>", link.c_str(),
-      colour, face);
+  return StringPrintf("<a href='%s' style='background-color:%s;  color:white; font-size:14;'>%s</a>", link.c_str(),
+                      colour, face);
 }
 
 std::string CellGroup(const TargumDictionaryImage& image, int record, int k, bool isNew) {
@@ -296,16 +294,15 @@ std::string CellGroup(const TargumDictionaryImage& image, int record, int k, boo
   const std::string note(image.NoteText(p));
   if (source == translation) isNew = false;
 
-  std::string buttons = Button(RowLink("dec_prefix", record, k), isNew ? "RGB(200,200,200)" : "RGB(172,213,244)",
-                               "&lt;&nbsp; ");
-  buttons += Button(RowLink("inc_prefix", record, k), isNew ? "RGB(180,180,180)" : "RGB(152,193,234)",
-                    "&nbsp;&gt;&nbsp; ");
+  std::string buttons =
+      Button(RowLink("dec_prefix", record, k), isNew ? "RGB(200,200,200)" : "RGB(172,213,244)", "&lt;&nbsp; ");
+  buttons +=
+      Button(RowLink("inc_prefix", record, k), isNew ? "RGB(180,180,180)" : "RGB(152,193,234)", "&nbsp;&gt;&nbsp; ");
   buttons += " &nbsp;";
   if (p.SourceWord != 0)
-    buttons += Button(RowLink("down1_index", record, k), isNew ? "RGB(230,230,230)" : "RGB(217,241,255)",
-                      "&nbsp;v&nbsp; ");
-  else
-    buttons += Button(RowLink("remove_index", record, k), "RGB(255,210,210)", "&nbsp;X&nbsp; ");
+    buttons +=
+        Button(RowLink("down1_index", record, k), isNew ? "RGB(230,230,230)" : "RGB(217,241,255)", "&nbsp;v&nbsp; ");
+  else buttons += Button(RowLink("remove_index", record, k), "RGB(255,210,210)", "&nbsp;X&nbsp; ");
   buttons += " &nbsp;";
 
   std::string style = p.State != 0  ? " style='background-color:RGB(169,255,200); color:black;'"
@@ -314,32 +311,29 @@ std::string CellGroup(const TargumDictionaryImage& image, int record, int k, boo
   if (!isNew) style.replace(style.find("black"), 5, "RGB(152,200,255)");
 
   const std::string noteBelow = note.empty() ? std::string() : "<br>" + note;
-  std::string html = StringPrintf(
-      "<td width=%d %s  valign='top'>%s %s <small><small><small>%s</small></small></small></td>",
-      164, style.c_str(), buttons.c_str(), source.c_str(), noteBelow.c_str());
+  std::string html =
+      StringPrintf("<td width=%d %s  valign='top'>%s %s <small><small><small>%s</small></small></small></td>", 164,
+                   style.c_str(), buttons.c_str(), source.c_str(), noteBelow.c_str());
   html += StringPrintf(
       "<td width=30 %s valign='top'><a href='%s' style='text-decoration:none; %s'>&nbsp; = "
       "</a></td>",
-      style.c_str(), RowLink("toggle_active", record, k).c_str(),
-      isNew ? "color:black;" : "color:RGB(152,200,255);");
-  html += StringPrintf("<td width=%d %s  valign='top'>%s %s</td>", 120, style.c_str(), "",
-                       translation.c_str());
-  const std::string shift = p.TranslationWord != 0
-                                ? StringPrintf(
-                                      "<a href='%s' style='background-color:RGB(217,241,255); "
-                                      "color:white; font-size:14;'>&nbsp;v&nbsp; </a>",
-                                      RowLink("down2_index", record, k).c_str())
-                                : StringPrintf(
-                                      "<a href='%s' style='background-color:RGB(255,210,210); "
-                                      "color:white; font-size:14;'>&nbsp;X&nbsp; </a>",
-                                      RowLink("remove_index", record, k).c_str());
+      style.c_str(), RowLink("toggle_active", record, k).c_str(), isNew ? "color:black;" : "color:RGB(152,200,255);");
+  html += StringPrintf("<td width=%d %s  valign='top'>%s %s</td>", 120, style.c_str(), "", translation.c_str());
+  const std::string shift = p.TranslationWord != 0 ? StringPrintf(
+                                                         "<a href='%s' style='background-color:RGB(217,241,255); "
+                                                         "color:white; font-size:14;'>&nbsp;v&nbsp; </a>",
+                                                         RowLink("down2_index", record, k).c_str())
+                                                   : StringPrintf(
+                                                         "<a href='%s' style='background-color:RGB(255,210,210); "
+                                                         "color:white; font-size:14;'>&nbsp;X&nbsp; </a>",
+                                                         RowLink("remove_index", record, k).c_str());
   const bool hasNote = !note.empty();
   html += StringPrintf(
       "<td width=20 style='color:black;'>%s</td><td width=20><a href='%s' "
       "style='text-decoration:none; "
       "background-color:RGB(230,230,230); color:RGB(%d,%d,%d);' title='%s'>*</a></td>",
-      shift.c_str(), RowLink("menu_index", record, k).c_str(), hasNote ? 0 : 200,
-      hasNote ? 100 : 200, hasNote ? 255 : 200, note.c_str());
+      shift.c_str(), RowLink("menu_index", record, k).c_str(), hasNote ? 0 : 200, hasNote ? 100 : 200,
+      hasNote ? 255 : 200, note.c_str());
   html += "<td width=20 style=';'>&nbsp;</td>";
   return html;
 }
@@ -350,17 +344,13 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
   using cp1255::W;
   std::string html = "<html dir='rtl' style='border-style:none;'><body>";
   html += "<big><big style='font-size:32px;'><center>";
-  html += StringPrintf(
-      W("<b>%s פרק %s פסוק %s</b> <br>").c_str(), TargumBookName(image.BookIndex()).c_str(),
-      HebrewNumber(image.CurrentChapter()).c_str(), HebrewNumber(image.CurrentVerse()).c_str());
+  html += StringPrintf(W("<b>%s פרק %s פסוק %s</b> <br>").c_str(), TargumBookName(image.BookIndex()).c_str(),
+                       HebrewNumber(image.CurrentChapter()).c_str(), HebrewNumber(image.CurrentVerse()).c_str());
   html += "</center></big></big>";
   html += "<big><center>";
-  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("save").c_str(),
-                       W("שמור").c_str());
-  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build").c_str(),
-                       W("בנה").c_str());
-  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build2").c_str(),
-                       W("ממוין").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("save").c_str(), W("שמור").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build").c_str(), W("בנה").c_str());
+  html += StringPrintf("<a href='%s'><small>%s</small></a>&nbsp; &nbsp;", Link("build2").c_str(), W("ממוין").c_str());
   html += StringPrintf("<a href='%s'>%s</a>", Link("build3").c_str(), W("סופי").c_str());
   const int verses = image.VerseCount();
   const int percent = verses < 2 ? 100 : static_cast<int>(static_cast<long long>(image.Cursor()) * 100 / (verses - 1));
@@ -369,29 +359,30 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
   const struct {
     const char* command;
     std::string face;
-  } moves[] = {{"start", "|&lt;"},           {"prev_perek", "&lt;&lt;"}, {"prev_pasuk", W("&lt; קודם")},
-               {"next_pasuk", W("הבא &gt;")}, {"next_perek", "&gt;&gt;"}, {"end", "&gt;|"}};
+  } moves[] = {{"start", "|&lt;"},
+               {"prev_perek", "&lt;&lt;"},
+               {"prev_pasuk", W("&lt; קודם")},
+               {"next_pasuk", W("הבא &gt;")},
+               {"next_perek", "&gt;&gt;"},
+               {"end", "&gt;|"}};
   bool firstMove = true;
   for (const auto& m : moves) {
     if (!firstMove) html += "&nbsp; &nbsp;";
     firstMove = false;
-    html += StringPrintf("<a href='%s' style='text-decoration:none;'>%s</a>",
-                         Link(m.command).c_str(), m.face.c_str());
+    html += StringPrintf("<a href='%s' style='text-decoration:none;'>%s</a>", Link(m.command).c_str(), m.face.c_str());
   }
   html += " </span>&nbsp; &nbsp;";
-  html += StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &lt; </a>",
-                       Link("prev_mark").c_str());
+  html += StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &lt; </a>", Link("prev_mark").c_str());
+  html += StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &gt; </a>&nbsp; &nbsp;",
+                       Link("next_mark").c_str());
   html +=
-      StringPrintf("<a href='%s' style='text-decoration:none; color:red;'> &gt; </a>&nbsp; &nbsp;",
-                   Link("next_mark").c_str());
-  html += StringPrintf("<a href='%s' style='text-decoration:none; color:orange;'> &lt; </a>",
-                       Link("prev_text").c_str());
+      StringPrintf("<a href='%s' style='text-decoration:none; color:orange;'> &lt; </a>", Link("prev_text").c_str());
   html += StringPrintf(
       "<a href='%s' style='text-decoration:none; color:orange;'> &gt; </a>&nbsp; &nbsp;&nbsp; "
       "&nbsp;",
       Link("next_text").c_str());
-  html += StringPrintf("<a href='%s'  style='color:black;'><small>%s</small></a>",
-                       Link("correct").c_str(), W("תקן").c_str());
+  html += StringPrintf("<a href='%s'  style='color:black;'><small>%s</small></a>", Link("correct").c_str(),
+                       W("תקן").c_str());
   html += "</center></big><hr><br>";
 
   const int cursor = image.Cursor();
@@ -414,8 +405,7 @@ std::string TargumDictionaryPage(const TargumDictionaryImage& image, const std::
     html += "</tbody></table><br>";
   }
   const int freeBytes = kTargumPoolSize - image.PoolUsed();
-  html += StringPrintf("<center style='color:gray; font-size:12;'>Free pool: %d  => %d%% </center>",
-                       freeBytes,
+  html += StringPrintf("<center style='color:gray; font-size:12;'>Free pool: %d  => %d%% </center>", freeBytes,
                        static_cast<int>(static_cast<long long>(freeBytes) * 100 / kTargumPoolSize));
   html += "</body></html>";
   return html;
@@ -464,9 +454,8 @@ bool TargumDictionaryBuilder::WriteImage(const TargumDictionaryImage& image, con
   if (plat::WriteFileAtomic(path, image.View())) return true;
   if (report) {
     const bool couldNotOpen = !plat::FolderExists(plat::FolderOf(path)) || !plat::CanWriteFolder(plat::FolderOf(path));
-    host_.Tell(StringPrintf(
-        couldNotOpen ? "ERROR: fail to write file %s!" : "ERROR: fail to write file(2) %s!",
-        path.c_str()));
+    host_.Tell(StringPrintf(couldNotOpen ? "ERROR: fail to write file %s!" : "ERROR: fail to write file(2) %s!",
+                            path.c_str()));
   }
   return false;
 }
@@ -478,7 +467,8 @@ void TargumDictionaryBuilder::OpenTargumDictionary(const std::string& bookPath, 
   if (dat == std::string::npos || dat == 0 || dataPath[dat - 1] < '0' || dataPath[dat - 1] > '9') return;
   const std::string stem = dataPath.substr(0, dat - 1);
   for (int i = 0; i < bookIndex && i < 5; ++i) {
-    const std::size_t room = static_cast<std::size_t>(kTargumMaxKnownPairs) - std::min<std::size_t>(known_.size(), kTargumMaxKnownPairs);
+    const std::size_t room =
+        static_cast<std::size_t>(kTargumMaxKnownPairs) - std::min<std::size_t>(known_.size(), kTargumMaxKnownPairs);
     // The open image of an earlier book is the freshest copy of it, unsaved changes included.
     if (image_ && image_->BookIndex() == i) {
       CollectKnownPairs(*image_, known_, known_.size() + room);
@@ -496,8 +486,7 @@ void TargumDictionaryBuilder::OpenTargumDictionary(const std::string& bookPath, 
 bool TargumDictionaryBuilder::LoadTargumDictionary(const std::string& bookPath, const std::string& translationPath,
                                                    const std::string& dataPath, bool create, int bookIndex) {
   if (dataPath.size() >= kTargumDataPathSize) {
-    host_.Tell(
-        StringPrintf("ERROR: the path of the dictionary file is too long: %s!", dataPath.c_str()));
+    host_.Tell(StringPrintf("ERROR: the path of the dictionary file is too long: %s!", dataPath.c_str()));
     return false;
   }
   if (image_ && image_->BookIndex() != bookIndex) {
@@ -538,9 +527,8 @@ void TargumDictionaryBuilder::BackupTargumDictionary() {
   if (static_cast<std::int64_t>(now) - image_->LastBackupTime() < 60) return;
   const std::string folder = plat::JoinPath(g_UserDataFolder, "Backups");
   plat::MakeFolders(folder);
-  const std::string name =
-      plat::JoinPath(folder, StringPrintf("ToraDornikDic%d.dat.%08x", image_->BookIndex() + 1,
-                                          static_cast<unsigned>(now)));
+  const std::string name = plat::JoinPath(
+      folder, StringPrintf("ToraDornikDic%d.dat.%08x", image_->BookIndex() + 1, static_cast<unsigned>(now)));
   pages_.BusyCursor(true);
   const std::int32_t lastBackup = image_->LastBackupTime();
   image_->SetLastBackupTime(static_cast<std::int32_t>(now));
@@ -566,10 +554,8 @@ void TargumDictionaryBuilder::TargumDictionaryCommand(const std::string& command
       [this](const std::string& prompt, const std::string& note) { return pages_.EditNote(prompt, note); }, host_);
   if (busy) pages_.BusyCursor(false);
   if (out.save) WriteImage(*image_, image_->DataPath(), true);
-  if (out.show == TargumCommandOutcome::Show::kVersePage)
-    WriteTargumDictionaryPage();
-  else if (out.show == TargumCommandOutcome::Show::kListing)
-    WriteTargumDictionaryListing(out.listingMode);
+  if (out.show == TargumCommandOutcome::Show::kVersePage) WriteTargumDictionaryPage();
+  else if (out.show == TargumCommandOutcome::Show::kListing) WriteTargumDictionaryListing(out.listingMode);
 }
 
 bool TargumDictionaryBuilder::WritePageFile(const std::string& html) {

@@ -211,10 +211,8 @@ std::vector<bool> TargumPairMatcher::Scan(const TargumDictionaryImage& image, in
   for (int u = firstRow; u < endRow; ++u) {
     const TargumWordPair p = image.Pair(record, u);
     Query q{u, p.Key, FoldUnless(exact, image.SourceStem(p)), FoldUnless(exact, image.TranslationStem(p))};
-    if (Known(q.source, q.translation))
-      fresh[static_cast<std::size_t>(u - firstRow)] = false;
-    else
-      open.push_back(std::move(q));
+    if (Known(q.source, q.translation)) fresh[static_cast<std::size_t>(u - firstRow)] = false;
+    else open.push_back(std::move(q));
   }
   // The keys still asked for, sorted, so that a row of the book is passed over with one search.
   std::vector<std::int32_t> keys;
@@ -275,7 +273,6 @@ namespace {
 
 const char* const kLetters = "אבגדהוזחטיכלמנסעפצקרשת";
 
-
 std::string SkipBlanks(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
@@ -294,14 +291,10 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
   using cp1255::W;
   const std::string book = TargumBookName(image.BookIndex());
   std::string html = "<html dir='rtl' style='border-style:none;'><body>";
-  html += mode == 2
-              ? StringPrintf(
-                    W("<center>// <big><big><b>מילון דורניק %s - סופי</b></big></big></center>")
-                        .c_str(),
-                    book.c_str())
-              : StringPrintf(
-                    W("<center>// <big><big><b>מילון דורניק %s</b></big></big></center>").c_str(),
-                    book.c_str());
+  html += mode == 2 ? StringPrintf(W("<center>// <big><big><b>מילון דורניק %s - סופי</b></big></big></center>").c_str(),
+                                   book.c_str())
+                    : StringPrintf(W("<center>// <big><big><b>מילון דורניק %s</b></big></big></center>").c_str(),
+                                   book.c_str());
   html += W("// <a href='#debug_build_tora_targum_dict_back!'> חזור </a>&nbsp; &nbsp;");
   html += W("<a href='#debug_build_tora_targum_dict_build!'>בנה</a>&nbsp; &nbsp;");
   html += W("<a href='#debug_build_tora_targum_dict_build2!'>ממוין</a>&nbsp; &nbsp;");
@@ -311,8 +304,7 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
   const std::string letters = W(kLetters);
   if (mode == 1 || mode == 2) {
     html += "<center>";
-    for (char c : letters)
-      html += StringPrintf("<a href='#ot%d'>%c</a> &nbsp ", static_cast<signed char>(c), c);
+    for (char c : letters) html += StringPrintf("<a href='#ot%d'>%c</a> &nbsp ", static_cast<signed char>(c), c);
     html += "</center>";
     html += "<br>";
   }
@@ -345,19 +337,15 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
       SplitAtLetters(source, sourcePrefix, head, sourceStem);
       SplitAtLetters(translation, translationPrefix, head, translationStem);
       const std::string plain = StripNiqqud(translationStem);
-      const std::string link =
-          StringPrintf("#debug_build_tora_targum_dict_goto_index=%d,word=%d!", i, j);
-      const std::string title =
-          StringPrintf(W("פרק %s פסוק %s מילה %d").c_str(), HebrewNumber(v.Chapter).c_str(),
-                       HebrewNumber(v.Verse).c_str(), j + 1);
-      const std::string notePart =
-          note.empty() ? std::string() : StringPrintf(" <small>(%s)</small>", note.c_str());
+      const std::string link = StringPrintf("#debug_build_tora_targum_dict_goto_index=%d,word=%d!", i, j);
+      const std::string title = StringPrintf(W("פרק %s פסוק %s מילה %d").c_str(), HebrewNumber(v.Chapter).c_str(),
+                                             HebrewNumber(v.Verse).c_str(), j + 1);
+      const std::string notePart = note.empty() ? std::string() : StringPrintf(" <small>(%s)</small>", note.c_str());
       lines.push_back(
           StringPrintf("<!--%s*%s*%s,act:%d--><b>%s</b>=<a href='%s' style='color:RGB(55,117,169); "
                        "text-decoration:none;' title='%s'>{%s}</a> %s%s<br>\n",
-                       plain.c_str(), translationStem.c_str(), sourceStem.c_str(), p.State,
-                       plain.c_str(), link.c_str(), title.c_str(), translationStem.c_str(),
-                       sourceStem.c_str(), notePart.c_str()));
+                       plain.c_str(), translationStem.c_str(), sourceStem.c_str(), p.State, plain.c_str(), link.c_str(),
+                       title.c_str(), translationStem.c_str(), sourceStem.c_str(), notePart.c_str()));
     }
   }
   if (mode == 1 || mode == 2) std::sort(lines.begin(), lines.end());
@@ -377,8 +365,8 @@ std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode
         const char letter = line[4];
         if (!anyLetter || letter != previousLetter) {
           if (anyLetter) html += "<br>";
-          html += StringPrintf("// <a name='ot%d'><b><big>%c</big></b></a><br>",
-                               static_cast<signed char>(letter), letter);
+          html +=
+              StringPrintf("// <a name='ot%d'><b><big>%c</big></b></a><br>", static_cast<signed char>(letter), letter);
           previousLetter = letter;
           anyLetter = true;
         }

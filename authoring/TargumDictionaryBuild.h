@@ -47,4 +47,3 @@ class TargumPairMatcher {
 // (without the pairs in state 2). exactKeys: duplicates are whole equal lines, not lines equal
 // without their tags and up to vowel folding.
 std::string TargumDictionaryListing(const TargumDictionaryImage& image, int mode, bool exactKeys);
-

@@ -137,8 +137,7 @@ bool TargumDictionaryImage::IsConsistent() const {
   if (book < 0 || book > 4) return false;
   for (int i = 0; i < kTargumMaxVerses; ++i) {
     const TargumVerseRecord v = Verse(i);
-    if (v.Rows > kTargumRowsPerVerse || v.SourceCount > kTargumRowsPerVerse ||
-        v.TranslationCount > kTargumRowsPerVerse)
+    if (v.Rows > kTargumRowsPerVerse || v.SourceCount > kTargumRowsPerVerse || v.TranslationCount > kTargumRowsPerVerse)
       return false;
     for (int j = 0; j < kTargumRowsPerVerse; ++j) {
       const TargumWordPair p = Pair(i, j);

@@ -64,7 +64,7 @@ struct TargumWordPair {
   std::uint8_t State = 0;            // 0 open, 1 confirmed, 2 confirmed but left out of the final listing
   std::uint8_t Mark = 0;             // 1 = marked for attention
   std::uint8_t Spare = 0;
-  std::uint8_t SourcePrefix = 0;     // prefix letters of the Torah word (0 to 2)
+  std::uint8_t SourcePrefix = 0;  // prefix letters of the Torah word (0 to 2)
   std::uint8_t TranslationPrefix = 0;
   std::uint8_t SourceStemOffset = 0;  // where the Torah word's stem begins (from SourcePrefix)
   std::uint8_t TranslationStemOffset = 0;
@@ -85,7 +85,7 @@ struct TargumWordPair {
 struct TargumVerseRecord {
   std::int8_t Chapter = 0;
   std::int8_t Verse = 0;
-  std::uint8_t Rows = 0;              // rows in use: the larger of the two word counts
+  std::uint8_t Rows = 0;  // rows in use: the larger of the two word counts
   std::uint8_t SourceCount = 0;
   std::uint8_t TranslationCount = 0;
 };

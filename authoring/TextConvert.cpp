@@ -10,8 +10,8 @@
 #include "foundation/config/AppGlobals.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kTextConvertXrc;
 
@@ -22,9 +22,7 @@ const char* const TextConvert::kHelpText =
     "(21 for nikud with kri and ktiv and 22 for nikud kri and ktiv and maamid)\r\n";
 
 // The workbench's and the settings panel's resources, loaded once.
-bool LoadTextConvertResource() {
-  return plat::LoadEmbeddedXrc(kTextConvertXrc, "di7-text-convert.xrc");
-}
+bool LoadTextConvertResource() { return plat::LoadEmbeddedXrc(kTextConvertXrc, "di7-text-convert.xrc"); }
 
 namespace {
 
@@ -78,14 +76,20 @@ TextConvert::TextConvert(wxWindow* parent, ToolHost& host, Services services)
   on(kSaveId, &TextConvert::OnSave);
   on(kNotepadId, &TextConvert::OnNotepad);
   on(kHelpId, &TextConvert::OnHelp);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    plat::MakeFolders(ConvertInFolder());
-    Host().OpenWithDesktop(ConvertInFolder());
-  }, kExploreInId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    plat::MakeFolders(ConvertOutFolder());
-    Host().OpenWithDesktop(ConvertOutFolder());
-  }, kExploreOutId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        plat::MakeFolders(ConvertInFolder());
+        Host().OpenWithDesktop(ConvertInFolder());
+      },
+      kExploreInId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        plat::MakeFolders(ConvertOutFolder());
+        Host().OpenWithDesktop(ConvertOutFolder());
+      },
+      kExploreOutId);
   // "Set 2" to "Set 4" do nothing.
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_OK);
@@ -115,7 +119,8 @@ void TextConvert::ReadFields() {
 
 void TextConvert::WriteFields() {
   for (int i = 0; i < 8; ++i)
-    if (m_fields[i] && plat::FromWx(m_fields[i]->GetValue()) != m_param[i]) m_fields[i]->ChangeValue(plat::ToWx(m_param[i]));
+    if (m_fields[i] && plat::FromWx(m_fields[i]->GetValue()) != m_param[i])
+      m_fields[i]->ChangeValue(plat::ToWx(m_param[i]));
   if (m_modes && m_mode >= 0 && m_mode < static_cast<int>(m_modes->GetCount())) m_modes->SetSelection(m_mode);
   auto writePane = [](wxTextCtrl* pane, const std::string& text) {
     if (!pane) return;
@@ -163,7 +168,8 @@ void TextConvert::OnSet1() {
 void TextConvert::OnConvertMarked() {
   if (RefuseFileFlow()) return;
   const int count = m_services.countMarked ? m_services.countMarked() : 0;
-  const std::string question = "WARNING: Do you really want to change " + std::to_string(count) + " marked files ???????";
+  const std::string question =
+      "WARNING: Do you really want to change " + std::to_string(count) + " marked files ???????";
   if (Host().Message(question, "WARNING", kMsgYesNoCancel) != kIdYes) return;
   if (m_services.convertMarked) m_services.convertMarked();
 }

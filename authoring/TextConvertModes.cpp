@@ -355,8 +355,8 @@ ConvertResult ConvertText(int mode, const ConvertParams& p, std::string_view inp
     case 13:
       walk([&](std::string_view line) {
         const std::string s = StartsWithAny(line, "$~!#@") ? std::string(line)
-                              : mode == 6                ? TextConvertModes::BoldLemma(line)
-                                                         : TextConvertModes::BoldLemmaByDash(line);
+                              : mode == 6                  ? TextConvertModes::BoldLemma(line)
+                                                           : TextConvertModes::BoldLemmaByDash(line);
         if (!s.empty()) writeLine(s);
       });
       break;

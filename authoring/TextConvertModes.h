@@ -29,7 +29,7 @@ struct ConvertResult {
   bool ran = false;           // the index named a mode
   bool writesOutput = false;  // the output pane takes output (false for mode 7 and a refusal)
   std::string output;
-  std::string message;        // shown to the user before the result is used; may be empty
+  std::string message;  // shown to the user before the result is used; may be empty
   std::vector<ConvertedFile> files;
 };
 

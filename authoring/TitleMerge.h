@@ -21,5 +21,4 @@ int ParseTitleMergeLevels(const std::string& field);
 // The book through "tempfile.txt" in the scratch folder: opened with the desktop's opener when
 // toTempFile, else the book backed up and replaced atomically. Messages "ERROR: fail to read
 // %s!" and "ERROR: fail to write 'tempfile.txt' !". True when the book was replaced.
-bool MergeBookTitles(ToolHost& host, const BookRecord& book, int levels, const std::string& delimiter,
-                     bool toTempFile);
+bool MergeBookTitles(ToolHost& host, const BookRecord& book, int levels, const std::string& delimiter, bool toTempFile);

@@ -43,4 +43,3 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 
 // Writes a work file (overwriting one of that name); false when it cannot be written whole.
 bool WriteWorkFile(const std::string& path, std::string_view data);
-

@@ -356,7 +356,8 @@ const std::string& LoadMishnaTalmudText() {
   if (g_mishnaTalmudLoaded) return g_MishnaTalmudText;
   std::vector<int> ids;
   for (const char* listName : {"משנה", "גמרא"}) {
-    if (auto list = FindNamedBooksList(g_ProgramConfig, cp1255::W(listName))) ids.insert(ids.end(), list->begin(), list->end());
+    if (auto list = FindNamedBooksList(g_ProgramConfig, cp1255::W(listName)))
+      ids.insert(ids.end(), list->begin(), list->end());
   }
   std::string text;
   for (int id : ids) {

@@ -77,7 +77,7 @@ struct LinkConstruct {
   std::string escape;   // the whole escape, empty when there is none
   std::string references;
   bool hasReferenceGroup = false;
-  std::string quotation;  // the text between the single braces
+  std::string quotation;      // the text between the single braces
   bool escapeHidden = false;  // the escape holds "h=1"
   // A part is longer than its limit (escape 4,096, references 64, quotation 256 bytes): the
   // group is then copied as it stands.

@@ -127,9 +127,9 @@ std::vector<std::string> MergeNikudLines(const std::vector<std::string>& bookLin
 bool MergeNikud(ToolHost& host, const std::string& bookPath, const std::string& secondaryPath) {
   bool replace = false;
   if (host.CtrlHeld()) {
-    const int answer = host.Message(cp1255::W("האם לעדכן קבצים קבועים ?"),
-                                    cp1255::W("האם לעדכן קבצים אמיתיים - בכל מקרה בוצע גיבוי"),
-                                    kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
+    const int answer =
+        host.Message(cp1255::W("האם לעדכן קבצים קבועים ?"), cp1255::W("האם לעדכן קבצים אמיתיים - בכל מקרה בוצע גיבוי"),
+                     kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
     replace = answer == kIdYes;
   }
   if (GetFileSize(secondaryPath) < 2) {

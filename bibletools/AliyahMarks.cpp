@@ -94,7 +94,8 @@ std::string ReadAliyahTable(const std::vector<std::string>& tableLines, const st
       previousAliyah = 0;
       continue;
     }
-    if (previousAliyah != 0 && aliyah != previousAliyah % 8 + 1) log += "ERROR (Missing Ole before):\t " + line + "\n\n";
+    if (previousAliyah != 0 && aliyah != previousAliyah % 8 + 1)
+      log += "ERROR (Missing Ole before):\t " + line + "\n\n";
     previousAliyah = aliyah;
 
     AliyahStart start;
@@ -161,8 +162,8 @@ std::vector<std::string> LabelAliyahStarts(const std::vector<std::string>& bookL
 bool MergeOlim(ToolHost& host, const BookInfo* book) {
   if (!book) return false;
   if (book->mixedDisplay != 0 || book->vowelMode == 0 || !IsTorahBookName(book->title)) {
-    host.Tell(cp1255::W(
-        "ניתן לשלב עליות מקובץ 'עולים' רק לקבצים המנוקדים בראשית,שמות,ויקרא,במדבר,דברים, ולא בתצוגה משולבת"));
+    host.Tell(
+        cp1255::W("ניתן לשלב עליות מקובץ 'עולים' רק לקבצים המנוקדים בראשית,שמות,ויקרא,במדבר,דברים, ולא בתצוגה משולבת"));
     return false;
   }
   const std::string tablePath = plat::ResolveCase(plat::JoinPath(g_ProgramFolder, "tables/olim.txt"));

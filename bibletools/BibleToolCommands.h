@@ -10,16 +10,16 @@ class ToolHost;
 struct BookInfo;
 
 namespace BibleToolCommands {
-bool MergeCorrectionsFile(ToolHost& host, BookInfo* shownBook);       // 29107
-bool MarkHeadingSequenceBreaks(ToolHost& host, BookInfo* shownBook);  // 29108
-bool AutoDesignBrackets(ToolHost& host, BookInfo* shownBook);         // 29109
-bool BuildAbbreviationsList(ToolHost& host, BookInfo* shownBook);     // 29113
-bool RemoveLongBold(ToolHost& host, BookInfo* shownBook);             // 29115
-bool CleanHeadingLines(ToolHost& host, BookInfo* shownBook);          // 29122
-bool CheckVerseOrder(ToolHost& host, BookInfo* shownBook);            // 29123
-bool MergeSecondaryNotes(ToolHost& host, BookInfo* shownBook);        // 29231
-bool WriteMarkedFilesList(ToolHost& host, BookInfo* shownBook);       // 29253
-bool OnToraOrReport(ToolHost& host, BookInfo* shownBook);              // 29102, button 1144
+bool MergeCorrectionsFile(ToolHost& host, BookInfo* shownBook);          // 29107
+bool MarkHeadingSequenceBreaks(ToolHost& host, BookInfo* shownBook);     // 29108
+bool AutoDesignBrackets(ToolHost& host, BookInfo* shownBook);            // 29109
+bool BuildAbbreviationsList(ToolHost& host, BookInfo* shownBook);        // 29113
+bool RemoveLongBold(ToolHost& host, BookInfo* shownBook);                // 29115
+bool CleanHeadingLines(ToolHost& host, BookInfo* shownBook);             // 29122
+bool CheckVerseOrder(ToolHost& host, BookInfo* shownBook);               // 29123
+bool MergeSecondaryNotes(ToolHost& host, BookInfo* shownBook);           // 29231
+bool WriteMarkedFilesList(ToolHost& host, BookInfo* shownBook);          // 29253
+bool OnToraOrReport(ToolHost& host, BookInfo* shownBook);                // 29102, button 1144
 bool CheckNewEditionCompatibility(ToolHost& host, BookInfo* shownBook);  // 29252
 }  // namespace BibleToolCommands
 

@@ -17,8 +17,8 @@
 #include "bibletools/LongBold.h"
 #include "bibletools/MarkedFilesList.h"
 #include "bibletools/RemoveLongBoldDlg.h"
-#include "bibletools/cantillation/CantillationCommands.h"
 #include "bibletools/SecondaryNotes.h"
+#include "bibletools/cantillation/CantillationCommands.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/messages/FileDialogs.h"
@@ -117,12 +117,17 @@ bool CheckNewEditionCompatibility(ToolHost& host, BookInfo* shownBook) {
 void InstallBibleTools(const ToolActionInstaller& install, ToolHost& host) {
   using Tool = bool (*)(ToolHost&, BookInfo*);
   const std::pair<int, Tool> tools[] = {
-      {29107, BibleToolCommands::MergeCorrectionsFile},  {29108, BibleToolCommands::MarkHeadingSequenceBreaks},
-      {29109, BibleToolCommands::AutoDesignBrackets},    {29113, BibleToolCommands::BuildAbbreviationsList},
-      {29115, BibleToolCommands::RemoveLongBold},        {29122, BibleToolCommands::CleanHeadingLines},
-      {29123, BibleToolCommands::CheckVerseOrder},       {29231, BibleToolCommands::MergeSecondaryNotes},
+      {29107, BibleToolCommands::MergeCorrectionsFile},
+      {29108, BibleToolCommands::MarkHeadingSequenceBreaks},
+      {29109, BibleToolCommands::AutoDesignBrackets},
+      {29113, BibleToolCommands::BuildAbbreviationsList},
+      {29115, BibleToolCommands::RemoveLongBold},
+      {29122, BibleToolCommands::CleanHeadingLines},
+      {29123, BibleToolCommands::CheckVerseOrder},
+      {29231, BibleToolCommands::MergeSecondaryNotes},
       {29253, BibleToolCommands::WriteMarkedFilesList},
-      {29102, BibleToolCommands::OnToraOrReport},        {29252, BibleToolCommands::CheckNewEditionCompatibility},
+      {29102, BibleToolCommands::OnToraOrReport},
+      {29252, BibleToolCommands::CheckNewEditionCompatibility},
   };
   for (const auto& [id, tool] : tools) install(id, [&host, tool](BookInfo* book) { return tool(host, book); });
   InstallCantillationTools(install, host);

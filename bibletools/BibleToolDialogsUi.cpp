@@ -16,7 +16,8 @@ BibleToolDialogRunner& Runner() {
 }  // namespace
 
 bool LoadBibleToolDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
-  return plat::LoadEmbeddedXrc(kBibleToolDialogsXrc, "di7-bible-tool-dialogs.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, name);
+  return plat::LoadEmbeddedXrc(kBibleToolDialogsXrc, "di7-bible-tool-dialogs.xrc") &&
+         wxXmlResource::Get()->LoadDialog(dialog, parent, name);
 }
 
 BibleToolDialogRunner SetBibleToolDialogRunner(BibleToolDialogRunner runner) {

@@ -10,12 +10,12 @@ class ToolHost;
 
 // The dialog's values.
 struct DesignBracketsOptions {
-  bool color = false;               // colour the small text
+  bool color = false;                   // colour the small text
   std::string colorText = "0,100,255";  // "r,g,b" in decimal
-  bool markUnbalanced = false;      // "בסבסבס" at the end of an unbalanced line
-  bool round = true;                // ( )
-  bool square = true;               // [ ]
-  std::string nestLevel = "1";      // the deepest level shown small (held between 0 and 5)
+  bool markUnbalanced = false;          // "בסבסבס" at the end of an unbalanced line
+  bool round = true;                    // ( )
+  bool square = true;                   // [ ]
+  std::string nestLevel = "1";          // the deepest level shown small (held between 0 and 5)
 };
 
 // The colour last turned into a tag and its opening tag; they live for the program's run.

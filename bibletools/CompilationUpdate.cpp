@@ -232,12 +232,9 @@ int UpdateFromTanachHok(ToolHost& host) {
   };
   int replaced = 0;
   for (const auto& [path, backup] : staged) {
-    if (isMissed(backup))
-      host.Tell("ERROR fail to create backup file " + backup + "!");
-    else if (isMissed(path))
-      host.Tell("ERROR fail to replace book file " + path + "! The book was not changed.");
-    else
-      ++replaced;
+    if (isMissed(backup)) host.Tell("ERROR fail to create backup file " + backup + "!");
+    else if (isMissed(path)) host.Tell("ERROR fail to replace book file " + path + "! The book was not changed.");
+    else ++replaced;
   }
   return replaced;
 }

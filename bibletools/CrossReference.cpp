@@ -139,7 +139,8 @@ bool ReadRefCheckBook(ToolHost& host, const std::string& path, RefCheckBook& boo
       chapter = GematriaOfWord(std::string_view(line).substr(line.find('-') + 1), true);
       verse = 0;
       if (chapter >= 1 && chapter <= kMaxNumber) {
-        if (static_cast<int>(book.chapters.size()) <= chapter) book.chapters.resize(static_cast<std::size_t>(chapter) + 1);
+        if (static_cast<int>(book.chapters.size()) <= chapter)
+          book.chapters.resize(static_cast<std::size_t>(chapter) + 1);
         book.chapters[static_cast<std::size_t>(chapter)].heading = std::string(line);
       }
       return;
@@ -205,11 +206,11 @@ std::string ResolveIbidReference(std::string_view reference) {
   return text;
 }
 
-std::string CheckVerseReference(std::string& reference, std::string_view quotation, int* bookIndex,
-                                bool detailsKeys, bool* bookFound) {
+std::string CheckVerseReference(std::string& reference, std::string_view quotation, int* bookIndex, bool detailsKeys,
+                                bool* bookFound) {
   static const std::string divine[] = {W("ה'"), W("אדני"), W("יהוה"), W("י''י")};
   static const std::pair<std::string, std::string> names[] = {
-      {W("תהלים"), W("תהילים")}, {W("שפטים"), W("שופטים")}, {W("נח "), W("נחמיה ")},    {W("יר "), W("ירמיה ")},
+      {W("תהלים"), W("תהילים")}, {W("שפטים"), W("שופטים")}, {W("נח "), W("נחמיה ")},   {W("יר "), W("ירמיה ")},
       {W("שמ "), W("שמות ")},    {W("מא "), W("מלכים א ")}, {W("מב "), W("מלכים ב ")},
   };
   std::string quote(quotation);
@@ -223,7 +224,8 @@ std::string CheckVerseReference(std::string& reference, std::string_view quotati
   const int chapter = GematriaOfWord(std::string_view(reference).substr(blank + 1), true);
   int index = -1;
   for (int i = 0; i < g_RefCheckBookCount && i < static_cast<int>(g_RefCheckBooks.size()); ++i)
-    if (!g_RefCheckBooks[static_cast<std::size_t>(i)].name.empty() && g_RefCheckBooks[static_cast<std::size_t>(i)].name == name) {
+    if (!g_RefCheckBooks[static_cast<std::size_t>(i)].name.empty() &&
+        g_RefCheckBooks[static_cast<std::size_t>(i)].name == name) {
       index = i;
       break;
     }
@@ -233,8 +235,9 @@ std::string CheckVerseReference(std::string& reference, std::string_view quotati
   const RefCheckBook& book = g_RefCheckBooks[static_cast<std::size_t>(index)];
   if (chapter > book.chapterCount) return "?";
   static const RefCheckChapter kNone;
-  const RefCheckChapter& c =
-      chapter >= 0 && chapter < static_cast<int>(book.chapters.size()) ? book.chapters[static_cast<std::size_t>(chapter)] : kNone;
+  const RefCheckChapter& c = chapter >= 0 && chapter < static_cast<int>(book.chapters.size())
+                                 ? book.chapters[static_cast<std::size_t>(chapter)]
+                                 : kNone;
 
   const std::vector<std::string> words = Words(quote, 8);
   const int n = static_cast<int>(words.size());
@@ -355,7 +358,8 @@ void SuspectsPass(ToolHost& host, const std::vector<std::string>& lines, std::st
       break;
     }
     const std::string& quotation = lines[++i];
-    std::string reference = CollapseBlanks(ResolveIbidReference(ReferenceOf(std::string_view(line).substr(open + 1, close - open - 1))));
+    std::string reference =
+        CollapseBlanks(ResolveIbidReference(ReferenceOf(std::string_view(line).substr(open + 1, close - open - 1))));
     int bookIndex = 0;
     const std::string result = CheckVerseReference(reference, quotation, &bookIndex, DetailsKeys(host));
     if (result == "*") {

@@ -47,8 +47,8 @@ std::string ResolveIbidReference(std::string_view reference);
 // cannot be resolved, else the candidate verses "א/ב" (empty when none matched); with
 // detailsKeys (Ctrl and Shift held) the detail list instead. bookIndex: the entry of the book
 // named (0 when none; *bookFound tells which).
-std::string CheckVerseReference(std::string& reference, std::string_view quotation, int* bookIndex,
-                                bool detailsKeys, bool* bookFound = nullptr);
+std::string CheckVerseReference(std::string& reference, std::string_view quotation, int* bookIndex, bool detailsKeys,
+                                bool* bookFound = nullptr);
 
 // The annotated copy's form of a reference line: from the '-' after its '{' on, "-<result> ??}".
 void AnnotateReferenceLine(std::string& line, std::string_view result);

@@ -39,12 +39,9 @@ bool Ignorable(unsigned char c, bool vowelLetters) {
 std::string Escaped(std::string_view line) {
   std::string out;
   for (char c : line) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
   }
   return out;
 }
@@ -141,7 +138,8 @@ void ProtectWordInitialMatres(std::string& text, bool restore) {
   }
 }
 
-std::size_t FindEditionText(std::string_view textIn, std::string_view anchorIn, std::size_t* length, bool vowelLetters) {
+std::size_t FindEditionText(std::string_view textIn, std::string_view anchorIn, std::size_t* length,
+                            bool vowelLetters) {
   std::string text(textIn), anchor(anchorIn);
   if (vowelLetters) {
     ProtectWordInitialMatres(text, false);
@@ -234,8 +232,7 @@ std::string TransferParagraphMarks(std::string_view oldText, std::string_view ne
       notes += W("<span style=\"color:RGB(100,0,100);\"><b>נמצא יותר מפעם אחת:</b> ") + label + "</span><BR>";
     else if (level == 1)
       notes += W("<span style=\"color:RGB(229,114,0);\"><b>נמצא בכתיב חסר:</b> ") + label + "</span><BR>";
-    else if (level == 0)
-      notes += W("<span style=\"color:red;\"><b>לא נמצא:</b> ") + label + "</span><BR>";
+    else if (level == 0) notes += W("<span style=\"color:red;\"><b>לא נמצא:</b> ") + label + "</span><BR>";
     if (at == std::string::npos) {
       ++g_EditionMarkMissCount;
       continue;
@@ -265,13 +262,14 @@ bool CompareLegalCodeEditions(ToolHost& host, const std::string& newBookPath, co
   LoadEditionParagraphs(host, newBookPath, newTable);
   const std::size_t shared = std::min(oldTable.size(), newTable.size());
   if (oldTable.size() != newTable.size()) {
-    page += "<span style='color:red;'>" +
-            Format("size %d is not match with %d", static_cast<int>(oldTable.size()), static_cast<int>(newTable.size())) +
-            "</span><br><br>";
+    page +=
+        "<span style='color:red;'>" +
+        Format("size %d is not match with %d", static_cast<int>(oldTable.size()), static_cast<int>(newTable.size())) +
+        "</span><br><br>";
     for (std::size_t i = 0; i < shared; ++i)
       if (oldTable[i].verseHeading != newTable[i].verseHeading) {
-        page += "<br>old: " + DescribeEditionParagraph(oldTable[i]) + "<br>new: " + DescribeEditionParagraph(newTable[i]) +
-                "<br><hr>";
+        page += "<br>old: " + DescribeEditionParagraph(oldTable[i]) +
+                "<br>new: " + DescribeEditionParagraph(newTable[i]) + "<br><hr>";
         break;
       }
   } else {
@@ -300,10 +298,7 @@ bool CompareLegalCodeEditions(ToolHost& host, const std::string& newBookPath, co
         std::string messages;
         shown = TransferParagraphMarks(oldTable[k].text, shown, &p.status, &messages, host.CtrlHeld());
         p.messages = messages;
-        p.colour = p.status == 0   ? 0xFFC8C4
-                   : p.status == 1 ? 0xFFF8D2
-                   : p.status == 2 ? 0xE7FFF8
-                                   : -1;
+        p.colour = p.status == 0 ? 0xFFC8C4 : p.status == 1 ? 0xFFF8D2 : p.status == 2 ? 0xE7FFF8 : -1;
         p.text = BoldBraces(shown);
         oldTable[k].text = BoldBraces(oldTable[k].text);
         ++k;

@@ -14,9 +14,9 @@ struct BookInfo;
 
 struct EditionParagraph {
   std::string bookHeading, chapterHeading, verseHeading;  // without their first two characters
-  std::string text;  // the paragraph line with '<' and '>' written as entities
-  int colour = -1;   // RGB of the details' block; -1 for none
-  int status = -1;   // -1 no marks, 0 a mark not placed, 1 placed without vowel letters, 2 placed
+  std::string text;                                       // the paragraph line with '<' and '>' written as entities
+  int colour = -1;                                        // RGB of the details' block; -1 for none
+  int status = -1;  // -1 no marks, 0 a mark not placed, 1 placed without vowel letters, 2 placed
   std::string messages;
 };
 

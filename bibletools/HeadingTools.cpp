@@ -33,10 +33,8 @@ std::string CleanHeadingLine(std::string line) {
   out.reserve(line.size() + 8);
   for (char c : line) {
     if (std::string_view("[({])}").find(c) != std::string_view::npos) continue;
-    if (c == '"')
-      out += "''";
-    else
-      out += c;
+    if (c == '"') out += "''";
+    else out += c;
   }
   for (int pass = 0; pass < kDoubleBlankPasses; ++pass) ReplaceAll(out, "  ", " ");
   return out;

@@ -7,11 +7,11 @@
 #include "bibletools/CommentaryInput.h"
 #include "bibletools/ToolLines.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramPaths.h"
 #include "foundation/text/HebrewNumber.h"
 #include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "foundation/config/ProgramPaths.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ SplitResult SplitNumberedText(const std::string& input) {
     std::string text = withEnd.substr(start);
     const char first = text.empty() ? '\0' : text[0];
     const bool heading = first == '~' || first == '@' || first == '#' || first == '^';
-    const bool letterItem = ItemMark(text, [](char c) { return bibletools::IsHebrewLetter(static_cast<unsigned char>(c)); }) != 0;
+    const bool letterItem =
+        ItemMark(text, [](char c) { return bibletools::IsHebrewLetter(static_cast<unsigned char>(c)); }) != 0;
     const std::size_t digits = ItemMark(text, IsDigit);
     if (digits) {
       answerMode = true;

@@ -93,10 +93,8 @@ std::string RemoveLongBoldText(std::string_view text, std::size_t maxLength, boo
         keep[p] = false;
       }
     } else if (piece.kind == BoldPiece::kClose) {
-      if (kept > 0)
-        --kept;
-      else
-        keep[p] = false;
+      if (kept > 0) --kept;
+      else keep[p] = false;
     }
   }
   std::string out;

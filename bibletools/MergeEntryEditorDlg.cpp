@@ -18,14 +18,15 @@ MergeEntryEditorDlg::MergeEntryEditorDlg(wxWindow* parent, const std::string& pa
       path_(path) {
   std::string bytes;
   plat::ReadFile(path, bytes);
-  edit_ = new wxTextCtrl(this, wxID_ANY, plat::ToWx(TextOfFile(bytes)), wxDefaultPosition, wxDefaultSize,
-                         wxTE_MULTILINE);
+  edit_ =
+      new wxTextCtrl(this, wxID_ANY, plat::ToWx(TextOfFile(bytes)), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
   wxFont font;
   if (MakeHebrewFont(font, "Arial", false, false, false, g_MergeRowFontSize, 0)) edit_->SetFont(font);
   auto* close = new wxButton(this, wxID_OK, "Close");
   auto* hint = new wxStaticText(
       this, kCtrlHintId,
-      plat::ToWx(cp1255::W("כדי שהתרגום הערוך ייקלט - החזק את מקש Ctrl לחוץ בעת סגירת החלון (בלי Ctrl הקובץ נשמר בלבד)")));
+      plat::ToWx(
+          cp1255::W("כדי שהתרגום הערוך ייקלט - החזק את מקש Ctrl לחוץ בעת סגירת החלון (בלי Ctrl הקובץ נשמר בלבד)")));
   hint->SetLayoutDirection(wxLayout_RightToLeft);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(edit_, 1, wxEXPAND | wxALL, 4);
@@ -33,10 +34,13 @@ MergeEntryEditorDlg::MergeEntryEditorDlg(wxWindow* parent, const std::string& pa
   sizer->Add(hint, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 6);
   SetSizer(sizer);
   // Closing in either way writes the file and ends the wait.
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    Save();
-    EndModal(wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Save();
+        EndModal(wxID_OK);
+      },
+      wxID_OK);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     Save();
     EndModal(wxID_OK);

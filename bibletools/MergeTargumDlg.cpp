@@ -17,8 +17,8 @@
 #include "authoring/ToolHost.h"
 #include "bibletools/MergeEntryEditorDlg.h"
 #include "foundation/draw/DrawUtilsUi.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kMergeTargumDlgXrc;
 
@@ -32,7 +32,8 @@ namespace {
 constexpr int kSquareLeft = 12, kSquareWidth = 32, kBarMargin = 4, kBarAbove = 34;
 
 bool LoadLayout(wxDialog* dialog, wxWindow* parent) {
-  return plat::LoadEmbeddedXrc(kMergeTargumDlgXrc, "di7-merge-targum-dlg.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, "IDD_MERGE_TARGUM");
+  return plat::LoadEmbeddedXrc(kMergeTargumDlgXrc, "di7-merge-targum-dlg.xrc") &&
+         wxXmlResource::Get()->LoadDialog(dialog, parent, "IDD_MERGE_TARGUM");
 }
 
 int Id(int number) { return wxXmlResource::GetXRCID(wxString::Format("%d", number)); }
@@ -51,14 +52,22 @@ MergeKey KeyOf(int code) {
   switch (code) {
     case WXK_ESCAPE: return MergeKey::kEscape;
     case 'E': return MergeKey::kE;
-    case WXK_UP: case WXK_NUMPAD_UP: return MergeKey::kUp;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: return MergeKey::kDown;
-    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return MergeKey::kPageUp;
-    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return MergeKey::kPageDown;
-    case WXK_HOME: case WXK_NUMPAD_HOME: return MergeKey::kHome;
-    case WXK_END: case WXK_NUMPAD_END: return MergeKey::kEnd;
-    case WXK_LEFT: case WXK_NUMPAD_LEFT: return MergeKey::kLeft;
-    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return MergeKey::kRight;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return MergeKey::kUp;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return MergeKey::kDown;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return MergeKey::kPageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return MergeKey::kPageDown;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return MergeKey::kHome;
+    case WXK_END:
+    case WXK_NUMPAD_END: return MergeKey::kEnd;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return MergeKey::kLeft;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return MergeKey::kRight;
     case WXK_F2: return MergeKey::kF2;
     case WXK_F3: return MergeKey::kF3;
     default: return MergeKey::kOther;
@@ -166,10 +175,8 @@ MergeTargumDlg::MergeTargumDlg(wxWindow* parent, ToolHost& host) : host_(host), 
     auto* spin = dynamic_cast<wxSpinButton*>(FindWindow(Id(id)));
     if (!spin) continue;
     auto step = [this, spin, id](bool up) {
-      if (id == 1516)
-        merge_.SpinScroll(up, host_.CtrlHeld());
-      else
-        merge_.SpinMove(up, host_.CtrlHeld());
+      if (id == 1516) merge_.SpinScroll(up, host_.CtrlHeld());
+      else merge_.SpinMove(up, host_.CtrlHeld());
       spin->SetValue(0);
     };
     spin->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent&) { step(true); });
@@ -320,7 +327,8 @@ void MergeTargumDlg::DataFromControls() {
   merge_.backwardSearch = box(1536);
   merge_.searchSource = box(1537);
   merge_.searchTranslation = box(1538);
-  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545)))) merge_.searchText = plat::FromWx(search->GetValue());
+  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545))))
+    merge_.searchText = plat::FromWx(search->GetValue());
 }
 
 void MergeTargumDlg::DataToControls() {
@@ -332,7 +340,8 @@ void MergeTargumDlg::DataToControls() {
   box(1536, merge_.backwardSearch);
   box(1537, merge_.searchSource);
   box(1538, merge_.searchTranslation);
-  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545)))) search->ChangeValue(plat::ToWx(merge_.searchText));
+  if (auto* search = dynamic_cast<wxTextCtrl*>(FindWindow(Id(1545))))
+    search->ChangeValue(plat::ToWx(merge_.searchText));
 }
 
 void MergeTargumDlg::OnFind() {
@@ -383,10 +392,8 @@ MergeEditorRunner SetMergeEditorRunner(MergeEditorRunner runner) {
 
 void RunMergeEntryEditor(const std::string& path, wxWindow* parent) {
   MergeEntryEditorDlg editor(parent, path);
-  if (EditorRunner())
-    EditorRunner()(editor);
-  else
-    editor.ShowModal();
+  if (EditorRunner()) EditorRunner()(editor);
+  else editor.ShowModal();
 }
 
 // ---- Opening for the Zohar books --------------------------------------------------------------
@@ -396,8 +403,8 @@ bool AddTargumToZohar(ToolHost& host, BookInfo* book) {
   const std::optional<MergeFiles> files = FindZoharTargum(host, book);
   if (!files) return false;
   if (!g_MergeTargumDlg) g_MergeTargumDlg = new MergeTargumDlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, host);
-  g_MergeTargumDlg->Load(files->source, files->destination, files->translation, files->sourceMap,
-                         files->translationMap, files->workFolder);
+  g_MergeTargumDlg->Load(files->source, files->destination, files->translation, files->sourceMap, files->translationMap,
+                         files->workFolder);
   g_MergeTargumDlg->Show();
   g_MergeTargumDlg->Raise();
   return true;

@@ -59,7 +59,8 @@ WrappedLine FindWrappedLine(const std::string& path, std::string_view wrapper, s
     found.result = WrappedLineResult::kNotUnique;
     return found;
   }
-  found.number = 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n'));
+  found.number =
+      1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n'));
   std::string_view line = all.substr(lineStart, lineEnd - lineStart);
   std::size_t start = line.find(selected, at - lineStart);
   if (start == std::string_view::npos) start = at - lineStart;
@@ -260,14 +261,9 @@ void OnlineReplaceSelection(PageEditHost& host, int mode) {
     return;
   }
   switch (EditWrappedSelection(host, file, mark.selection, mark.unique, mode)) {
-    case WrappedLineResult::kNotUnique:
-      host.Tools().Tell("Internal error: wrapper text is not unique!");
-      break;
-    case WrappedLineResult::kNotFound:
-      host.Tools().Tell("ERROR: unique text not found!");
-      break;
-    default:
-      break;
+    case WrappedLineResult::kNotUnique: host.Tools().Tell("Internal error: wrapper text is not unique!"); break;
+    case WrappedLineResult::kNotFound: host.Tools().Tell("ERROR: unique text not found!"); break;
+    default: break;
   }
 }
 

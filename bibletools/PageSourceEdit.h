@@ -24,9 +24,9 @@ enum class WrappedLineResult { kFound = 0, kCannotOpen = 1, kNotUnique = 2, kNot
 
 struct WrappedLine {
   WrappedLineResult result = WrappedLineResult::kNotFound;
-  int number = 0;       // 1-based
-  std::string text;     // the line, cut at its first CR or LF
-  long selStart = 0;    // the selected text in the line (byte offsets)
+  int number = 0;     // 1-based
+  std::string text;   // the line, cut at its first CR or LF
+  long selStart = 0;  // the selected text in the line (byte offsets)
   long selEnd = 0;
 };
 

@@ -59,10 +59,8 @@ class WindowPageEditHost : public PageEditHost {
   }
   void SetMainCaption(const std::string& caption) override {
     wxWindow* w = m_window.window ? m_window.window() : nullptr;
-    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(w))
-      frame->SetTitle(plat::ToWx(caption));
-    else if (w)
-      w->SetLabel(plat::ToWx(caption));
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(w)) frame->SetTitle(plat::ToWx(caption));
+    else if (w) w->SetLabel(plat::ToWx(caption));
   }
   void RefreshActivePage() override {
     if (m_window.refreshActivePage) m_window.refreshActivePage();

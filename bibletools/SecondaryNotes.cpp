@@ -90,8 +90,7 @@ bool MergeSecondaryNotes(ToolHost& host, const std::string& bookPath, const std:
       ReplaceAll(note.text, "<BR>", " ");
       for (char& c : note.text)
         if (c == '\n' || c == '\r') c = ' ';
-      if (note.key == key)
-        out += "{" + note.key + "} " + note.text + "  ";
+      if (note.key == key) out += "{" + note.key + "} " + note.text + "  ";
       else {
         ++errors;
         out += "\n\n====== ERROR ======= (required: " + key + ")\n{" + note.key + "} " + note.text + "\n\n";

@@ -232,8 +232,7 @@ bool IndexMap::WriteTo(const std::string& path) const { return plat::WriteFileAt
 // ---- Loading ----------------------------------------------------------------------------------
 
 bool TargumMerge::Load(const std::string& source, const std::string& destination, const std::string& translation,
-                       const std::string& sourceMap, const std::string& translationMap,
-                       const std::string& workFolder) {
+                       const std::string& sourceMap, const std::string& translationMap, const std::string& workFolder) {
   if (destination == destinationPath) return true;
   putAsideFolder = plat::ResolveCase(plat::JoinPath(workFolder, "PutoAside"));
   plat::MakeFolders(putAsideFolder);
@@ -246,10 +245,8 @@ bool TargumMerge::Load(const std::string& source, const std::string& destination
   // destination left in memory; a map file that exists but does not open leaves the map.
   for (auto [path, map] : {std::pair{&sourceMap, &g_SourceIndexMap}, {&translationMap, &g_TranslationIndexMap}}) {
     if (path->empty()) continue;
-    if (!plat::FileExists(*path))
-      map->Reset();
-    else
-      map->ReadFrom(*path);
+    if (!plat::FileExists(*path)) map->Reset();
+    else map->ReadFrom(*path);
   }
   raw.clear();
   display.clear();
@@ -419,16 +416,12 @@ std::array<MergeRow, kMergeRows> TargumMerge::Rows() const {
     if (showCount && a > 0 && b > 0) {
       if (a > b) {
         const double ratio = static_cast<double>(a) / b;
-        if (ratio > 1.3)
-          row.marker = kRed;
-        else if (ratio > 1.1)
-          row.marker = kLightRed;
+        if (ratio > 1.3) row.marker = kRed;
+        else if (ratio > 1.1) row.marker = kLightRed;
       } else {
         const double ratio = static_cast<double>(b) / a;
-        if (ratio > 1.3)
-          row.marker = kMagenta;
-        else if (ratio > 1.1)
-          row.marker = kLightMagenta;
+        if (ratio > 1.3) row.marker = kMagenta;
+        else if (ratio > 1.1) row.marker = kLightMagenta;
       }
     }
     row.inRange = g_MergeRangeBegin <= p && p <= g_MergeRangeEnd;
@@ -500,10 +493,8 @@ void TargumMerge::Join() {
   const int j = EntryAt(top);
   if (j < 0) return;
   std::vector<std::string> before = entries;
-  if (LoadTranslation(translationPath, j, -3))
-    SavePlain();
-  else
-    entries = std::move(before);  // the file is not rewritten from a partial read
+  if (LoadTranslation(translationPath, j, -3)) SavePlain();
+  else entries = std::move(before);  // the file is not rewritten from a partial read
   Refresh();
 }
 
@@ -511,10 +502,8 @@ void TargumMerge::Split() {
   const int j = EntryAt(top);
   if (j < 0) return;
   std::vector<std::string> before = entries;
-  if (LoadTranslation(translationPath, -3, j))
-    SavePlain();
-  else
-    entries = std::move(before);
+  if (LoadTranslation(translationPath, -3, j)) SavePlain();
+  else entries = std::move(before);
   Refresh();
 }
 
@@ -526,10 +515,8 @@ void TargumMerge::Update(const std::string& editText) {
     return;
   }
   const std::size_t colon = editText.find(": ");
-  if (editText[0] >= '0' && editText[0] <= '9' && colon != std::string::npos)
-    entries[j] = editText.substr(colon + 2);
-  else
-    entries[j] = editText;
+  if (editText[0] >= '0' && editText[0] <= '9' && colon != std::string::npos) entries[j] = editText.substr(colon + 2);
+  else entries[j] = editText;
   SavePlain();
   Refresh();
 }
@@ -719,9 +706,7 @@ MergeKeyResult TargumMerge::Key(MergeKey key, bool ctrl, bool shift) {
   MergeKeyResult result;
   const int step = ctrl ? 10 : 1;
   switch (key) {
-    case MergeKey::kEscape:
-      result.eaten = true;
-      break;
+    case MergeKey::kEscape: result.eaten = true; break;
     case MergeKey::kE:
       // Only Ctrl+E: a plain E is a letter of the keyboard's layout.
       if (ctrl) result.eaten = result.editEntry = true;
@@ -729,10 +714,8 @@ MergeKeyResult TargumMerge::Key(MergeKey key, bool ctrl, bool shift) {
     case MergeKey::kUp:
     case MergeKey::kDown: {
       const int sign = key == MergeKey::kUp ? -1 : 1;
-      if (ctrl)
-        ShiftMap(sign);
-      else
-        ScrollBy(sign);
+      if (ctrl) ShiftMap(sign);
+      else ScrollBy(sign);
       result.eaten = true;
       break;
     }
@@ -771,17 +754,14 @@ MergeKeyResult TargumMerge::Key(MergeKey key, bool ctrl, bool shift) {
       }
       break;
     case MergeKey::kF2:
-      if (ctrl)
-        Mark();
-      else
-        JumpToMark();
+      if (ctrl) Mark();
+      else JumpToMark();
       break;
     case MergeKey::kF3:
       result.find = true;
       result.findBackward = shift;
       break;
-    case MergeKey::kOther:
-      break;
+    case MergeKey::kOther: break;
   }
   return result;
 }
@@ -829,10 +809,8 @@ bool TargumMerge::EditEntry() {
     host_.Tell("EROR: fail to create temp file!");
     return false;
   }
-  if (runEditor)
-    runEditor(path);
-  else
-    RunConfiguredMergeEditor(path);
+  if (runEditor) runEditor(path);
+  else RunConfiguredMergeEditor(path);
   if (!host_.CtrlHeld()) return true;
   std::string bytes;
   if (!plat::ReadFile(path, bytes)) return true;

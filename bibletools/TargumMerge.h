@@ -19,10 +19,10 @@
 
 class ToolHost;
 
-inline constexpr int kMergePositions = 32000;       // positions of a map (rows of the merged view)
-inline constexpr int kMaxMergeParagraphs = 20000;   // paragraphs of the source
-inline constexpr int kMaxMergeEntries = 20000;      // entries of the translation
-inline constexpr int kMaxMergeCategories = 64;      // search categories kept
+inline constexpr int kMergePositions = 32000;      // positions of a map (rows of the merged view)
+inline constexpr int kMaxMergeParagraphs = 20000;  // paragraphs of the source
+inline constexpr int kMaxMergeEntries = 20000;     // entries of the translation
+inline constexpr int kMaxMergeCategories = 64;     // search categories kept
 inline constexpr std::size_t kIndexMapBytes = 160008;
 inline constexpr int kMergeFirstRow = -3;
 inline constexpr int kMergeLastRow = 4;
@@ -79,8 +79,8 @@ extern IndexMap g_SourceIndexMap;       // position -> source paragraph
 extern IndexMap g_TranslationIndexMap;  // position -> translation entry, and the marks
 extern int g_MergeRangeBegin;           // the marked range of positions, -999 when unset
 extern int g_MergeRangeEnd;
-extern int g_MergeRowFontSize;          // the rows' font height, 8 to 32
-extern std::time_t g_MergePendingSaveTime;  // not 0: a save of the translation file is due
+extern int g_MergeRowFontSize;                            // the rows' font height, 8 to 32
+extern std::time_t g_MergePendingSaveTime;                // not 0: a save of the translation file is due
 extern std::vector<std::string> g_MergeSearchCategories;  // of the last Find
 
 // ---- The rows of the view ---------------------------------------------------------------------
@@ -91,18 +91,18 @@ constexpr std::int32_t MergeRgb(int r, int g, int b) { return r | (g << 8) | (b 
 
 struct MergeRow {
   int position = 0;
-  std::string source;       // the text of the source edit, with its prefixes
-  std::string translation;  // the text of the translation edit
+  std::string source;               // the text of the source edit, with its prefixes
+  std::string translation;          // the text of the translation edit
   std::int32_t marker = kNoColour;  // the square beside the translation edit
-  bool inRange = false;     // the position lies in the marked range (the range bar)
+  bool inRange = false;             // the position lies in the marked range (the range bar)
 };
 
 // Keys of the merge view.
 enum class MergeKey { kOther, kEscape, kE, kUp, kDown, kPageUp, kPageDown, kHome, kEnd, kLeft, kRight, kF2, kF3 };
 struct MergeKeyResult {
-  bool eaten = false;        // the key goes no further
-  bool editEntry = false;    // the caller runs the one-entry editor
-  bool find = false;         // the caller runs Find with the backward option given here
+  bool eaten = false;      // the key goes no further
+  bool editEntry = false;  // the caller runs the one-entry editor
+  bool find = false;       // the caller runs Find with the backward option given here
   bool findBackward = false;
 };
 
@@ -146,12 +146,12 @@ class TargumMerge {
   void OnTimer(int sliderPosition);
 
   // The editing operations.
-  void ShiftMap(int n);          // the translation map, the source map with Shift held
+  void ShiftMap(int n);  // the translation map, the source map with Shift held
   void Mark();
   void JumpToMark();
-  void Reset();                  // after the question, with Ctrl held at Yes
-  void Join();                   // "M ^"
-  void Split();                  // "Sv"
+  void Reset();                              // after the question, with Ctrl held at Yes
+  void Join();                               // "M ^"
+  void Split();                              // "Sv"
   void Update(const std::string& editText);  // "Upd"
   void PutAside();
   void InsertFile();
@@ -193,8 +193,7 @@ class TargumMerge {
   int top = 0;
   int sliderPosition = -1;
   bool caretAtEnd = false;
-  bool showIndexes = false, showCount = false, backwardSearch = false, searchSource = false,
-       searchTranslation = false;
+  bool showIndexes = false, showCount = false, backwardSearch = false, searchSource = false, searchTranslation = false;
   std::string searchText;
 
   std::string sourcePath, destinationPath, translationPath, sourceMapPath, translationMapPath, putAsideFolder;

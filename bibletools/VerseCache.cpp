@@ -37,13 +37,10 @@ bool VerseCacheBook::Load(ToolHost& host, int uniqueId) {
         ++chapter;
         verse = 0;
         break;
-      case '!':
-        ++verse;
-        break;
+      case '!': ++verse; break;
       case '@':
       case '^':
-      case '\0':
-        break;
+      case '\0': break;
       default:
         if (line.size() < kShortestVerseLine) {
           host.Tell("STRANGE LINE LEN!!!");

@@ -43,8 +43,8 @@ constexpr int kMaxColumnCodes = 64;
 constexpr int kFullWeekTimes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 17};
 constexpr int kCompactWeekTimes[] = {4, 5, 6, 8, 9, 13, 14};
 
-const char* const kGregorianMonthNames[13] = {"",       "ינואר",  "פברואר", "מרץ",     "אפריל",  "מאי",  "יוני",
-                                              "יולי",   "אוגוסט", "ספטמבר", "אוקטובר", "נובמבר", "דצמבר"};
+const char* const kGregorianMonthNames[13] = {"",     "ינואר",  "פברואר", "מרץ",     "אפריל",  "מאי",  "יוני",
+                                              "יולי", "אוגוסט", "ספטמבר", "אוקטובר", "נובמבר", "דצמבר"};
 const char* const kGridWeekdayNames[7] = {"ראשון", "שני", "שלישי", "רביעי", "חמישי", "שישי", "שבת"};
 const char* const kSheetWeekdayLabels[7] = {"יום א", "יום ב", "יום ג", "יום ד", "יום ה", "יום ו", "שבת"};
 
@@ -111,8 +111,7 @@ std::string GregorianRangeText(const DateRecord& g1, const DateRecord& g2) {
     return StringPrintf(
         "&nbsp <big><big> <b>%s - %s</b> </big></big>(%d,%d)<big><big> <b "
         "style='font-size:20px;'>%d</b></big></big>",
-        GregorianMonthName(g1.month).c_str(), GregorianMonthName(g2.month).c_str(), g1.month,
-        g2.month, g1.year);
+        GregorianMonthName(g1.month).c_str(), GregorianMonthName(g2.month).c_str(), g1.month, g2.month, g1.year);
   return StringPrintf(
       "&nbsp <big><big> <b>%s</b> </big></big>(%d)<big><big> <b "
       "style='font-size:20px;'>%d</b></big></big>",
@@ -123,8 +122,9 @@ std::string GregorianRangeText(const DateRecord& g1, const DateRecord& g2) {
 std::string TableWarning(const HebrewDate& a, const HebrewDate& b) {
   if (!g_CalendarZmanimTable) return {};
   if (a.GetZmanTime(kZmanSunsetSeaLevel, false) != -1 && b.GetZmanTime(kZmanSunsetSeaLevel, false) != -1) return {};
-  return W("<center><small style='color:red;'><b>מסיבות טכניות הזמנים בלוח זה עלולים לסטות מהזמן המדויק ב 2 "
-           "דקות</b></small></center>");
+  return W(
+      "<center><small style='color:red;'><b>מסיבות טכניות הזמנים בלוח זה עלולים לסטות מהזמן המדויק ב 2 "
+      "דקות</b></small></center>");
 }
 
 // The day's events with the haftara as the cells show it; major tells a day with a major event.
@@ -144,23 +144,25 @@ std::string ShabbatHolidayTimes(const HebrewDate& date, bool sabbath, bool right
   std::string time1, time2, label1, label2;
   if (!date.FormatShabbatHolidayTimes(&time1, &time2, &label1, &label2)) return "<br style='line-height:30px';>";
   const char* word = sabbath ? "yellow" : "blue";
-  const std::string t1 = StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s",
-                                      word, label1.c_str(), time1.c_str());
-  const std::string t2 = StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s",
-                                      word, label2.c_str(), time2.c_str());
+  const std::string t1 =
+      StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s", word, label1.c_str(), time1.c_str());
+  const std::string t2 =
+      StringPrintf("<small><small style='color:%s;'>%s<br></small></small>%s", word, label2.c_str(), time2.c_str());
   return MakeTwoCellTable(t2, t1, rightToLeft);
 }
 
 std::string TimeRow(const HebrewDate& date, int column, bool sabbath, bool rightToLeft) {
-  const char* wrap =
-      sabbath ? "<small style='color:white; line-height:7px;'>%s</small>" : "<small style='color:RGB(0,47,107); line-height:7px;'>%s</small>";
+  const char* wrap = sabbath ? "<small style='color:white; line-height:7px;'>%s</small>"
+                             : "<small style='color:RGB(0,47,107); line-height:7px;'>%s</small>";
   std::string time;
   date.FormatZmanTime(&time, column, true);
-  return MakeTwoCellTable(StringPrintf(wrap, time.c_str()),
-                          StringPrintf(wrap, ZmanimShortName(column).c_str()), rightToLeft);
+  return MakeTwoCellTable(StringPrintf(wrap, time.c_str()), StringPrintf(wrap, ZmanimShortName(column).c_str()),
+                          rightToLeft);
 }
 
-std::string Time(const HebrewDate& date, int column) { return FormatSecondsOfDay(date.GetZmanTime(column, true), false); }
+std::string Time(const HebrewDate& date, int column) {
+  return FormatSecondsOfDay(date.GetZmanTime(column, true), false);
+}
 
 // The tooltip of a month-grid cell: every time of the day, the studies, the haftara, the
 // memorial day and the molad.
@@ -184,9 +186,8 @@ std::string Tooltip(HebrewCalendar* engine, const HebrewDate& date, const std::s
            W("\n פלג המנחה:  ") + Time(date, 11) + W("\n שקיעה: ") + Time(date, 13) + W(" \n צאת הכוכבים:  ") +
            Time(date, 14) + W(" \n צאת הכוכבים ר*ת:  ") + Time(date, 17) + "\n";
   }
-  text += W(" דף יומי: ") + DafYomiText(date) + W("\n דף ירושלמי: ") + YerushalmiDafText(date) +
-          W("\n משנה יומית: ") + MishnaYomitText(date, " - ", false) + W("\n משנה ברורה: ") +
-          MishnaBeruraYomiText(date) + " " + lines;
+  text += W(" דף יומי: ") + DafYomiText(date) + W("\n דף ירושלמי: ") + YerushalmiDafText(date) + W("\n משנה יומית: ") +
+          MishnaYomitText(date, " - ", false) + W("\n משנה ברורה: ") + MishnaBeruraYomiText(date) + " " + lines;
   ReplaceAll(text, "*", "&quot");
   ReplaceAll(text, "''", "&quot");
   return text;
@@ -196,19 +197,19 @@ std::string Tooltip(HebrewCalendar* engine, const HebrewDate& date, const std::s
 
 std::string MakeTwoCellTable(const std::string& a, const std::string& b, bool rightToLeft) {
   std::string text = "<table width='100%' style='padding:0px; margin:0px;' border='0' ><tbody><tr>";
-  if (rightToLeft)
-    text += "<td>" + b + "</td><td style='text-align:left;'>" + a + "</td>";
-  else
-    text += "<td>" + a + "</td><td style='text-align:right;'>" + b + "</td>";
+  if (rightToLeft) text += "<td>" + b + "</td><td style='text-align:left;'>" + a + "</td>";
+  else text += "<td>" + a + "</td><td style='text-align:right;'>" + b + "</td>";
   return text + "</tr></tbody></table>";
 }
 
 std::string MakeThreeCellTable(const std::string& a, const std::string& b, const std::string& c, bool rightToLeft) {
   std::string text = "<table width='100%' style='padding:0px; margin:0px;' border='0' ><tbody><tr>";
   if (rightToLeft)
-    text += "<td >" + c + "</td><td style='text-align:center;'>" + b + "</td><td style='text-align:left;'>" + a + "</td>";
+    text +=
+        "<td >" + c + "</td><td style='text-align:center;'>" + b + "</td><td style='text-align:left;'>" + a + "</td>";
   else
-    text += "<td >" + a + "</td><td style='text-align:center;'>" + b + "</td><td style='text-align:right;'>" + c + "</td>";
+    text +=
+        "<td >" + a + "</td><td style='text-align:center;'>" + b + "</td><td style='text-align:right;'>" + c + "</td>";
   return text + "</tr></tbody></table>";
 }
 
@@ -281,8 +282,7 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
     std::string heb;
     if (first.GetMonth() == last.GetMonth() && first.GetYear() == last.GetYear())
       heb = MonthName(first) + " &nbsp " + YearNumeral(first);
-    else
-      heb = MonthName(first) + " - " + MonthName(last) + " &nbsp " + YearNumeral(first);
+    else heb = MonthName(first) + " - " + MonthName(last) + " &nbsp " + YearNumeral(first);
     Put(out, MakeThreeCellTable(own, LocationTitleText(locationTitle),
                                 "<big><big><b style='color:RGB(38,69,155);'>" + heb + "</b></big></big>", false));
   }
@@ -330,23 +330,18 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
       if (otherMonth) background += 0x14;
       const std::string tooltip = inMonth ? Tooltip(this, date, haftara) : std::string();
       if (!isSelected) {
-        Put(out,
-            StringPrintf(
-                "<td   title='%s' valign=top; style='padding=3; border-style: none;  "
-                "background-color:%s; "
-                "color:%s; valign:top; border-width:1px; border-style:solid; border-color:%s'>",
-                tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str(),
-                Html(background).c_str()));
+        Put(out, StringPrintf("<td   title='%s' valign=top; style='padding=3; border-style: none;  "
+                              "background-color:%s; "
+                              "color:%s; valign:top; border-width:1px; border-style:solid; border-color:%s'>",
+                              tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str(),
+                              Html(background).c_str()));
       } else {
         background = sabbath ? kSabbathSelected : kWeekdaySelected;
-        Put(out,
-            StringPrintf(
-                sabbath
-                    ? "<td   title='%s' valign=top; style='padding=0; border-style: solid; "
-                      "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>"
-                    : "<td   title='%s'  valign=top; style='padding=0; border-style: solid; "
-                      "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>",
-                tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str()));
+        Put(out, StringPrintf(sabbath ? "<td   title='%s' valign=top; style='padding=0; border-style: solid; "
+                                        "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>"
+                                      : "<td   title='%s'  valign=top; style='padding=0; border-style: solid; "
+                                        "border-color:RGB(255,207,0); background-color:%s; color:%s; valign:top;'>",
+                              tooltip.c_str(), Html(background).c_str(), Html(hebrewColour).c_str()));
       }
       if (!inMonth) {
         if (!warning.empty()) {
@@ -361,14 +356,14 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
       const int greg = date.GetGregorianDay();
       std::string big, small;
       if (hebrewMonth) {
-        big = StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>",
-                           Html(hebrewColour).c_str(), heb.c_str());
+        big =
+            StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(hebrewColour).c_str(), heb.c_str());
         small = StringPrintf("<b style='color:%s;'>%d</b>", Html(gregorianColour).c_str(), greg);
       } else {
-        big = StringPrintf("<big><b style='color:%s; font-size:20px;'>  %s </b></big>",
-                           Html(hebrewColour).c_str(), heb.c_str());
-        small = StringPrintf("<b>  <big style='color:%s; font-size:20px;'>%d</big></b>",
-                             Html(gregorianColour).c_str(), greg);
+        big = StringPrintf("<big><b style='color:%s; font-size:20px;'>  %s </b></big>", Html(hebrewColour).c_str(),
+                           heb.c_str());
+        small = StringPrintf("<b>  <big style='color:%s; font-size:20px;'>%d</big></b>", Html(gregorianColour).c_str(),
+                             greg);
       }
       std::string omer;
       date.GetOmerText(&omer, true);
@@ -384,14 +379,10 @@ bool HebrewCalendar::WriteMonthPage(std::FILE* out, int year, int month, bool wr
         for (int i = 0; i < columnCount && codes[i] != 0; ++i) {
           const int k = codes[i];
           std::string item;
-          if (k == 28)
-            item = W("<small><small>ב</small> ") + DafYomiText(date) + "</small>";
-          else if (k == 29)
-            item = W("<small><small>י</small> ") + YerushalmiDafText(date) + "</small>";
-          else if (k == 31)
-            item = W("<small><small>מב</small> ") + MishnaBeruraYomiText(date) + "</small>";
-          else if (k == 30)
-            item = "<small>" + MishnaYomitText(date, "<br>", true) + "</small>";
+          if (k == 28) item = W("<small><small>ב</small> ") + DafYomiText(date) + "</small>";
+          else if (k == 29) item = W("<small><small>י</small> ") + YerushalmiDafText(date) + "</small>";
+          else if (k == 31) item = W("<small><small>מב</small> ") + MishnaBeruraYomiText(date) + "</small>";
+          else if (k == 30) item = "<small>" + MishnaYomitText(date, "<br>", true) + "</small>";
           if (k >= 28 && k <= 31) {
             if (!firstStudy) Put(out, "<br>");
             Put(out, item);
@@ -425,7 +416,8 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
   DayEvents(day, &events, &haftara, &major);
   if (major && !sabbath) *background = kMajorDayBackground;
   if (isSelected) *background = sabbath ? kSabbathSelected : kWeekdaySelected;
-  const COLORREF box = sabbath ? BlendColors(*background, RGB(0, 0, 0), 10) : BlendColors(*background, RGB(255, 255, 255), 40);
+  const COLORREF box =
+      sabbath ? BlendColors(*background, RGB(0, 0, 0), 10) : BlendColors(*background, RGB(255, 255, 255), 40);
   std::string text = StringPrintf(
       "<table width=100%%><tbody><tr><td width=96px; style='background-color:%s; border-width:1px; "
       "border-style:solid; border-color:%s'>",
@@ -434,16 +426,16 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
   const std::string labelColour = sabbath ? "#ffffff" : "#000000";
   std::string omer;
   day.GetOmerText(&omer, false);
-  const std::string label = "<small style='color:" + labelColour + ";'>" + W(kSheetWeekdayLabels[weekday - 1]) + "</small>";
-  if (omer.empty())
-    text += label;
+  const std::string label =
+      "<small style='color:" + labelColour + ";'>" + W(kSheetWeekdayLabels[weekday - 1]) + "</small>";
+  if (omer.empty()) text += label;
   else
-    text += MakeTwoCellTable("<small style='color:" + labelColour + ";'>" + omer + W(" לעומר") + "</small>", label, true);
-  text += MakeTwoCellTable(
-      StringPrintf("<b style='color:%s;'>%d</b>", Html(other).c_str(), day.GetGregorianDay()),
-      StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(*foreground).c_str(),
-                   DayNumeral(day).c_str()),
-      true);
+    text +=
+        MakeTwoCellTable("<small style='color:" + labelColour + ";'>" + omer + W(" לעומר") + "</small>", label, true);
+  text += MakeTwoCellTable(StringPrintf("<b style='color:%s;'>%d</b>", Html(other).c_str(), day.GetGregorianDay()),
+                           StringPrintf("<b><big><big style='color:%s;'>%s</big></big></b>", Html(*foreground).c_str(),
+                                        DayNumeral(day).c_str()),
+                           true);
   text += EventsBox(events, major, *foreground);
   text += ShabbatHolidayTimes(day, sabbath, true);
   // The times of the day in two columns.
@@ -461,9 +453,9 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
     std::string h = haftara;
     ReplaceAll(h, "{", "<b>");
     ReplaceAll(h, "}", "</b>,");
-    readings.push_back(StringPrintf(sabbath ? "<span style='padding:0px; color:white;'>%s</span>"
-                                            : "<span style='padding:0px;'>%s</span>",
-                                    (W("הפטרה: ") + h).c_str()));
+    readings.push_back(StringPrintf(
+        sabbath ? "<span style='padding:0px; color:white;'>%s</span>" : "<span style='padding:0px;'>%s</span>",
+        (W("הפטרה: ") + h).c_str()));
   }
   auto add = [&readings](const std::string& label, const std::string& value) {
     if (!value.empty()) readings.push_back(label + value);
@@ -480,17 +472,18 @@ std::string BuildWeekDayCell(const HebrewDate& day, bool isSelected, COLORREF* b
   for (std::size_t i = 0; i < readings.size(); ++i) {
     if (sabbath)
       info += (i ? "<br>" : "") + std::string("<span style='padding:0px; color:white;'>") + readings[i] + "</span>";
-    else
-      info += (i ? " * " : "") + std::string("<small>") + readings[i] + "</small>";
+    else info += (i ? " * " : "") + std::string("<small>") + readings[i] + "</small>";
   }
   if (!sabbath)
-    text += "</tr><tr><td colspan='10' style='font-family:arial; font-size:14px;'><td></tr></tbody></table><div "
-            "style='padding:0,4,0,4; '>" +
-            info + "</div>";
+    text +=
+        "</tr><tr><td colspan='10' style='font-family:arial; font-size:14px;'><td></tr></tbody></table><div "
+        "style='padding:0,4,0,4; '>" +
+        info + "</div>";
   else
-    text += "<td>&nbsp</td><td width=400px style='font-family:arial; font-size:14px; valign:top;'><div "
-            "style='padding:8px;'><center>" +
-            info + "</center></div></td</tr></tbody></table>";
+    text +=
+        "<td>&nbsp</td><td width=400px style='font-family:arial; font-size:14px; valign:top;'><div "
+        "style='padding:8px;'><center>" +
+        info + "</center></div></td</tr></tbody></table>";
   return text;
 }
 

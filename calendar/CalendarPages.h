@@ -13,8 +13,7 @@ std::string MakeTwoCellTable(const std::string& a, const std::string& b, bool ri
 // The same with three cells: right to left c, b, a; left to right a, b, c.
 std::string MakeThreeCellTable(const std::string& a, const std::string& b, const std::string& c, bool rightToLeft);
 // As MakeThreeCellTable with the widths 33%, 34% and 33%.
-std::string MakeThreeCellTableFixed(const std::string& a, const std::string& b, const std::string& c,
-                                    bool rightToLeft);
+std::string MakeThreeCellTableFixed(const std::string& a, const std::string& b, const std::string& c, bool rightToLeft);
 // The content in a one-cell table of a fixed height and text colour, centred when asked.
 std::string MakeHeightBox(const std::string& content, bool centred, int height, COLORREF colour);
 

@@ -22,10 +22,10 @@ struct ColumnParameter {
   int code;
 };
 constexpr ColumnParameter kColumnParameters[] = {
-    {"TMT_ALOT_HASACHAR", 1},   {"TMT_TALIT_VETFILIN", 2},  {"TMT_ZRICHA_MISHOR", 3},    {"TMT_ZRICHA_VISIBLE", 4},
-    {"TMT_SOF_SHEMA_MAGEN", 5}, {"TMT_SOF_SHEMA_GRA", 6},   {"TMT_SOF_ZEMAN_TEFILA", 7}, {"TMT_HATSOT", 8},
-    {"TMT_MINCHA_GEDOLA", 9},   {"TMT_MINCHA_KETANA", 10},  {"TMT_PELAG_HAMINCHA", 11},  {"TMT_SHKIYA_MISHOR", 13},
-    {"TMT_KOCHAVIM", 14},       {"DAF_YOMI_BAVLI", 28},     {"DAF_YOMI_YER", 29},        {"MISHNA_YOMIT", 30},
+    {"TMT_ALOT_HASACHAR", 1},   {"TMT_TALIT_VETFILIN", 2}, {"TMT_ZRICHA_MISHOR", 3},    {"TMT_ZRICHA_VISIBLE", 4},
+    {"TMT_SOF_SHEMA_MAGEN", 5}, {"TMT_SOF_SHEMA_GRA", 6},  {"TMT_SOF_ZEMAN_TEFILA", 7}, {"TMT_HATSOT", 8},
+    {"TMT_MINCHA_GEDOLA", 9},   {"TMT_MINCHA_KETANA", 10}, {"TMT_PELAG_HAMINCHA", 11},  {"TMT_SHKIYA_MISHOR", 13},
+    {"TMT_KOCHAVIM", 14},       {"DAF_YOMI_BAVLI", 28},    {"DAF_YOMI_YER", 29},        {"MISHNA_YOMIT", 30},
     {"MISHNA_BRURA_YOMI", 31},
 };
 

@@ -16,9 +16,8 @@ constexpr int kCalendarServiceType = 8;
 // The service function in the form the executor calls every service: only report and values
 // are used (the typed date is the values' "SearchedValue"). Returns an empty text.
 std::string RunCalendarService(const std::string& bookName, const std::string& bookId, std::FILE* bookFile,
-                               HtmlReport* report, ConfigFile* values, int bookIndex,
-                               const std::string& searchedValue, std::string* pendingHeader,
-                               const std::string& bookPath);
+                               HtmlReport* report, ConfigFile* values, int bookIndex, const std::string& searchedValue,
+                               std::string* pendingHeader, const std::string& bookPath);
 
 // Prepares the calendar plug-in's form (its location list) when the side panel loads a
 // definition of ServiceType 8; other definitions are left alone.

@@ -41,8 +41,8 @@ constexpr int kDefaultTimeZone = -2;
 
 // Short names that the location list offers beside the table's names, in priority order.
 constexpr const char* kLocationAliases[] = {
-    "רכסים", "חולון", "עזריאל", "הר צפיה", "מצפה נבו", "תרשיחה", "נווה עובד", "שכם", "יהוד",
-    "סביון", "מוצקין", "ביאליק", "בת ים", "כפר סבא", "חצור הגלילית", "נחלת יהודה", "סתם",
+    "רכסים", "חולון",  "עזריאל", "הר צפיה", "מצפה נבו", "תרשיחה",       "נווה עובד",  "שכם", "יהוד",
+    "סביון", "מוצקין", "ביאליק", "בת ים",   "כפר סבא",  "חצור הגלילית", "נחלת יהודה", "סתם",
 };
 
 std::string ListKey(int n) { return n == 1 ? std::string("List") : "List" + std::to_string(n); }
@@ -126,10 +126,16 @@ const std::vector<CalendarSetting>& CalendarSettings() {
       // Any value other than the engine's modes counts as its current rule.
       {.key = "SummerClock", .defaultText = "2", .number = &V::summerClock},
       {.key = "TimeFormat24", .defaultText = "0", .kind = K::kFlag, .flag = &V::timeFormat24},
-      {.key = "HadlakatHaner", .defaultText = "0", .number = &V::candleMinutes, .range = R::kClamp,
+      {.key = "HadlakatHaner",
+       .defaultText = "0",
+       .number = &V::candleMinutes,
+       .range = R::kClamp,
        .high = kMaxCandleMinutes},
       {.key = "MotsashMode", .defaultText = "0", .number = &V::motsashMode},
-      {.key = "HaftaraMode", .defaultText = "0", .number = &V::haftaraMode, .range = R::kDefaultOutside,
+      {.key = "HaftaraMode",
+       .defaultText = "0",
+       .number = &V::haftaraMode,
+       .range = R::kDefaultOutside,
        .high = kLastHaftaraCommunity},
       {.key = "TooltipMode", .defaultText = "0", .number = &V::tooltipMode},
       {.key = "VisibleSunriseMode", .defaultText = "1", .number = &V::visibleSunrise},
@@ -147,9 +153,7 @@ CalendarSettingsValues ReadCalendarSettings(ConfigFile& values) {
         v.*s.text = std::move(text);
         break;
       }
-      case CalendarSetting::Kind::kFlag:
-        v.*s.flag = values.GetInt(kParameters, s.key, s.defaultText) != 0;
-        break;
+      case CalendarSetting::Kind::kFlag: v.*s.flag = values.GetInt(kParameters, s.key, s.defaultText) != 0; break;
       case CalendarSetting::Kind::kInt: {
         int n = values.GetInt(kParameters, s.key, s.defaultText);
         if (s.range == CalendarSetting::Range::kClamp) n = std::clamp(n, s.low, s.high);
@@ -253,8 +257,7 @@ bool ApplyCalendarSettings(ConfigFile* values, std::string* locationOut) {
     double longitude = 0, latitude = 0;
     int timeZone = kDefaultTimeZone;
     if (!ParseCoordinates(location, &longitude, &latitude, &timeZone)) {
-      ShowUserMessage(
-          cp1255::W("חסר מידע מיקום גיאוגרפי לתצוגת לוח השנה - אנא הכנס מיקום בדפית: שונות-לוח שנה"));
+      ShowUserMessage(cp1255::W("חסר מידע מיקום גיאוגרפי לתצוגת לוח השנה - אנא הכנס מיקום בדפית: שונות-לוח שנה"));
       return false;
     }
     // The times of a place given by its coordinates are computed from the sun, as the program's

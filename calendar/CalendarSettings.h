@@ -56,9 +56,9 @@ struct CalendarSetting {
   const char* key;
   const char* defaultText;
   Kind kind = Kind::kInt;
-  std::string CalendarSettingsValues::*text = nullptr;  // kText
-  bool CalendarSettingsValues::*flag = nullptr;         // kFlag
-  int CalendarSettingsValues::*number = nullptr;        // kInt
+  std::string CalendarSettingsValues::* text = nullptr;  // kText
+  bool CalendarSettingsValues::* flag = nullptr;         // kFlag
+  int CalendarSettingsValues::* number = nullptr;        // kInt
   Range range = Range::kAny;
   int low = 0;
   int high = 0;

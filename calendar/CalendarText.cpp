@@ -28,7 +28,10 @@ const std::vector<std::string>& Tens() {
 struct LetterValues {
   int value[256] = {};
   LetterValues() {
-    struct Group { const char* letters; int step; };
+    struct Group {
+      const char* letters;
+      int step;
+    };
     const Group groups[] = {{"אבגדהוזחט", 1}, {"יכלמנסעפצ", 10}, {"קרשת", 100}};
     for (const Group& g : groups) {
       std::string bytes = cp1255::W(g.letters);
@@ -44,13 +47,9 @@ struct LetterValues {
 
 }  // namespace
 
-std::string HebrewUnitsLetter(int digit) {
-  return digit >= 1 && digit <= 9 ? Units()[digit - 1] : std::string();
-}
+std::string HebrewUnitsLetter(int digit) { return digit >= 1 && digit <= 9 ? Units()[digit - 1] : std::string(); }
 
-std::string HebrewTensLetter(int digit) {
-  return digit >= 1 && digit <= 9 ? Tens()[digit - 1] : std::string();
-}
+std::string HebrewTensLetter(int digit) { return digit >= 1 && digit <= 9 ? Tens()[digit - 1] : std::string(); }
 
 std::string HebrewHundreds(int hundreds) {
   static const std::vector<std::string> v = [] {

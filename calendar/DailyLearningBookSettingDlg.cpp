@@ -17,8 +17,8 @@
 #include "library/BookInfo.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "skin/dialogs/SelectionListDlg.h"
 
 extern const char* const kCalendarDialogsXrc;
@@ -27,9 +27,7 @@ namespace {
 
 using cp1255::W;
 
-bool LoadCalendarDialogsResource() {
-  return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-calendar-dialogs.xrc");
-}
+bool LoadCalendarDialogsResource() { return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-calendar-dialogs.xrc"); }
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {
@@ -197,7 +195,8 @@ void DailyLearningBookSettingDlg::OnOK() {
     BuildDailyFile(m_BasePagePath, m_DailyFilePath);
   }
   if (m_Enabled && !StartDayExists()) {
-    ShowUserMessage(W("המיקום המבוקש לא נמצא - הדבר יכול לנבוע משינוי יחידה או שינוי גירסה\r\n\r\nאנא בחר שוב מיקום וחזור על הפעולה"),
+    ShowUserMessage(W("המיקום המבוקש לא נמצא - הדבר יכול לנבוע משינוי יחידה או שינוי גירסה\r\n\r\nאנא בחר שוב מיקום "
+                      "וחזור על הפעולה"),
                     {}, kMsgOk);
     return;
   }

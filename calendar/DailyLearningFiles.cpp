@@ -413,7 +413,8 @@ DailyBuildResult BuildDailyFileCore(const std::string& basePagePath, const std::
         std::size_t d = z + 4;
         if (d < params.size() && params[d] >= '0' && params[d] <= '9') {
           int v = 0;
-          for (; d < params.size() && params[d] >= '0' && params[d] <= '9' && v < 100000; ++d) v = v * 10 + (params[d] - '0');
+          for (; d < params.size() && params[d] >= '0' && params[d] <= '9' && v < 100000; ++d)
+            v = v * 10 + (params[d] - '0');
           sizePercent = v;
         }
       }

@@ -74,12 +74,12 @@ std::string SplitIntoParagraphs(std::string_view body, std::string_view heading,
 // ---- The builder -----------------------------------------------------------------------------
 
 struct DailyBuildSettings {
-  int unit = 0;                 // 0 by headings, 1 by paragraphs
-  int quantity = 1;             // portions a day (at least 1)
+  int unit = 0;      // 0 by headings, 1 by paragraphs
+  int quantity = 1;  // portions a day (at least 1)
   std::string bookTitle;
   int uniqueId = 0;
-  std::string linkColorText;    // the colour of the underlined heading texts
-  int extraZoomNikud = 125;     // percent applied to the book's own size percent
+  std::string linkColorText;  // the colour of the underlined heading texts
+  int extraZoomNikud = 125;   // percent applied to the book's own size percent
 };
 
 enum class DailyBuildResult {

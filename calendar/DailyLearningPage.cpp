@@ -56,7 +56,9 @@ std::string TrimCr(std::string text) {
   return text;
 }
 
-std::string WithoutHash(const std::string& title) { return !title.empty() && title[0] == '#' ? title.substr(1) : title; }
+std::string WithoutHash(const std::string& title) {
+  return !title.empty() && title[0] == '#' ? title.substr(1) : title;
+}
 
 const char* kGeneral = "General";
 
@@ -110,8 +112,8 @@ bool ParseDailyHeading(std::string_view section, std::string& title, std::string
   return true;
 }
 
-std::string GetTodaysPortion(const BookInfo& book, ConfigFile& config, const std::string& dataFolder,
-                             std::string& prev, std::string& next) {
+std::string GetTodaysPortion(const BookInfo& book, ConfigFile& config, const std::string& dataFolder, std::string& prev,
+                             std::string& next) {
   prev.clear();
   next.clear();
   const bool linksOff = DailyBookTitle(book).find(W("משנה מסכת ")) != std::string::npos && book.mixedDisplay == 1;
@@ -244,8 +246,9 @@ std::string PrepareDailyPortionHtml(std::string portion, const std::string& hear
         if (close == std::string::npos) break;
         // The character after the tag is not looked at as a break.
         i = close + 1;
-        if (i < portion.size() && (IsHebrew(static_cast<unsigned char>(portion[i])) ||
-                                   (static_cast<unsigned char>(portion[i]) < 0x80 && std::isalpha(static_cast<unsigned char>(portion[i])))))
+        if (i < portion.size() &&
+            (IsHebrew(static_cast<unsigned char>(portion[i])) ||
+             (static_cast<unsigned char>(portion[i]) < 0x80 && std::isalpha(static_cast<unsigned char>(portion[i])))))
           open = false;
         continue;
       }
@@ -488,7 +491,9 @@ bool ChangeDailyQuantity(ConfigFile& config, int uniqueId, int delta, const Dail
   return true;
 }
 
-void SetDailyBookOrder(ConfigFile& config, const std::vector<int>& ids) { WriteDailyIdList(config, "EnabledBooks", ids); }
+void SetDailyBookOrder(ConfigFile& config, const std::vector<int>& ids) {
+  WriteDailyIdList(config, "EnabledBooks", ids);
+}
 
 void RecordDailyPlaces(ConfigFile& config, const std::string& dataFolder, const DailyBookLookup& findBook) {
   for (int id : ReadDailyIdList(config, "EnabledBooks")) {

@@ -58,8 +58,8 @@ std::string DailyLearningPagePath();
 bool ParseDailyHeading(std::string_view section, std::string& title, std::string& key, std::string& body);
 // Today's portion of the book from its daily file (the whole HTML, or a message text), with the
 // places of the previous and the next day.
-std::string GetTodaysPortion(const BookInfo& book, ConfigFile& config, const std::string& dataFolder,
-                             std::string& prev, std::string& next);
+std::string GetTodaysPortion(const BookInfo& book, ConfigFile& config, const std::string& dataFolder, std::string& prev,
+                             std::string& next);
 // After every '<' the run of '/' and capital letters becomes lower case.
 void LowercaseTagNames(std::string& html);
 // Closing tags without an opening one are blanked out; one closing tag is added for each opening

@@ -70,8 +70,8 @@ int HebrewMonthFromName(const std::string& text) {
     const char* text;
     int month;
   };
-  static const Fragment kFragments[] = {{"תשר", 1}, {"חשו", 2}, {"כסל", 3},  {"טבת", 4},  {"שבט", 5},
-                                        {"אדר", 6}, {"ניס", 7}, {"איי", 8},  {"איר", 8},  {"סיו", 9},
+  static const Fragment kFragments[] = {{"תשר", 1},   {"חשו", 2},  {"כסל", 3}, {"טבת", 4}, {"שבט", 5},
+                                        {"אדר", 6},   {"ניס", 7},  {"איי", 8}, {"איר", 8}, {"סיו", 9},
                                         {"סיוון", 9}, {"תמו", 10}, {"אב", 11}, {"אלו", 12}};
   for (const Fragment& f : kFragments)
     if (Contains(text, W(f.text))) return f.month;
@@ -166,10 +166,8 @@ int HebrewCalendar::ParseDateText(const std::string& inputText, int* dayOut, int
     return 0;
   };
   auto setCalendar = [&](Calendar c) {
-    if (calendar != Calendar::kNone && calendar != c)
-      ++errors;
-    else
-      calendar = c;
+    if (calendar != Calendar::kNone && calendar != c) ++errors;
+    else calendar = c;
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& token = tokens[i];
@@ -280,10 +278,8 @@ int HebrewCalendar::ParseDateText(const std::string& inputText, int* dayOut, int
       day = 0;
     }
     if (year < 100) {
-      if (year < 1)
-        year = CurrentGregorianYear();
-      else
-        year += year <= 60 ? 2000 : 1900;
+      if (year < 1) year = CurrentGregorianYear();
+      else year += year <= 60 ? 2000 : 1900;
     }
   } else if (year < 0) {
     year = 0;

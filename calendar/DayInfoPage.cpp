@@ -66,12 +66,17 @@ struct ZmanRow {
   int column;
   int reminderClass;
 };
-constexpr ZmanRow kZmanRows[] = {{1, 1},  {2, 1},  {3, 1},  {4, 1},  {5, 2},  {6, 2},  {7, 2},  {8, 2},
-                                 {9, 1},  {10, 1}, {11, 1}, {13, 2}, {14, 1}, {17, 1}, {27, 1}};
+constexpr ZmanRow kZmanRows[] = {{1, 1}, {2, 1},  {3, 1},  {4, 1},  {5, 2},  {6, 2},  {7, 2}, {8, 2},
+                                 {9, 1}, {10, 1}, {11, 1}, {13, 2}, {14, 1}, {17, 1}, {27, 1}};
 
 std::string NightNote(int weekday) {
-  static const char* const kNights[] = {"&nbsp(ליל א')", "&nbsp(ליל ב')", "&nbsp(ליל ג')", "&nbsp(ליל ד')",
-                                        "&nbsp(ליל ה')", "&nbsp(ליל ו')", "<small>&nbsp(ליל שבת)</small>"};
+  static const char* const kNights[] = {"&nbsp(ליל א')",
+                                        "&nbsp(ליל ב')",
+                                        "&nbsp(ליל ג')",
+                                        "&nbsp(ליל ד')",
+                                        "&nbsp(ליל ה')",
+                                        "&nbsp(ליל ו')",
+                                        "<small>&nbsp(ליל שבת)</small>"};
   if (weekday < 1 || weekday > 7) return {};
   return W(kNights[weekday - 1]);
 }
@@ -104,8 +109,8 @@ void MoladRow(const HebrewDate& day, std::string* time, std::string* note) {
 std::string CountDownNote(int minutes, int reminderClass) {
   const char* colour = minutes >= 31 ? "blue" : reminderClass == 1 ? "red" : "RGB(155,0,155)";
   char buf[160];
-  std::snprintf(buf, sizeof buf, "&nbsp<small style='color:%s;'>(%s<b> %d </b>%s)</small>", colour,
-                W("עוד").c_str(), minutes, W("ד'").c_str());
+  std::snprintf(buf, sizeof buf, "&nbsp<small style='color:%s;'>(%s<b> %d </b>%s)</small>", colour, W("עוד").c_str(),
+                minutes, W("ד'").c_str());
   return buf;
 }
 
@@ -174,8 +179,7 @@ std::string RelativeDayText(int offset) {
     default: {
       const bool ahead = offset > 0;
       const long long days = ahead ? offset : -static_cast<long long>(offset);
-      text = "<small><small>" + W(ahead ? "בעוד " : "לפני ") + std::to_string(days) + W(" ימים") +
-             "</small></small>";
+      text = "<small><small>" + W(ahead ? "בעוד " : "לפני ") + std::to_string(days) + W(" ימים") + "</small></small>";
     }
   }
   return AccentOpen() + text + "</span>";
@@ -257,10 +261,8 @@ void WriteDayInfoZmanim(std::FILE* file, const HebrewDate& day, bool countDown) 
       ReplaceAll(time1, "black", colour);
       ReplaceAll(time2, "black", colour);
       if (day.GetDayOfWeek() != 7) {
-        if (!label2.empty())
-          out += "&nbsp<big>" + label2 + ": " + time2 + "</big>";
-        else
-          out += "&nbsp<big>" + label1 + ": " + time1 + "</big>";
+        if (!label2.empty()) out += "&nbsp<big>" + label2 + ": " + time2 + "</big>";
+        else out += "&nbsp<big>" + label1 + ": " + time1 + "</big>";
       }
     }
   }
@@ -329,8 +331,7 @@ bool WriteDayInfoPage(const std::string& path, const DailyPageLook& look) {
   std::snprintf(clock, sizeof clock, "%d:%02d", seconds / 3600, seconds / 60 % 60);
   std::string gregorian;
   day.FormatGregorian(&gregorian);
-  const std::string clockRow =
-      std::string("<small><b>") + clock + "</b>&nbsp&nbsp&nbsp&nbsp" + gregorian + "</small>";
+  const std::string clockRow = std::string("<small><b>") + clock + "</b>&nbsp&nbsp&nbsp&nbsp" + gregorian + "</small>";
   std::string memorial;
   day.GetMemorialText(&memorial);
   std::string tomorrowMemorial;
@@ -408,17 +409,15 @@ bool WriteDayInfoPage(const std::string& path, const DailyPageLook& look) {
   // The times.
   if (DayInfoHasZmanim()) {
     const std::string heading =
-        offset == 0 ? W("זמנים ב")
-                    : W("זמנים ") + AccentOpen() + "(" + relative + ")</span> " + W("ב");
+        offset == 0 ? W("זמנים ב") : W("זמנים ") + AccentOpen() + "(" + relative + ")</span> " + W("ב");
     page.WriteText("<div style='width:620px; background-color:" + boxColour +
                    "; padding:10; margin-bottom:10px; border-style:solid; border-width:1px;'>");
-    page.WriteText("<center>" + heading + g_CalendarLocationName + " &nbsp<small><small>" +
-                   W("(לפי חישוב אסטרונומי)") + "</small></small></center>");
+    page.WriteText("<center>" + heading + g_CalendarLocationName + " &nbsp<small><small>" + W("(לפי חישוב אסטרונומי)") +
+                   "</small></small></center>");
     page.WriteText("</div>");
     WriteDayInfoZmanim(page.GetChannelFile(0), day, offset == 0);
     page.WriteText("<small><small><small><br></br></small></small></small>");
-    page.WriteText(
-        "<div style='width:620px; padding:10; margin-bottom:10px; border-style:dotted; border-width:1px;'>");
+    page.WriteText("<div style='width:620px; padding:10; margin-bottom:10px; border-style:dotted; border-width:1px;'>");
     page.WriteText("<small><small><center>" +
                    W("מסיבות טכניות שונות עלולים להיות אי דיוקים בזמנים ולכן אין לסמוך על הזמנים בצמצום") +
                    "</center></small></small>");
@@ -485,12 +484,9 @@ std::vector<DayInfoMenuItem> DayInfoStudyMenu(int dayOffset) {
   const std::size_t dash = mishna.find(" - ");
   const std::string one = mishna.substr(0, dash);
   const std::string two = dash == std::string::npos ? std::string() : mishna.substr(dash + 3);
-  return {{1, W("CTRL+1 - משנה ") + one},
-          {2, W("CTRL+2 - משנה ") + two},
-          {3, W("CTRL+3 - תלמוד בבלי ") + daf},
-          {4, W("CTRL+4 - חוק לישראל")},
-          {6, W("CTRL+5 - סדר מעמדות")},
-          {7, W("CTRL+7 - תהילים לפי יום בשבוע")},
+  return {{1, W("CTRL+1 - משנה ") + one},         {2, W("CTRL+2 - משנה ") + two},
+          {3, W("CTRL+3 - תלמוד בבלי ") + daf},   {4, W("CTRL+4 - חוק לישראל")},
+          {6, W("CTRL+5 - סדר מעמדות")},          {7, W("CTRL+7 - תהילים לפי יום בשבוע")},
           {8, W("CTRL+8 - תהילים לפי יום בחודש")}};
 }
 

@@ -63,7 +63,7 @@ void ResetDayInfoRefresh();
 
 // What a "day_info_" command asks for.
 struct DayInfoCommand {
-  int studyKind = -1;   // a study text to open (0-4), nothing else then
+  int studyKind = -1;     // a study text to open (0-4), nothing else then
   bool openMenu = false;  // the study menu at the cursor
 };
 // Parses the command and, for the arrows and the reset, moves g_DayInfoOffset.
@@ -81,12 +81,11 @@ std::vector<DayInfoMenuItem> DayInfoStudyMenu(int dayOffset);
 struct DayInfoStudyTarget {
   BookInfo* book = nullptr;
   std::string heading;
-  bool fromDailyPage = false;  // opened as a daily text (navigation source and open kind 5)
+  bool fromDailyPage = false;    // opened as a daily text (navigation source and open kind 5)
   bool withoutPageHook = false;  // the page hook is off while the book opens
 };
 // cantillationFont: the cantillation font is set and installed; without it kind 3 becomes 4.
-DayInfoStudyTarget FindDayInfoStudy(int kind, int dayOffset, bool cantillationFont,
-                                    const DailyBookLookup& findBook);
+DayInfoStudyTarget FindDayInfoStudy(int kind, int dayOffset, bool cantillationFont, const DailyBookLookup& findBook);
 
 // The text before the last '\\' or '/', empty when there is none.
 std::string ParentFolder(std::string_view path);

@@ -145,20 +145,14 @@ void HebrewDate::GetDayEvents(std::string* out, std::string* haftara, bool witho
     const int previousMonth = m - 1;
     const bool after30 = engine->GetMonthLength(year_, previousMonth) == 30;
     const char* name = after30 ? "ב' דר''ח" : "ראש חודש";
-    if (m == 4)
-      text += "<small>" + W(name) + "</small>";
-    else
-      text += "*" + W(name);
+    if (m == 4) text += "<small>" + W(name) + "</small>";
+    else text += "*" + W(name);
   } else if (d == 30) {
-    if (m == 3)
-      add("<small>א' דר''ח</small>");
-    else
-      add("*א' דר''ח");
+    if (m == 3) add("<small>א' דר''ח</small>");
+    else add("*א' דר''ח");
   } else if (d == 29) {
-    if (m == 3)
-      add("<small>ער''ח</small>");
-    else
-      text += "*" + W(elul ? "ערה''ש" : "ער''ח");
+    if (m == 3) add("<small>ער''ח</small>");
+    else text += "*" + W(elul ? "ערה''ש" : "ער''ח");
   }
   // 10. Hanukkah.
   bool hanukkah = false;
@@ -206,7 +200,8 @@ void HebrewDate::GetDayEvents(std::string* out, std::string* haftara, bool witho
     };
     const std::int64_t nisan1 = dayNumber(1, 7);
     if (m == 1 && d >= 3 && d <= 9) sabbath("-שובה", "<small>שבת שובה</small>", true);
-    if (((!leap && m == 5) || (leap && m == 6)) && d >= 24 && d <= 30) sabbath("-שקלים", "<small>שבת שקלים</small>", true);
+    if (((!leap && m == 5) || (leap && m == 6)) && d >= 24 && d <= 30)
+      sabbath("-שקלים", "<small>שבת שקלים</small>", true);
     if (adar && d >= 8 && d <= 14) sabbath("-זכור", "<small>שבת זכור</small>", true);
     if (pm == 7 && d >= 8 && d <= 14) sabbath("-ש.הגדול", "<small>שבת הגדול</small>", true);
     if (adar || pm == 7) {
@@ -219,12 +214,9 @@ void HebrewDate::GetDayEvents(std::string* out, std::string* haftara, bool witho
       const int t = engine->GetWeekday(17, tammuz, year_) == 7 ? 18 : 17;
       std::int64_t n = today - engine->HebrewDayNumber(t, tammuz, year_);
       if (n < 0) n = 1000;
-      if (n < 7)
-        sabbath("-ש.דברי", "<small>שבת דברי</small>", true);
-      else if (n < 14)
-        sabbath("-ש.שמעו", "<small>שבת שמעו</small>", true);
-      else if (n < 21)
-        sabbath("-ש.חזון", "<small>שבת חזון</small>", false);
+      if (n < 7) sabbath("-ש.דברי", "<small>שבת דברי</small>", true);
+      else if (n < 14) sabbath("-ש.שמעו", "<small>שבת שמעו</small>", true);
+      else if (n < 21) sabbath("-ש.חזון", "<small>שבת חזון</small>", false);
     }
   }
   // 16. The Sabbath: new moon in small letters, the portion.
@@ -254,8 +246,7 @@ void HebrewDate::GetDayEvents(std::string* out, std::string* haftara, bool witho
   if (haftara && !text.empty()) {
     if (!portion.empty() && !special && !hanukkah && newMoonKind == 0)
       *haftara = g_HaftarotFile.GetHaftara(portion.c_str(), false, w, m, false);
-    else
-      *haftara = g_HaftarotFile.GetHaftara(text.c_str(), true, w, m, newMoonKind == 2);
+    else *haftara = g_HaftarotFile.GetHaftara(text.c_str(), true, w, m, newMoonKind == 2);
   }
   *out = std::move(text);
 }

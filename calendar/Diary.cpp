@@ -278,7 +278,9 @@ const std::vector<DiarySetting>& DiarySettings() {
       {.key = "AddNotes", .defaultText = "1", .on = &g_DiaryAddNotes, .box = &V::addNotes},
       {.key = "SuspendNewDay", .defaultText = "1", .on = &g_DiarySuspendNewDay, .box = &V::newDayAtFive},
       {.key = "GlobalLayoutMode", .defaultText = "1", .number = &g_DiaryLayoutMode, .choice = &V::layout},
-      {.key = "GlobalPrintPageBreakEveryXDays", .defaultText = "", .number = &g_DiaryPageBreakDays,
+      {.key = "GlobalPrintPageBreakEveryXDays",
+       .defaultText = "",
+       .number = &g_DiaryPageBreakDays,
        .text = &V::pageBreakDays},
       {.key = "MonthsDisplayed", .defaultText = "3", .number = &g_DiaryMonthsDisplayed},
   };

@@ -71,7 +71,7 @@ extern DiaryYearLayout g_DiaryYearLayout;
 
 // The diary settings as its settings dialog edits them.
 struct DiarySettingsValues {
-  std::string gradeSubjects;      // lines joined by CR LF
+  std::string gradeSubjects;  // lines joined by CR LF
   std::string tempGradeSubjects;
   std::string textSubjects;
   std::string tempTextSubjects;
@@ -94,9 +94,9 @@ struct DiarySetting {
   int* number = nullptr;
   bool* on = nullptr;
   List list = List::kNone;
-  std::string DiarySettingsValues::*text = nullptr;
-  bool DiarySettingsValues::*box = nullptr;
-  int DiarySettingsValues::*choice = nullptr;
+  std::string DiarySettingsValues::* text = nullptr;
+  bool DiarySettingsValues::* box = nullptr;
+  int DiarySettingsValues::* choice = nullptr;
 };
 // The diary's settings in the order the diary reads them.
 const std::vector<DiarySetting>& DiarySettings();

@@ -228,19 +228,23 @@ bool BuildDiaryCell(int day, int month, std::string* group, std::string* item, i
     const char* dir = "rtl";
     const char* style;
     if (notes && compact)
-      style = "cursor: pointer; text-align: justify; color:black; font-size:14px;  width:100%; margin-left:5px; "
-              "margin-right:5px; padding-right:10px; padding-left:10px; margin-top:4px; border-style:solid; "
-              "border-width:1px";
+      style =
+          "cursor: pointer; text-align: justify; color:black; font-size:14px;  width:100%; margin-left:5px; "
+          "margin-right:5px; padding-right:10px; padding-left:10px; margin-top:4px; border-style:solid; "
+          "border-width:1px";
     else if (notes)
-      style = "cursor: pointer; text-align: justify;color:black;  width:100%; margin-top:3px; margin-bottom:3px; "
-              "margin-left:0px; margin-right:0px; padding-right:5px; padding-left:5px; border-style:solid; "
-              "border-width:1px";
+      style =
+          "cursor: pointer; text-align: justify;color:black;  width:100%; margin-top:3px; margin-bottom:3px; "
+          "margin-left:0px; margin-right:0px; padding-right:5px; padding-left:5px; border-style:solid; "
+          "border-width:1px";
     else if (compact)
-      style = "cursor: pointer; width:75px; margin-left:11px; margin-right:55px; padding-right:5px; "
-              "padding-left:5px; border-style:solid; border-width:1px";
+      style =
+          "cursor: pointer; width:75px; margin-left:11px; margin-right:55px; padding-right:5px; "
+          "padding-left:5px; border-style:solid; border-width:1px";
     else
-      style = "cursor: pointer; width:175px; margin-left:11px; margin-right:55px; padding-right:9px; "
-              "padding-left:9px; border-style:solid; border-width:1px";
+      style =
+          "cursor: pointer; width:175px; margin-left:11px; margin-right:55px; padding-right:9px; "
+          "padding-left:9px; border-style:solid; border-width:1px";
     if (editable)
       h += "<a href='#mare_set_text_" + Num(cell) + "!'> <div dir='" + dir +
            "' width='100%' style=' background-color:RGB(216,255,255); border-color:RGB(150,205,205); " + style +
@@ -347,9 +351,10 @@ void WriteDiaryRowsCompact(std::string& page, bool editable, int day, int month,
         for (; column < 2; ++column) page += filler;
         page += "</tr>";
       }
-      page += "<tr><td style='padding-top:4px; padding-bottom:4px; padding-right:4px; margin-bottom:2px; "
-              "background-color:" +
-              header + ";' colspan='6'>";
+      page +=
+          "<tr><td style='padding-top:4px; padding-bottom:4px; padding-right:4px; margin-bottom:2px; "
+          "background-color:" +
+          header + ";' colspan='6'>";
       page += editable ? "<b style='color:RGB(138,176,176); font-size:16px;'><nobr>" + shown + "</nobr></b>"
                        : "<b style='color:RGB(160,160,160); font-size:16px;'><nobr>" + shown + "</nobr></b>";
       page += "</td></tr>";
@@ -415,13 +420,12 @@ void WriteDiaryDayBlock(std::string& page, const HebrewDate& day, bool isToday, 
     page += " <a href='#mare_today!'><span dir='ltr' title='" + W1255("ערוך את היום") + "' >" + W1255("היום") +
             "</span></a> &nbsp; ";
   page += "<a href='#mare_top!'>" + W1255("למעלה") + "</a> &nbsp; ";
-  if (!selected)
-    page += SelectLink(day.GetDay(), day.GetMonth(), day.GetYear()) + W1255("בחר") + "</a>";
-  else
-    page += "<span style='color:RGB(146,195,195);'>" + W1255("בחר") + "</span>";
+  if (!selected) page += SelectLink(day.GetDay(), day.GetMonth(), day.GetYear()) + W1255("בחר") + "</a>";
+  else page += "<span style='color:RGB(146,195,195);'>" + W1255("בחר") + "</span>";
   page += "</td></tr></tbody></table>";
   if (g_DiaryLayoutMode != 0)
-    page += selected ? "<hr style='height:1px; color:RGB(165,219,219);'>" : "<hr style='height:1px; color:RGB(196,214,241);'>";
+    page += selected ? "<hr style='height:1px; color:RGB(165,219,219);'>"
+                     : "<hr style='height:1px; color:RGB(196,214,241);'>";
   page += "</span>";
 
   const int d = day.GetDay(), m = day.GetMonth();
@@ -615,9 +619,10 @@ void WriteDiaryChartSection(std::string& page) {
   const int height = kDiaryChartRowHeight * largest + g_DiaryChartTitleBand + g_DiaryChartLabelBand;
   DibCanvas canvas;
   canvas.Create(kDiaryChartWidth, height, RGB(0, 0, 0));
-  page += "<center><div style='background-color:RGB(30,30,30); padding:0px; margin:0px; border-style:none; "
-          "font-size:20px;'><br>" +
-          W1255("ריכוז ממוצעים שבועיים") + " " + YearText(g_DiaryYear) + "<br><br>";
+  page +=
+      "<center><div style='background-color:RGB(30,30,30); padding:0px; margin:0px; border-style:none; "
+      "font-size:20px;'><br>" +
+      W1255("ריכוז ממוצעים שבועיים") + " " + YearText(g_DiaryYear) + "<br><br>";
   int y = 0, n = 0;
   for (int s : charted) {
     const std::string path = DiaryChartPath(g_DiaryYear, n);
@@ -699,16 +704,17 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
   // Banner and toolbar.
   std::string banner;
   banner += "<div align='center' style='width:600px; background-color:white;'>";
-  banner += "<div align='center' style='width:604px; background-color:RGB(0,64,128); border-style:solid; "
-            "border-width:2px; border-color:RGB(62,91,146);'>";
+  banner +=
+      "<div align='center' style='width:604px; background-color:RGB(0,64,128); border-style:solid; "
+      "border-width:2px; border-color:RGB(62,91,146);'>";
   banner += "<div align='center' style='font-family:arial; font-size:32px; color:RGB(217,238,255);'>";
-  banner += "<b>" + W1255("מארי דחושבנא - חשבון הנפש היומי") +
-            "<BR><small><span style='color:RGB(217,238,255);'>" + W1255("יומן לרישום ומעקב רוחני לפי נושאים") +
-            "</small></small></b></big></big></div>";
+  banner += "<b>" + W1255("מארי דחושבנא - חשבון הנפש היומי") + "<BR><small><span style='color:RGB(217,238,255);'>" +
+            W1255("יומן לרישום ומעקב רוחני לפי נושאים") + "</small></small></b></big></big></div>";
   banner += "<br><br>";
   banner += "<div style='padding:4px; background-color:RGB(62,91,146); color:white; font-size:14px;'>";
   const std::string sep = " &nbsp; ";
-  banner += "&nbsp;<a href='#mare_refresh!' style='text-decoration:none;  color:white;' >" + W1255("רענן") + "</a>" + sep;
+  banner +=
+      "&nbsp;<a href='#mare_refresh!' style='text-decoration:none;  color:white;' >" + W1255("רענן") + "</a>" + sep;
   if (currentYear) {
     std::string label;
     DiaryPeriodLabel(&label, g_DiaryMonthsDisplayed);
@@ -716,7 +722,9 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
   }
   banner += "<a href='#mare_select_year!' style='text-decoration:none;  color:white;' >" + YearText(g_DiaryYear) +
             "</a>" + sep;
-  const char* layoutName = g_DiaryLayoutMode == 2 ? "עיצוב-גבוה" : g_DiaryLayoutMode == 1 ? "עיצוב-בינוני" : "עיצוב-קומפקטי";
+  const char* layoutName = g_DiaryLayoutMode == 2   ? "עיצוב-גבוה"
+                           : g_DiaryLayoutMode == 1 ? "עיצוב-בינוני"
+                                                    : "עיצוב-קומפקטי";
   banner += "<a href='#mare_style_0_0_0!' style='text-decoration:none;  color:white;' >" + cp1255::W(layoutName) +
             "</a>" + sep;
   banner += "<a href='#mare_defs_0_0_0!' style='text-decoration:none;  color:white;' >" + W1255("הגדרות") + "</a>";
@@ -734,7 +742,8 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
     return s;
   };
   banner += "<a href='#mare_toggle_descending!' style='text-decoration:none;  color:white;' >" +
-            label(cp1255::W("&nbsp;&nbsp; %s סדר עולה  </span>"), frame(!g_DiaryDescending, W1255("הצג את הימים האחרונים למטה"))) +
+            label(cp1255::W("&nbsp;&nbsp; %s סדר עולה  </span>"),
+                  frame(!g_DiaryDescending, W1255("הצג את הימים האחרונים למטה"))) +
             "</a>";
   banner += "<a href='#mare_toggle_hide_empty_lines!' style='text-decoration:none;  color:white;' >" +
             label(cp1255::W("&nbsp;&nbsp;%s צמצם שורות  </span>"),
@@ -785,22 +794,26 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
         d.Format(&name, false, false, true, false);
         const std::string anchor = "month_" + Num(month);
         if (!stripOpen) {
-          strip += "<div style='margin-top:0px; padding-top:5px; padding-bottom:5px; width:604px; border-style:none; "
-                   "border-width:0px; border-color:gray; background-color:RGB(200,200,200);'> ";
+          strip +=
+              "<div style='margin-top:0px; padding-top:5px; padding-bottom:5px; width:604px; border-style:none; "
+              "border-width:0px; border-color:gray; background-color:RGB(200,200,200);'> ";
           if (currentYear) {
-            strip += "<a href='#mare_today!' style='color:black; font-size:13px; text-decoration:none;  '><span "
-                     "style='background-color:RGB(224,200,200); border-style:solid; border-width:1px; "
-                     "border-color:RGB(172,172,172);\t' title='" +
-                     W1255("ערוך את היום") + "'>&nbsp;" + W1255("היום") + "&nbsp;</span> </a> ";
+            strip +=
+                "<a href='#mare_today!' style='color:black; font-size:13px; text-decoration:none;  '><span "
+                "style='background-color:RGB(224,200,200); border-style:solid; border-width:1px; "
+                "border-color:RGB(172,172,172);\t' title='" +
+                W1255("ערוך את היום") + "'>&nbsp;" + W1255("היום") + "&nbsp;</span> </a> ";
             stripHasItem = true;
           }
           stripOpen = true;
         }
         if (stripHasItem) strip += " ";
         stripHasItem = true;
-        strip += "<a href='#" + anchor + "' style='color:black; font-size:13px; text-decoration:none;  '><span "
+        strip += "<a href='#" + anchor +
+                 "' style='color:black; font-size:13px; text-decoration:none;  '><span "
                  "style='background-color:RGB(192,192,192); border-style:solid; border-width:1px; "
-                 "border-color:RGB(155,155,155);'>&nbsp;" + name + "&nbsp;</span> </a> ";
+                 "border-color:RGB(155,155,155);'>&nbsp;" +
+                 name + "&nbsp;</span> </a> ";
         body += "<a name=\"" + anchor + "\"></a>";
         lastMonth = month;
       }
@@ -817,10 +830,11 @@ void BuildDiaryPage(std::string* out, BookInfo* book, int pane, int tab) {
     ++walked;
   }
   if (stripOpen) {
-    strip += " <a href='#reports' style='color:black; font-size:13px; text-decoration:none;  '><span "
-             "style='background-color:RGB(200,227,200); border-style:solid; border-width:1px; "
-             "border-color:RGB(172,172,172);\t'>&nbsp;" +
-             W1255("סיכומים") + "&nbsp;</span> </a> </div> ";
+    strip +=
+        " <a href='#reports' style='color:black; font-size:13px; text-decoration:none;  '><span "
+        "style='background-color:RGB(200,227,200); border-style:solid; border-width:1px; "
+        "border-color:RGB(172,172,172);\t'>&nbsp;" +
+        W1255("סיכומים") + "&nbsp;</span> </a> </div> ";
     report.Write(strip, 1);
   }
   body += "<a name=\"reports\"></a><br><br>";
@@ -938,9 +952,7 @@ bool ChooseDiaryYear() {
   return true;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool EditDiarySettings() {
   if (!g_Host) return false;

@@ -51,8 +51,8 @@ class DiaryHost {
   virtual void ActivateDiaryTab() {}
   // Shows the page file in the pane's tab (pane -1: the active pane; tab -1: its current tab)
   // as the book's page; entryPoint appends "#EntryPoint". Returns the path shown.
-  virtual std::string ShowDiaryPage(const std::string& path, const std::string& title, bool entryPoint,
-                                    BookInfo* book, int pane, int tab) = 0;
+  virtual std::string ShowDiaryPage(const std::string& path, const std::string& title, bool entryPoint, BookInfo* book,
+                                    int pane, int tab) = 0;
   // Renders the pane's current tab again, at its scroll position.
   virtual void RefreshDiaryTab(int pane) = 0;
   // Reloads the pane's current page at its top.

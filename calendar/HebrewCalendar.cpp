@@ -56,10 +56,10 @@ constexpr i64 MonthsBeforeYear(i64 year) {
 
 // The molad of Tishri, with hours counted from 18:00 of the evening before its day.
 struct TishriMolad {
-  i64 day = 0;     // day number (weekday = day mod 7, 1 = Sunday, 0 = Sabbath)
-  int hours = 0;   // 0-23 from 18:00
-  int parts = 0;   // 0-1079
-  int weekday = 0; // 0-6
+  i64 day = 0;      // day number (weekday = day mod 7, 1 = Sunday, 0 = Sabbath)
+  int hours = 0;    // 0-23 from 18:00
+  int parts = 0;    // 0-1079
+  int weekday = 0;  // 0-6
 };
 
 constexpr TishriMolad MoladOfMonthsElapsed(i64 elapsed) {
@@ -76,9 +76,10 @@ constexpr TishriMolad MoladOfMonthsElapsed(i64 elapsed) {
 // Days by which 1 Tishri follows the day of its molad (0, 1 or 2).
 constexpr int Postponement(const TishriMolad& m, bool leap, bool previousLeap) {
   auto adu = [](int w) { return w == 1 || w == 4 || w == 6; };
-  bool postpone = adu(m.weekday) || m.hours >= 18 ||
-                  (!leap && m.weekday == 3 && ((m.hours == 9 && m.parts >= 204) || (m.hours >= 10 && m.hours <= 17))) ||
-                  (previousLeap && m.weekday == 2 && ((m.hours == 15 && m.parts >= 589) || (m.hours >= 16 && m.hours <= 17)));
+  bool postpone =
+      adu(m.weekday) || m.hours >= 18 ||
+      (!leap && m.weekday == 3 && ((m.hours == 9 && m.parts >= 204) || (m.hours >= 10 && m.hours <= 17))) ||
+      (previousLeap && m.weekday == 2 && ((m.hours == 15 && m.parts >= 589) || (m.hours >= 16 && m.hours <= 17)));
   if (!postpone) return 0;
   return adu((m.weekday + 1) % 7) ? 2 : 1;
 }
@@ -496,7 +497,7 @@ bool HebrewCalendar::SetCalendarSettings(const std::string& locationName, int su
   g_HaftarotFile.Read(haftarotPath.c_str(), haftaraCommunity);
   // The memorial days lie beside the haftarot in the calendar's data folder.
   LoadMemorialDaysOnce(haftarotPath.empty() ? std::string()
-                                             : plat::JoinPath(plat::FolderOf(haftarotPath), kMemorialDaysFileName));
+                                            : plat::JoinPath(plat::FolderOf(haftarotPath), kMemorialDaysFileName));
   BuildSunInfo(g_CalendarLocationName.c_str());
   g_MoladDayTable.year = 0;
   summerComputed_ = false;

@@ -40,9 +40,9 @@ struct ConversionPair {
 // The location: a name of the zmanim table, a name of the built-in sun table, empty for a
 // location given by coordinates, or "* " for the default location.
 extern std::string g_CalendarLocationName;
-extern double g_CalendarLatitude;    // degrees north
-extern double g_CalendarLongitude;   // degrees, west positive (east longitudes are negative)
-extern int g_CalendarTimeZone;       // hours west of Greenwich (-2 is UTC+2)
+extern double g_CalendarLatitude;   // degrees north
+extern double g_CalendarLongitude;  // degrees, west positive (east longitudes are negative)
+extern int g_CalendarTimeZone;      // hours west of Greenwich (-2 is UTC+2)
 
 // Summer time: never, always, by the rule of Israel in force since 2013 (from the Friday
 // before the last Sunday of March to the last Sunday of October), or by the rule of
@@ -134,8 +134,8 @@ class HebrewCalendar {
   // False for an invalid Gregorian date.
   bool GregorianToHebrew(int* day, int* month, int* year, bool remember) {
     // A day of the month and the year converted last takes a few additions.
-    if (hasGregorianMonth_ && *month == gregorianMonth_ && *year == gregorianYear_ && gregorianInRange_ &&
-        *day >= 1 && *day <= gregorianMonthLength_ && hasYear_) {
+    if (hasGregorianMonth_ && *month == gregorianMonth_ && *year == gregorianYear_ && gregorianInRange_ && *day >= 1 &&
+        *day <= gregorianMonthLength_ && hasYear_) {
       const std::int64_t number = gregorianMonthStart_ + (*day - 1);
       const std::int64_t offset = number - startDay_;
       if (offset >= 0 && offset < monthTable_[kYearLengthSlot]) {
@@ -192,10 +192,9 @@ class HebrewCalendar {
   // Stores every value into its program-wide setting, reads the haftarot file of the
   // community (and the memorial days beside it), builds the sun table of the location and
   // forgets the molad table. Always true.
-  bool SetCalendarSettings(const std::string& locationName, int summerTimeMode, double latitude,
-                           double longitude, int timeZone, ZmanimSource* zmanimTable,
-                           int candleLightingMinutes, bool timeFormat24, int motsashMode,
-                           int haftaraCommunity, int tooltipMode, const std::string& haftarotPath,
+  bool SetCalendarSettings(const std::string& locationName, int summerTimeMode, double latitude, double longitude,
+                           int timeZone, ZmanimSource* zmanimTable, int candleLightingMinutes, bool timeFormat24,
+                           int motsashMode, int haftaraCommunity, int tooltipMode, const std::string& haftarotPath,
                            int visibleSunriseFlags);
   // The settings hand-over under the name the calendar settings use; the same arguments.
   bool ApplyOptions(const std::string& locationName, int summerTimeMode, double latitude, double longitude,
@@ -236,8 +235,8 @@ class HebrewCalendar {
   // One month grid (a Hebrew month of the engine's numbering with hebrewMonth, else a Gregorian
   // month) written to out; selected is the Hebrew date to mark (day 0: none). columns lists
   // what each day cell shows under its line: zmanim columns 1-18 and study codes 28-31.
-  bool WriteMonthPage(std::FILE* out, int year, int month, bool writeHead, const DateRecord& selected,
-                      bool hebrewMonth, const std::string& locationTitle, int columnCount, const int* columns);
+  bool WriteMonthPage(std::FILE* out, int year, int month, bool writeHead, const DateRecord& selected, bool hebrewMonth,
+                      const std::string& locationTitle, int columnCount, const int* columns);
   // The week sheet of the seven days from firstDay (a Sunday). False when firstDay is not valid
   // (nothing is written) or when the self-check fails after the sheet.
   bool WriteWeekPage(std::FILE* out, const HebrewDate& firstDay, bool writeHead, const DateRecord& selected,
@@ -302,8 +301,8 @@ class HebrewCalendar {
   bool hasYear_ = false;
   int year_ = 0;
   bool leap_ = false;
-  std::int64_t startDay_ = 0;  // day number of 1 Tishri
-  int monthStart_[15] = {};    // days before month m of the year (m = 1..14)
+  std::int64_t startDay_ = 0;           // day number of 1 Tishri
+  int monthStart_[15] = {};             // days before month m of the year (m = 1..14)
   unsigned char monthOfDay_[386] = {};  // the month of each day of the year (0-based)
   std::int64_t monthsElapsed_ = 0;
   // The molad of Tishri: clock hour, minute, second, weekday and parts.

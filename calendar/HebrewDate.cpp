@@ -19,8 +19,7 @@ namespace {
 void ExpandTractateNames(std::string* text, bool mishnaNames) {
   static const char* const kTalmud[][2] = {
       {"ע''ז", "עבודה זרה"}, {"ב''ק", "בבא קמא"}, {"ב''מ", "בבא מציעא"}, {"ב''ב", "בבא בתרא"}};
-  static const char* const kMishna[][2] = {
-      {"ר''ה", "ראש השנה"}, {"מעשר.ש", "מעשר שני"}, {"מועד.ק", "מועד קטן"}};
+  static const char* const kMishna[][2] = {{"ר''ה", "ראש השנה"}, {"מעשר.ש", "מעשר שני"}, {"מועד.ק", "מועד קטן"}};
   for (const auto& pair : kTalmud) ReplaceAll(*text, cp1255::W(pair[0]), cp1255::W(pair[1]));
   if (mishnaNames)
     for (const auto& pair : kMishna) ReplaceAll(*text, cp1255::W(pair[0]), cp1255::W(pair[1]));
@@ -119,10 +118,8 @@ int HebrewDate::Compare(const HebrewDate& other) const {
 }
 
 void HebrewDate::AddDays(int n) {
-  if (n > 0)
-    engine_->StepHebrewForward(&day_, &month_, &year_, n);
-  else if (n < 0)
-    engine_->StepHebrewBack(&day_, &month_, &year_, n == INT_MIN ? INT_MAX : -n);
+  if (n > 0) engine_->StepHebrewForward(&day_, &month_, &year_, n);
+  else if (n < 0) engine_->StepHebrewBack(&day_, &month_, &year_, n == INT_MIN ? INT_MAX : -n);
 }
 
 HebrewDate& HebrewDate::NextDay() {
@@ -247,10 +244,8 @@ void HebrewDate::FormatWithOmer(std::string* out, bool weekday) const {
 
 void HebrewDate::FormatTime(std::string* out, bool seconds) const {
   char buf[48];
-  if (seconds)
-    std::snprintf(buf, sizeof buf, "%d:%02d:%02d", hour_, minute_, second_);
-  else
-    std::snprintf(buf, sizeof buf, "%d:%02d", hour_, minute_);
+  if (seconds) std::snprintf(buf, sizeof buf, "%d:%02d:%02d", hour_, minute_, second_);
+  else std::snprintf(buf, sizeof buf, "%d:%02d", hour_, minute_);
   *out = buf;
 }
 
@@ -336,12 +331,9 @@ void HebrewDate::GetOmerText(std::string* out, bool asHtml) const {
   int month = month_;
   if (engine_->IsLeapYear(year_) && month >= 7) --month;
   int n = 0;
-  if (month == 7 && day_ >= 16)
-    n = day_ - 15;
-  else if (month == 8)
-    n = day_ + 15;
-  else if (month == 9 && day_ <= 5)
-    n = day_ + 44;
+  if (month == 7 && day_ >= 16) n = day_ - 15;
+  else if (month == 8) n = day_ + 15;
+  else if (month == 9 && day_ <= 5) n = day_ + 44;
   if (n < 1 || n > 49) return;
   std::string numeral;
   HebrewCalendar::FormatDayOfMonth(&numeral, n);

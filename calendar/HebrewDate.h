@@ -136,7 +136,7 @@ class HebrewDate {
   // The day of the omer count as a day numeral (empty on other days); asHtml wraps it in a
   // small box with "לעומר".
   void GetOmerText(std::string* out, bool asHtml) const;
-  void GetParashaText(std::string* out) const;   // on a Sabbath the portion, else empty
+  void GetParashaText(std::string* out) const;  // on a Sabbath the portion, else empty
   void GetMemorialText(std::string* out) const;
   // The daily study texts; with expand the abbreviated tractate names are written out.
   void GetDafYomiText(std::string* out, bool expand, int* bookId) const;

@@ -6,14 +6,12 @@
 #include <wx/xrc/xmlres.h>
 
 #include "calendar/Diary.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kCalendarDialogsXrc;
 
-bool LoadCalendarDialogResources() {
-  return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-diary-dialogs.xrc");
-}
+bool LoadCalendarDialogResources() { return plat::LoadEmbeddedXrc(kCalendarDialogsXrc, "di7-diary-dialogs.xrc"); }
 
 namespace {
 

@@ -77,8 +77,8 @@ class QuizHost {
   virtual void ShowAllAnswersNext() {}
   // Shows the page in the pane and tab (pane -1: a tab already showing the title, else the
   // active pane) with "#EntryPoint", under title, as the book's page.
-  virtual void ShowQuizPage(const std::string& /*path*/, const std::string& /*title*/, BookInfo* /*book*/,
-                            int /*pane*/, int /*tab*/) {}
+  virtual void ShowQuizPage(const std::string& /*path*/, const std::string& /*title*/, BookInfo* /*book*/, int /*pane*/,
+                            int /*tab*/) {}
   // Asks for a text; false on cancel.
   virtual bool AskText(const std::string& /*prompt*/, std::string& /*text*/) { return false; }
   virtual std::string PageFontFamily() { return {}; }

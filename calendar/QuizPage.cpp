@@ -53,9 +53,8 @@ const std::string& PageFailedText() { return W1255("\nהתכנית נכשלה ב
 
 std::string QuizSkipLink(int n, const std::string& text, const std::string& title, COLORREF colour) {
   if (colour == kNoColour)
-    return StringPrintf(
-        "<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; ' >%s</a>",
-        title.c_str(), n, text.c_str());
+    return StringPrintf("<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; ' >%s</a>",
+                        title.c_str(), n, text.c_str());
   return StringPrintf(
       "<a title=\"%s\" href=\"#trivia_skip=%d!\"  style='text-decoration:none; "
       "color:RGB(%d,%d,%d);' >%s</a>",
@@ -64,9 +63,8 @@ std::string QuizSkipLink(int n, const std::string& text, const std::string& titl
 
 std::string QuizGotoLink(int n, const std::string& text, const std::string& title, COLORREF colour) {
   if (colour == kNoColour)
-    return StringPrintf(
-        "<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; ' title=\"%s\">%s</a>", n,
-        title.c_str(), text.c_str());
+    return StringPrintf("<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; ' title=\"%s\">%s</a>", n,
+                        title.c_str(), text.c_str());
   return StringPrintf(
       "<a href=\"#trivia_goto=%d!\"  style='text-decoration:none; color:RGB(%d,%d,%d);' "
       "title=\"%s\">%s</a>",
@@ -79,27 +77,24 @@ std::string QuizCheckboxLink(const std::string& key, int picture, bool checked, 
       "<a href=\"#trivia_checkbox=%s,%d!\"  title=\"%s\", style='text-decoration:none;'> <img "
       "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
       "title='%s'>&nbsp%s&nbsp</a>",
-      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked",
-      title.c_str(), text.c_str());
+      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked", title.c_str(),
+      text.c_str());
 }
 
 std::string QuizUserLink(const char* format, int n, const std::string& title) {
   const std::string text = StringPrintf(format, n + 1);
-  return StringPrintf(
-      "<a href=\"#trivia_user=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
-      title.c_str(), text.c_str());
+  return StringPrintf("<a href=\"#trivia_user=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n, title.c_str(),
+                      text.c_str());
 }
 
 std::string QuizVoiceLink(int n, const std::string& text, const std::string& title) {
-  return StringPrintf(
-      "<a href=\"#trivia_voice=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
-      title.c_str(), text.c_str());
+  return StringPrintf("<a href=\"#trivia_voice=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
+                      title.c_str(), text.c_str());
 }
 
 std::string QuizOnWrongLink(int n, const std::string& text, const std::string& title) {
-  return StringPrintf(
-      "<a href=\"#trivia_onwrong=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
-      title.c_str(), text.c_str());
+  return StringPrintf("<a href=\"#trivia_onwrong=%d!\" style='text-decoration:none;'  title='%s'>%s</a>", n,
+                      title.c_str(), text.c_str());
 }
 
 std::string QuizSoundPath(const std::string& word, int n) {
@@ -173,16 +168,16 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
        "padding:0px;'>";
   p += "<div style='color:white; margin-bottom:0; border-width:0px; border-style:solid; border-color:RGB(0,0,50); "
        "background-color:RGB(0,72,111);  padding:2px; margin:0;'>";
-  p += showDefs ? "&nbsp<a style='line-height:10px; color:RGB(157,185,206); font-size:12px;' href='#trivia_hide_defs!'>" +
-                      W1255("הסתר הגדרות") + "</a>"
-                : "&nbsp<a style='line-height:10px; color:RGB(157,185,206); font-size:12px;' href='#trivia_show_defs!'>" +
-                      W1255("הגדרות") + "</a>";
+  p += showDefs
+           ? "&nbsp<a style='line-height:10px; color:RGB(157,185,206); font-size:12px;' href='#trivia_hide_defs!'>" +
+                 W1255("הסתר הגדרות") + "</a>"
+           : "&nbsp<a style='line-height:10px; color:RGB(157,185,206); font-size:12px;' href='#trivia_show_defs!'>" +
+                 W1255("הגדרות") + "</a>";
   p += "<center style='line-height:10px;'><b style='line-height:25px; font-size:30px;'>";
   p += book->title + "</b>";
   if (!intro.empty())
     p += "<span style='color:RGB(100,150,200); font-size:17px; line-height:22px;'><br>" + intro + "</span>";
-  else
-    p += "<p style=''>";
+  else p += "<p style=''>";
   p += "</center>";
   p += "</div></b></center>";
 
@@ -236,16 +231,15 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
          " </BIG></b>&nbsp&nbsp";
   else
     p += "<center style='color:RGB(152,207,255);'><b>" + W1255("שאלה") +
-         StringPrintf(" <big style='color:white;'>%d</big> ", index + 1) + "<small>&nbsp(" +
-         W1255("מתוך") + StringPrintf(" %d)</small> </b>&nbsp&nbsp", count);
+         StringPrintf(" <big style='color:white;'>%d</big> ", index + 1) + "<small>&nbsp(" + W1255("מתוך") +
+         StringPrintf(" %d)</small> </b>&nbsp&nbsp", count);
   if (showTsiun) {
     const int answered = Get(config, "AnsweredCnt"), right = Get(config, "RightCnt");
-    if (answered == 0)
-      p += W1255("- עדיין אין ציון");
+    if (answered == 0) p += W1255("- עדיין אין ציון");
     else
       p += W1255(" - ציון") +
-           StringPrintf(" <big style='color:white;'><b>%d%%</b></big>  <small>&nbsp(%d ",
-                        right * 100 / answered, right) +
+           StringPrintf(" <big style='color:white;'><b>%d%%</b></big>  <small>&nbsp(%d ", right * 100 / answered,
+                        right) +
            W1255("מתוך") + StringPrintf(" %d)</small> ", answered);
     p += "&nbsp&nbsp<a style='color:RGB(152,207,255);' href='#trivia_reset!'><small><small>" + W1255("אפס") +
          "</small></small></a>";
@@ -272,7 +266,8 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
          "style='background-color:white;'></td>\t  <td width=20px style='background-color:white;'></td>    <td        "
          "    style='background-color:white; font-size:100px;'>  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  "
          "&nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp &nbsp  "
-         "&nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp\t  </td>    <td width=32px style='background-color:white;'></td></tr>";
+         "&nbsp  &nbsp  &nbsp  &nbsp  &nbsp  &nbsp\t  </td>    <td width=32px "
+         "style='background-color:white;'></td></tr>";
     p += "<tr height=80><td width=10 style='background-color:white;'>   &nbsp </td>  <td width=32 "
          "style='background-color:white;'>   &nbsp </td>  ";
     p += "<td  colspan=2 style='background-color:RGB(231,241,250); padding-left:14px; padding-right:14; padding-top:8; "
@@ -292,16 +287,16 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
         p += "<img src='../pics/right2.bmp' style='text-align: left; vert-align:middle; border-style:none;'>";
       p += "</a>";
       p += "</td>\n";
-      p += std::string("<td cellpadding=8 valign='top' width=20px; style='padding:10px; background-color:RGB(231,241,250); "
-                       "valign:top; vert-align:top; ") +
+      p += std::string(
+               "<td cellpadding=8 valign='top' width=20px; style='padding:10px; background-color:RGB(231,241,250); "
+               "valign:top; vert-align:top; ") +
            (i == q.answerCount - 1
                 ? "background-image: url(../pics/grad1.bmp); background-position: right bottom; background-repeat: "
                   "no-repeat;"
                 : "background-image: url(../pics/grad2.bmp); background-position: right top; background-repeat: "
                   "no-repeat;") +
            "'>\n";
-      p += StringPrintf("<big style='color:RGB(65,121,164); font-size:32px;'><b>%2d</b></big>",
-                        i + 1);
+      p += StringPrintf("<big style='color:RGB(65,121,164); font-size:32px;'><b>%2d</b></big>", i + 1);
       p += "</td>\n";
       p += "<td style='padding:10px; background-color:RGB(231,241,250); text-align:middle; font-size:20px; "
            "background-image: url(../pics/grad2.bmp); '>\n";
@@ -309,8 +304,8 @@ bool WriteQuizPage(ConfigFile& config, BookInfo* book, int pane, int tab) {
                  : "<a href='#trivia_bad_answer!'style='text-decoration:none;'>";
       p += "<u style='color:RGB(71,120,176);'>" + a.text + "</u></a>\n";
       if ((showAnswers || showRight) && !a.note.empty())
-        p += "<br><br style='line-height:6px;'><small><small style='color:RGB(0,120,176);'>" + W1255("הערה: ") + a.note +
-             "</small></small>\n";
+        p += "<br><br style='line-height:6px;'><small><small style='color:RGB(0,120,176);'>" + W1255("הערה: ") +
+             a.note + "</small></small>\n";
       p += "</td>\n";
       p += "<td width=32 >\t&nbsp \t</td>";
       p += "</tr>\n";

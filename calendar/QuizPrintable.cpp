@@ -23,8 +23,8 @@ char Letter(int position) { return static_cast<char>(0xE0 + position); }
 const char* SizeSection(int columns) { return columns == 1 ? "PageNumberOuestsions1" : "PageNumberOuestsions2"; }
 
 int PageSize(ConfigFile& config, int columns, int slot) {
-  return std::clamp(config.GetInt(SizeSection(columns), StringPrintf("Page%d", slot), "4"),
-                    kQuizMinPageSize, kQuizMaxPageSize);
+  return std::clamp(config.GetInt(SizeSection(columns), StringPrintf("Page%d", slot), "4"), kQuizMinPageSize,
+                    kQuizMaxPageSize);
 }
 
 bool Chosen(ConfigFile& config, int n) {
@@ -41,19 +41,15 @@ bool g_Printing = false;
 std::string SizeLinks(int columns, int page) {
   const int k = columns * (page - 1);
   std::string s = "<small>";
-  s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>",
-                    columns, k) +
+  s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>", columns, k) +
        W1255("פחות") + "</a> &nbsp";
-  s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>",
-                    columns, k) +
+  s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>", columns, k) +
        W1255("יותר") + "</a> &nbsp";
   if (columns == 2) {
     s += "&nbsp&nbsp";
-    s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>",
-                      columns, k + 1) +
+    s += StringPrintf("<a href='#trivia_printable_size=%d,-1,%d!' style='text-decoration:none;'>", columns, k + 1) +
          W1255("פחות") + "</a>&nbsp";
-    s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>",
-                      columns, k + 1) +
+    s += StringPrintf("<a href='#trivia_printable_size=%d,1,%d!' style='text-decoration:none;'>", columns, k + 1) +
          W1255("יותר") + "</a>&nbsp";
   }
   s += "</small>";
@@ -70,8 +66,8 @@ std::string QuizPrintableCheckboxLink(const std::string& key, int picture, bool 
       "<img "
       "src='..\\pics\\checkbox%d_%s.bmp'  align='top' style='border-style:none; padding:0; ' "
       "title='%s'>&nbsp%s&nbsp</a>",
-      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked",
-      title.c_str(), text.c_str());
+      key.c_str(), checked ? 0 : 1, title.c_str(), picture, checked ? "checked" : "unchecked", title.c_str(),
+      text.c_str());
 }
 
 std::string FormatPrintablePageFrame(int part, int page, int columns, bool sizeLinks) {
@@ -93,13 +89,13 @@ std::string FormatPrintablePageFrame(int part, int page, int columns, bool sizeL
           "</big></b></center></td><td width=64 style='text-align:left;'><span "
           "style='font-size:18px;'>" +
           W1255("דף") +
-          StringPrintf(
-              "  %d</span></td></tr></tbody></table><hr style='height:1px; color:gray;'><br><br>",
-              page);
+          StringPrintf("  %d</span></td></tr></tbody></table><hr style='height:1px; color:gray;'><br><br>", page);
       if (columns == 2)
-        out += "<center><div width:630px; style='width:630px; padding:0px;\tpadding-right:0px; background-repeat:no-repeat; "
-               "background-image: url(" +
-               background + ");'>";
+        out +=
+            "<center><div width:630px; style='width:630px; padding:0px;\tpadding-right:0px; "
+            "background-repeat:no-repeat; "
+            "background-image: url(" +
+            background + ");'>";
       if (page >= 2) out = kPageBreak + out;
       return out;
     }
@@ -120,11 +116,12 @@ std::string FormatPrintablePageFrame(int part, int page, int columns, bool sizeL
 void WriteQuizAnswerSheet(std::string& page, int count, const std::vector<int>* key) {
   std::string head = g_QuizPrintTitle.substr(0, g_QuizPrintTitle.find(','));
   if (head.size() > 255) head.resize(255);
-  page += "<br><hr><center><span style='font-size:30px;'>" + (key ? W1255("דף בדיקה") : W1255("תשובות")) + " - " + head +
-          "</span></center><br><hr><br><br>";
+  page += "<br><hr><center><span style='font-size:30px;'>" + (key ? W1255("דף בדיקה") : W1255("תשובות")) + " - " +
+          head + "</span></center><br><hr><br><br>";
   page += "<center>";
-  page += "<table style='border-style:solid; border-color:black; border-width:0px; '><tbody style='border-style:solid; "
-          "border-color:black; border-width:1px;'>";
+  page +=
+      "<table style='border-style:solid; border-color:black; border-width:0px; '><tbody style='border-style:solid; "
+      "border-color:black; border-width:1px;'>";
   const int rows = std::min(count, 25);
   const int columns = (count + 24) / 25;
   const std::string cell =
@@ -219,8 +216,8 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
       const std::string layouts[] = {W1255("עמודה אחת"), W1255("שתי עמודות")};
       for (int c = 1; c <= 2; ++c) {
         const std::string text = c == columns ? "<b><big>" + layouts[c - 1] + "</big></b>" : layouts[c - 1];
-        p += StringPrintf("&nbsp&nbsp<small><small><a href='#trivia_printable_cols=%d!' >", c) +
-             text + "</a></small></small>&nbsp&nbsp";
+        p += StringPrintf("&nbsp&nbsp<small><small><a href='#trivia_printable_cols=%d!' >", c) + text +
+             "</a></small></small>&nbsp&nbsp";
       }
     } else {
       p += "<br>";
@@ -254,7 +251,8 @@ bool WritePrintableQuizPage(ConfigFile& config, BookInfo* book, int pane, int ta
       key.push_back(-1);
       for (int i = 0; i < q.answerCount; ++i) {
         if (order[i] == 0) key.back() = i;
-        p += std::string("<tr><td width=32> </td><td width=18 valign='top' style='font-size:20px; line-height:16px;'><b>") +
+        p += std::string(
+                 "<tr><td width=32> </td><td width=18 valign='top' style='font-size:20px; line-height:16px;'><b>") +
              Letter(i) + ".</b></td><td> " + q.answers[order[i]].text + "</td></tr>";
       }
       p += "</tbody></table>";
@@ -309,8 +307,7 @@ bool ExecutePrintableQuizCommand(ConfigFile& config, BookInfo* /*book*/, const s
     if (std::sscanf(rest.c_str(), "%d,%d,%d%c", &a, &b, &c, &tail) == 3 && c >= 0) {
       const char* section = a == 1 ? "PageNumberOuestsions1" : "PageNumberOuestsions2";
       const std::string k = StringPrintf("Page%d", c);
-      config.SetInt(section, k,
-                    std::clamp(config.GetInt(section, k, "4") + b, kQuizMinPageSize, kQuizMaxPageSize));
+      config.SetInt(section, k, std::clamp(config.GetInt(section, k, "4") + b, kQuizMinPageSize, kQuizMaxPageSize));
       SaveQuizConfig();
     }
   } else if (command.find("trivia_printable_hide") != std::string::npos) {

@@ -107,7 +107,8 @@ const StatisticsDayRecord* StatisticsYear::Record(int month, int day) const {
 std::string StatisticsYear::ToBytes() const {
   std::string b(kStatisticsYearFileSize, '\0');
   char header[128];
-  const int n = std::snprintf(header, sizeof header, "Zidizav browsing statistics information for %d\r\n\x1B\x1A", year);
+  const int n =
+      std::snprintf(header, sizeof header, "Zidizav browsing statistics information for %d\r\n\x1B\x1A", year);
   std::memcpy(&b[0], header, static_cast<std::size_t>(n));
   PutU32(b, 1024, checkWord);
   PutI32(b, 1028, year);
@@ -233,7 +234,8 @@ void MinuteElapsed(bool closeNow) {
   const std::int64_t now = static_cast<std::int64_t>(plat::WallTime()) + std::int64_t{g_DebugDayOffset} * 86400;
   if (now == g_StatisticsLastTickTime && !closeNow) return;
   if (now < g_StatisticsLastTickTime) g_StatisticsLastTickTime = now - 1;
-  if (now - g_StatisticsLastTickTime > kStatisticsMaxPauseSeconds) g_StatisticsLastTickTime = now - kStatisticsMaxPauseSeconds;
+  if (now - g_StatisticsLastTickTime > kStatisticsMaxPauseSeconds)
+    g_StatisticsLastTickTime = now - kStatisticsMaxPauseSeconds;
   const int elapsed = static_cast<int>(now - g_StatisticsLastTickTime);
   g_StatisticsLastTickTime = now;
 
@@ -366,10 +368,12 @@ void SaveCurrentDayToYearFile() {
     return;
   }
   StatisticsYear& y = *g_StatisticsLoadedYear;
-  if (g_StatisticsSortBuffer.size() != kStatisticsMaxBookId + 1) g_StatisticsSortBuffer.resize(kStatisticsMaxBookId + 1);
+  if (g_StatisticsSortBuffer.size() != kStatisticsMaxBookId + 1)
+    g_StatisticsSortBuffer.resize(kStatisticsMaxBookId + 1);
   int n = 0;
   for (int id = kStatisticsFirstStoredId; id <= kStatisticsMaxBookId; ++id)
-    if (cur.seconds[id] != 0) g_StatisticsSortBuffer[n++] = StatisticsEntry{static_cast<std::uint16_t>(id), cur.seconds[id]};
+    if (cur.seconds[id] != 0)
+      g_StatisticsSortBuffer[n++] = StatisticsEntry{static_cast<std::uint16_t>(id), cur.seconds[id]};
   std::sort(g_StatisticsSortBuffer.begin(), g_StatisticsSortBuffer.begin() + n, CompareEntriesBySecondsDescending);
 
   if (StatisticsDayRecord* r = y.Record(cur.month, cur.day)) {

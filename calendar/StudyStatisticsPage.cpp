@@ -118,7 +118,8 @@ void AddBookTimeToCategories(const BookInfo* book, int seconds) {
   if (underscore == std::string::npos) return;
   // The segment ends at the next folder separator of either kind.
   const std::size_t end = path.find_first_of("\\/", underscore + 1);
-  const std::string segment = path.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
+  const std::string segment =
+      path.substr(underscore + 1, end == std::string::npos ? std::string::npos : end - underscore - 1);
   const bool legalCode = path.find(W1255("משנה תורה")) != std::string::npos;
   if (g_StatisticsCategoryCount > 0) g_StatisticsCategories[0].seconds += seconds;
   for (int i = 1; i < g_StatisticsCategoryCount; ++i) {
@@ -140,8 +141,7 @@ void FormatStudyTimeBar(std::string& out, int seconds, int reference, const std:
                         bool padded) {
   std::string time;
   if (g_StatisticsShowSeconds) {
-    time = StringPrintf(padded ? "%02d:%02d:%02d" : "%2d:%02d:%02d", seconds / 3600,
-                        (seconds / 60) % 60, seconds % 60);
+    time = StringPrintf(padded ? "%02d:%02d:%02d" : "%2d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
   } else {
     const int m = (seconds + 30) / 60;
     time = StringPrintf(padded ? "%02d:%02d" : "%2d:%02d", m / 60, m % 60);
@@ -176,13 +176,11 @@ void FormatStudyTimeBar(std::string& out, int seconds, int reference, const std:
     separator = "<span style='color:RGB(255,255,255); background-color:RGB(255,255,255);'>|</span>";
   }
   out = time + "&nbsp " +
-        StringPrintf(
-            "<small><span style='line-height:25px; background-color:%s; color:%s;'>%s</span>",
-            barColour.c_str(), barColour.c_str(), Dots(filled).c_str()) +
+        StringPrintf("<small><span style='line-height:25px; background-color:%s; color:%s;'>%s</span>",
+                     barColour.c_str(), barColour.c_str(), Dots(filled).c_str()) +
         separator +
-        StringPrintf(
-            "<span style='line-height:25px; background-color:%s; color:%s;'>%s</span></small>",
-            "#bbbbbb", "#bbbbbb", Dots(empty).c_str());
+        StringPrintf("<span style='line-height:25px; background-color:%s; color:%s;'>%s</span></small>", "#bbbbbb",
+                     "#bbbbbb", Dots(empty).c_str());
   if (g_StatisticsShowPercents) out += badge(static_cast<int>(percent));
 }
 
@@ -202,12 +200,12 @@ void BuildStatisticsPeriodBar(std::string& out) {
   const std::string range = "<b>" + from + "</b>  --> <b>" + to + "</b>";
   std::string links;
   if (period != kStatisticsPeriodAll)
-    links = "&nbsp  <span style='color:white'><a href='#statistics_reset!' style='color:RGB(255,150,150); "
-            "text-decoration:none;'><small><b>X</b></small></a> &nbsp <a href='#statistics_prev!' style='color:white; "
-            "'><small>" +
-            W1255("קדימה") +
-            "</small></a> &nbsp <a href='#statistics_next!' style='color:white; '><small>" + W1255("אחורה") +
-            "</small></a>  </span>";
+    links =
+        "&nbsp  <span style='color:white'><a href='#statistics_reset!' style='color:RGB(255,150,150); "
+        "text-decoration:none;'><small><b>X</b></small></a> &nbsp <a href='#statistics_prev!' style='color:white; "
+        "'><small>" +
+        W1255("קדימה") + "</small></a> &nbsp <a href='#statistics_next!' style='color:white; '><small>" +
+        W1255("אחורה") + "</small></a>  </span>";
   std::string name;
   switch (period) {
     case 1: name = W1255("יום"); break;
@@ -220,12 +218,13 @@ void BuildStatisticsPeriodBar(std::string& out) {
     case kStatisticsPeriodAll: name = W1255("הכל"); break;
     default: name = W1255("תקופה"); break;
   }
-  out = "<br><div height=20 style='height:20px; background-color:RGB(101,129,190); color:white;'><center><table "
-        "width=100%> <tbody> <tr><td width=5px> &nbsp; </td><td style='color:white; font-size:16px;'> " +
-        range + " </td> <td width=200 style='text-align:left; color:white;'> " + links + " &nbsp<b>(" +
-        std::to_string(g_StatisticsPeriodIndex) +
-        "-)</b> &nbsp <a href='#statistics_period!' style='font-size:13px; color:RGB(200,255,255);' title='" +
-        W1255("מספר הימים להצגה בדוח") + "'>" + name + "</a> </td></tr></tbody></table></center></div>";
+  out =
+      "<br><div height=20 style='height:20px; background-color:RGB(101,129,190); color:white;'><center><table "
+      "width=100%> <tbody> <tr><td width=5px> &nbsp; </td><td style='color:white; font-size:16px;'> " +
+      range + " </td> <td width=200 style='text-align:left; color:white;'> " + links + " &nbsp<b>(" +
+      std::to_string(g_StatisticsPeriodIndex) +
+      "-)</b> &nbsp <a href='#statistics_period!' style='font-size:13px; color:RGB(200,255,255);' title='" +
+      W1255("מספר הימים להצגה בדוח") + "'>" + name + "</a> </td></tr></tbody></table></center></div>";
   ReplaceAll(out, "(0-)", "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp");
   ReplaceAll(out, W1255("יום "), "");
   ReplaceAll(out, W1255("שבת"), W1255("מוצ&quot;ש"));
@@ -261,7 +260,7 @@ bool OnStatisticsCommand(const std::string& action) {
   }
   if (action == "period") {
     static const int kDays[] = {1, 7, 14, 30, 60, 180, 390, kStatisticsPeriodAll};
-    const std::vector<std::string> items = {W1255("הצג יום אחד"), W1255("הצג שבוע"),   W1255("הצג שבועיים"),
+    const std::vector<std::string> items = {W1255("הצג יום אחד"), W1255("הצג שבוע"),    W1255("הצג שבועיים"),
                                             W1255("הצג חודש"),    W1255("הצג חודשיים"), W1255("הצג חצי שנה"),
                                             W1255("הצג שנה"),     W1255("הצג הכל")};
     const int chosen = host ? host->PickFromMenu(items) : -1;
@@ -310,11 +309,10 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
       "<div height=100 style='height:100px; background-color:RGB(224,238,255); border-style:solid; border-width:1; "
       "border-color:RGB(101,129,190);'>";
   const std::string button =
-      g_StatisticsEnable
-          ? "<center><a href='#statistics_disable!'><image src='../pics/buttons/80/stat_disable.bmp' "
-            "style='border-style:none;'></a></center>"
-          : "<center><a href='#statistics_enable!'><image src='../pics/buttons/80/stat_enable.bmp' "
-            "style='border-style:none;'></a></center>";
+      g_StatisticsEnable ? "<center><a href='#statistics_disable!'><image src='../pics/buttons/80/stat_disable.bmp' "
+                           "style='border-style:none;'></a></center>"
+                         : "<center><a href='#statistics_enable!'><image src='../pics/buttons/80/stat_enable.bmp' "
+                           "style='border-style:none;'></a></center>";
   head += "<table height=95 width=100%><tbody><tr><td width=90 style='text-align:middle;'> " + button + "</td><td>";
   head += "<big style='font-size:42px; font-family:arial; color:RGB(64,83,126);'>";
   head += "<center>";
@@ -341,9 +339,8 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
   if (g_StatisticsCurrentDay) SaveCurrentDayToYearFile();
 
   int lines = 0, emptyDays = 0, written = 0;
-  const std::string emptyLine =
-      "&nbsp;&nbsp;&nbsp;&nbsp; <span style='color:RGB(200,200,200);'>" + W1255("לא קיים מידע עבור יום זה") +
-      "</span><br>";
+  const std::string emptyLine = "&nbsp;&nbsp;&nbsp;&nbsp; <span style='color:RGB(200,200,200);'>" +
+                                W1255("לא קיים מידע עבור יום זה") + "</span><br>";
   for (int n = 0; n < period; ++n, date.PreviousDay()) {
     if (!LoadStatisticsYear(date.GetYear())) break;
     const StatisticsYear& y = *g_StatisticsLoadedYear;
@@ -352,7 +349,8 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
     if (date.GetMonth() * 30 + date.GetDay() < y.firstMonth * 30 + y.firstDay) continue;
     std::int64_t total = 0;
     for (int e = 0; e < r->count; ++e)
-      if (r->entries[e].uniqueId >= kStatisticsFirstStoredId && r->entries[e].seconds >= g_StatisticsMinimalRelevantTime)
+      if (r->entries[e].uniqueId >= kStatisticsFirstStoredId &&
+          r->entries[e].seconds >= g_StatisticsMinimalRelevantTime)
         total += r->entries[e].seconds;
     if (total == 0 && !g_StatisticsShowEmptyDays) continue;
     std::string text = DateText(date);
@@ -379,8 +377,7 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
     }
   }
   if (lines == 0 && emptyDays == 0)
-    body += "<br><br><br><br><span style='color:gray;'><center>" + W1255("לא נמצא מידע להצגה") +
-            "</center></span><br>";
+    body += "<br><br><br><br><span style='color:gray;'><center>" + W1255("לא נמצא מידע להצגה") + "</center></span><br>";
 
   // Summary.
   if (g_StatisticsShowTotalMode != 0) {
@@ -389,8 +386,7 @@ std::string BuildStudyStatisticsPage(bool buildOnly, int pane, int tab) {
     const int totalSeconds = g_StatisticsCategoryCount > 0 ? static_cast<int>(g_StatisticsCategories[0].seconds) : 0;
     std::string timeText;
     if (g_StatisticsShowSeconds) {
-      timeText = StringPrintf("%d:%02d:%02d", totalSeconds / 3600, (totalSeconds / 60) % 60,
-                              totalSeconds % 60);
+      timeText = StringPrintf("%d:%02d:%02d", totalSeconds / 3600, (totalSeconds / 60) % 60, totalSeconds % 60);
     } else {
       const int m = (totalSeconds + 30) / 60;
       timeText = StringPrintf("%d:%02d", m / 60, m % 60);

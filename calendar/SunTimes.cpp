@@ -126,10 +126,8 @@ double ModifiedJulianDate(int year, int month, int day) {
     --year;
   }
   double b;
-  if (a <= 15821004.1)
-    b = -2 + std::floor((year + 4716) / 4.0) - 1179;  // the Julian calendar
-  else
-    b = std::floor(year / 400.0) - std::floor(year / 100.0) + std::floor(year / 4.0);
+  if (a <= 15821004.1) b = -2 + std::floor((year + 4716) / 4.0) - 1179;  // the Julian calendar
+  else b = std::floor(year / 400.0) - std::floor(year / 100.0) + std::floor(year / 4.0);
   return 365.0 * year - 679004.0 + b + std::floor(30.6001 * (month + 1)) + day;
 }
 

@@ -33,8 +33,8 @@ constexpr int kSunDayTableSize = 13 * 32;
 constexpr int kSunLocationNameSize = 256;
 struct SunDayTable {
   SunDayRecord days[kSunDayTableSize];
-  bool hasEntries;                       // some sample matched the location
-  bool built;                            // location holds the last location built
+  bool hasEntries;  // some sample matched the location
+  bool built;       // location holds the last location built
   char location[kSunLocationNameSize];
 };
 extern SunDayTable g_SunDayTable;

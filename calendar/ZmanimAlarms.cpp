@@ -5,12 +5,12 @@
 #include "calendar/CalendarSettings.h"
 #include "calendar/HebrewCalendar.h"
 #include "calendar/HebrewDate.h"
+#include "calendar/TitleTexts.h"
 #include "calendar/ZmanimTableFile.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/messages/UserMessage.h"
-#include "calendar/TitleTexts.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -165,8 +165,7 @@ void CheckZmanimAlarms() {
       if (remaining <= kLastHour)
         std::snprintf(tail, sizeof tail, "%s  (%s %d %s)", W(" מתקרב").c_str(), W("עוד").c_str(), remaining / 60,
                       W("דקות בערך").c_str());
-      else
-        std::snprintf(tail, sizeof tail, "  %s %d %s", W("עוד").c_str(), remaining / 60, W("דקות בערך").c_str());
+      else std::snprintf(tail, sizeof tail, "  %s %d %s", W("עוד").c_str(), remaining / 60, W("דקות בערך").c_str());
       g_AlarmText = alarm.text + tail;
     }
     if (state.mode >= 2 && remaining <= kLastHour && alarm.column >= 0 && alarm.column < 64) {

@@ -24,9 +24,9 @@ extern int g_ZmanimAlarmCount;
 
 // The settings read last and the timer's bookkeeping.
 struct ZmanimAlarmState {
-  int mode = 0;       // 0 none, 1 title text, 2 and above title text and sound
+  int mode = 0;  // 0 none, 1 title text, 2 and above title text and sound
   int soundType = 0;
-  int snooze = 0;     // minutes, 0 = 1,200
+  int snooze = 0;  // minutes, 0 = 1,200
   bool reloadPending = false;
   bool recompute = true;
   std::time_t lastCall = 0;

@@ -147,8 +147,9 @@ bool ParseZmanimLocationList(const std::string& utf8Text, std::vector<ZmanimPlac
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
-    if (fields.size() != 4) return fail(line, "expected 4 fields (name, latitude, longitude, time zone), found " +
-                                                  std::to_string(fields.size()));
+    if (fields.size() != 4)
+      return fail(line,
+                  "expected 4 fields (name, latitude, longitude, time zone), found " + std::to_string(fields.size()));
     const std::string& name = fields[0];
     if (name.empty()) return fail(line, "the name is empty");
     for (char c : name)
@@ -179,8 +180,7 @@ bool ParseZmanimLocationList(const std::string& utf8Text, std::vector<ZmanimPlac
     if (error) *error = "the list holds no location";
     return false;
   }
-  std::sort(places->begin(), places->end(),
-            [](const ZmanimPlace& a, const ZmanimPlace& b) { return a.name < b.name; });
+  std::sort(places->begin(), places->end(), [](const ZmanimPlace& a, const ZmanimPlace& b) { return a.name < b.name; });
   return true;
 }
 
@@ -190,8 +190,8 @@ ZmanimTableLayout GeneratedZmanimLayout(const std::vector<ZmanimPlace>& places, 
   layout.lastYear = lastYear;
   layout.columns = kGeneratedZmanimColumns;
   for (const ZmanimPlace& p : places) layout.names.push_back(p.name);
-  layout.notice = "Daily times of day (zmanim) for " + std::to_string(places.size()) +
-                  " locations, Gregorian years " + std::to_string(firstYear) + " to " + std::to_string(lastYear) +
+  layout.notice = "Daily times of day (zmanim) for " + std::to_string(places.size()) + " locations, Gregorian years " +
+                  std::to_string(firstYear) + " to " + std::to_string(lastYear) +
                   ", in seconds after midnight in the standard time of each location, rounded to whole minutes. "
                   "Computed from the position of the sun by the program's own zmanim-table generator.";
   layout.rights = "Computed data, made by the program's own generator; no other table was copied.";
@@ -216,7 +216,8 @@ bool GeneratedZmanimColumns::GetColumn(int locationIndex, int year, int column, 
   }
   auto fail = [&](int dayIndex, const std::string& why) {
     int month = 1, rest = dayIndex;
-    while (rest >= HebrewCalendar::GetGregorianMonthLength(year, month)) rest -= HebrewCalendar::GetGregorianMonthLength(year, month++);
+    while (rest >= HebrewCalendar::GetGregorianMonthLength(year, month))
+      rest -= HebrewCalendar::GetGregorianMonthLength(year, month++);
     if (error)
       *error = place.name + ": column " + std::to_string(column) + " (" + ZmanimColumnName(column, true) + "), " +
                DateText(year, month, rest + 1) + ": " + why;

@@ -69,8 +69,7 @@ std::optional<int> StoredZmanimValue(const ZmanimDay& day, int column);
 class SunZmanimSource : public ZmanimSource {
  public:
   void SetPlace(const ZmanimPlace& place);
-  int GetTimeForDate(const std::string& locationName, int year, int month, int day, int column,
-                     bool anyYear) override;
+  int GetTimeForDate(const std::string& locationName, int year, int month, int day, int column, bool anyYear) override;
 
  private:
   ZmanimPlace place_;

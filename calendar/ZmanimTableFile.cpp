@@ -432,8 +432,8 @@ bool BuildZmanimTableImage(const ZmanimTableLayout& layout, ZmanimColumnProvider
         int length = 0;
         std::vector<std::uint8_t> bytes = EncodeZmanimColumn(values.data(), kZmanimDaysPerColumn, yearDays, &length);
         if (length == 0)
-          return fail("column " + std::to_string(layout.columns[k]) + " of location " + std::to_string(l + 1) +
-                      " in " + std::to_string(year) + " cannot be compressed");
+          return fail("column " + std::to_string(layout.columns[k]) + " of location " + std::to_string(l + 1) + " in " +
+                      std::to_string(year) + " cannot be compressed");
         const std::size_t offset = img.size();
         if (offset + length > static_cast<std::size_t>(kZmanimCapacity))
           return fail("the table exceeds the capacity of the format");

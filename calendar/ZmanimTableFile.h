@@ -148,8 +148,7 @@ class ZmanimTableFile : public ZmanimSource {
   int DecodeColumn(std::string_view location, int year, bool anyYear, int column, int* out);
   // Seconds after midnight (standard time) or -1; served from the one-key decode cache.
   int GetTime(std::string_view location, int year, int dayIndex, int column, bool anyYear);
-  int GetTimeForDate(const std::string& location, int year, int month, int day, int column,
-                     bool anyYear) override;
+  int GetTimeForDate(const std::string& location, int year, int month, int day, int column, bool anyYear) override;
 
   // ---- Writer ----
   // Starts an image for the years, locations and stored columns; false outside the format's
@@ -196,11 +195,11 @@ extern ZmanimTableFile* g_ZmanimTable;
 struct ZmanimTableLayout {
   int firstYear = kZmanimEarliestYear;
   int lastYear = kZmanimLatestYear;
-  std::vector<int> columns;         // the stored column numbers, in stored order
-  std::vector<std::string> names;   // Windows-1255, sorted by byte value, at most 49 bytes
-  std::string notice;               // offset 8
-  std::string rights;               // offset 1,032
-  std::string description;          // offset 1,288
+  std::vector<int> columns;        // the stored column numbers, in stored order
+  std::vector<std::string> names;  // Windows-1255, sorted by byte value, at most 49 bytes
+  std::string notice;              // offset 8
+  std::string rights;              // offset 1,032
+  std::string description;         // offset 1,288
 };
 
 // Gives the days of one column of one location and year: fills values[0 .. yearDays) (the
@@ -208,8 +207,7 @@ struct ZmanimTableLayout {
 class ZmanimColumnProvider {
  public:
   virtual ~ZmanimColumnProvider() = default;
-  virtual bool GetColumn(int locationIndex, int year, int column, int yearDays, int* values,
-                         std::string* error) = 0;
+  virtual bool GetColumn(int locationIndex, int year, int column, int yearDays, int* values, std::string* error) = 0;
 };
 
 // Builds the whole image in memory. False, with a message, when the layout is out of bounds,
@@ -219,5 +217,5 @@ bool BuildZmanimTableImage(const ZmanimTableLayout& layout, ZmanimColumnProvider
                            std::vector<std::uint8_t>* image, std::string* error);
 // Builds the image and writes it through a temporary file renamed over the path, so that a
 // failure at any step leaves the previous file as it was.
-bool WriteZmanimTableFile(std::string_view path, const ZmanimTableLayout& layout,
-                          ZmanimColumnProvider& provider, std::string* error);
+bool WriteZmanimTableFile(std::string_view path, const ZmanimTableLayout& layout, ZmanimColumnProvider& provider,
+                          std::string* error);

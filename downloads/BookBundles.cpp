@@ -17,10 +17,8 @@
 namespace {
 
 void Tell(const DownloadsMessageSink& sink, const std::string& text) {
-  if (sink)
-    sink(text);
-  else
-    ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+  if (sink) sink(text);
+  else ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
 }
 
 }  // namespace
@@ -210,16 +208,13 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
     if (!subs[k] || lastOf[subs[k]->GetBookFilePath()] != k) continue;
     if (StageImportCopy(entries[markedEntries[k]], bundlePath, *subs[k], batch))
       staged.push_back(subs[k]->GetBookFilePath());
-    else
-      ++done.failed;
+    else ++done.failed;
   }
   PutCopiesInPlace(batch, sink);
   const std::vector<std::string> notPlaced = batch.NotPlaced();
   for (const std::string& book : staged) {
-    if (std::find(notPlaced.begin(), notPlaced.end(), book) == notPlaced.end())
-      done.importedBooks.push_back(book);
-    else
-      ++done.failed;
+    if (std::find(notPlaced.begin(), notPlaced.end(), book) == notPlaced.end()) done.importedBooks.push_back(book);
+    else ++done.failed;
   }
   if (outcome) *outcome = std::move(done);
   // Emptied first: loading adds to what the table holds.
@@ -232,7 +227,8 @@ bool ImportMarkedEntries(DownloadsManagerDbase& table, std::vector<DownloadsBund
 std::string ImportDoneMessage(const ImportOutcome& outcome) {
   const int imported = static_cast<int>(outcome.importedBooks.size());
   if (imported == 0 && outcome.failed == 0) return cp1255::W("לא סומנו ספרים לביצוע הפעולה");
-  if (outcome.failed == 0) return cp1255::W("יבוא הספרים הושלם בהצלחה - מספר הספרים שיובאו: ") + std::to_string(imported);
+  if (outcome.failed == 0)
+    return cp1255::W("יבוא הספרים הושלם בהצלחה - מספר הספרים שיובאו: ") + std::to_string(imported);
   return cp1255::W("יבוא הספרים הסתיים, אך ") + std::to_string(outcome.failed) + cp1255::W(" מתוך ") +
          std::to_string(imported + outcome.failed) + cp1255::W(" ספרים לא יובאו");
 }

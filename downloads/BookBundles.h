@@ -28,7 +28,8 @@ bool IsBundleHeaderLine(std::string_view line);
 // (no message), the file cannot be opened (entries unchanged), or a header line lacks its book
 // name, unique id or download time, and when the file holds no header line at all (entries
 // then empty): "הקובץ פגום ולא ניתן לייבאו למאגר".
-bool LoadBundle(std::string_view path, std::vector<DownloadsBundleEntry>& entries, const DownloadsMessageSink& sink = {});
+bool LoadBundle(std::string_view path, std::vector<DownloadsBundleEntry>& entries,
+                const DownloadsMessageSink& sink = {});
 
 // The first sub record whose BookId is the unique id; null for none.
 DownloadsSubRecord* FindSubByUniqueId(const DownloadsManagerDbase& table, int uniqueId);

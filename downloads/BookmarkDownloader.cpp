@@ -63,12 +63,10 @@ void BookmarkDownloader::Run() {
     } else {
       std::string status;
       if (!FetchUrlToFile(address, path, status)) {
-        if (status.rfind("HTTP error", 0) == 0)
-          result = kAddressError;
+        if (status.rfind("HTTP error", 0) == 0) result = kAddressError;
         else if (status.find("write") != std::string::npos || status.find("replace") != std::string::npos)
           result = kSizeError;
-        else
-          result = kConnectionError;
+        else result = kConnectionError;
       }
     }
     lock.lock();

@@ -14,11 +14,11 @@
 #include "foundation/messages/FileDialogs.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookLibrary.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxDropFiles.h"
-#include "platform/CodePage.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kDownloadsImportDlgXrc;
 
@@ -121,10 +121,8 @@ bool DownloadsImportDlg::ChooseBundle(bool restore) {
 }
 
 void DownloadsImportDlg::Close(int code) {
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void DownloadsImportDlg::FillList() {
@@ -185,8 +183,8 @@ void DownloadsImportDlg::OnImport() {
   bool imported = false;
   {
     wxBusyCursor wait;
-    imported = ImportMarkedEntries(m_table, m_entries, CheckedEntries(), m_bundlePath, m_autoBackup,
-                                   std::time(nullptr), {}, &outcome);
+    imported = ImportMarkedEntries(m_table, m_entries, CheckedEntries(), m_bundlePath, m_autoBackup, std::time(nullptr),
+                                   {}, &outcome);
   }
   FillList();
   // A failed backup has told its own message and changed no book.

@@ -33,7 +33,8 @@ std::string DownloadsSubRecord::GetBookFilePath() const {
   if (!Book) return FileName;
   std::string folder = plat::NormalizeSeparators(Book->Folder);
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  std::string dir = folder.empty() ? Book->ProgramFolder : plat::ResolveCase(plat::JoinPath(Book->ProgramFolder, folder));
+  std::string dir =
+      folder.empty() ? Book->ProgramFolder : plat::ResolveCase(plat::JoinPath(Book->ProgramFolder, folder));
   return plat::ResolveCase(plat::JoinPath(dir, FileName));
 }
 
@@ -88,10 +89,8 @@ void DownloadsManagerDbase::Clear() {
 }
 
 void DownloadsManagerDbase::Report(const std::string& text) const {
-  if (sink_)
-    sink_(text);
-  else
-    ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+  if (sink_) sink_(text);
+  else ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
 }
 
 void DownloadsManagerDbase::RefreshLocalState() {
@@ -226,7 +225,7 @@ int ToValue(std::string_view value) {
 void SetSubKey(DownloadsSubRecord& sub, std::string_view key, std::string_view value) {
   struct TextKey {
     const char* name;
-    std::string DownloadsSubRecord::*field;
+    std::string DownloadsSubRecord::* field;
   };
   static const TextKey kTexts[] = {
       {"SubName", &DownloadsSubRecord::SubName},
@@ -246,7 +245,7 @@ void SetSubKey(DownloadsSubRecord& sub, std::string_view key, std::string_view v
   };
   struct IntKey {
     const char* name;
-    int DownloadsSubRecord::*field;
+    int DownloadsSubRecord::* field;
   };
   static const IntKey kInts[] = {
       {"BookId", &DownloadsSubRecord::BookId},
@@ -353,7 +352,8 @@ bool DownloadsManagerDbase::LoadTable(std::string_view path) {
     std::unique_ptr<DownloadsSubRecord>& sub = subs_[i];
     if (PageCount(*sub) > DownloadsSubRecord::kMaxPages) {
       char text[8192];
-      std::snprintf(text, sizeof text, "ERROR: too many pages in the downloads table (more than %lld), record skipped: %s",
+      std::snprintf(text, sizeof text,
+                    "ERROR: too many pages in the downloads table (more than %lld), record skipped: %s",
                     DownloadsSubRecord::kMaxPages, sub->GetDisplayName().c_str());
       Report(text);
       if (sub->Book) --sub->Book->SubCount;
@@ -409,7 +409,9 @@ bool DownloadsManagerDbase::ParseTable(std::string_view path) {
     }
     if (Contains(line, "[Sub]") || Contains(line, "[sub]")) {
       if (!book) {
-        Report("ERROR: Missing [Book] definition before the first [SubBook]! on DownloadsManager\\WikiDownloadsTable.txt file");
+        Report(
+            "ERROR: Missing [Book] definition before the first [SubBook]! on DownloadsManager\\WikiDownloadsTable.txt "
+            "file");
         failed = true;
         return;
       }
@@ -446,11 +448,8 @@ bool DownloadsManagerDbase::ParseTable(std::string_view path) {
     std::string_view key = std::string_view(line).substr(0, mark);
     std::string_view value = std::string_view(line).substr(mark + 1);
     switch (block) {
-      case Block::kNone:
-        break;
-      case Block::kBook:
-        SetBookKey(*book, key, value);
-        break;
+      case Block::kNone: break;
+      case Block::kBook: SetBookKey(*book, key, value); break;
       case Block::kClone:
         if (key == "Params") {
           params = NonEmptyTrimmed(value, ",\t");
@@ -516,8 +515,10 @@ bool DownloadsManagerDbase::MakePageLists(DownloadsSubRecord& sub) const {
         dltext::ReplaceAll(t, "<Var2>", sub.Var2);
         dltext::ReplaceAll(t, "<Var3>", sub.Var3);
         const long long i1 = a - sub.Numer1From, i2 = b - sub.Numer2From;
-        if (i1 >= 0 && i1 < static_cast<long long>(sub.Enum1.size())) dltext::ReplaceAll(t, "<NumEnum1>", sub.Enum1[i1]);
-        if (i2 >= 0 && i2 < static_cast<long long>(sub.Enum2.size())) dltext::ReplaceAll(t, "<NumEnum1>", sub.Enum2[i2]);
+        if (i1 >= 0 && i1 < static_cast<long long>(sub.Enum1.size()))
+          dltext::ReplaceAll(t, "<NumEnum1>", sub.Enum1[i1]);
+        if (i2 >= 0 && i2 < static_cast<long long>(sub.Enum2.size()))
+          dltext::ReplaceAll(t, "<NumEnum1>", sub.Enum2[i2]);
       }
       if (!dltext::IsPlainFileName(texts[1])) plainNames = false;
       sub.PageUrls.push_back(texts[0]);
@@ -578,10 +579,8 @@ const DownloadsSubRecord* FindDownloadSubByFile(std::string_view bookPath, const
     }
   }
   for (const std::string& text : messages) {
-    if (sink)
-      sink(text);
-    else
-      ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
+    if (sink) sink(text);
+    else ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError);
   }
   return found;
 }

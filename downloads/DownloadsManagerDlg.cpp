@@ -25,12 +25,12 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/net/Download.h"
 #include "library/BookLibrary.h"
-#include "platform/WxDropFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "platform/WxText.h"
+#include "platform/WxDropFiles.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kDownloadsManagerDlgXrc;
 
@@ -49,7 +49,8 @@ using cp1255::W;
 
 }  // namespace
 
-bool GlobalRunReplacerScript(const std::string& scriptName, const std::string& inputFile, const std::string& outputFile) {
+bool GlobalRunReplacerScript(const std::string& scriptName, const std::string& inputFile,
+                             const std::string& outputFile) {
   DownloadsManagerDlg* dlg = g_DownloadsManagerDlg;
   return dlg && dlg->RunReplacerScript(scriptName, inputFile, outputFile);
 }
@@ -59,8 +60,7 @@ DownloadsManagerDlg::DownloadsManagerDlg(wxWindow* parent, DownloadsFolders fold
       folders_(std::move(folders)),
       userDataFolder_(userDataFolder.empty() ? g_UserDataFolder : std::move(userDataFolder)),
       m_timer(this) {
-  if (!LoadDownloadsManagerDlgResource() ||
-      !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DOWNLOADS_MANAGER"))
+  if (!LoadDownloadsManagerDlgResource() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DOWNLOADS_MANAGER"))
     Create(parent, wxID_ANY, wxString::FromUTF8("מנהל ההורדות"), wxDefaultPosition, wxSize(960, 600));
   m_list = new MyList(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
   // The "unknown" place of the resource is a container: the list takes its place and id.
@@ -306,8 +306,8 @@ void DownloadsManagerDlg::EnableControls(bool enable) {
   // The general backup and the restore change the marks and the books that a run works on: they
   // wait for the run too.
   for (int id : {kShowOnlyCurrentId, kCloseId, kDownloadId, kMarkGroupId, kMarkMissingId, kClearMarksId, kMarkAllId,
-                 kExportId, kImportId, kCloseWithHelpId, kListId, kKeepTempFilesId, kSkipDownloadId,
-                 kRefreshCurrentId, kAutoBackupId, kHideExistingId, kGeneralBackupId, kRestoreId})
+                 kExportId, kImportId, kCloseWithHelpId, kListId, kKeepTempFilesId, kSkipDownloadId, kRefreshCurrentId,
+                 kAutoBackupId, kHideExistingId, kGeneralBackupId, kRestoreId})
     if (wxWindow* w = FindWindow(id)) w->Enable(enable);
   if (wxWindow* stop = FindWindow(kStopId)) stop->Enable(!enable);
   // The current-book filter stays off when the book is not in the table.
@@ -421,10 +421,8 @@ void DownloadsManagerDlg::AddRunBooks() {
 void DownloadsManagerDlg::EndWindow() {
   m_timer.Stop();
   g_DownloadsManagerDlg = nullptr;
-  if (IsModal())
-    EndModal(wxID_CANCEL);
-  else
-    Hide();
+  if (IsModal()) EndModal(wxID_CANCEL);
+  else Hide();
 }
 
 void DownloadsManagerDlg::OnCancel() {
@@ -439,18 +437,16 @@ void DownloadsManagerDlg::OnCloseWithHelp() {
 }
 
 void DownloadsManagerDlg::RunImport(DownloadsImportDlg& dlg) {
-  if (m_runImportDialog)
-    m_runImportDialog(dlg);
-  else
-    dlg.ShowModal();
+  if (m_runImportDialog) m_runImportDialog(dlg);
+  else dlg.ShowModal();
 }
 
 void DownloadsManagerDlg::OnExport() {
   if (g_NoFileAccess) return;
   const std::string desktop = plat::DesktopFolder();
   const std::string name = DownloadsExportName(std::time(nullptr));
-  std::optional<std::string> chosen = BrowseForFile(false, "*.lmd", W("בחר שם קובץ ליצוא הספרים שנבחרו").c_str(),
-                                                    desktop.c_str(), name.c_str());
+  std::optional<std::string> chosen =
+      BrowseForFile(false, "*.lmd", W("בחר שם קובץ ליצוא הספרים שנבחרו").c_str(), desktop.c_str(), name.c_str());
   if (!chosen || chosen->empty()) return;
   ExportBundle(*chosen, false);
 }
@@ -494,10 +490,8 @@ void DownloadsManagerDlg::OnOpenSourceSite() {
   const std::string url = EncodeHebrewUrl(sub->Book->HomePage);
   // Only a web address goes to the browser: a file or script address would run something.
   if (!dltext::IsWebAddress(url)) return;
-  if (m_openWebAddress)
-    m_openWebAddress(url);
-  else
-    wxLaunchDefaultBrowser(plat::ToWx(url));
+  if (m_openWebAddress) m_openWebAddress(url);
+  else wxLaunchDefaultBrowser(plat::ToWx(url));
 }
 
 bool DownloadsManagerDlg::RunReplacerScript(const std::string& scriptName, const std::string& inputFile,
@@ -509,7 +503,8 @@ bool DownloadsManagerDlg::RunReplacerScript(const std::string& scriptName, const
 void DownloadsManagerDlg::OnOpenReplacer() {
   const ConversionSettings settings = Conversion();
   if (wxGetKeyState(WXK_CONTROL)) {
-    const std::string exe = settings.replacerExecutable.empty() ? DefaultReplacerExecutable() : settings.replacerExecutable;
+    const std::string exe =
+        settings.replacerExecutable.empty() ? DefaultReplacerExecutable() : settings.replacerExecutable;
     plat::RunProcess({exe}, false, 0, -1, ReplacerScriptsFolder(settings.programFolder));
     return;
   }

@@ -154,4 +154,5 @@ class DownloadsManagerDlg : public wxDialog {
 extern DownloadsManagerDlg* g_DownloadsManagerDlg;
 
 // The final pass of the open window; false when no window is open.
-bool GlobalRunReplacerScript(const std::string& scriptName, const std::string& inputFile, const std::string& outputFile);
+bool GlobalRunReplacerScript(const std::string& scriptName, const std::string& inputFile,
+                             const std::string& outputFile);

@@ -266,23 +266,21 @@ void RunDownloadWorker(DownloadsManagerDbase& table, const DownloadRunOptions& o
     errorText = W("שגיאה בהורדת קבצים - יתכן שהאינטרנט אינו מחובר");
     g_DownloadStopRequest = true;
   }
-  if (markedCount == 0)
-    SetDownloadStatusText(W("לא סומנו ספרים לביצוע הפעולה"));
-  else if (!errorText.empty())
-    SetDownloadStatusText(errorText);
-  else if (g_DownloadStopRequest.load())
-    SetDownloadStatusText(W("הפעולה הופסקה באמצע לבקשת המשתמש"));
+  if (markedCount == 0) SetDownloadStatusText(W("לא סומנו ספרים לביצוע הפעולה"));
+  else if (!errorText.empty()) SetDownloadStatusText(errorText);
+  else if (g_DownloadStopRequest.load()) SetDownloadStatusText(W("הפעולה הופסקה באמצע לבקשת המשתמש"));
   else if (failed > 0)
     SetDownloadStatusText(W("הפעולה הסתיימה, אך ") + std::to_string(failed) + W(" מתוך ") +
                           std::to_string(fetched + failed) + W(" דפים לא הורדו"));
-  else
-    SetDownloadStatusText(W("הפעולה הושלמה בהצלחה"));
+  else SetDownloadStatusText(W("הפעולה הושלמה בהצלחה"));
   Pause(options.endPauseMs);
   g_DownloadProgress = 0;
   g_DownloadRunDone = true;
 }
 
-std::string DownloadsReportPath(std::string_view tempFolder) { return plat::JoinPath(tempFolder, "DownloadsReport.html"); }
+std::string DownloadsReportPath(std::string_view tempFolder) {
+  return plat::JoinPath(tempFolder, "DownloadsReport.html");
+}
 
 bool WriteDownloadsReport(const DownloadsManagerDbase& table, std::string_view path) {
   std::string page;

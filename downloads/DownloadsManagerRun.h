@@ -62,8 +62,8 @@ bool TableHasBookId(const DownloadsManagerDbase& table, int bookId);
 bool IsSubShown(const DownloadsSubRecord& sub, int currentBookId, bool showOnlyCurrentBook, bool hideExistingBooks);
 
 // The names of the bundles the window writes, from the current time in seconds.
-std::string DownloadsExportName(std::time_t now);                                 // ZidizavDownloads_%08x.lmd
-std::string CompleteBackupPath(std::string_view backupsFolder, std::time_t now);  // manual_complete_backup_
+std::string DownloadsExportName(std::time_t now);                                       // ZidizavDownloads_%08x.lmd
+std::string CompleteBackupPath(std::string_view backupsFolder, std::time_t now);        // manual_complete_backup_
 std::string BeforeDownloadBackupPath(std::string_view backupsFolder, std::time_t now);  // before_download_
 
 // What one run needs besides the table.

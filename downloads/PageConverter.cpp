@@ -222,7 +222,8 @@ void CleanPageText(std::string_view source, std::string& out, const DownloadsSub
     std::size_t to = MoveByTags(text, endHit, r.EndSkip, 0);
     // An end before the start (a negative EndSkip) removes nothing.
     if (to == kNoPosition || to <= from) continue;
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), kRemoved);
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
+              kRemoved);
   }
   out.reserve(out.size() + text.size() + text.size() / 8);
   bool paragraph = false;

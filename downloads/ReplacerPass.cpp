@@ -161,13 +161,17 @@ bool RunReplacerScript(const ConversionSettings& settings, std::string_view scri
     errorText = "ERROR: Replacer cannot be given the path '" + script + "'!";
     return false;
   }
-  const std::vector<Command> commands = {
-      {"hide", ""},        {"load", script}, {"load", std::string(inputFile)}, {"replace", ""},
-      {"save", std::string(outputFile)}, {"exit", ""}};
+  const std::vector<Command> commands = {{"hide", ""},
+                                         {"load", script},
+                                         {"load", std::string(inputFile)},
+                                         {"replace", ""},
+                                         {"save", std::string(outputFile)},
+                                         {"exit", ""}};
 
   CommandFolder folder;
   if (!folder.Make(settings.tempFolder)) {
-    errorText = "ERROR: Fail to create temp script: " + plat::JoinPath(settings.tempFolder, kReplacerCommandFileName) + "!";
+    errorText =
+        "ERROR: Fail to create temp script: " + plat::JoinPath(settings.tempFolder, kReplacerCommandFileName) + "!";
     return false;
   }
   const std::string commandFile = folder.PathOf(kReplacerCommandFileName);
@@ -181,8 +185,9 @@ bool RunReplacerScript(const ConversionSettings& settings, std::string_view scri
 
   const std::string exe = Executable(settings);
   const int limitSeconds = settings.replacerTimeoutSeconds > 0 ? settings.replacerTimeoutSeconds : 1;
-  plat::ProcessResult r = plat::RunProcess({exe, commandFile}, true, limitSeconds * 1000, fileno(errors),
-                                           ReplacerScriptsFolder(settings.programFolder), ReplacerEnvironment(settings));
+  plat::ProcessResult r =
+      plat::RunProcess({exe, commandFile}, true, limitSeconds * 1000, fileno(errors),
+                       ReplacerScriptsFolder(settings.programFolder), ReplacerEnvironment(settings));
   std::fclose(errors);
   if (r.state == plat::ProcessState::CouldNotStart) {
     errorText = "ERROR: fail to start Replacer '" + exe + "'!";
@@ -196,8 +201,8 @@ bool RunReplacerScript(const ConversionSettings& settings, std::string_view scri
     return false;
   }
   if (r.exitCode != 0) {
-    errorText = "ERROR: Replacer failed on '" + std::string(outputFile) + "' (exit status " +
-                std::to_string(r.exitCode) + ")!";
+    errorText =
+        "ERROR: Replacer failed on '" + std::string(outputFile) + "' (exit status " + std::to_string(r.exitCode) + ")!";
     std::string last = LastMessage(errorsFile);
     if (!last.empty()) errorText += " " + last;
     return false;
@@ -219,14 +224,15 @@ std::shared_ptr<plat::ChildProcess> OpenReplacerOnBook(const ConversionSettings&
   const std::vector<Command> commands = {{"load", script}, {"load", std::string(bookFile)}};
   CommandFolder folder;
   if (!folder.Make(settings.tempFolder)) {
-    errorText = "ERROR: Fail to create temp script: " + plat::JoinPath(settings.tempFolder, kReplacerCommandFileName) + "!";
+    errorText =
+        "ERROR: Fail to create temp script: " + plat::JoinPath(settings.tempFolder, kReplacerCommandFileName) + "!";
     return nullptr;
   }
   const std::string commandFile = folder.PathOf(kReplacerCommandFileName);
   if (!WriteCommandFile(commandFile, commands, errorText)) return nullptr;
   const std::string exe = Executable(settings);
-  plat::ProcessResult r = plat::RunProcess({exe, commandFile}, false, 0, -1, ReplacerScriptsFolder(settings.programFolder),
-                                           ReplacerEnvironment(settings));
+  plat::ProcessResult r = plat::RunProcess(
+      {exe, commandFile}, false, 0, -1, ReplacerScriptsFolder(settings.programFolder), ReplacerEnvironment(settings));
   if (r.state == plat::ProcessState::CouldNotStart) {
     errorText = "ERROR: fail to start Replacer '" + exe + "'!";
     return nullptr;

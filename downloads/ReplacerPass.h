@@ -29,9 +29,9 @@ inline constexpr const char* kReplacerCommandFileName = "ReplacerTempScript.txt"
 
 // What the conversion of downloaded pages needs of the program around it.
 struct ConversionSettings {
-  std::string programFolder;      // di7's program folder (DownloadsManager/... below it)
-  std::string tempFolder;         // the program's temporary folder (g_TempFolder)
-  std::string replacerExecutable; // the setting; empty: DefaultReplacerExecutable()
+  std::string programFolder;       // di7's program folder (DownloadsManager/... below it)
+  std::string tempFolder;          // the program's temporary folder (g_TempFolder)
+  std::string replacerExecutable;  // the setting; empty: DefaultReplacerExecutable()
   int replacerTimeoutSeconds = kDefaultReplacerTimeoutSeconds;
   bool noFinalReplacements = false;  // "מנע החלפות סיום"
 };

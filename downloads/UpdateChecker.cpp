@@ -272,7 +272,8 @@ int ParseUpdatePage(std::string_view page, UpdatePageInfo& info) {
   info = UpdatePageInfo();
   static const std::string offerText = cp1255::W("עדכון מס ");
   const std::size_t at = page.find(offerText);
-  if (at != std::string_view::npos) info.offer = static_cast<int>(ReadNumber(std::string(page.substr(at + offerText.size(), 16))));
+  if (at != std::string_view::npos)
+    info.offer = static_cast<int>(ReadNumber(std::string(page.substr(at + offerText.size(), 16))));
   info.mainUrl = GetPageMarkerValue("MAIN_URL", page);
   info.mainSha256 = GetPageMarkerValue("MAIN_SHA256", page);
   info.interruptUrl = GetPageMarkerValue("INTERRUPT_URL", page);
@@ -298,7 +299,8 @@ int FetchUpdateInfo(UpdatePageInfo& info) {
   const UpdateCheckSettings s = GetUpdateCheckSettings();
   if (!IsHttps(s.pageUrl)) return 0;
   std::string base = s.tempPagePath;
-  if (base.empty()) base = plat::JoinPath(s.tempFolder.empty() ? plat::SystemTempFolder() : s.tempFolder, "TempHtml0.htm");
+  if (base.empty())
+    base = plat::JoinPath(s.tempFolder.empty() ? plat::SystemTempFolder() : s.tempFolder, "TempHtml0.htm");
   const std::string path = base + ".UploadCheck.th" + std::to_string(plat::CurrentProcessId());
   plat::SetReadOnly(path, false);
   plat::RemoveFile(path);
@@ -403,7 +405,8 @@ void UpdateCheckThreadProc() {
   int highestDownloaded = 0;
   std::int64_t lastPlainRead = 0;
   const auto retryLater = [](std::int64_t now) {
-    g_UpdateLastCheckTime = now - std::max(kUpdateMinCheckDelaySeconds, g_UpdateCheckDelay.load()) + kUpdateRetrySeconds;
+    g_UpdateLastCheckTime =
+        now - std::max(kUpdateMinCheckDelaySeconds, g_UpdateCheckDelay.load()) + kUpdateRetrySeconds;
   };
   while (!g_UpdateStopRequest.load()) {
     // Times are compared as signed differences: a retry time set ahead of now waits for it.

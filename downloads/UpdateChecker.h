@@ -36,7 +36,7 @@ inline constexpr int kUpdateStartCheckDelaySeconds = 1800;  // the delay at prog
 inline constexpr int kUpdateDefaultCheckDelaySeconds = 3600;
 // The shortest delay between two checks; a page's CHECK_DELAY below it counts as this.
 inline constexpr int kUpdateMinCheckDelaySeconds = 60;
-inline constexpr int kUpdateRetrySeconds = 300;      // after a failed check or download
+inline constexpr int kUpdateRetrySeconds = 300;  // after a failed check or download
 inline constexpr int kUpdatePageRefreshSeconds = 86400;
 inline constexpr int kInstallerTimeoutSeconds = 600;
 inline constexpr int kUpdateIdleTurnMs = 200;
@@ -54,7 +54,7 @@ inline constexpr int kUpdateHashMismatch = -6;
 // ---- State shared by the threads --------------------------------------------------------------
 
 extern std::atomic<std::int64_t> g_UpdateLastCheckTime;  // seconds; 0: check at the next turn
-extern std::atomic<int> g_UpdateCheckDelay;               // seconds between checks
+extern std::atomic<int> g_UpdateCheckDelay;              // seconds between checks
 extern std::atomic<bool> g_UpdateThreadRunning;
 extern std::atomic<bool> g_UpdateStopRequest;
 extern std::atomic<int> g_NewVersionNumber;  // a kept installer waiting to be offered; 0: none
@@ -63,9 +63,9 @@ extern std::string g_NewVersionsFolder;
 
 // Where the checker reads and what it trusts. Set before the checker starts.
 struct UpdateCheckSettings {
-  std::string pageUrl;     // the update page; only https is read, and empty leaves it idle
-  std::string caFile;      // certificate authorities to trust in place of the system's
-  std::string tempFolder;  // parent of the private download folders (empty: the system's)
+  std::string pageUrl;       // the update page; only https is read, and empty leaves it idle
+  std::string caFile;        // certificate authorities to trust in place of the system's
+  std::string tempFolder;    // parent of the private download folders (empty: the system's)
   std::string tempPagePath;  // base name of the page's temporary copy (empty: in tempFolder)
   int installedNumber = kInstalledUpdateNumber;
   plat::Clock* clock = nullptr;  // the checker's clock and sleeps (null: plat::GetClock())
@@ -102,7 +102,7 @@ struct UpdatePageInfo {
   std::string mainSha256;
   std::string interruptUrl;
   int checkDelay = kUpdateDefaultCheckDelaySeconds;  // at least kUpdateMinCheckDelaySeconds
-  bool disableDownload = false;  // also set when the installer could not be verified
+  bool disableDownload = false;                      // also set when the installer could not be verified
   int interruptCheckDelay = 0;
 };
 

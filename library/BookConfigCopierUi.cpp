@@ -78,8 +78,6 @@ void BookConfigCopier::OnOK() {
   if (m_copied > 0)
     for (BookInfo* t : m_targets) m_library.ApplyBooksConfig(*t);
   const int code = m_copied > 0 ? wxID_OK : wxID_CANCEL;
-  if (IsModal())
-    EndModal(code);
-  else
-    SetReturnCode(code);
+  if (IsModal()) EndModal(code);
+  else SetReturnCode(code);
 }

@@ -66,8 +66,8 @@ BookHeader BookHeader::Parse(std::string_view line) {
     std::size_t next = line.find('&', valueStart);
     while (next != std::string_view::npos && PairKeyLength(line, next) == 0) next = line.find('&', next + 1);
     std::size_t valueEnd = next == std::string_view::npos ? line.size() : next;
-    header.pairs_.push_back({std::string(line.substr(at + 1, keyLen)),
-                             std::string(line.substr(valueStart, valueEnd - valueStart))});
+    header.pairs_.push_back(
+        {std::string(line.substr(at + 1, keyLen)), std::string(line.substr(valueStart, valueEnd - valueStart))});
     at = next;
   }
   return header;

@@ -17,15 +17,15 @@ struct BookInfo {
   std::string title;        // first member: the book's title
   std::string displayName;  // may be empty
   BookTreeItem treeItem = kNoTreeItem;
-  std::int32_t uniqueId = 0;       // 0 when the book has none; user books 20000 and up
-  char paragraphPrefix = 0;        // a line starting with it counts as a heading line; 0 none
+  std::int32_t uniqueId = 0;  // 0 when the book has none; user books 20000 and up
+  char paragraphPrefix = 0;   // a line starting with it counts as a heading line; 0 none
   std::uint8_t searchInTitles = 1;
-  std::int32_t mixedDisplay = 0;   // 0-3; not 0 for a combined or mixed-display book
+  std::int32_t mixedDisplay = 0;     // 0-3; not 0 for a combined or mixed-display book
   std::uint8_t hiddenFromIndex = 0;  // 0 shown, 1 hidden, 2 hidden except online
-  std::string cosmeticsType;       // the display options text as the book gives it
-  std::int32_t vowelMode = 0;      // "#nik=" of the display options (0 absent, 2 cantillation)
+  std::string cosmeticsType;         // the display options text as the book gives it
+  std::int32_t vowelMode = 0;        // "#nik=" of the display options (0 absent, 2 cantillation)
   std::int32_t groupId = 0;
-  BookRecord* owner = nullptr;     // the record that holds this block
+  BookRecord* owner = nullptr;  // the record that holds this block
   std::int32_t tableIndex = -1;
   std::int32_t blockIndex = 0;
 

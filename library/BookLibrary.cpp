@@ -18,9 +18,9 @@
 #include "library/CosmeticsOptions.h"
 #include "library/LinkFiles.h"
 #include "library/UserBookRegistry.h"
+#include "platform/AsciiCase.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/AsciiCase.h"
 #include "platform/Files.h"
 
 namespace {
@@ -35,7 +35,6 @@ constexpr std::size_t kFirstRead = 4096;
 // endless; the walk lists whatever is left when it gets there.
 constexpr std::size_t kWorkerThreads = 4;
 constexpr std::size_t kMaxEntriesListedAhead = 2 * kMaxBooks;
-
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -409,7 +408,8 @@ BookLibrary::Listings BookLibrary::ListFoldersAhead(const std::string& root) {
   // folder are named the way the walk names them.
   for (int depth = 0; !level.empty() && depth <= kMaxFolderDepth && listed < kMaxEntriesListedAhead; ++depth) {
     std::vector<FolderListing> results(level.size());
-    ForEachInParallel(level.size(), [&](std::size_t i) { results[i].entries = plat::ListFolder(level[i], &results[i].ok); });
+    ForEachInParallel(level.size(),
+                      [&](std::size_t i) { results[i].entries = plat::ListFolder(level[i], &results[i].ok); });
     std::vector<std::string> below;
     for (std::size_t i = 0; i < level.size(); ++i) {
       listed += results[i].entries.size();
@@ -471,8 +471,9 @@ BookLibrary::~BookLibrary() = default;
 
 std::string BookLibrary::CachePathFor(const LibraryFolders& folders) {
   // Safe mode writes nothing to the user-data folder and reads none of the user's files.
-  return g_SafeMode || folders.userDataFolder.empty() ? std::string()
-                                                       : plat::JoinPath(folders.userDataFolder, BookTableCache::kFileName);
+  return g_SafeMode || folders.userDataFolder.empty()
+             ? std::string()
+             : plat::JoinPath(folders.userDataFolder, BookTableCache::kFileName);
 }
 
 void BookLibrary::StartReadAhead(const LibraryFolders& folders) {

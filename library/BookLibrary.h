@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/config/ConfigFile.h"
-#include "platform/Files.h"
 #include "library/BookRecord.h"
+#include "platform/Files.h"
 
 class BookTableCache;
 
@@ -38,7 +38,7 @@ struct LibraryScanReport {
   std::vector<SkippedBookFile> skipped;
   // Ids that several records carry (table indices; the first one is the one found by id).
   std::vector<std::vector<int>> duplicateIds;
-  int booksFromCache = 0;  // files of the Books folder taken from the cache, not read
+  int booksFromCache = 0;   // files of the Books folder taken from the cache, not read
   bool cacheSaved = false;  // the cache was rewritten
 };
 
@@ -183,8 +183,8 @@ std::function<void(const std::vector<std::string>&)> SetAddNewBooksHandler(
     std::function<void(const std::vector<std::string>&)> handler);
 
 // The parameters that header lines and BooksConfig.txt sections may give, in this order.
-inline constexpr const char* kBookParameterKeys[] = {"CosmeticsType", "HiddenFromIndex", "ParagraphPrefix",
-                                                     "SearchInTitles", "MixedDisplay", "GroupId", "DisplayName"};
+inline constexpr const char* kBookParameterKeys[] = {
+    "CosmeticsType", "HiddenFromIndex", "ParagraphPrefix", "SearchInTitles", "MixedDisplay", "GroupId", "DisplayName"};
 
 // Sets the parameter that a header pair or a BooksConfig.txt entry names (CosmeticsType,
 // HiddenFromIndex, ParagraphPrefix, SearchInTitles, MixedDisplay, GroupId, DisplayName);

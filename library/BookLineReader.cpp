@@ -91,7 +91,10 @@ bool BookLineReader::ReadLine(std::string& out, std::size_t max) {
       lastEnd_ = c == '\r' ? LineEnd::kCr : LineEnd::kLf;
       if (c == '\r') {
         if (pos_ >= len_) Fill();
-        if (pos_ < len_ && buffer_[pos_] == '\n') { ++pos_; lastEnd_ = LineEnd::kCrLf; }
+        if (pos_ < len_ && buffer_[pos_] == '\n') {
+          ++pos_;
+          lastEnd_ = LineEnd::kCrLf;
+        }
       }
       lastTerminated_ = true;
       return true;
@@ -105,7 +108,10 @@ bool BookLineReader::ReadLine(std::string& out, std::size_t max) {
         lastEnd_ = c == '\r' ? LineEnd::kCr : LineEnd::kLf;
         if (c == '\r') {
           if (pos_ >= len_) Fill();
-          if (pos_ < len_ && buffer_[pos_] == '\n') { ++pos_; lastEnd_ = LineEnd::kCrLf; }
+          if (pos_ < len_ && buffer_[pos_] == '\n') {
+            ++pos_;
+            lastEnd_ = LineEnd::kCrLf;
+          }
         }
         lastTerminated_ = true;
       }

@@ -33,8 +33,8 @@ std::vector<BookPropertyRow> ReadBookProperties(const BookInfo& book, ConfigFile
 // line's value).
 struct BookParameter {
   std::string key;
-  std::string value;        // as stored (a scrambled value stays scrambled)
-  std::string shownValue;   // descrambled, for the user to read
+  std::string value;          // as stored (a scrambled value stays scrambled)
+  std::string shownValue;     // descrambled, for the user to read
   bool copyByDefault = true;  // the display name and the combined-book kind belong to one book
 };
 

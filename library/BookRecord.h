@@ -29,11 +29,11 @@ struct BookRecord {
   std::int32_t blockCount = 1;
   // The folder item the book hangs under in the tree; kTreeRootItem when none.
   BookTreeItem parentItem = kTreeRootItem;
-  std::uint8_t isTextBook = 0;   // a text file the search and the renderer read as book text
-  std::uint8_t isHtmlBook = 0;   // ".htm" in the file name
-  std::uint8_t isPlainFile = 0;  // not HTML and no '!' in the file name
-  std::uint8_t isUsable = 0;     // holds a usable book (one block, not a dangling shortcut)
-  std::uint8_t isAvailable = 0;  // the file exists
+  std::uint8_t isTextBook = 0;     // a text file the search and the renderer read as book text
+  std::uint8_t isHtmlBook = 0;     // ".htm" in the file name
+  std::uint8_t isPlainFile = 0;    // not HTML and no '!' in the file name
+  std::uint8_t isUsable = 0;       // holds a usable book (one block, not a dangling shortcut)
+  std::uint8_t isAvailable = 0;    // the file exists
   std::uint8_t searchGroup = 255;  // written by the search: 255 not in scope, 0..63 the worker
   std::uint8_t scratchMark = 0;    // set and cleared by the contents page
   std::uint8_t isUserBook = 0;     // from the user's own books folder

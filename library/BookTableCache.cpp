@@ -54,7 +54,8 @@ class Reader {
       return 0;
     }
     std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+      v |= static_cast<std::uint64_t>(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);
     pos_ += static_cast<std::size_t>(bytes);
     return v;
   }
@@ -256,7 +257,8 @@ bool BookTableCache::Parse(std::string data, std::int64_t fileTimeNs) {
   entries_ = std::move(entries);
   for (Slot& e : entries_) e.path = std::string_view(data_.data() + (e.path.data() - oldBase), e.path.size());
   byPath_.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) byPath_.try_emplace(entries_[i].path, static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    byPath_.try_emplace(entries_[i].path, static_cast<std::uint32_t>(i));
   scanStartSeconds_ = scanStart;
   fileTimeNs_ = fileTimeNs;
   return true;

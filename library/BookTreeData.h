@@ -26,7 +26,9 @@ inline std::int32_t MakeBookItemData(int tableIndex, int blockIndex) {
 }
 inline bool IsBookItemData(std::int32_t data) { return static_cast<std::int16_t>(data & 0xFFFF) >= 0; }
 inline int ItemDataTableIndex(std::int32_t data) { return static_cast<std::int16_t>(data & 0xFFFF); }
-inline int ItemDataBlockIndex(std::int32_t data) { return static_cast<int>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF); }
+inline int ItemDataBlockIndex(std::int32_t data) {
+  return static_cast<int>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF);
+}
 
 // Image index of a tree item: bits 0-1 the check state, bits 2-3 the kind.
 inline constexpr int kTreeUnchecked = 0;

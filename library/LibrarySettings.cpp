@@ -10,8 +10,8 @@
 namespace {
 
 std::mutex g_termsMutex;
-std::map<std::string, std::string, std::less<>> g_terms;     // folder name -> display form
-std::map<std::string, std::string, std::less<>> g_reverse;   // underscored display form -> name
+std::map<std::string, std::string, std::less<>> g_terms;    // folder name -> display form
+std::map<std::string, std::string, std::less<>> g_reverse;  // underscored display form -> name
 
 // Names are matched without regard to the case of A-Z, as the settings file matches keys.
 std::string Folded(std::string_view name) {
@@ -59,6 +59,4 @@ std::string TranslateNameToEnglish(std::string_view name) {
   return it == g_reverse.end() ? under : it->second;
 }
 
-std::string FolderDisplayName(std::string_view folderName) {
-  return TranslateTerm(WithoutNumberPrefix(folderName));
-}
+std::string FolderDisplayName(std::string_view folderName) { return TranslateTerm(WithoutNumberPrefix(folderName)); }

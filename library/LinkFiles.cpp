@@ -19,16 +19,15 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
   return true;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && EndsWithNoCase(a, b);
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && EndsWithNoCase(a, b); }
 
 // Bounds-checked little-endian reads over the file's bytes.
 struct Bytes {
   std::string_view data;
   bool U16(std::size_t at, std::uint32_t& v) const {
     if (at > data.size() || data.size() - at < 2) return false;
-    v = static_cast<std::uint8_t>(data[at]) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 1])) << 8);
+    v = static_cast<std::uint8_t>(data[at]) |
+        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 1])) << 8);
     return true;
   }
   bool U32(std::size_t at, std::uint32_t& v) const {
@@ -78,8 +77,7 @@ struct Bytes {
 
 constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-constexpr std::uint32_t kHasIdList = 0x1, kHasLinkInfo = 0x2, kHasName = 0x4, kHasRelativePath = 0x8,
-                        kIsUnicode = 0x80;
+constexpr std::uint32_t kHasIdList = 0x1, kHasLinkInfo = 0x2, kHasName = 0x4, kHasRelativePath = 0x8, kIsUnicode = 0x80;
 
 // A path with its "." and ".." components taken out ("a/b/../c" gives "a/c").
 std::string CollapseDots(std::string_view path) {
@@ -136,8 +134,7 @@ std::string ParseShellLinkTarget(std::string_view data, std::string_view lnkPath
       std::uint32_t baseUnicode = 0, suffixUnicode = 0;
       if (infoHeaderSize >= 0x24 && info.U32(28, baseUnicode) && info.U32(32, suffixUnicode) && baseUnicode)
         basePath = info.Wide(baseUnicode) + (suffixUnicode ? info.Wide(suffixUnicode) : std::string());
-      else
-        basePath = info.Ansi(baseOffset) + info.Ansi(suffixOffset);
+      else basePath = info.Ansi(baseOffset) + info.Ansi(suffixOffset);
     }
     at += infoSize;
   }
@@ -153,8 +150,8 @@ std::string ParseShellLinkTarget(std::string_view data, std::string_view lnkPath
   if (!target.empty() && plat::FileExists(target)) return target;
   // Beside the link, by its relative path.
   if (!relativePath.empty() && !lnkPath.empty()) {
-    std::string rel = CollapseDots(plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)),
-                                                  plat::NormalizeSeparators(relativePath)));
+    std::string rel = CollapseDots(
+        plat::JoinPath(plat::FolderOf(plat::NormalizeSeparators(lnkPath)), plat::NormalizeSeparators(relativePath)));
     if (plat::FileExists(rel)) return plat::ResolveCase(rel);
   }
   // A path of another installation: the same place below this library's books folder.

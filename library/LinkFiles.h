@@ -16,9 +16,9 @@ std::string GetShellLinkTarget(std::string_view lnkPath);
 std::string ParseShellLinkTarget(std::string_view bytes, std::string_view lnkPath);
 
 // Results of GetInternetShortcutUrl.
-inline constexpr int kShortcutOk = 0;          // the address was found
-inline constexpr int kShortcutNoAddress = 1;   // the file holds none
-inline constexpr int kShortcutUnreadable = -1; // the file cannot be read
+inline constexpr int kShortcutOk = 0;           // the address was found
+inline constexpr int kShortcutNoAddress = 1;    // the file holds none
+inline constexpr int kShortcutUnreadable = -1;  // the file cannot be read
 // The address of an Internet shortcut: the value of its "URL=" line (in [InternetShortcut],
 // or before any section). address is reset when there is none.
 int GetInternetShortcutUrl(std::string_view urlPath, std::optional<std::string>& address);

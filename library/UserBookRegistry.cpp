@@ -99,8 +99,8 @@ int UserBookRegistry::GetOrAssignId(std::string_view uniqueName, int* useCount, 
   if (id == 0) {
     if (!fullReported_) {
       fullReported_ = true;
-      ShowUserMessage(cp1255::W("לא ניתן להוסיף ספר אישי נוסף: מספר הספרים האישיים מוגבל ל-2001 ספרים"),
-                      FailureTitle(), kMsgOk | kMsgIconWarning);
+      ShowUserMessage(cp1255::W("לא ניתן להוסיף ספר אישי נוסף: מספר הספרים האישיים מוגבל ל-2001 ספרים"), FailureTitle(),
+                      kMsgOk | kMsgIconWarning);
     }
     return 0;
   }
@@ -132,5 +132,7 @@ UserBookRegistry& GlobalUserBookRegistry() {
 }
 
 int GetUserBookCount() { return GlobalUserBookRegistry().GetUserBookCount(); }
-bool GetUserBook(int index, std::string& name, int& id) { return GlobalUserBookRegistry().GetUserBook(index, name, id); }
+bool GetUserBook(int index, std::string& name, int& id) {
+  return GlobalUserBookRegistry().GetUserBook(index, name, id);
+}
 int FindUserBookId(std::string_view uniqueName) { return GlobalUserBookRegistry().FindUserBookId(uniqueName); }

@@ -23,16 +23,15 @@ InputFromComboWithHistoryDlg::InputFromComboWithHistoryDlg(wxWindow* parent, con
   SetLayoutDirection(wxLayout_RightToLeft);
   std::string shown = prompt;
   if (shown.find('\r') == std::string::npos)
-    for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) shown.insert(at, "\r");
+    for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2))
+      shown.insert(at, "\r");
   auto* text = new wxTextCtrl(this, kPromptId, plat::ToWx(shown), wxDefaultPosition, wxSize(460, 90),
                               wxTE_MULTILINE | wxTE_READONLY | wxTE_RIGHT);
   combo_ = new wxComboBox(this, kComboId, wxString(), wxDefaultPosition, wxSize(460, -1));
   history_.Load(historyFile_);
   for (int i = 0; i < history_.GetCount(); ++i) combo_->Append(plat::ToWx(history_.GetItem(i)->text));
-  if (history_.GetCount() == 0)
-    combo_->Append(wxString());
-  else
-    combo_->SetValue(plat::ToWx(history_.GetItem(0)->text));
+  if (history_.GetCount() == 0) combo_->Append(wxString());
+  else combo_->SetValue(plat::ToWx(history_.GetItem(0)->text));
   auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8("בחר"));
   auto* clear = new wxButton(this, kClearId, wxString::FromUTF8("נקה היסטוריה"));
   auto* predefined = new wxButton(this, kPredefinedId, plat::ToWx(predefinedCaption));
@@ -77,10 +76,8 @@ void InputFromComboWithHistoryDlg::ShowPredefinedMenu() {
   const int size = g_ProgramConfig.GetInt(kSites, "Size", "0");
   for (int i = 0; i < size; ++i) {
     const std::string address = g_ProgramConfig.GetString(kSites, "SiteAddr" + std::to_string(i), "");
-    if (address.empty())
-      menu.AppendSeparator();
-    else
-      menu.Append(i + 1, plat::ToWx(g_ProgramConfig.GetString(kSites, "SiteName" + std::to_string(i), "")));
+    if (address.empty()) menu.AppendSeparator();
+    else menu.Append(i + 1, plat::ToWx(g_ProgramConfig.GetString(kSites, "SiteName" + std::to_string(i), "")));
   }
   const wxPoint mouse = ScreenToClient(wxGetMousePosition());
   const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(mouse.x - 140, mouse.y + 10));

@@ -20,13 +20,13 @@ struct Tractate {
 };
 
 constexpr Tractate kTractates[kTractateCount] = {
-    {"ברכות", 63},    {"שבת", 156},      {"עירובין", 104}, {"פסחים", 120},  {"שקלים", 21},   {"יומא", 87},
-    {"סוכה", 55},     {"ביצה", 39},      {"ראש השנה", 34}, {"תענית", 30},   {"מגילה", 31},   {"מועד קטן", 28},
-    {"חגיגה", 26},    {"יבמות", 121},    {"כתובות", 111},  {"נדרים", 90},   {"נזיר", 65},    {"סוטה", 48},
-    {"גיטין", 89},    {"קידושין", 81},   {"ב''ק", 118},    {"ב''מ", 118},   {"ב''ב", 175},   {"סנהדרין", 112},
-    {"מכות", 23},     {"שבועות", 48},    {"ע''ז", 75},     {"הוריות", 13},  {"עדיות", 1},    {"זבחים", 119},
-    {"מנחות", 109},   {"חולין", 141},    {"בכורות", 60},   {"ערכין", 33},   {"תמורה", 33},   {"כריתות", 27},
-    {"מעילה", 36},    {"תמיד", 32},      {"נדה", 72},
+    {"ברכות", 63},  {"שבת", 156},    {"עירובין", 104}, {"פסחים", 120}, {"שקלים", 21}, {"יומא", 87},
+    {"סוכה", 55},   {"ביצה", 39},    {"ראש השנה", 34}, {"תענית", 30},  {"מגילה", 31}, {"מועד קטן", 28},
+    {"חגיגה", 26},  {"יבמות", 121},  {"כתובות", 111},  {"נדרים", 90},  {"נזיר", 65},  {"סוטה", 48},
+    {"גיטין", 89},  {"קידושין", 81}, {"ב''ק", 118},    {"ב''מ", 118},  {"ב''ב", 175}, {"סנהדרין", 112},
+    {"מכות", 23},   {"שבועות", 48},  {"ע''ז", 75},     {"הוריות", 13}, {"עדיות", 1},  {"זבחים", 119},
+    {"מנחות", 109}, {"חולין", 141},  {"בכורות", 60},   {"ערכין", 33},  {"תמורה", 33}, {"כריתות", 27},
+    {"מעילה", 36},  {"תמיד", 32},    {"נדה", 72},
 };
 
 constexpr const char* kSites = "DayYomiSites";
@@ -107,7 +107,8 @@ bool IsWebPageAddress(std::string_view url) {
 LessonLink ComputeLessonLink(ConfigFile& table, int site, int tractate, int pageIndex, bool allPages) {
   LessonLink out;
   const std::string section = Value(table, kSites, Indexed("SiteSection", site));
-  const std::string format = section.empty() ? std::string() : Value(table, section, Indexed("MasecheFormat", tractate + 1));
+  const std::string format =
+      section.empty() ? std::string() : Value(table, section, Indexed("MasecheFormat", tractate + 1));
   out.shortSourceName = Value(table, kSites, Indexed("ShortSourceName", site));
   out.siteUrl = Value(table, kSites, Indexed("SiteUrl", site));
   std::string formatted;

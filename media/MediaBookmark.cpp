@@ -91,12 +91,9 @@ MediaBookmarkText BuildMediaBookmark(std::string_view path, double seconds, std:
   char id[16];
   std::snprintf(id, sizeof id, "%07d", out.kind == 1 ? kAudioBookmarkId : kVideoBookmarkId);
   out.key = std::string(id) + "&" + out.book + "&" + FixedSeconds(seconds);
-  if (!title.empty())
-    out.name = std::string(title);
-  else if (!out.timeText.empty())
-    out.name = fileName + " - " + out.timeText;
-  else
-    out.name = fileName;
+  if (!title.empty()) out.name = std::string(title);
+  else if (!out.timeText.empty()) out.name = fileName + " - " + out.timeText;
+  else out.name = fileName;
   return out;
 }
 

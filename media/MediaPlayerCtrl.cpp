@@ -18,9 +18,7 @@ constexpr int kPollMs = 100;
 constexpr int kButton = 30;
 constexpr int kMaxSeekTries = 20;
 
-bool IsAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool IsAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 }  // namespace
 
@@ -30,10 +28,8 @@ MediaPlayerCtrl::MediaPlayerCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
   auto* media = new wxMediaCtrl();
   {
     wxLogNull quiet;
-    if (media->Create(this, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(10, 10), wxBORDER_NONE))
-      media_ = media;
-    else
-      delete media;
+    if (media->Create(this, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(10, 10), wxBORDER_NONE)) media_ = media;
+    else delete media;
   }
   bar_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(10, kBarHeight), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
   bar_->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -301,19 +297,21 @@ void MediaPlayerCtrl::OnPaintBar(wxPaintEvent&) {
   }
   dc.SetFont(wxFont(wxFontInfo(8)));
   dc.SetTextForeground(wxColour(40, 48, 60));
-  const std::string time = FormatPlayTime(static_cast<long long>(position)) + " / " +
-                           FormatPlayTime(static_cast<long long>(duration));
+  const std::string time =
+      FormatPlayTime(static_cast<long long>(position)) + " / " + FormatPlayTime(static_cast<long long>(duration));
   dc.DrawText(wxString::FromUTF8(time), seek.x, seek.y + seek.height + 2);
   // The volume.
   const wxRect volume = VolumeRect();
   dc.SetBrush(wxBrush(wxColour(205, 211, 220)));
-  wxPoint wedge[3] = {wxPoint(volume.x, volume.y + volume.height), wxPoint(volume.x + volume.width, volume.y + volume.height),
+  wxPoint wedge[3] = {wxPoint(volume.x, volume.y + volume.height),
+                      wxPoint(volume.x + volume.width, volume.y + volume.height),
                       wxPoint(volume.x + volume.width, volume.y)};
   dc.DrawPolygon(3, wedge);
   dc.SetBrush(wxBrush(wxColour(70, 120, 200)));
   const int vx = static_cast<int>(volume.width * volume_);
-  wxPoint level[3] = {wxPoint(volume.x, volume.y + volume.height), wxPoint(volume.x + vx, volume.y + volume.height),
-                      wxPoint(volume.x + vx, volume.y + volume.height - volume.height * vx / std::max(1, volume.width))};
+  wxPoint level[3] = {
+      wxPoint(volume.x, volume.y + volume.height), wxPoint(volume.x + vx, volume.y + volume.height),
+      wxPoint(volume.x + vx, volume.y + volume.height - volume.height * vx / std::max(1, volume.width))};
   if (vx > 0) dc.DrawPolygon(3, level);
 }
 
@@ -322,10 +320,8 @@ void MediaPlayerCtrl::OnBarMouse(wxMouseEvent& event) {
   if (!event.LeftDown() && !(event.Dragging() && event.LeftIsDown())) return;
   const wxPoint p = event.GetPosition();
   if (event.LeftDown() && PlayButtonRect().Contains(p)) {
-    if (GetPlayState() == 3)
-      Pause();
-    else
-      Play();
+    if (GetPlayState() == 3) Pause();
+    else Play();
   } else if (event.LeftDown() && StopButtonRect().Contains(p)) {
     Stop();
   } else if (SeekBarRect().Contains(p)) {

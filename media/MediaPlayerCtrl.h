@@ -78,5 +78,5 @@ class MediaPlayerCtrl : public wxPanel {
   double pending_ = -1.0;     // a position waiting to be applied
   double volume_ = 1.0;
   int seekTries_ = 0;
-  int loads_ = 0;         // seeks asked for the pending position
+  int loads_ = 0;  // seeks asked for the pending position
 };

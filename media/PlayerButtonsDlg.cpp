@@ -14,7 +14,6 @@
 #include "skin/XDialogObject.h"
 #include "skin/dialogs/SpecialWarningsMessageDlg.h"
 
-
 namespace {
 
 struct StripButton {
@@ -25,9 +24,9 @@ struct StripButton {
 
 // Left to right on the screen as a right-to-left strip reads them: the start first.
 constexpr StripButton kTransport[] = {
-    {1024, "| <", "לתחילה"}, {1022, "<<", "דקה אחורה"},   {1021, "<", "שניה אחורה"}, {1503, ">", "שניה קדימה"},
-    {1504, ">>", "דקה קדימה"}, {1028, "> |", "לסוף"},     {1027, "L", "פתח קובץ"},   {1026, "M", "תפריט"},
-    {1025, "*", "הוסף סימניה"},
+    {1024, "| <", "לתחילה"},   {1022, "<<", "דקה אחורה"}, {1021, "<", "שניה אחורה"},
+    {1503, ">", "שניה קדימה"}, {1504, ">>", "דקה קדימה"}, {1028, "> |", "לסוף"},
+    {1027, "L", "פתח קובץ"},   {1026, "M", "תפריט"},      {1025, "*", "הוסף סימניה"},
 };
 
 constexpr int kRowTop = 4;
@@ -75,11 +74,11 @@ bool PlayerButtonsDlg::CreateStrip(wxWindowID id, const wxPoint& pos, const wxSi
     int id;
     const char* label;
   };
-  constexpr BandItem kBand[] = {{1815, "אירוע"}, {1820, "אירוע 2"}, {1816, "EvntStop"}, {1818, "תפריט"},
-                                {1821, "סגור 2"}, {1836, "X"}};
+  constexpr BandItem kBand[] = {{1815, "אירוע"}, {1820, "אירוע 2"}, {1816, "EvntStop"},
+                                {1818, "תפריט"}, {1821, "סגור 2"},  {1836, "X"}};
   for (const BandItem& b : kBand) {
-    auto* button = new wxButton(editorBand_, b.id, wxString::FromUTF8(b.label), wxDefaultPosition, wxDefaultSize,
-                                wxBU_EXACTFIT);
+    auto* button =
+        new wxButton(editorBand_, b.id, wxString::FromUTF8(b.label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { OnItem(id); });
     if (b.id == 1816) button->Hide();
   }
@@ -191,7 +190,15 @@ void PlayerButtonsDlg::StopSync(const std::string& reason) {
 
 void PlayerButtonsDlg::OnItem(int id) {
   switch (id) {
-    case 1021: case 1503: case 1022: case 1504: case 1024: case 1028: case 1027: case 1026: case 1025:
+    case 1021:
+    case 1503:
+    case 1022:
+    case 1504:
+    case 1024:
+    case 1028:
+    case 1027:
+    case 1026:
+    case 1025:
       if (owner_) owner_->OnCommandButton(id);
       return;
     case 1815: AddPresentationEventChecked(0, true, true); return;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/browser/MediaFileKind.h"
+#include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/FileDialogs.h"
@@ -27,7 +28,6 @@
 #include "media/PresentationPackageOpen.h"
 #include "media/PresentationPlayback.h"
 #include "media/PresentationSlide.h"
-#include "foundation/config/ConfigFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -62,8 +62,8 @@ void Message(const char* utf8) { ShowUserMessage(cp1255::W(utf8), {}, kMsgOk | k
 int TrackMediaMenu(wxWindow* owner, const std::vector<MediaMenuItem>& items) {
   std::unique_ptr<wxMenu> menu = MakeMediaMenu(items);
   const wxPoint mouse = owner->ScreenToClient(wxGetMousePosition());
-  const int chosen =
-      owner->GetPopupMenuSelectionFromUser(*menu, plat::RightToLeftMenuPoint(*menu, wxPoint(mouse.x, mouse.y + 10), owner));
+  const int chosen = owner->GetPopupMenuSelectionFromUser(
+      *menu, plat::RightToLeftMenuPoint(*menu, wxPoint(mouse.x, mouse.y + 10), owner));
   return chosen == wxID_NONE ? 0 : chosen;
 }
 
@@ -216,10 +216,8 @@ bool PlayerDlg::IsPlaying() const { return HasMedia() && control_->GetPlayState(
 
 void PlayerDlg::TogglePlayPause() {
   if (!HasMedia()) return;
-  if (control_->GetPlayState() == 3)
-    control_->Pause();
-  else
-    control_->Play();
+  if (control_->GetPlayState() == 3) control_->Pause();
+  else control_->Play();
 }
 
 void PlayerDlg::Play() {
@@ -320,9 +318,11 @@ void PlayerDlg::OnTimer(unsigned id) {
 void PlayerDlg::OnCommandButton(int id) {
   const double position = control_->GetCurrentPosition();
   switch (id) {
-    case 1021: case 1503: case 1022: case 1504: case 1024:
-      control_->SetCurrentPosition(SeekButtonTarget(id, position, ctrlHeld && ctrlHeld()));
-      return;
+    case 1021:
+    case 1503:
+    case 1022:
+    case 1504:
+    case 1024: control_->SetCurrentPosition(SeekButtonTarget(id, position, ctrlHeld && ctrlHeld())); return;
     case 1028: {
       const double duration = control_->GetDuration();
       control_->Stop();
@@ -410,7 +410,8 @@ void PlayerDlg::ActOnWizardResult(const WizardResult& wizard) {
     case 1002: {
       std::string name = wizard.tractateTitle;
       const std::string prefix = cp1255::W("מסכת ");
-      for (std::size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix)) name.erase(at, prefix.size());
+      for (std::size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
+        name.erase(at, prefix.size());
       auto title = [&](int page) {
         return name + cp1255::W(" - דף ") + HebrewNumber(page + 2) + " - " + wizard.shortSourceName;
       };
@@ -477,7 +478,8 @@ std::string PlayerDlg::GetPresentationFilesFolder() {
 
 void PlayerDlg::ShowPresentationSlide(unsigned char panel, int bookId, const std::string& content,
                                       const std::string& options) {
-  if (PresentationHost* host = GlobalPresentationHost()) ShowPresentationSlidePage(*host, panel, bookId, content, options);
+  if (PresentationHost* host = GlobalPresentationHost())
+    ShowPresentationSlidePage(*host, panel, bookId, content, options);
 }
 
 ConfigFile* PlayerDlg::GetPresentationBookmarks() {
@@ -495,7 +497,9 @@ bool PlayerDlg::LoadPresentation(ConfigFile& bookmarks, bool dontOpenBooks) {
   return PresentationPlayback::Instance().LoadPresentation(bookmarks, dontOpenBooks, GetPresentationFilesFolder());
 }
 
-void PlayerDlg::OnPresentationTick(double seconds, bool) { PresentationPlayback::Instance().OnPresentationTick(seconds); }
+void PlayerDlg::OnPresentationTick(double seconds, bool) {
+  PresentationPlayback::Instance().OnPresentationTick(seconds);
+}
 
 void PlayerDlg::ReapplyPresentation() {
   const bool wasPlaying = IsPlaying();
@@ -542,10 +546,8 @@ void AddPresentationEvent(int code) {
 
 void ShowHidePresentationEditor(bool forceSettings) {
   PlayerDlg* player = PlayerDlg::Instance();
-  if (forceSettings || !player)
-    ApplyPlayerSettingsRelayout();
-  else
-    player->ClosePresentationEditor();
+  if (forceSettings || !player) ApplyPlayerSettingsRelayout();
+  else player->ClosePresentationEditor();
   if (MediaHost* host = GlobalMediaHost()) host->StopPresentationSync(cp1255::W("הצגת או הסתרת עורך המצגת"));
 }
 

@@ -30,10 +30,8 @@ int PlayerPaneRoom(bool videoLayout, int heightMode, bool editorShown, bool pres
   if (heightMode == 1) video = false;
   if (heightMode == 2) video = true;
   int height = video ? 286 : 112;
-  if (editorShown)
-    height += 64;
-  else if (presentation)
-    height += 32;
+  if (editorShown) height += 64;
+  else if (presentation) height += 32;
   return show ? height : 0;
 }
 
@@ -42,8 +40,8 @@ PlayerPaneTexts WritePlayerPaneLocations(const PlayerPaneLocations& s, int extra
   PlayerPaneTexts out;
   std::snprintf(buffer, sizeof buffer, "%d,%d,%d*,%d*", s.base2[0], s.base2[1], s.base2[2], s.base2[3] + extra);
   out.base2 = buffer;
-  std::snprintf(buffer, sizeof buffer, "%d,%d*,%d*,%d*", s.background[0], s.background[3] + extra - 10,
-                s.background[2], s.background[3]);
+  std::snprintf(buffer, sizeof buffer, "%d,%d*,%d*,%d*", s.background[0], s.background[3] + extra - 10, s.background[2],
+                s.background[3]);
   out.background = buffer;
   std::snprintf(buffer, sizeof buffer, "%d*,%d*,%d*,%d*", s.player[0] - 1, s.player[3] + extra - 16, s.player[2] + 1,
                 s.player[3] + 1);

@@ -74,13 +74,14 @@ std::string RecentEntryName(std::string_view text) {
 
 }  // namespace
 
-std::vector<MediaMenuItem> BuildMediaMenu(const ComboHistory& recent, std::string_view source, bool developerOrCoEditor) {
+std::vector<MediaMenuItem> BuildMediaMenu(const ComboHistory& recent, std::string_view source,
+                                          bool developerOrCoEditor) {
   std::vector<MediaMenuItem> items;
   items.push_back({4, cp1255::W("אשף הגישה לשעורי דף יומי חינמיים ברשת")});
   items.push_back({1, cp1255::W("טען שעור מהרשת ")});
   if (developerOrCoEditor) items.push_back({2, cp1255::W("הכנס לאתר ברשת (ואז החזק CTRL ולחץ על שעור לטעינה) ")});
-  const bool remote = source.find("https://") != std::string_view::npos || source.find("http://") != std::string_view::npos ||
-                      source.find("www.") != std::string_view::npos;
+  const bool remote = source.find("https://") != std::string_view::npos ||
+                      source.find("http://") != std::string_view::npos || source.find("www.") != std::string_view::npos;
   items.push_back({3, cp1255::W("הורד קובץ - (יכול לקחת כמה דקות) "), !remote});
   items.push_back({6, cp1255::W("הצג עורך מצגות ביחד עם הנגן")});
   items.push_back({5, cp1255::W("עזרה בנושא נגן המדיה ")});
@@ -93,10 +94,8 @@ std::vector<MediaMenuItem> BuildMediaMenu(const ComboHistory& recent, std::strin
     const std::string name = RecentEntryName(e->text);
     if (name.empty()) continue;
     std::string text = FormatPlayTime(e->number / 10) + "  " + name + "  ";
-    if (i == 0)
-      text += playing;
-    else if (i == count - 1)
-      text += oldest;
+    if (i == 0) text += playing;
+    else if (i == count - 1) text += oldest;
     items.push_back({kRecentMenuBase + i, text, i == 0, i == 0});
   }
   return items;

@@ -60,6 +60,7 @@ struct MediaMenuItem {
 inline constexpr int kRecentMenuBase = 1000;
 // The menu for the recent list, the current source and the modes (developer or co-editor
 // shows command 2).
-std::vector<MediaMenuItem> BuildMediaMenu(const ComboHistory& recent, std::string_view source, bool developerOrCoEditor);
+std::vector<MediaMenuItem> BuildMediaMenu(const ComboHistory& recent, std::string_view source,
+                                          bool developerOrCoEditor);
 // The download command's proposed file name for a source.
 std::string ProposedDownloadName(std::string_view source);

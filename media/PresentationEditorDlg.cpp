@@ -20,8 +20,8 @@
 #include "media/PresentationPlayback.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kPresentationEditorDlgXrc;
 
@@ -117,24 +117,34 @@ PresentationEditorDlg::PresentationEditorDlg(wxWindow* parent) : selectTimer_(th
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GlobalSeekPlayer(event.time, false); }, kSeekId);
   Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GlobalPlayerPlayPause(false); }, kPauseId);
   Bind(wxEVT_BUTTON, [](wxCommandEvent&) { GlobalPlayerPlayPause(true); }, kPlayId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    const std::string key = Key(bookmarks, section, "bookmark");
-    const int id = std::atoi(key.c_str());
-    GlobalActivateBookPage(id);
-    GlobalShowEventBook(key, id, false);
-  }, kJumpId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        const std::string key = Key(bookmarks, section, "bookmark");
+        const int id = std::atoi(key.c_str());
+        GlobalActivateBookPage(id);
+        GlobalShowEventBook(key, id, false);
+      },
+      kJumpId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChoosePicture(); }, kPictureId);
   Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowPresentationEditorHelp(); }, kHelpId);
-  Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-    ShowUserMessage(W("          עד שנוסיף תפריט - הנה כמה דוגמאות מה ניתן לעשות\r\n\r\nzoom=150                  "
-                      "                               <= שינוי גודל אותיות בטקסט\r\nfadein=700                       "
-                      "                         <= זמן הופעה\r\nfadeout=500                                       "
-                      "      <= זמן העלמות\r\nfadein=500 show=2000 fadeout=500    <= הצגה והעלמה\r\n"),
-                    {}, kMsgOk);
-  }, kOptionsHelpId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (Accept()) EndModal(wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [](wxCommandEvent&) {
+        ShowUserMessage(
+            W("          עד שנוסיף תפריט - הנה כמה דוגמאות מה ניתן לעשות\r\n\r\nzoom=150                  "
+              "                               <= שינוי גודל אותיות בטקסט\r\nfadein=700                       "
+              "                         <= זמן הופעה\r\nfadeout=500                                       "
+              "      <= זמן העלמות\r\nfadein=500 show=2000 fadeout=500    <= הצגה והעלמה\r\n"),
+            {}, kMsgOk);
+      },
+      kOptionsHelpId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (Accept()) EndModal(wxID_OK);
+      },
+      wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
     if (e.GetModifiers() == wxMOD_CONTROL && (e.GetKeyCode() == 'A' || e.GetKeyCode() == 'a')) {
@@ -184,8 +194,8 @@ void PresentationEditorDlg::Open() {
     filling_ = true;
     SetText(content_, W("סגור פנל משני"));
     filling_ = false;
-    for (wxWindow* w : {static_cast<wxWindow*>(content_), static_cast<wxWindow*>(mainPane_),
-                        static_cast<wxWindow*>(secondPane_)})
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(content_), static_cast<wxWindow*>(mainPane_), static_cast<wxWindow*>(secondPane_)})
       if (w) w->Disable();
   }
   SetPaneChecks(event.panel == 0);

@@ -28,9 +28,8 @@ class PresentationEditorDlg : public wxDialog {
  public:
   static constexpr int kTypeId = 1820, kInfoId = 1821, kHoursId = 1822, kMinutesId = 1823, kSecondsId = 1824,
                        kTenthsId = 1825, kContentId = 1826, kJumpId = 1827, kSeekId = 1828, kSeekPlayId = 1829,
-                       kPauseId = 1830, kPlayId = 1831, kSecondPaneId = 1832, kMainPaneId = 1834,
-                       kPictureId = 1838, kOptionsId = 1840, kOptionsHelpId = 1841, kSpinId = 1516,
-                       kHelpId = 1115;
+                       kPauseId = 1830, kPlayId = 1831, kSecondPaneId = 1832, kMainPaneId = 1834, kPictureId = 1838,
+                       kOptionsId = 1840, kOptionsHelpId = 1841, kSpinId = 1516, kHelpId = 1115;
 
   explicit PresentationEditorDlg(wxWindow* parent);
   ~PresentationEditorDlg() override;
@@ -44,8 +43,8 @@ class PresentationEditorDlg : public wxDialog {
   PresentationEventInfo* eventPointer = &event;
 
   // The steps of the dialog that its controls run, for the program and for tests.
-  void Open();           // fills the controls from the section
-  bool Accept();         // OK: false (the dialog stays open) when the content is refused
+  void Open();    // fills the controls from the section
+  bool Accept();  // OK: false (the dialog stays open) when the content is refused
   void Spin(bool up, bool ctrl);
   void ChoosePicture();
   void SetPaneChecks(bool mainPane);

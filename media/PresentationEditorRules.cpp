@@ -33,14 +33,10 @@ double SpinEventTime(double seconds, bool up, bool ctrl) {
 
 std::string PresentationEditorCaption(int type) {
   switch (type) {
-    case EventBookLocation:
-      return cp1255::W("עורך מצגת - סימניה למיקום בספר");
-    case EventTextOrPicture:
-      return cp1255::W("עורך מצגת - טקסט או תמונה");
-    case EventCloseSecondPanel:
-      return cp1255::W("סגור פנל משני");
-    default:
-      return {};
+    case EventBookLocation: return cp1255::W("עורך מצגת - סימניה למיקום בספר");
+    case EventTextOrPicture: return cp1255::W("עורך מצגת - טקסט או תמונה");
+    case EventCloseSecondPanel: return cp1255::W("סגור פנל משני");
+    default: return {};
   }
 }
 

@@ -41,8 +41,7 @@ bool ParsePresentationEvent(std::string_view name, PresentationEventInfo& event)
     char buffer[64];
     if (g_ShowPresentationTents)
       std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld   .%lld", hours, minutes, seconds, tenths);
-    else
-      std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, minutes, seconds);
+    else std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, minutes, seconds);
     event.timeText = buffer;
   } else {
     event.time = -1.0;

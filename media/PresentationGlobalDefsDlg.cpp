@@ -22,8 +22,7 @@ T* Item(wxWindow* dlg, int id) {
 }  // namespace
 
 PresentationGlobalDefsDlg::PresentationGlobalDefsDlg(wxWindow* parent) {
-  if (LoadPresentationDialogsResource())
-    wxXmlResource::Get()->LoadDialog(this, parent, "IDD_PRESENTATION_GLOBAL_DEFS");
+  if (LoadPresentationDialogsResource()) wxXmlResource::Get()->LoadDialog(this, parent, "IDD_PRESENTATION_GLOBAL_DEFS");
   if (!GetHandle())
     Create(parent, wxID_ANY, wxString::FromUTF8("הגדרות מצגת כלליות"), wxDefaultPosition, wxSize(560, 400));
   info_ = Item<wxTextCtrl>(this, kInfoId);
@@ -36,10 +35,13 @@ PresentationGlobalDefsDlg::PresentationGlobalDefsDlg(wxWindow* parent) {
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetPane(true); }, kMainPaneId);
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetPane(false); }, kSecondPaneId);
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { SetOpenBoth(e.IsChecked()); }, kOpenBothId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    Accept();
-    EndModal(wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        Accept();
+        EndModal(wxID_OK);
+      },
+      wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { Open(); });
 }

@@ -18,8 +18,7 @@ class wxTextCtrl;
 class PresentationGlobalDefsDlg : public wxDialog {
  public:
   static constexpr int kMaxBooks = 256;
-  static constexpr int kInfoId = 1821, kOpenBothId = 1832, kSecondPaneId = 1831, kMainPaneId = 1834,
-                       kBooksId = 1833;
+  static constexpr int kInfoId = 1821, kOpenBothId = 1832, kSecondPaneId = 1831, kMainPaneId = 1834, kBooksId = 1833;
 
   explicit PresentationGlobalDefsDlg(wxWindow* parent);
 

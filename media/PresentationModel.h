@@ -19,7 +19,7 @@ struct PresentationModelEvent {
 struct PresentationPanel {
   static constexpr int kNotShown = -1;
   int bookId = 0;
-  TimeIndex events;  // (event time, index into the model's events)
+  TimeIndex events;              // (event time, index into the model's events)
   int currentEvent = kNotShown;  // kNotShown, an event index, or PresentationModel::kNoValue
 };
 
@@ -27,8 +27,8 @@ class PresentationModel {
  public:
   static constexpr int kMaxEvents = 3000;
   static constexpr int kMaxPanels = 50;
-  static constexpr int kNoValue = INT_MIN;        // no entry reached yet
-  static constexpr int kKeepNoBook = INT_MAX;     // keepBookId after a load
+  static constexpr int kNoValue = INT_MIN;     // no entry reached yet
+  static constexpr int kKeepNoBook = INT_MAX;  // keepBookId after a load
   static constexpr double kNoEventTime = 9999999.0;
 
   PresentationModel();

@@ -46,8 +46,8 @@ struct PackageBuildRequest {
   std::string bookmarksPath;  // the current bookmarks file (on disk)
   std::string attachedFolder;
   std::vector<AttachedUserBook> books;
-  std::string tempFolder;     // where info.txt is written first
-  std::string target;         // the package file
+  std::string tempFolder;  // where info.txt is written first
+  std::string target;      // the package file
 };
 
 enum class PackageBuildResult {

@@ -56,7 +56,8 @@ std::string PresentationPackageOpener::Open(std::string_view packagePath, const 
   if (separator == std::string::npos || dot == std::string::npos || dot < separator) return {};
   const std::string ext = package.substr(dot + 1);
   const std::string mediaPath = plat::JoinPath(unpackFolder, WithoutPlus("media." + ext));
-  const std::string finalPath = plat::JoinPath(unpackFolder, WithoutPlus("media_" + std::to_string(counter_) + "." + ext));
+  const std::string finalPath =
+      plat::JoinPath(unpackFolder, WithoutPlus("media_" + std::to_string(counter_) + "." + ext));
   counter_ = (counter_ + 1) % kMediaNames;
 
   plat::MakeFolders(unpackFolder);

@@ -105,8 +105,8 @@ void PresentationPlayback::LoadPresentationModel(ConfigFile& bookmarks, Presenta
     const std::string location = KeyText(bookmarks, section, "bookmark");
     int bookId = std::atoi(KeyText(bookmarks, section, "BookUniqueId").c_str());
     if (event.type == EventTextOrPicture) bookId = kSlideBookId;
-    const bool second = !generalSettings_.empty() ? GetGlobalDefInt(generalSettings_, bookId, "panel", 0) != 0
-                                                  : event.panel != 0;
+    const bool second =
+        !generalSettings_.empty() ? GetGlobalDefInt(generalSettings_, bookId, "panel", 0) != 0 : event.panel != 0;
     if (second != secondModel) continue;
     if (secondModel) marks_.Add(event.time, event.type == EventCloseSecondPanel ? 0 : 1);
     if (event.type == EventCloseSecondPanel) continue;
@@ -205,10 +205,8 @@ bool PresentationPlayback::UpdatePresentationModel(double seconds, PresentationM
     if (seconds >= model.earliestTime) {
       if (idx != PresentationModel::kNoValue && idx >= 0 && idx < model.eventCount) {
         const PresentationModelEvent& e = model.events[static_cast<std::size_t>(idx)];
-        if (!slideBook)
-          host->ShowEventLocation(e.location, panel.bookId, true, panelNumber);
-        else
-          host->ShowPresentationSlide(panelNumber, panel.bookId, e.location, e.extra);
+        if (!slideBook) host->ShowEventLocation(e.location, panel.bookId, true, panelNumber);
+        else host->ShowPresentationSlide(panelNumber, panel.bookId, e.location, e.extra);
       }
     } else {
       if (!slideBook) {

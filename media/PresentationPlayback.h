@@ -33,8 +33,7 @@ class PresentationHost {
   // location key shown there.
   virtual void ShowEventLocation(const std::string& key, int bookId, bool activate, int panel) = 0;
   // The slide page of a panel book (50 to 59) with the content and options.
-  virtual void ShowPresentationSlide(int panel, int bookId, const std::string& content,
-                                     const std::string& options) = 0;
+  virtual void ShowPresentationSlide(int panel, int bookId, const std::string& content, const std::string& options) = 0;
   // The main pane's client size, for the slides of both panes.
   virtual void GetMainPaneClientSize(int& width, int& height) {
     width = 0;

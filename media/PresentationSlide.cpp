@@ -204,11 +204,8 @@ void BuildFadeScript(std::string_view text, std::string& attribute, std::string&
   const int fadeOut = ValueAfter(text, "fadeout=", 0);
   const int show = ValueAfter(text, "show=", 700);
   script = kFadeScript;
-  if (!hasFadeOut)
-    attribute = StringPrintf(" id=\"body\"  onload=\"FadeIn(%d,'body'); \"", fadeIn);
-  else
-    attribute = StringPrintf(" id=\"body\"  onload=\"FadeInOut(%d,%d,%d,'body'); \"", fadeIn, show,
-                             fadeOut);
+  if (!hasFadeOut) attribute = StringPrintf(" id=\"body\"  onload=\"FadeIn(%d,'body'); \"", fadeIn);
+  else attribute = StringPrintf(" id=\"body\"  onload=\"FadeInOut(%d,%d,%d,'body'); \"", fadeIn, show, fadeOut);
 }
 
 std::string MergeOnloadHandlers(const std::string& a, const std::string& b) {
@@ -312,8 +309,7 @@ SlidePageResult WriteSlidePage(const SlidePageRequest& rq) {
     BuildFadeScript(std::string_view(rq.options).substr(fade), attribute, fadeScript);
     if (bodyAttributes.find("onload=") != std::string::npos && attribute.find("onload=") != std::string::npos)
       bodyAttributes = MergeOnloadHandlers(bodyAttributes, attribute);
-    else
-      bodyAttributes += attribute;
+    else bodyAttributes += attribute;
     script += fadeScript;
   }
   if (!rq.javascript) {

@@ -60,10 +60,10 @@ struct SlidePageRequest {
 };
 
 enum class SlidePageResult {
-  kWritten,       // a text or picture page
-  kHtmlCopied,    // an HTML slide became the page
-  kHtmlMissing,   // the HTML file could not be read: the page is as it was
-  kWriteFailed,   // the page could not be written
+  kWritten,      // a text or picture page
+  kHtmlCopied,   // an HTML slide became the page
+  kHtmlMissing,  // the HTML file could not be read: the page is as it was
+  kWriteFailed,  // the page could not be written
 };
 
 SlidePageResult WriteSlidePage(const SlidePageRequest& request);

@@ -8,15 +8,13 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "search/SearchScope.h"
 
 namespace {
 
-bool LoadSiteCreateorDlgResource() {
-  return plat::LoadEmbeddedXrc(kSiteCreateorDlgXrc, "di7-site-creator-dlg.xrc");
-}
+bool LoadSiteCreateorDlgResource() { return plat::LoadEmbeddedXrc(kSiteCreateorDlgXrc, "di7-site-creator-dlg.xrc"); }
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {

@@ -7,10 +7,10 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
+#include "library/BookHeader.h"
 #include "library/BookInfo.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
-#include "library/BookHeader.h"
 #include "library/CombinedBookDefinition.h"
 #include "library/CosmeticsOptions.h"
 #include "media/ModifySaveManager.h"
@@ -30,8 +30,8 @@ constexpr const char* kSection = "General";
 struct SiteSetting {
   const char* key;
   const char* defaultText;
-  int SiteCreatorSettings::*number = nullptr;
-  std::string SiteCreatorSettings::*text = nullptr;
+  int SiteCreatorSettings::* number = nullptr;
+  std::string SiteCreatorSettings::* text = nullptr;
   bool storedAsNumber = false;
 };
 using S = SiteCreatorSettings;
@@ -79,8 +79,7 @@ void ForEachLine(const std::string& text, F&& f) {
 // The site flags and record paths of one rendering, given back on every way out.
 class RenderingScope {
  public:
-  explicit RenderingScope(bool part)
-      : site_(g_SiteExportMode), part_(g_SitePartMode), exporting_(g_ExportingBookHtml) {
+  explicit RenderingScope(bool part) : site_(g_SiteExportMode), part_(g_SitePartMode), exporting_(g_ExportingBookHtml) {
     g_SiteExportMode = true;
     if (part) g_SitePartMode = 1;
   }
@@ -178,10 +177,8 @@ void SiteCreator::LoadSettings() {
   config.Load(settingsPath);
   for (const SiteSetting& s : kSiteSettings) {
     if (s.number) settings.*s.number = config.GetInt(kSection, s.key, s.defaultText);
-    if (s.text && s.storedAsNumber)
-      settings.*s.text = std::to_string(config.GetInt(kSection, s.key, s.defaultText));
-    else if (s.text)
-      settings.*s.text = config.GetString(kSection, s.key, s.defaultText);
+    if (s.text && s.storedAsNumber) settings.*s.text = std::to_string(config.GetInt(kSection, s.key, s.defaultText));
+    else if (s.text) settings.*s.text = config.GetString(kSection, s.key, s.defaultText);
   }
   pageWidth = SitePageWidthOf(settings.m_page_width);
 }
@@ -189,10 +186,8 @@ void SiteCreator::LoadSettings() {
 void SiteCreator::SaveSettings() {
   for (const SiteSetting& s : kSiteSettings) {
     if (s.number) config.SetInt(kSection, s.key, settings.*s.number);
-    if (s.text && s.storedAsNumber)
-      config.SetInt(kSection, s.key, SitePageWidthOf(settings.*s.text));
-    else if (s.text)
-      config.SetString(kSection, s.key, settings.*s.text);
+    if (s.text && s.storedAsNumber) config.SetInt(kSection, s.key, SitePageWidthOf(settings.*s.text));
+    else if (s.text) config.SetString(kSection, s.key, settings.*s.text);
   }
   config.Save(settingsPath, true, true, false);
   pageWidth = SitePageWidthOf(settings.m_page_width);
@@ -201,21 +196,22 @@ void SiteCreator::SaveSettings() {
 void SiteCreator::Create() {
   SaveSettings();
   if (settings.m_clear_dest) {
-    const int answer =
-        ShowUserMessage(W1255("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?"),
-                        W1255("האם למחוק"), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
+    const int answer = ShowUserMessage(W1255("האם אתה בטוח שברצונך למחוק את ספריית אונליין הנוכחית ?"),
+                                       W1255("האם למחוק"), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft);
     if (answer == kIdYes)
       for (const plat::FolderEntry& e : plat::ListFolder(outputFolder))
         if (!e.isFolder) plat::RemoveFile(plat::JoinPath(outputFolder, e.name));
   }
   const std::string params = "// this flle overides the values on b_defaults.js\n\nvar\t\tSearchBaseForGoogle=\"" +
-                             JsText(settings.m_base_url_for_google_search) + "\";\nvar\t\tGlobalWidth=" +
-                             std::to_string(SitePageWidthOf(settings.m_page_width)) + ";\n";
+                             JsText(settings.m_base_url_for_google_search) +
+                             "\";\nvar\t\tGlobalWidth=" + std::to_string(SitePageWidthOf(settings.m_page_width)) +
+                             ";\n";
   if (!plat::WriteFileAtomic(plat::JoinPath(outputFolder, "b_params.js"), params))
     Tell("EROR: fail to write online\\b_params.js file!");
   if (settings.m_copy_default_files)
     for (const plat::FolderEntry& e : plat::ListFolder(templateFolder))
-      if (!e.isFolder) plat::CopyFile(plat::JoinPath(templateFolder, e.name), plat::JoinPath(outputFolder, e.name), true);
+      if (!e.isFolder)
+        plat::CopyFile(plat::JoinPath(templateFolder, e.name), plat::JoinPath(outputFolder, e.name), true);
   if (settings.m_create_indexes || settings.m_create_books)
     CreateSite(settings.m_create_indexes != 0, settings.m_create_books != 0);
 }
@@ -384,8 +380,7 @@ int SiteCreator::ExportBook(BookInfo* book, IndexEntry* entry, const std::string
   entry->fileName = stem + "_all.html";
   entry->title = ownTitle + W1255(" - כל הספר");
   ExportBook(book, entry, partCrumbs, true);
-  Put(page, "<script>\tAddIndex(\"" +
-                W1255("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
+  Put(page, "<script>\tAddIndex(\"" + W1255("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
                 "\", " + Quoted(entry->fileName) + ", \"all_book\"); </script>\n");
   entry->fileName = ownName;
   entry->title = ownTitle;
@@ -553,7 +548,8 @@ bool SiteCreator::FinalFilterAndReplacer(const std::string& pagePath) {
     }
     const std::size_t pathAt = picsAt + 6;
     const std::size_t pathEnd = copy.find_first_of("\"');", pathAt);
-    const std::string picture = copy.substr(pathAt, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathAt);
+    const std::string picture =
+        copy.substr(pathAt, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathAt);
     if (IsSafePicturePath(picture)) {
       std::string flat = picture;
       std::replace(flat.begin(), flat.end(), '/', '_');

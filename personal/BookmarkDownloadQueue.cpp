@@ -68,8 +68,7 @@ bool ApplyDownloadCommand(const std::string& book, int command, std::string& new
       if (state < 2) return false;
       newBook = ReplaceStateMarker(book, "");
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -76,8 +76,7 @@ class BookmarkDownloadQueue {
   // One step: starts the next download when the downloader is ready, or handles the one that
   // finished. changed gets the indices of the current file's bookmarks whose "book" changed
   // (the file was saved).
-  void Poll(BookmarkDownloadPort& port, ConfigFile& current, const std::string& currentPath,
-            std::vector<int>* changed);
+  void Poll(BookmarkDownloadPort& port, ConfigFile& current, const std::string& currentPath, std::vector<int>* changed);
 
   const std::vector<PendingDownload>& Entries() const { return entries_; }
   // The local path of the download that runs (with its temporary suffix), empty when none.

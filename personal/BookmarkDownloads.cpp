@@ -11,7 +11,15 @@ namespace {
 
 bool IsPartSeparator(char c) {
   switch (c) {
-    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': return true;
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|': return true;
     default: return false;
   }
 }
@@ -25,7 +33,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 std::string GlobalCreateFolderPath(std::string_view path, bool createFolders, bool removeWebPrefixes) {
   if (path.empty()) return {};
   if (!plat::IsAbsolutePath(path)) {
-    ShowUserMessage("ERROR: Missing DRIVE while calling 'GlobalCreateFolderPath'!", FailureTitle(), kMsgOk | kMsgIconError);
+    ShowUserMessage("ERROR: Missing DRIVE while calling 'GlobalCreateFolderPath'!", FailureTitle(),
+                    kMsgOk | kMsgIconError);
     return {};
   }
   // Only what lies below the downloads folder is taken.

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "personal/BookmarkExchange.h"
 #include "foundation/messages/UserMessage.h"
+#include "personal/BookmarkExchange.h"
 #include "personal/BookmarkFile.h"
 #include "platform/Files.h"
 
@@ -112,14 +112,15 @@ void ReorderBookmarks(ConfigFile& file, const std::vector<int>& order) {
   std::vector<std::pair<int, std::string>> renames;
   for (std::size_t slot = 0; slot < full.size(); ++slot) {
     const int pos = at[static_cast<std::size_t>(full[slot])];
-    if (pos >= 0 && full[slot] != static_cast<int>(slot)) renames.emplace_back(pos, BookmarkSectionName(static_cast<int>(slot)));
+    if (pos >= 0 && full[slot] != static_cast<int>(slot))
+      renames.emplace_back(pos, BookmarkSectionName(static_cast<int>(slot)));
   }
   // Sections are renamed by their positions, so names may pass through each other.
   file.RenameSections(renames);
 }
 
-std::vector<int> MoveBookmarksToFile(ConfigFile& source, const std::vector<int>& indices,
-                                     const std::string& targetPath, int* moved) {
+std::vector<int> MoveBookmarksToFile(ConfigFile& source, const std::vector<int>& indices, const std::string& targetPath,
+                                     int* moved) {
   if (moved) *moved = 0;
   g_BookmarkTransferText = MakeBookmarkExchangeText(source, indices);
   ConfigFile target;

@@ -28,5 +28,5 @@ void ReorderBookmarks(ConfigFile& file, const std::vector<int>& order);
 // saved first; only then are the bookmarks that were written there deleted from source (not
 // saved). A target whose save fails takes nothing from source. Returns the old-to-new map of
 // source's indices (empty when nothing was deleted); moved gets how many went.
-std::vector<int> MoveBookmarksToFile(ConfigFile& source, const std::vector<int>& indices,
-                                     const std::string& targetPath, int* moved);
+std::vector<int> MoveBookmarksToFile(ConfigFile& source, const std::vector<int>& indices, const std::string& targetPath,
+                                     int* moved);

@@ -121,9 +121,9 @@ bool SplitRecord(std::string_view raw, std::vector<std::string>& fields) {
 }  // namespace
 
 const std::vector<std::string>& BookmarkRecordKeys() {
-  static const std::vector<std::string> keys = {"name",        "book",     "keta",      "bookmark",
-                                                "BookUniqueId", "ItsALink", "RememberMyLocation",
-                                                "ExactText",   "UniqueText", "LoadingMode"};
+  static const std::vector<std::string> keys = {
+      "name",      "book",       "keta",       "bookmark", "BookUniqueId", "ItsALink", "RememberMyLocation",
+      "ExactText", "UniqueText", "LoadingMode"};
   return keys;
 }
 
@@ -137,10 +137,8 @@ std::string MakeBookmarkRecord(ConfigFile& file, const std::string& section) {
   for (const std::string& key : BookmarkRecordKeys()) {
     const char* v = file.GetString(section, key, "");
     raw += kFieldSeparator;
-    if (v && *v)
-      raw += v;
-    else
-      raw += kEmptyValue;
+    if (v && *v) raw += v;
+    else raw += kEmptyValue;
   }
   return "{$" + std::to_string(raw.size()) + ";" + EncodeBookmarkText(raw, false) + "$}";
 }

@@ -15,9 +15,9 @@
 #include "foundation/config/ProgramPaths.h"
 
 // ---- The files (start-up sets the paths and loads the general file)
-extern ConfigFile g_Bookmarks;            // the current bookmark file in memory
-extern std::string g_BookmarksPath;       // its full path; the general file at start-up
-extern std::string g_BookmarksFileTitle;  // its title; "סימניות כלליות" for the general file
+extern ConfigFile g_Bookmarks;              // the current bookmark file in memory
+extern std::string g_BookmarksPath;         // its full path; the general file at start-up
+extern std::string g_BookmarksFileTitle;    // its title; "סימניות כלליות" for the general file
 extern std::string g_GeneralBookmarksPath;  // "Bookmarks.txt" in the user-data folder
 extern std::string g_BookmarksRecyclePath;  // "BookmarksRecycle.txt" in the user-data folder
 // g_DownloadsFolder ("Downloads" in the user-data folder) is declared in foundation/config/ProgramPaths.h.
@@ -52,9 +52,9 @@ inline bool IsMediaId(int id) { return id >= kFirstMediaId && id <= kLastMediaId
 void SplitKeyTexts(std::string_view key, std::string& unique, std::string& exact);
 
 // The state markers of a remote file's "book" value (each begins with two blanks).
-const std::string& DownloadMarker();    // "  {להורדה}"
-const std::string& LocalCopyMarker();   // "  {מקומי}"
-const std::string& FailedMarker();      // "  {ה.נכשלה}"
+const std::string& DownloadMarker();   // "  {להורדה}"
+const std::string& LocalCopyMarker();  // "  {מקומי}"
+const std::string& FailedMarker();     // "  {ה.נכשלה}"
 // 0 not remote, 1 remote, 2 marked for download, 3 downloaded, 4 failed.
 int GetRemoteBookState(std::string_view book);
 

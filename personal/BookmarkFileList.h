@@ -12,7 +12,7 @@
 #include <vector>
 
 struct BookmarkFileEntry {
-  std::string path;   // empty for the general file
+  std::string path;  // empty for the general file
   std::string title;
 };
 

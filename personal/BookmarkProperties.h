@@ -7,13 +7,13 @@
 #include "foundation/config/ConfigFile.h"
 
 struct BookmarkProperties {
-  std::string bookText;    // "book"
-  std::string anchorText;  // "keta" in double quotes, empty when there is none
-  std::string exactText;   // "ExactText" in double quotes, empty when there is none
-  std::string uniqueText;  // "UniqueText" in double quotes, empty when there is none
-  std::string name;        // the only field the user edits
-  int loadingChoice = 0;   // the hidden combo box's index (exchanged, not used)
-  bool remember = false;   // a remember-my-place bookmark
+  std::string bookText;       // "book"
+  std::string anchorText;     // "keta" in double quotes, empty when there is none
+  std::string exactText;      // "ExactText" in double quotes, empty when there is none
+  std::string uniqueText;     // "UniqueText" in double quotes, empty when there is none
+  std::string name;           // the only field the user edits
+  int loadingChoice = 0;      // the hidden combo box's index (exchanged, not used)
+  bool remember = false;      // a remember-my-place bookmark
   bool loadAtStartup = true;  // LoadingMode is not 0
 };
 

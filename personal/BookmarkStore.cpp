@@ -5,14 +5,10 @@
 std::string MakeBookmarkDisplayName(const std::string& book, const std::string& anchor, const std::string& exact,
                                     bool itsALink, const std::string& extra) {
   std::string text;
-  if (!anchor.empty())
-    text = itsALink ? book + " - " + anchor : book + " - " + anchor + " - " + exact;
-  else if (!book.empty() && !exact.empty())
-    text = book + " - " + exact;
-  else if (!book.empty())
-    text = book;
-  else
-    text = exact;
+  if (!anchor.empty()) text = itsALink ? book + " - " + anchor : book + " - " + anchor + " - " + exact;
+  else if (!book.empty() && !exact.empty()) text = book + " - " + exact;
+  else if (!book.empty()) text = book;
+  else text = exact;
   std::string collapsed;
   collapsed.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -30,7 +26,8 @@ std::string MakeBookmarkDisplayName(const std::string& book, const std::string& 
 
 StoredBookmark StoreBookmarkInFile(ConfigFile& file, BookmarkRecord r, const char* name, const char* extra) {
   SplitKeyTexts(r.key, r.uniqueText, r.exactText);
-  const std::string display = MakeBookmarkDisplayName(r.book, r.shownAnchor.empty() ? r.anchor : r.shownAnchor, r.exactText, r.itsALink, extra ? extra : "");
+  const std::string display = MakeBookmarkDisplayName(r.book, r.shownAnchor.empty() ? r.anchor : r.shownAnchor,
+                                                      r.exactText, r.itsALink, extra ? extra : "");
 
   StoredBookmark stored;
   int size = BookmarkCount(file);
@@ -53,9 +50,7 @@ StoredBookmark StoreBookmarkInFile(ConfigFile& file, BookmarkRecord r, const cha
   file.SetInt(section, "RememberMyLocation", r.rememberLocation ? 1 : 0);
   file.SetString(section, "ExactText", r.itsALink ? std::string() : r.exactText);
   file.SetString(section, "UniqueText", r.itsALink ? std::string() : r.uniqueText);
-  if (!r.rememberLocation)
-    file.SetString(section, "LoadingMode", "0");
-  else if (!stored.reused)
-    file.SetString(section, "LoadingMode", "1");
+  if (!r.rememberLocation) file.SetString(section, "LoadingMode", "0");
+  else if (!stored.reused) file.SetString(section, "LoadingMode", "1");
   return stored;
 }

@@ -7,11 +7,11 @@
 #include "foundation/config/ConfigFile.h"
 
 struct BookmarkRecord {
-  std::string key;         // the whole location key
-  std::string book;        // the book's name (or a media path or address)
-  std::string anchor;      // "keta": the heading anchor, empty for a floating bookmark
+  std::string key;          // the whole location key
+  std::string book;         // the book's name (or a media path or address)
+  std::string anchor;       // "keta": the heading anchor, empty for a floating bookmark
   std::string shownAnchor;  // the heading as the reader reads it, for the name; empty: the anchor
-  std::string uniqueText;  // from the key; empty for a heading bookmark
+  std::string uniqueText;   // from the key; empty for a heading bookmark
   std::string exactText;
   bool itsALink = false;
   bool rememberLocation = false;
@@ -28,8 +28,8 @@ std::string MakeBookmarkDisplayName(const std::string& book, const std::string& 
                                     bool itsALink, const std::string& extra);
 
 struct StoredBookmark {
-  int slot = -1;       // the bookmark's index
-  bool reused = false; // a remember-my-place slot of the same book was taken again
+  int slot = -1;        // the bookmark's index
+  bool reused = false;  // a remember-my-place slot of the same book was taken again
 };
 
 // Writes the bookmark into the file (not saved): the remember-my-place bookmark of the book

@@ -39,10 +39,10 @@ class CommentPictureState {
  public:
   enum class Result {
     kDone,
-    kNothing,         // an empty path, or a dropped file that is not a picture
-    kUnsupported,     // "פורמט קובץ תמונה זה אינו נתמך"
-    kImportFailed,    // "אירעה תקלה ביבוא הקובץ!"
-    kCreateFailed,    // "יצירת התמונה נכשלה מסיבה כלשהי!"
+    kNothing,       // an empty path, or a dropped file that is not a picture
+    kUnsupported,   // "פורמט קובץ תמונה זה אינו נתמך"
+    kImportFailed,  // "אירעה תקלה ביבוא הקובץ!"
+    kCreateFailed,  // "יצירת התמונה נכשלה מסיבה כלשהי!"
   };
 
   CommentPictureState(const BookInfo* book, std::string key) : book_(book), key_(std::move(key)) {}

@@ -8,9 +8,7 @@
 #include "library/BookInfo.h"
 #include "platform/CodePage.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string GetBookDisplayTitle(const BookInfo* book, bool preferDisplayName) {
   if (!book) return "???";
@@ -137,10 +135,12 @@ void WriteContentsElement(int kind, const std::string& text, HtmlReport& page, c
         page.WriteText(subject == 0 ? "<hr style='height:16px;'>" : "<hr style='height:8px;'>");
       if (subject == 0) g_PrimaryContentsHidden = false;
       if (edit)
-        page.WriteText(cp1255::W("<center><small style='font-size:14px; line-height:0px; color:RGB(149,176,204);'>"
-                                 "במצב זה ניתן לגרור ספרים או ספריות מעץ הספרים לכאן</small></center>"));
-      page.WriteText("<table style='text-align: justify; '><tbody><tr><td width=100 style='valign:top; "
-                     "vertical-align:top;'>");
+        page.WriteText(
+            cp1255::W("<center><small style='font-size:14px; line-height:0px; color:RGB(149,176,204);'>"
+                      "במצב זה ניתן לגרור ספרים או ספריות מעץ הספרים לכאן</small></center>"));
+      page.WriteText(
+          "<table style='text-align: justify; '><tbody><tr><td width=100 style='valign:top; "
+          "vertical-align:top;'>");
       if (personal)
         page.WriteText("<a href=\"#dbindex_toggle_edit_" + std::to_string(subject) +
                        "!\" style='line-height:24px; text-decoration:none;'>");
@@ -159,12 +159,10 @@ void WriteContentsElement(int kind, const std::string& text, HtmlReport& page, c
       return;
     }
     case kLevelHeading:
-      page.WriteText(Format("<b style='background-color:RGB(124,152,222); color:white';>&nbsp %s &nbsp</b> &nbsp&nbsp",
-                            0, text));
+      page.WriteText(
+          Format("<b style='background-color:RGB(124,152,222); color:white';>&nbsp %s &nbsp</b> &nbsp&nbsp", 0, text));
       return;
-    case kLevelBreak:
-      page.WriteText("<br><br style='line-height:14px;'>");
-      return;
+    case kLevelBreak: page.WriteText("<br><br style='line-height:14px;'>"); return;
     case kBookLink:
     case kBookAtBookmarkLink:
     case kBookAllCommentariesLink:
@@ -188,10 +186,7 @@ void WriteContentsElement(int kind, const std::string& text, HtmlReport& page, c
       if (edit) WriteRemoveMark(page, subject, entry);
       page.WriteText(Format("<a href=\"#dbindex_open_index_%d!\" style='padding:3px;'>%s</a> ", number, text));
       return;
-    case kTableEnd:
-      page.WriteText("</td></tr></tbody></table>");
-      return;
-    default:
-      return;
+    case kTableEnd: page.WriteText("</td></tr></tbody></table>"); return;
+    default: return;
   }
 }

@@ -71,8 +71,7 @@ std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
 }
 
 void ShowTempFileFailure() {
-  ShowUserMessage(W1255("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle(),
-                  kMsgOk);
+  ShowUserMessage(W1255("\nהתכנית נכשלה בכתיבה לקובץ זמני! הפעולה לא הושלמה\n\n"), FailureTitle(), kMsgOk);
 }
 
 bool BeginContentsPage(HtmlReport& page) {
@@ -173,8 +172,8 @@ void WriteSubject(HtmlReport& page, ConfigFile& subjects, bool personal, int s, 
           WriteContentsElement(kBookLink, EscapeContentsText(title), page, &r.info, s, false, 0, 0);
         }
       } else if (levelsUnder == 2) {
-        const bool same = !first && level(levels, 0) == level(previous, 0) &&
-                          level(levels, 1) == level(previous, 1) && levels.size() == previous.size();
+        const bool same = !first && level(levels, 0) == level(previous, 0) && level(levels, 1) == level(previous, 1) &&
+                          levels.size() == previous.size();
         if (!same) {
           if (first || level(levels, 0) != level(previous, 0)) {
             if (hasLink) WriteContentsElement(kLevelBreak, "", page, nullptr, s, false, 0, 0);
@@ -346,12 +345,14 @@ std::vector<std::string> PersonalSubjectNames() {
   return out;
 }
 
-void WriteContentsSection(HtmlReport& page, ConfigFile& subjects, bool personal, const std::vector<std::string>* names) {
+void WriteContentsSection(HtmlReport& page, ConfigFile& subjects, bool personal,
+                          const std::vector<std::string>* names) {
   const int count = personal ? std::min(subjects.GetInt("General", "SubjectsSize", "0"), kMaxPersonalSubjects)
                              : SubjectCount(subjects);
   for (int s = 0; s < count; ++s) {
-    std::string name = names && s < static_cast<int>(names->size()) ? (*names)[static_cast<std::size_t>(s)]
-                                                                      : Value(subjects, SubjectSectionName(s), "ShortName");
+    std::string name = names && s < static_cast<int>(names->size())
+                           ? (*names)[static_cast<std::size_t>(s)]
+                           : Value(subjects, SubjectSectionName(s), "ShortName");
     WriteSubject(page, subjects, personal, s, name);
   }
 }
@@ -378,15 +379,15 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
             "<small>CTRL+Z</small></center>"));
   page.WriteText("<hr><small style='font-size:13px;'><center>");
   static const char* const modes[kContentsPageOrders] = {"תוכן אישי ותוכן קבוע", "תוכן קבוע ותוכן אישי",
-                                                          "תוכן אישי בלבד", "תוכן קבוע בלבד"};
+                                                         "תוכן אישי בלבד", "תוכן קבוע בלבד"};
   for (int m = 0; m < kContentsPageOrders; ++m) {
     const std::string label = cp1255::W(modes[m]);
     if (m == g_ContentsPageOrder)
       page.WriteText("&nbsp<a href='#dbindex_set_mode_" + std::to_string(m) +
                      "!' style='background-color:RGB(192,228,247); color:blue; text-decoration:none; "
-                     "font-size:14px;'>&nbsp" + label + "&nbsp</a> &nbsp");
-    else
-      page.WriteText("&nbsp<a href='#dbindex_set_mode_" + std::to_string(m) + "!' >" + label + "</a> &nbsp");
+                     "font-size:14px;'>&nbsp" +
+                     label + "&nbsp</a> &nbsp");
+    else page.WriteText("&nbsp<a href='#dbindex_set_mode_" + std::to_string(m) + "!' >" + label + "</a> &nbsp");
   }
   auto sizeLink = [&](const char* command, const std::string& tip, const char* picture) {
     std::string text = tip;
@@ -403,11 +404,9 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
     sizeLink("dbindex_more_data", W1255("הצג יותר נושאים - כרגע מוצגים %d נושאים"), "more.gif");
   }
   if (g_PrimaryContents)
-    page.WriteText("&nbsp<a href='#dbindex_hide_prim_contents!'>&nbsp" + W1255("הסתר תוכן ראשוני") +
-                   "&nbsp</a> &nbsp");
+    page.WriteText("&nbsp<a href='#dbindex_hide_prim_contents!'>&nbsp" + W1255("הסתר תוכן ראשוני") + "&nbsp</a> &nbsp");
   else
-    page.WriteText("&nbsp<a href='#dbindex_show_prim_contents!'>&nbsp" + W1255("הצג תוכן ראשוני") +
-                   "&nbsp</a> &nbsp");
+    page.WriteText("&nbsp<a href='#dbindex_show_prim_contents!'>&nbsp" + W1255("הצג תוכן ראשוני") + "&nbsp</a> &nbsp");
   page.WriteText("</center></small>");
   page.WriteText("<hr>");
 
@@ -425,13 +424,12 @@ std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab) {
     if (mode == 0 || mode == 2) personalButtons();
     if (mode != 2) {
       page.WriteText("<a href=\"#dbindex_open_book_3!\" style='text-decoration:none;'>");
-      WriteContentsButton("80/16.bmp",
-                          W1255("<span style='color:RGB(117,0,62);'>הלימוד היומי</span>"), page, 80,
-                          18, 8, true, "RGB(0,0,150)", "");
+      WriteContentsButton("80/16.bmp", W1255("<span style='color:RGB(117,0,62);'>הלימוד היומי</span>"), page, 80, 18, 8,
+                          true, "RGB(0,0,150)", "");
       page.WriteText("</a>");
       page.WriteText("<a href=\"#dbindex_open_book_4!\" style='text-decoration:none;'>");
-      WriteContentsButton("80/16.bmp", W1255("<span style='color:RGB(117,0,62);'>מידע יומי</span>"),
-                          page, 80, 18, 8, true, "RGB(0,0,150)", "");
+      WriteContentsButton("80/16.bmp", W1255("<span style='color:RGB(117,0,62);'>מידע יומי</span>"), page, 80, 18, 8,
+                          true, "RGB(0,0,150)", "");
       page.WriteText("</a>");
       for (int s = 0; s < fixedCount; ++s) {
         std::string name = Value(g_IndexPageConfig, SubjectSectionName(s), "ShortName");
@@ -496,8 +494,7 @@ void BuildFolderIndexPage(int index, int pane) {
   page.WriteText("<big style='font-size:42px;'><center>");
   page.WriteText(MakeFolderIndexHeading(pageFolder));
   page.WriteText("</big><hr></center>");
-  page.WriteText(W1255(
-      "<a href=#dbindex_open!><center style='color:gray;'>חזור לדף התוכן הראשי</center></a>"));
+  page.WriteText(W1255("<a href=#dbindex_open!><center style='color:gray;'>חזור לדף התוכן הראשי</center></a>"));
   page.WriteText("<blockquote style='font-size:22px;'>");
   for (int i = index; i < g_BookCount; ++i) {
     BookRecord& r = g_BookTable[i];
@@ -517,8 +514,7 @@ void BuildFolderIndexPage(int index, int pane) {
       page.WriteText("&nbsp");
       WriteContentsElement(kBookAllCommentariesLink, W1255("כולם"), page, &r.info, 0, false, 0, 0);
       page.WriteText("&nbsp");
-      WriteContentsElement(kBookChosenCommentariesLink, W1255("בחר"), page, &r.info, 0, false, 0,
-                           0);
+      WriteContentsElement(kBookChosenCommentariesLink, W1255("בחר"), page, &r.info, 0, false, 0, 0);
       page.WriteText("</small></small>");
     } else {
       WriteContentsElement(kBookLink, EscapeContentsText(text), page, &r.info, 0, false, 0, 0);
@@ -609,14 +605,10 @@ void OnContentsPageCommand(const std::string& command, int pane) {
     BookInfo* book = GlobalFindBookByUniqueId(number);
     g_Host->SetNavigationSource(1);
     // The four ways exclude each other: the first that matches wins.
-    if (has("_bm"))
-      OpenBookAtRememberedPlace(number, pane);
-    else if (!has("_all") && !has("_list"))
-      g_Host->OpenWithChosenCommentaries(book, true, pane);
-    else if (has("_list"))
-      g_Host->OpenWithChosenCommentaries(book, false, -1);
-    else
-      g_Host->RenderBook(book, pane, g_Host->SelectedTab(pane));
+    if (has("_bm")) OpenBookAtRememberedPlace(number, pane);
+    else if (!has("_all") && !has("_list")) g_Host->OpenWithChosenCommentaries(book, true, pane);
+    else if (has("_list")) g_Host->OpenWithChosenCommentaries(book, false, -1);
+    else g_Host->RenderBook(book, pane, g_Host->SelectedTab(pane));
   }
   if (has("dbindex_open_index_")) {
     if (FindCommandNumber(command, command.find("dbindex_open_index_") + 19, true, number))

@@ -71,8 +71,7 @@ void LoadIndexPageConfig();
 // Returns the page's path; empty when it could not be written (the user was told).
 std::string BuildLibraryContentsPage(bool fileOnly, int pane, int tab);
 // The sections of all subjects of one file; names (null: each subject's ShortName) by subject.
-void WriteContentsSection(HtmlReport& page, ConfigFile& subjects, bool personal,
-                          const std::vector<std::string>* names);
+void WriteContentsSection(HtmlReport& page, ConfigFile& subjects, bool personal, const std::vector<std::string>* names);
 // The personal section: "UserContents.cfg" loaded on first use, its SubjectsSize set to
 // g_PrivateContentsSize.
 void WritePersonalContents(HtmlReport& page, const std::vector<std::string>& names);

@@ -14,8 +14,8 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "render/ParagraphComments.h"
 #include "skin/SkinBitmap.h"
 #include "skin/dialogs/DialogCore.h"
@@ -81,8 +81,7 @@ EditUserCommentDlg::EditUserCommentDlg(wxWindow* parent) : XDialog(kDialogId, pa
   Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, kBoldId);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { m_SizeIndex = sizes_->GetSelection(); }, kSizeListId);
   // Enter in the text makes a new line, never the default button.
-  if (text_)
-    text_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { text_->WriteText("\n"); });
+  if (text_) text_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { text_->WriteText("\n"); });
 }
 
 EditUserCommentDlg::~EditUserCommentDlg() { KillDialogTimer(kCaretTimerId); }
@@ -105,7 +104,8 @@ void EditUserCommentDlg::OnInit(wxInitDialogEvent&) {
   UpdatePictureButtons();
   if (sizes_) {
     sizes_->Clear();
-    for (int i = 0; i < kCommentPictureSizeCount; ++i) sizes_->Append(wxString::FromUTF8(CommentPictureSizeLabelUtf8(i)));
+    for (int i = 0; i < kCommentPictureSizeCount; ++i)
+      sizes_->Append(wxString::FromUTF8(CommentPictureSizeLabelUtf8(i)));
     m_SizeIndex = CommentPictureSizeEntry(picture_.hasPicture, picture_.size, picture_.sizeMode);
     sizes_->SetSelection(m_SizeIndex);
   }
@@ -185,7 +185,8 @@ void EditUserCommentDlg::UpdatePictureButtons() {
 }
 
 void EditUserCommentDlg::OnImportPicture() {
-  std::optional<std::string> path = BrowseForFile(true, "*.*", cp1255::W("בחר קובץ תמונה ליבוא").c_str(), nullptr, nullptr);
+  std::optional<std::string> path =
+      BrowseForFile(true, "*.*", cp1255::W("בחר קובץ תמונה ליבוא").c_str(), nullptr, nullptr);
   if (path) ImportPictureFile(*path);
 }
 

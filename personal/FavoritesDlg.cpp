@@ -5,17 +5,15 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "skin/dialogs/CommonDialogUi.h"
 
 extern const char* const kFavoritesDlgXrc;
 
 namespace {
 
-bool LoadFavoritesDlgResource() {
-  return plat::LoadEmbeddedXrc(kFavoritesDlgXrc, "di7-favorites-dlg.xrc");
-}
+bool LoadFavoritesDlgResource() { return plat::LoadEmbeddedXrc(kFavoritesDlgXrc, "di7-favorites-dlg.xrc"); }
 
 template <class T>
 T* Item(wxWindow* dlg, int id) {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "foundation/browser/MediaFileKind.h"
 #include "foundation/text/utils.h"
 #include "library/BookInfo.h"
 #include "library/BookTable.h"
-#include "foundation/browser/MediaFileKind.h"
 #include "media/PresentationEvent.h"
 #include "personal/BookmarkFile.h"
 #include "personal/ContentsElements.h"
@@ -16,7 +16,8 @@ std::vector<std::string> BookmarkIconFiles() {
   files.reserve(kBookmarkIconCount);
   auto add = [&](int group, int state) {
     for (char check : {'u', 'c'})
-      files.push_back("pics/BOOKMARKS/stb" + std::to_string(group) + "-" + check + "-s" + std::to_string(state) + ".ico");
+      files.push_back("pics/BOOKMARKS/stb" + std::to_string(group) + "-" + check + "-s" + std::to_string(state) +
+                      ".ico");
   };
   for (int group = 0; group <= 6; ++group)
     for (int state = 0; state <= 4; ++state) add(group, state);
@@ -107,10 +108,8 @@ std::vector<bool> MatchBookmarksByKind(const std::vector<FavoritesItemInfo>& ite
       case 5:
       case 6: {
         const std::string value = kind == 5 ? items[i].key + "**" + items[i].name : items[i].key;
-        if (seen.count(value))
-          set[i] = true;
-        else if (seen.size() < kMaxKindValues)
-          seen.insert(value);
+        if (seen.count(value)) set[i] = true;
+        else if (seen.size() < kMaxKindValues) seen.insert(value);
         break;
       }
       case 7: set[i] = !media; break;

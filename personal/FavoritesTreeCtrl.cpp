@@ -48,8 +48,8 @@ wxImage BlankIcon() {
 
 FavoritesTreeCtrl::FavoritesTreeCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : wxTreeCtrl(parent, id, pos, size,
-                 wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_NO_BUTTONS | wxTR_SINGLE | wxTR_EDIT_LABELS | wxTR_FULL_ROW_HIGHLIGHT |
-                     wxBORDER_THEME) {
+                 wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_NO_BUTTONS | wxTR_SINGLE | wxTR_EDIT_LABELS |
+                     wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_THEME) {
   SetLayoutDirection(wxLayout_RightToLeft);
   AddRoot(wxEmptyString);
   SetIndent(0);
@@ -66,10 +66,8 @@ wxImageList* FavoritesTreeCtrl::MakeBookmarkImages(std::string_view programFolde
   int count = 0;
   for (const std::string& file : BookmarkIconFiles()) {
     wxImage image = LoadIconImage(plat::ResolveCase(plat::JoinPath(programFolder, file)));
-    if (image.IsOk())
-      ++count;
-    else
-      image = BlankIcon();
+    if (image.IsOk()) ++count;
+    else image = BlankIcon();
     list->Add(wxBitmap(image));
   }
   if (loaded) *loaded = count;
@@ -93,10 +91,8 @@ int FavoritesTreeCtrl::ItemIndex(wxTreeItemId item) const {
 
 void FavoritesTreeCtrl::SetItemIndex(wxTreeItemId item, int index) {
   if (!item.IsOk()) return;
-  if (auto* data = static_cast<BookmarkIndexData*>(GetItemData(item)))
-    data->index = index;
-  else
-    SetItemData(item, new BookmarkIndexData(index));
+  if (auto* data = static_cast<BookmarkIndexData*>(GetItemData(item))) data->index = index;
+  else SetItemData(item, new BookmarkIndexData(index));
 }
 
 void FavoritesTreeCtrl::SetBothImages(wxTreeItemId item, int image) {
@@ -159,7 +155,8 @@ wxTreeItemId FavoritesTreeCtrl::FindBookmarkItem(int index) const {
 }
 
 bool FavoritesTreeCtrl::IsChecked(wxTreeItemId item) const {
-  return item.IsOk() && GetItemImage(item, wxTreeItemIcon_Normal) >= 0 && (GetItemImage(item, wxTreeItemIcon_Normal) & 1);
+  return item.IsOk() && GetItemImage(item, wxTreeItemIcon_Normal) >= 0 &&
+         (GetItemImage(item, wxTreeItemIcon_Normal) & 1);
 }
 
 void FavoritesTreeCtrl::SetChecked(wxTreeItemId item, bool checked) {

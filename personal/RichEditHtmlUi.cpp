@@ -53,9 +53,7 @@ void RichEditHtml::ToAttr(const RichFormat& f, unsigned mask, wxTextAttr& attr) 
 // each change and kept, so that the run probes of the conversions cost no query each.
 class RichEditHtml::ControlDocument : public RichDocument {
  public:
-  explicit ControlDocument(wxTextCtrl* control) : control_(control) {
-    buffer_ = plat::TextBufferOf(control);
-  }
+  explicit ControlDocument(wxTextCtrl* control) : control_(control) { buffer_ = plat::TextBufferOf(control); }
 
   void Invalidate() {
     textValid_ = false;
@@ -172,7 +170,8 @@ class RichEditHtml::ControlDocument : public RichDocument {
            text_[oldSize - 1 - suffix] == now[newSize - 1 - suffix])
       ++suffix;
     const std::size_t removed = oldSize - prefix - suffix, added = newSize - prefix - suffix;
-    formats_.erase(formats_.begin() + static_cast<long>(prefix), formats_.begin() + static_cast<long>(prefix + removed));
+    formats_.erase(formats_.begin() + static_cast<long>(prefix),
+                   formats_.begin() + static_cast<long>(prefix + removed));
     std::vector<RichFormat> in(added);
     for (std::size_t i = 0; i < added; ++i) {
       if (pendingValid_ && prefix + i >= static_cast<std::size_t>(pendingAt_) &&
@@ -249,8 +248,8 @@ class RichEditHtml::ControlDocument : public RichDocument {
       while (q < size && formats_[static_cast<std::size_t>(q)].SameRun(f)) ++q;
       int format = -1;
       if (!f.SameRun(plain)) {
-        const auto known = std::find_if(learned.begin(), learned.end(),
-                                        [&](const RichFormat& g) { return g.SameRun(f); });
+        const auto known =
+            std::find_if(learned.begin(), learned.end(), [&](const RichFormat& g) { return g.SameRun(f); });
         if (known != learned.end()) {
           format = static_cast<int>(known - learned.begin());
         } else {
@@ -316,7 +315,8 @@ void RichEditHtml::Attach(wxTextCtrl* control, wxWindow* owner) {
 
 RichDocument* RichEditHtml::Document() { return doc_.get(); }
 
-bool RichEditHtml::ApplyFormat(bool toggle, int command, bool query, int value, bool keepSelection, COLORREF* outColor) {
+bool RichEditHtml::ApplyFormat(bool toggle, int command, bool query, int value, bool keepSelection,
+                               COLORREF* outColor) {
   modified_ = true;
   if (!control_ || !doc_) return false;
   if (command == kRichReload) return true;

@@ -47,7 +47,9 @@ class RichEditHtml {
   bool ToggleFormat(int command, int value) { return ApplyFormat(true, command, false, value, false, nullptr); }
   bool SetFormat(int command, int value) { return ApplyFormat(false, command, false, value, true, nullptr); }
   COLORREF GetColor();
-  bool SetColor(COLORREF color) { return ApplyFormat(false, kRichCmdColor, false, static_cast<int>(color), true, nullptr); }
+  bool SetColor(COLORREF color) {
+    return ApplyFormat(false, kRichCmdColor, false, static_cast<int>(color), true, nullptr);
+  }
 
   // Loads book HTML; the caret at the end or at the start; the modified mark is cleared.
   void SetBookText(const std::string& html, bool caretAtEnd);

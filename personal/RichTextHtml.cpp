@@ -194,7 +194,7 @@ std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out)
     char* end = nullptr;
     std::string digits(name.substr(1));
     long cp = (digits[0] == 'x' || digits[0] == 'X') ? std::strtol(digits.c_str() + 1, &end, 16)
-                                                      : std::strtol(digits.c_str(), &end, 10);
+                                                     : std::strtol(digits.c_str(), &end, 10);
     if (!end || *end || cp <= 0 || cp > 0x10FFFF) return 0;
     int byte = cp1255::FromCodePoint(static_cast<char32_t>(cp));
     out += byte < 0 ? '?' : static_cast<char>(byte);
@@ -329,14 +329,38 @@ bool ApplyFormat(RichDocument& doc, bool toggle, int command, bool query, int va
   bool on = false;
   unsigned mask = 0;
   switch (command) {
-    case kRichCmdBold: on = (consistent & kRichBold) && f.bold; mask = kRichBold; break;
-    case kRichCmdItalic: on = (consistent & kRichItalic) && f.italic; mask = kRichItalic; break;
-    case kRichCmdUnderline: on = (consistent & kRichUnderline) && f.underline; mask = kRichUnderline; break;
-    case kRichCmdBig: on = (consistent & kRichHeight) && f.height == kRichBigHeight; mask = kRichHeight; break;
-    case kRichCmdSmall: on = (consistent & kRichHeight) && f.height == kRichSmallHeight; mask = kRichHeight; break;
-    case kRichCmdNormal: on = (consistent & kRichHeight) && f.height == kRichNormalHeight; mask = kRichHeight; break;
-    case kRichCmdColor: on = (consistent & kRichColor) && f.color == static_cast<COLORREF>(value); mask = kRichColor; break;
-    case kRichCmdAnySize: on = (consistent & kRichHeight) && f.height != 0; mask = kRichHeight; break;
+    case kRichCmdBold:
+      on = (consistent & kRichBold) && f.bold;
+      mask = kRichBold;
+      break;
+    case kRichCmdItalic:
+      on = (consistent & kRichItalic) && f.italic;
+      mask = kRichItalic;
+      break;
+    case kRichCmdUnderline:
+      on = (consistent & kRichUnderline) && f.underline;
+      mask = kRichUnderline;
+      break;
+    case kRichCmdBig:
+      on = (consistent & kRichHeight) && f.height == kRichBigHeight;
+      mask = kRichHeight;
+      break;
+    case kRichCmdSmall:
+      on = (consistent & kRichHeight) && f.height == kRichSmallHeight;
+      mask = kRichHeight;
+      break;
+    case kRichCmdNormal:
+      on = (consistent & kRichHeight) && f.height == kRichNormalHeight;
+      mask = kRichHeight;
+      break;
+    case kRichCmdColor:
+      on = (consistent & kRichColor) && f.color == static_cast<COLORREF>(value);
+      mask = kRichColor;
+      break;
+    case kRichCmdAnySize:
+      on = (consistent & kRichHeight) && f.height != 0;
+      mask = kRichHeight;
+      break;
     default: return false;
   }
   if (query) {

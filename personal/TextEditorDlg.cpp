@@ -22,17 +22,15 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "skin/XDialogObject.h"
 #include "skin/dialogs/DialogCore.h"
 #include "skin/dialogs/GetUserTextDlg.h"
 
 namespace {
 
-bool LoadTextEditorDlgResource() {
-  return plat::LoadEmbeddedXrc(kTextEditorDlgXrc, "di7-text-editor-dlg.xrc");
-}
+bool LoadTextEditorDlgResource() { return plat::LoadEmbeddedXrc(kTextEditorDlgXrc, "di7-text-editor-dlg.xrc"); }
 
 int Setting(const char* key, const char* fallback) { return g_UserConfig.GetInt("General", key, fallback); }
 
@@ -111,7 +109,12 @@ void TextEditorDlg::CreateControls() {
   onButton(kOpenBookId, &TextEditorDlg::OnOpenBookMenu);
   onButton(kCloseId, &TextEditorDlg::OnClose);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); }, kSaveId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (host_) host_->ActivateEditorPage(); }, kActivatePageId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (host_) host_->ActivateEditorPage();
+      },
+      kActivatePageId);
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowTitles(); }, kShowTitlesId);
   for (int id : {kBoldId, kItalicId, kUnderlineId, kSmallId, kNormId, kBigId})
     Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { OnFormatButton(id); }, id);
@@ -272,9 +275,7 @@ void TextEditorDlg::ClearEditor(bool clearText, bool resetSections) {
 }
 
 void TextEditorDlg::OnCreateBook() {
-  auto taken = [](const std::string& name) {
-    return FindUserBookId(UserBookEditor::UniqueNameOf(name)) != 0;
-  };
+  auto taken = [](const std::string& name) { return FindUserBookId(UserBookEditor::UniqueNameOf(name)) != 0; };
   std::string name = UserBookEditor::DefaultBookName(taken);
   std::string path;
   while (true) {
@@ -494,9 +495,11 @@ void TextEditorDlg::DeleteTitle(int row, bool confirm) {
   if (!s) return;
   if (confirm) {
     char text[2048];
-    std::snprintf(text, sizeof text,
-                  W("האם אתה בטוח שברצונך למחוק את הכותרת\r\n\r\n%s\r\n\r\nואת כל הטקסט הנלווה אליה\r\n\r\nאם כן לחץ YES").c_str(),
-                  s->title.c_str());
+    std::snprintf(
+        text, sizeof text,
+        W("האם אתה בטוח שברצונך למחוק את הכותרת\r\n\r\n%s\r\n\r\nואת כל הטקסט הנלווה אליה\r\n\r\nאם כן לחץ YES")
+            .c_str(),
+        s->title.c_str());
     if (ShowUserMessage(text, W("שים לב"), kMsgYesNoCancel | kMsgIconQuestion | kMsgRightToLeft) != kIdYes) return;
   }
   // The text of the section shown is kept first, unless it is the one that goes.
@@ -677,7 +680,8 @@ void TextEditorDlg::OnFormatButton(int id) {
     case kNormId: html_.ToggleFormat(kRichCmdNormal, 0); break;
     case kBigId: html_.ToggleFormat(kRichCmdBig, 0); break;
     default:
-      if (id >= kFirstColorId && id <= kLastColorId - 3) html_.ToggleFormat(kRichCmdColor, static_cast<int>(BoxColor(id)));
+      if (id >= kFirstColorId && id <= kLastColorId - 3)
+        html_.ToggleFormat(kRichCmdColor, static_cast<int>(BoxColor(id)));
       break;
   }
   UpdateFormatButtons();
@@ -795,7 +799,10 @@ void TextEditorDlg::PasteAsPlainText(const wxString& text) {
   if (Setting("TextEditorPastedTextItalic", "1")) pasted.italic = true;
   if (Setting("TextEditorPastedTextUnderline", "0")) pasted.underline = true;
   switch (Setting("TextEditorPastedTextColor", "3")) {
-    case 1: case 6: case 7: case 8: pasted.color = RGB(0, 0, 0); break;
+    case 1:
+    case 6:
+    case 7:
+    case 8: pasted.color = RGB(0, 0, 0); break;
     case 2: pasted.color = BoxColor(1140); break;
     case 3: pasted.color = BoxColor(1141); break;
     case 4: pasted.color = BoxColor(1142); break;

@@ -125,7 +125,7 @@ class TextEditorDlg : public XDialogPanel {
 
   // ---- The open-book menu
   struct MenuEntry {
-    int bookId = 0;       // 0: a separator; -1: "הספרים הבאים ... "
+    int bookId = 0;  // 0: a separator; -1: "הספרים הבאים ... "
     std::string title;
   };
   // The entries of the menu with the registry's books from offset on.

@@ -98,7 +98,8 @@ std::string FormatUserBook(const UserBookContent& book, int selected) {
     out += ' ';
     out += s.title;
     out += "\r\n\r\n";
-    std::snprintf(line, sizeof line, "//<!-- loc=%d,%s -->\r\n", s.caret, static_cast<int>(i) == selected ? "selected" : "");
+    std::snprintf(line, sizeof line, "//<!-- loc=%d,%s -->\r\n", s.caret,
+                  static_cast<int>(i) == selected ? "selected" : "");
     out += line;
     std::string body = WithCrLf(s.text);
     TrimEnd(body, "\r\n ");
@@ -125,8 +126,8 @@ std::string NormalizeSectionText(std::string text) {
   bool changed = true;
   while (changed) {
     changed = false;
-    for (auto [from, to] : {std::pair<const char*, const char*>{"  ", " "}, {"\r\n \r\n", "\r\n\r\n"},
-                            {"\r\n\r\n\r\n", "\r\n\r\n"}}) {
+    for (auto [from, to] :
+         {std::pair<const char*, const char*>{"  ", " "}, {"\r\n \r\n", "\r\n\r\n"}, {"\r\n\r\n\r\n", "\r\n\r\n"}}) {
       std::size_t at = text.find(from);
       if (at == std::string::npos) continue;
       ReplaceAllRepeatedly(text, from, to);

@@ -19,8 +19,8 @@
 
 struct EditorSection {
   std::string title;
-  std::string text;  // book HTML, line breaks "\r\n"
-  int caret = -1;    // -1: never edited
+  std::string text;        // book HTML, line breaks "\r\n"
+  int caret = -1;          // -1: never edited
   std::uint8_t level = 0;  // 0, 1 or 2: headings '#', '@', '~'
 };
 

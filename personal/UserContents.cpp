@@ -126,7 +126,8 @@ bool AddMarkedBooksToSubject(int subject, bool fromFavorites, int itemDepth) {
         std::size_t last = r.pathFromBooks.find_last_of("/\\");
         if (last == std::string::npos) continue;
         std::string folder = r.pathFromBooks.substr(0, last);
-        for (char& c : folder) if (c == '\\') c = '/';
+        for (char& c : folder)
+          if (c == '\\') c = '/';
         entry = ";@" + folder + ";";
       }
     }

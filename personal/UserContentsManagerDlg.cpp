@@ -37,25 +37,49 @@ UserContentsManagerDlg::UserContentsManagerDlg(wxWindow* parent) : XDialog(kDial
   new wxButton(this, wxID_CANCEL, H("סיים"), wxPoint(x, kHeight - 74), wxSize(w, 30));
 
   Bind(wxEVT_INIT_DIALOG, &UserContentsManagerDlg::OnInit, this);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PreviousSubject(); FillList(); }, kPrevSubjectId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NextSubject(); FillList(); }, kNextSubjectId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { for (int i = 0; i < m_list->GetItemCount(); ++i) m_list->SetCheck(i, true); }, kCheckAllId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { for (int i = 0; i < m_list->GetItemCount(); ++i) m_list->SetCheck(i, false); }, kCheckNoneId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        PreviousSubject();
+        FillList();
+      },
+      kPrevSubjectId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        NextSubject();
+        FillList();
+      },
+      kNextSubjectId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        for (int i = 0; i < m_list->GetItemCount(); ++i) m_list->SetCheck(i, true);
+      },
+      kCheckAllId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        for (int i = 0; i < m_list->GetItemCount(); ++i) m_list->SetCheck(i, false);
+      },
+      kCheckNoneId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEntryUp(); }, kEntryUpId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEntryDown(); }, kEntryDownId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, kDeleteId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(); }, kMoveId);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (m_refresh) m_refresh(); }, kShowId);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (m_refresh) m_refresh();
+      },
+      kShowId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); }, wxID_CANCEL);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameChanged(); }, kNameId);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnFinish(); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
-      OnEnter();
-    else if (event.GetKeyCode() == WXK_ESCAPE)
-      OnFinish();
-    else
-      event.Skip();
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) OnEnter();
+    else if (event.GetKeyCode() == WXK_ESCAPE) OnFinish();
+    else event.Skip();
   });
 }
 
@@ -151,10 +175,8 @@ void UserContentsManagerDlg::OnNameChanged() {
 
 void UserContentsManagerDlg::Finish(int code) {
   SetReturnCode(code);
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void UserContentsManagerDlg::OnFinish() {

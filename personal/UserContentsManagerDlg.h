@@ -47,8 +47,8 @@ class UserContentsManagerDlg : public XDialog, public UserContentsOrganizer {
   void OnDelete();
   void OnMove();
   void OnNameChanged();
-  void OnFinish();   // "סיים" and Escape: rebuild, then close
-  void OnEnter();    // Enter: close without a rebuild
+  void OnFinish();  // "סיים" and Escape: rebuild, then close
+  void OnEnter();   // Enter: close without a rebuild
 
  private:
   void OnInit(wxInitDialogEvent& event);

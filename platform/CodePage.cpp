@@ -35,10 +35,8 @@ struct Reverse {
     for (int i = 0; i < 256; ++i) low[i] = -1;
     for (int b = 0; b < 256; ++b) {
       char32_t cp = ToCodePoint(static_cast<unsigned char>(b));
-      if (cp < 256)
-        low[cp] = static_cast<short>(b);
-      else
-        high[highCount++] = {cp, static_cast<unsigned char>(b)};
+      if (cp < 256) low[cp] = static_cast<short>(b);
+      else high[highCount++] = {cp, static_cast<unsigned char>(b)};
     }
     // insertion sort: 128 entries at most, done once
     for (int i = 1; i < highCount; ++i)
@@ -50,7 +48,8 @@ struct Reverse {
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
       if (high[mid].first == cp) return high[mid].second;
-      if (high[mid].first < cp) lo = mid + 1; else hi = mid - 1;
+      if (high[mid].first < cp) lo = mid + 1;
+      else hi = mid - 1;
     }
     return -1;
   }
@@ -83,21 +82,42 @@ void AppendUtf8(std::string& out, char32_t cp) {
 // U+FFFFFFFF for a malformed sequence (advancing i by one byte).
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) { ++i; return c; }
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
   int len = 0;
   char32_t cp = 0;
-  if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-  else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-  else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-  else { ++i; return 0xFFFFFFFF; }
-  if (i + len > s.size()) { ++i; return 0xFFFFFFFF; }
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return 0xFFFFFFFF;
+  }
+  if (i + len > s.size()) {
+    ++i;
+    return 0xFFFFFFFF;
+  }
   for (int k = 1; k < len; ++k) {
     unsigned char cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFFFFFF; }
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFFFFFF;
+    }
     cp = (cp << 6) | (cc & 0x3F);
   }
   static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return 0xFFFFFFFF; }
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFFFFFF;
+  }
   i += len;
   return cp;
 }
@@ -148,8 +168,10 @@ std::string FromUtf8(std::string_view utf8, std::size_t* unmappable) {
     }
     char32_t cp = DecodeUtf8(utf8, i);
     int b = cp == 0xFFFFFFFF ? -1 : rev.Find(cp);
-    if (b < 0) { out += '?'; ++bad; }
-    else out += static_cast<char>(b);
+    if (b < 0) {
+      out += '?';
+      ++bad;
+    } else out += static_cast<char>(b);
   }
   if (unmappable) *unmappable += bad;
   return out;
@@ -168,8 +190,10 @@ std::string FromUtf32(std::u32string_view text, std::size_t* unmappable) {
   std::size_t bad = 0;
   for (char32_t cp : text) {
     int b = FromCodePoint(cp);
-    if (b < 0) { out += '?'; ++bad; }
-    else out += static_cast<char>(b);
+    if (b < 0) {
+      out += '?';
+      ++bad;
+    } else out += static_cast<char>(b);
   }
   if (unmappable) *unmappable += bad;
   return out;

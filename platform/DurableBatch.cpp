@@ -106,8 +106,9 @@ bool DurableBatch::Write(Entry entry, std::string_view data, bool freshName) {
   // the file is made new, so that a link planted there is never written through.
   if (!freshName) {
     // A file staged through the same name before is replaced by this one.
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.temp == entry.temp; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.temp == entry.temp; }),
+        entries_.end());
     if (::unlink(sysTemp.c_str()) != 0 && errno != ENOENT) {
       NoteFailedWrite(entry.target, WriteStep::kTempFile, errno);
       return false;
@@ -144,9 +145,7 @@ bool DurableBatch::Write(Entry entry, std::string_view data, bool freshName) {
   return true;
 }
 
-bool DurableBatch::Stage(std::string_view path, std::string_view data) {
-  return StageAs(path, {}, data);
-}
+bool DurableBatch::Stage(std::string_view path, std::string_view data) { return StageAs(path, {}, data); }
 
 bool DurableBatch::StageAs(std::string_view path, std::string_view tempPath, std::string_view data) {
   const int armed = TakeArmedWriteFailure();
@@ -234,10 +233,8 @@ bool DurableBatch::Commit(OnFailedRename onFailure) {
       error = EIO;
     } else {
       const std::string sysTarget = ToSystemPath(e.target);
-      if (e.mustBeNew)
-        error = RenameNoReplace(sysTemps[i], sysTarget);
-      else if (::rename(sysTemps[i].c_str(), sysTarget.c_str()) != 0)
-        error = errno;
+      if (e.mustBeNew) error = RenameNoReplace(sysTemps[i], sysTarget);
+      else if (::rename(sysTemps[i].c_str(), sysTarget.c_str()) != 0) error = errno;
     }
     if (error == 0) continue;
     ::unlink(sysTemps[i].c_str());

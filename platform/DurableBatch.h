@@ -56,8 +56,8 @@ class DurableBatch {
 
   // What a failed rename does to the files staged after it.
   enum class OnFailedRename {
-    kStop,    // they are not put in place (as a run that stops at its first failed file)
-    kGoOn,    // those of the other groups are still put in place (independent files)
+    kStop,  // they are not put in place (as a run that stops at its first failed file)
+    kGoOn,  // those of the other groups are still put in place (independent files)
   };
   // Flushes every temporary file to disk at once, then renames each over its target in the
   // order staged. A failed flush renames nothing. Every temporary file not put in place is

@@ -2,9 +2,9 @@
 #include "platform/FullDisk.h"
 
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -96,11 +96,14 @@ bool WildcardMatch(std::string_view pattern, std::string_view name, bool ignoreC
   auto same = [&](char a, char b) { return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b; };
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
-      ++p; ++n;
+      ++p;
+      ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++; starN = n;
+      starP = p++;
+      starN = n;
     } else if (starP != std::string_view::npos) {
-      p = starP + 1; n = ++starN;
+      p = starP + 1;
+      n = ++starN;
     } else {
       return false;
     }
@@ -118,14 +121,20 @@ std::string ResolveCase(std::string_view path) {
   // Walk the components; keep each that exists, look the others up without case.
   std::string resolved;
   std::size_t pos = 0;
-  if (norm[0] == '/') { resolved = "/"; pos = 1; }
+  if (norm[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
   bool matched = true;
   while (pos <= norm.size()) {
     std::size_t next = norm.find('/', pos);
     if (next == std::string::npos) next = norm.size();
     std::string comp = norm.substr(pos, next - pos);
     pos = next + 1;
-    if (comp.empty()) { if (next == norm.size()) break; continue; }
+    if (comp.empty()) {
+      if (next == norm.size()) break;
+      continue;
+    }
     std::string candidate = resolved.empty() ? comp : JoinPath(resolved, comp);
     if (comp == "." || comp == ".." || !matched || SysStat(ToSystemPath(candidate), st, false)) {
       resolved = candidate;
@@ -136,12 +145,17 @@ std::string ResolveCase(std::string_view path) {
     if (d) {
       while (dirent* e = ::readdir(d)) {
         std::string nm = FromSystemPath(e->d_name);
-        if (EqualNoCase(nm, comp)) { found = nm; break; }
+        if (EqualNoCase(nm, comp)) {
+          found = nm;
+          break;
+        }
       }
       ::closedir(d);
     }
-    if (found.empty()) { matched = false; resolved = candidate; }
-    else resolved = resolved.empty() ? found : JoinPath(resolved, found);
+    if (found.empty()) {
+      matched = false;
+      resolved = candidate;
+    } else resolved = resolved.empty() ? found : JoinPath(resolved, found);
   }
   return matched ? resolved : norm;
 }
@@ -157,7 +171,10 @@ std::FILE* OpenFile(std::string_view path, const char* mode) {
   if (f && mode && mode[0] == 'r') {
     // fopen of a folder succeeds on Linux; a folder is not a readable file.
     struct stat st;
-    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) { std::fclose(f); return nullptr; }
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(f);
+      return nullptr;
+    }
   }
   return f;
 }
@@ -187,8 +204,8 @@ bool WriteOpenFileParts(std::FILE* f, const std::string_view* parts, std::size_t
   const int fd = ::fileno(f);
   constexpr std::size_t kMaxParts = IOV_MAX < 1024 ? IOV_MAX : 1024;
   struct iovec vec[kMaxParts];
-  std::size_t next = 0;      // the first part not yet in vec
-  std::size_t skip = 0;      // bytes of parts[next] already written
+  std::size_t next = 0;  // the first part not yet in vec
+  std::size_t skip = 0;  // bytes of parts[next] already written
   while (next < count) {
     int n = 0;
     std::size_t at = next, first = skip;
@@ -276,8 +293,14 @@ FileInfo Stat(std::string_view path) {
   return info;
 }
 
-bool FileExists(std::string_view path) { FileInfo i = Stat(path); return i.exists && !i.isFolder; }
-bool FolderExists(std::string_view path) { FileInfo i = Stat(path); return i.exists && i.isFolder; }
+bool FileExists(std::string_view path) {
+  FileInfo i = Stat(path);
+  return i.exists && !i.isFolder;
+}
+bool FolderExists(std::string_view path) {
+  FileInfo i = Stat(path);
+  return i.exists && i.isFolder;
+}
 bool PathExists(std::string_view path) { return Stat(path).exists; }
 
 std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok) {
@@ -294,9 +317,16 @@ std::vector<FolderEntry> ListFolder(std::string_view folderOrPattern, bool* ok) 
   DIR* d = ::opendir(sysFolder.c_str());
   if (!d) {
     std::string alt = ResolveCase(folder);
-    if (alt != folder) { folder = alt; sysFolder = ToSystemPath(folder); d = ::opendir(sysFolder.c_str()); }
+    if (alt != folder) {
+      folder = alt;
+      sysFolder = ToSystemPath(folder);
+      d = ::opendir(sysFolder.c_str());
+    }
   }
-  if (!d) { if (ok) *ok = false; return out; }
+  if (!d) {
+    if (ok) *ok = false;
+    return out;
+  }
   while (dirent* e = ::readdir(d)) {
     if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
     FolderEntry fe;
@@ -338,8 +368,7 @@ bool ReadFile(std::string_view path, std::string& out) {
   return good;
 }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(other.data_), size_(other.size_), open_(other.open_) {
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_), open_(other.open_) {
   other.data_ = nullptr;
   other.size_ = 0;
   other.open_ = false;
@@ -414,8 +443,8 @@ const char* StepName(WriteStep step) {
 }
 
 void NoteWriteError(std::string_view target, WriteStep step, int error) {
-  std::string text = "cannot write " + std::string(target) + ": " + StepName(step) + " failed (" +
-                     std::strerror(error) + ")";
+  std::string text =
+      "cannot write " + std::string(target) + ": " + StepName(step) + " failed (" + std::strerror(error) + ")";
   std::lock_guard<std::mutex> lock(g_lastErrorMutex);
   g_lastWriteError = std::move(text);
 }
@@ -478,7 +507,8 @@ void RemoveStaleTempSiblings(const std::string& sysPath) {
     const std::string_view rest = name.substr(prefix.size());
     const std::size_t under = rest.find('_');
     if (under == 0 || under == std::string_view::npos || under > 9 || under + 1 == rest.size()) continue;
-    if (rest.find_first_not_of("0123456789_") != std::string_view::npos || rest.find('_', under + 1) != std::string_view::npos)
+    if (rest.find_first_not_of("0123456789_") != std::string_view::npos ||
+        rest.find('_', under + 1) != std::string_view::npos)
       continue;
     const long pid = std::strtol(std::string(rest.substr(0, under)).c_str(), nullptr, 10);
     if (pid <= 0 || pid == self) continue;
@@ -504,7 +534,10 @@ bool ReplaceFile(std::string_view tmp, std::string_view target) {
   // shows as a failed flush.
   if (FailsAt(armed, WriteStep::kTempFile) || FailsAt(armed, WriteStep::kFlush)) return fail(WriteStep::kFlush, EIO);
   int fd = ::open(sysTmp.c_str(), O_RDONLY);
-  if (fd >= 0) { ::fsync(fd); ::close(fd); }
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
   if (FailsAt(armed, WriteStep::kRename)) return fail(WriteStep::kRename, EIO);
   const std::string sysTarget = ToSystemPath(target);
   if (::rename(sysTmp.c_str(), sysTarget.c_str()) != 0) return fail(WriteStep::kRename, errno);
@@ -538,7 +571,8 @@ bool WriteFileAtomic(std::string_view path, std::string_view data) {
       if (errno == EINTR) continue;
       return fail(WriteStep::kTempFile, errno);
     }
-    p += w; left -= static_cast<std::size_t>(w);
+    p += w;
+    left -= static_cast<std::size_t>(w);
   }
   if (FailsAt(armed, WriteStep::kFlush)) return fail(WriteStep::kFlush, EIO);
   if (::fsync(fd) != 0) return fail(WriteStep::kFlush, errno);
@@ -778,7 +812,8 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
 
 bool SetModifiedTime(std::string_view path, std::int64_t modifiedNs) {
   struct timespec ts[2];
-  ts[0].tv_sec = 0; ts[0].tv_nsec = UTIME_OMIT;
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
   ts[1].tv_sec = static_cast<time_t>(modifiedNs / 1000000000LL);
   ts[1].tv_nsec = static_cast<long>(modifiedNs % 1000000000LL);
   return ::utimensat(AT_FDCWD, ToSystemPath(path).c_str(), ts, 0) == 0;

@@ -208,7 +208,7 @@ bool MakeFolders(std::string_view path);  // every missing level
 // A folder only its owner may read, write or enter (made so when missing, and its rights
 // narrowed so when it exists and belongs to the user); false when it cannot be made so.
 bool MakeUserOnlyFolder(std::string_view path);
-bool RemoveFolder(std::string_view path); // an empty folder
+bool RemoveFolder(std::string_view path);  // an empty folder
 // Makes a new folder with a name of its own under parent ("<parent>/<prefix>XXXXXX"), that only
 // this user may enter (mode 0700), so that no other process can plant or swap a file in it.
 // Returns its path, or "" when it cannot be made.

@@ -75,7 +75,8 @@ ProcessResult RunProcess(const std::vector<std::string>& args, bool hide = false
                          std::string_view folder = {}, const std::vector<std::string>& environment = {});
 
 // Replaces this process by args[0] (a path) with the arguments args[1...], all in the system's
-// form (as main received its arguments), keeping the environment and the descriptors. Returns only when that fails (false).
+// form (as main received its arguments), keeping the environment and the descriptors. Returns only when that fails
+// (false).
 bool ReplaceProcess(const std::vector<std::string>& args);
 
 // Opens a document (a page, a folder) with the user's default program. False when the opener

@@ -10,8 +10,8 @@ namespace plat {
 
 struct ProcessEntry {
   int pid = 0;
-  unsigned uid = 0;      // the real user id of the process
-  std::string exeName;   // the file name of its executable, without folders
+  unsigned uid = 0;     // the real user id of the process
+  std::string exeName;  // the file name of its executable, without folders
 };
 
 // Every process whose user and executable can be read (others are left out).

@@ -1,6 +1,5 @@
 #include "platform/Sound.h"
 
-
 namespace plat {
 
 namespace {

@@ -109,13 +109,14 @@ struct GtkDropDown {
   SizeFn height = nullptr;
   ConnectFn connect = nullptr;
   bool Ok() const {
-    return popupAccessible && accessibleWidget && toplevel && mapped && window && origin && width && height && connect &&
-           GtkDirection::Get().Ok();
+    return popupAccessible && accessibleWidget && toplevel && mapped && window && origin && width && height &&
+           connect && GtkDirection::Get().Ok();
   }
   static const GtkDropDown& Get() {
     static const GtkDropDown d = [] {
       GtkDropDown r;
-      r.popupAccessible = reinterpret_cast<PopupAccessibleFn>(dlsym(RTLD_DEFAULT, "gtk_combo_box_get_popup_accessible"));
+      r.popupAccessible =
+          reinterpret_cast<PopupAccessibleFn>(dlsym(RTLD_DEFAULT, "gtk_combo_box_get_popup_accessible"));
       r.accessibleWidget = reinterpret_cast<AccessibleWidgetFn>(dlsym(RTLD_DEFAULT, "gtk_accessible_get_widget"));
       r.toplevel = reinterpret_cast<ToplevelFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
       r.mapped = reinterpret_cast<MappedFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));

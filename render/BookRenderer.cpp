@@ -12,9 +12,9 @@
 #include "foundation/browser/MediaFileKind.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/pages/HtmlReport.h"
 #include "foundation/text/SharedTextBuffer.h"
-#include "foundation/messages/UserMessage.h"
 #include "foundation/text/utils.h"
 #include "library/BookHeader.h"
 #include "library/BookLineReader.h"
@@ -26,8 +26,8 @@
 #include "library/LinkFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "render/BookTextFilters.h"
 #include "render/ActiveContentFilter.h"
+#include "render/BookTextFilters.h"
 #include "render/LinkEscape.h"
 #include "render/PageState.h"
 #include "render/ParagraphComments.h"
@@ -178,8 +178,7 @@ std::string HeadingReference(std::string_view name) {
   std::string visible;
   if (name.find('<') != std::string_view::npos || name.find('>') != std::string_view::npos)
     HtmlReport::StripTags(visible, name);
-  else
-    visible.assign(name);
+  else visible.assign(name);
   std::string out;
   out.reserve(visible.size());
   for (char c : visible) {
@@ -224,10 +223,10 @@ bool HasByte(std::string_view s, char c) { return std::memchr(s.data(), c, s.siz
 // What a line holds that one of the line filters changes; a filter is run only on a line that
 // holds its mark (each leaves any other line as it is).
 enum LineMarks : unsigned {
-  kMarkMacro = 1,   // '@': a macro call may start here
-  kMarkTaam = 2,    // '+' or '\': cantillation codes
-  kMarkFont = 4,    // 'T': the cantillation font marks "<TF>" and "</TF>"
-  kMarkDot = 8,     // '.': a picture path "../Pics/"
+  kMarkMacro = 1,  // '@': a macro call may start here
+  kMarkTaam = 2,   // '+' or '\': cantillation codes
+  kMarkFont = 4,   // 'T': the cantillation font marks "<TF>" and "</TF>"
+  kMarkDot = 8,    // '.': a picture path "../Pics/"
 };
 struct LineMarkTable {
   unsigned char of[256] = {};
@@ -475,7 +474,7 @@ class BookPageWriter {
   }
 
   std::int64_t exactFindPosition = -1;  // relative to the first '$' of its file
-  int exactFindFile = 0;                 // the layer of a combined book that holds it
+  int exactFindFile = 0;                // the layer of a combined book that holds it
   std::vector<Layer>* layers = nullptr;
 
   // Writes what the pass asks for of the lines of the main text.
@@ -516,8 +515,8 @@ class BookPageWriter {
           }
         continue;
       }
-      if (exactFindPosition >= 0 && exactFindFile == 0 && !exactWritten_ && dollar != std::string_view::npos && start >= dollar &&
-          static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
+      if (exactFindPosition >= 0 && exactFindFile == 0 && !exactWritten_ && dollar != std::string_view::npos &&
+          start >= dollar && static_cast<std::int64_t>(cursor.Position() - dollar) > exactFindPosition) {
         Put(out_, "<a name=\"ExactFindPoint\"></a>");
         exactWritten_ = true;
       }
@@ -583,8 +582,7 @@ class BookPageWriter {
     if (c0 == '<' && IsLinkEscapeLine(line)) {
       if (g_LnkMode) {
         char edit[64];
-        std::snprintf(edit, sizeof edit, "<a href=\"#LnkEdit%zu!\">## %s </a>", lineNumber,
-                      W1255("(ע)").c_str());
+        std::snprintf(edit, sizeof edit, "<a href=\"#LnkEdit%zu!\">## %s </a>", lineNumber, W1255("(ע)").c_str());
         out_ += edit;
       }
       LinkEscapeFields f = ParseLinkEscape(line);
@@ -861,8 +859,10 @@ Layer LoadLayer(const CombinedBookLayer& def, std::string label, int fileIndex) 
     if (IsLinkEscapeLine(line) && !afterTitle) continue;
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     layer.sections.back().lines.emplace_back(line);
-    layer.sections.back().lineEnds.push_back(
-        dollar == std::string::npos ? -1 : static_cast<std::int64_t>(start + line.size()) - static_cast<std::int64_t>(dollar));
+    layer.sections.back().lineEnds.push_back(dollar == std::string::npos
+                                                 ? -1
+                                                 : static_cast<std::int64_t>(start + line.size()) -
+                                                       static_cast<std::int64_t>(dollar));
   }
   return layer;
 }
@@ -918,8 +918,7 @@ bool WriteNoticePage(std::string& shownPath, BookInfo* book, int pane, int tab) 
     shownPath.clear();
     return false;
   }
-  rep.WriteText("<br><br><center><big>" + W1255("הדף הזה אינו זמין בגרסה זו של התכנית") +
-                "</big></center>\n");
+  rep.WriteText("<br><br><center><big>" + W1255("הדף הזה אינו זמין בגרסה זו של התכנית") + "</big></center>\n");
   rep.EndPage(false);
   shownPath = page;
   ShowPage(page, nullptr, book->title, pane, tab, book);
@@ -1073,8 +1072,7 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
   std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
   if (record->isUserBook && firstLine.find("&CosmeticsType=") == std::string_view::npos)
     UserBookDefaultOptions(options);
-  else
-    options = GetBookCosmetics(book);
+  else options = GetBookCosmetics(book);
   CosmeticsOptions cosmetics(options);
 
   // A combined book: the main text is the first layer, the others are its commentaries.
@@ -1132,19 +1130,17 @@ bool RenderBook(std::string& shownPath, BookInfo* book, const char* anchor, int 
                 kChSource);
   if (!g_SiteExportMode) {
     if (book->hiddenFromIndex == 1) {
-      rep.WriteText("<div style=\"color:#c00000; font-size:85%;\">" +
-                        W1255("הערה לעורך: ספר זה מוסתר מתוכן המאגר") + "</div>\n",
-                    kChNotices);
+      rep.WriteText(
+          "<div style=\"color:#c00000; font-size:85%;\">" + W1255("הערה לעורך: ספר זה מוסתר מתוכן המאגר") + "</div>\n",
+          kChNotices);
     }
     if (format.quiz) {
-      rep.WriteText("<a href=\"#trivia_skip=0!\">" + W1255("חזרה לחידון") + "</a><br>\n",
-                    kChNotices);
+      rep.WriteText("<a href=\"#trivia_skip=0!\">" + W1255("חזרה לחידון") + "</a><br>\n", kChNotices);
     }
     if (book->uniqueId > 0) {
       char link[64];
       std::snprintf(link, sizeof link, "<a href=\"#daily_settingB_%05d!\">", book->uniqueId);
-      rep.WriteText(std::string(link) + "<img title='" + W1255("הגדר לימוד יומי בספר זה") +
-                        "' src='" + format.pics +
+      rep.WriteText(std::string(link) + "<img title='" + W1255("הגדר לימוד יומי בספר זה") + "' src='" + format.pics +
                         "daily.gif' style='border:none;' align=right></a>",
                     kChNotices);
     }
@@ -1226,8 +1222,7 @@ void OpenWithChosenCommentaries(BookInfo* book, bool ask, std::int64_t position,
       std::vector<std::string> hidden = GetUndisplayedCommentaries(book->uniqueId);
       std::vector<bool> checked;
       for (const std::string& n : names) checked.push_back(std::find(hidden.begin(), hidden.end(), n) == hidden.end());
-      if (g_Host && !g_Host->RunSelectionListDialog(W1255("בחר פרשנים להצגה"), names, checked))
-        return;
+      if (g_Host && !g_Host->RunSelectionListDialog(W1255("בחר פרשנים להצגה"), names, checked)) return;
       std::unique_ptr<bool[]> flags(new bool[checked.size()]);
       for (std::size_t i = 0; i < checked.size(); ++i) flags[i] = checked[i];
       GlobalSetUndisplayedCommentaries(names.data(), flags.get(), static_cast<int>(names.size()), book->uniqueId);

@@ -100,8 +100,13 @@ struct TaamimReferences {
       const int code = TaamCodeToUnicode(v, false);  // four digits: 1425..1480
       if (!code) continue;
       known[v] = true;
-      const char ref[7] = {'&', '#', static_cast<char>('0' + code / 1000), static_cast<char>('0' + code / 100 % 10),
-                           static_cast<char>('0' + code / 10 % 10), static_cast<char>('0' + code % 10), ';'};
+      const char ref[7] = {'&',
+                           '#',
+                           static_cast<char>('0' + code / 1000),
+                           static_cast<char>('0' + code / 100 % 10),
+                           static_cast<char>('0' + code / 10 % 10),
+                           static_cast<char>('0' + code % 10),
+                           ';'};
       std::memcpy(text[v], ref, 7);
     }
   }
@@ -256,7 +261,7 @@ void UnscrambleBookText(std::string& text, bool unscramble) {
 
 void TransliterateToLatinName(std::string& text) {
   // Windows-1255 letters 0xE0 (alef) to 0xFA (tav), final forms included.
-  static const char* const kLatin[27] = {"a", "b", "g", "d", "h", "v", "z", "ch", "t", "y", "k", "k", "l", "m",
+  static const char* const kLatin[27] = {"a", "b", "g", "d", "h", "v", "z", "ch", "t",  "y", "k", "k",  "l", "m",
                                          "m", "n", "n", "s", "a", "p", "p", "tz", "tz", "k", "r", "sh", "t"};
   std::string out;
   out.reserve(text.size() * 2);

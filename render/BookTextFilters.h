@@ -47,7 +47,6 @@ void AppendWithoutMacroCalls(std::string& out, std::string_view text);
 // the line ends and leaving a header line ("&key=value...") as it is.
 void UnscrambleBookText(std::string& text, bool unscramble = true);
 
-
 // A page name for the site export: Hebrew letters become Latin letter groups, points vanish,
 // ASCII letters become lower case, '*', apostrophes, '"', ':' and '?' are dropped, blanks, '-',
 // '(' and ')' become '_' and runs of '_' collapse to one.

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct PageState {
-  int navigationSource = 0;       // as g_NavigationSource when the request was made
-  std::string anchor;             // the anchor the page is to be shown at, empty for "EntryPoint"
+  int navigationSource = 0;  // as g_NavigationSource when the request was made
+  std::string anchor;        // the anchor the page is to be shown at, empty for "EntryPoint"
   // Set by the quiz command "trivia_show_all_answers": the quiz book is shown as text.
   bool showAllQuizAnswers = false;
   // A found word's place: the byte position counted from the first '$' of the book file (of

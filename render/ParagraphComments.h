@@ -1,6 +1,6 @@
 // What the renderer reads of the reader's paragraph comments: the comment file of a book
-// ("Book<id>.txt" in the user-data folder, a line per comment, see CommentRecordCodec.h), and the picture part a comment may begin with
-// (parameters "hp=1; sz=..; tp=..; me=..;", the byte 0x03, then the text).
+// ("Book<id>.txt" in the user-data folder, a line per comment, see CommentRecordCodec.h), and the picture part a
+// comment may begin with (parameters "hp=1; sz=..; tp=..; me=..;", the byte 0x03, then the text).
 #pragma once
 
 #include <string>
@@ -45,8 +45,8 @@ struct CommentPictureInfo {
   bool hasPicture = false;
   std::string picturePath;
   std::string type = "bmp";
-  int size = 100;      // 10..5000
-  int sizeMode = 1;    // 0 pixels, 1 actual size (size holds the width), 2 percent
+  int size = 100;    // 10..5000
+  int sizeMode = 1;  // 0 pixels, 1 actual size (size holds the width), 2 percent
 };
 
 // Reads the picture parameters of a comment; true when they describe a picture.

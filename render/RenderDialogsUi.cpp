@@ -25,7 +25,8 @@ int RunTreeCheckListDialog(wxWindow* parent, const std::string& title, const std
   std::unique_ptr<bool[]> flags(new bool[static_cast<std::size_t>(n) + 1]());
   for (int i = 0; i < n; ++i) {
     flags[i] = static_cast<std::size_t>(i) < checked.size() && checked[static_cast<std::size_t>(i)];
-    dlg.texts[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)] + " " + (flags[i] ? dlg.checkedMark : dlg.uncheckedMark);
+    dlg.texts[static_cast<std::size_t>(i)] =
+        names[static_cast<std::size_t>(i)] + " " + (flags[i] ? dlg.checkedMark : dlg.uncheckedMark);
   }
   dlg.count = n;
   dlg.title = title;

@@ -23,4 +23,3 @@ std::string g_VisitedLinkColorText = "purple";
 std::string& g_ActiveLinkColorText = g_VisitedLinkColorText;
 std::string g_PageFontFamily = "David";
 std::string g_TaamimFontName = "Ezra SIL SR";
-

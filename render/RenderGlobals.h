@@ -33,14 +33,13 @@ extern bool g_OpenNextPageInNewTab;
 extern bool g_OpeningStartupPages;
 
 // Page look ([General] of UserConfig.txt).
-extern int g_Zoom;                        // Zoom, percent (100)
-extern int g_BaseFontSize;                // base text size in pixels (16)
-extern COLORREF g_TextColor1;             // TextColor1 (black)
-extern COLORREF g_TextColor2;             // TextColor2 (0,0,128)
-extern std::string g_LinkColorText;       // "RGB(%d,%d,%d)" of LinkColorV4; "blue" until set
+extern int g_Zoom;                          // Zoom, percent (100)
+extern int g_BaseFontSize;                  // base text size in pixels (16)
+extern COLORREF g_TextColor1;               // TextColor1 (black)
+extern COLORREF g_TextColor2;               // TextColor2 (0,0,128)
+extern std::string g_LinkColorText;         // "RGB(%d,%d,%d)" of LinkColorV4; "blue" until set
 extern std::string g_VisitedLinkColorText;  // "RGB(%d,%d,%d)" of ActiveLinkColor; "purple" until set
 // The same setting under the name the media and service pages use.
 extern std::string& g_ActiveLinkColorText;
-extern std::string g_PageFontFamily;      // the main window's page font family ("David")
-extern std::string g_TaamimFontName;      // TaamimFontName, the cantillation font ("Ezra SIL SR")
-
+extern std::string g_PageFontFamily;  // the main window's page font family ("David")
+extern std::string g_TaamimFontName;  // TaamimFontName, the cantillation font ("Ezra SIL SR")

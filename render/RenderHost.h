@@ -40,8 +40,8 @@ class RenderHost {
   // The pane that shows pages now (0 or 1).
   virtual int ActivePane() const { return 0; }
   // Builds the page of a special book; false when no builder is installed for it.
-  virtual bool BuildSpecialPage(SpecialPage /*kind*/, BookInfo* /*book*/, const std::string& /*anchor*/,
-                                int /*pane*/, int /*tab*/, int /*flag*/) {
+  virtual bool BuildSpecialPage(SpecialPage /*kind*/, BookInfo* /*book*/, const std::string& /*anchor*/, int /*pane*/,
+                                int /*tab*/, int /*flag*/) {
     return false;
   }
   // A quiz book's line as its text page shows it (the quiz subsystem's filter).

@@ -19,10 +19,8 @@ HTMLWrapperDlg::HTMLWrapperDlg(wxWindow* parent, const std::string& pagePath)
 }
 
 void HTMLWrapperDlg::RefreshPage() {
-  if (view_->GetLocationURL().empty())
-    view_->Navigate2(path_);
-  else
-    view_->Refresh();
+  if (view_->GetLocationURL().empty()) view_->Navigate2(path_);
+  else view_->Refresh();
 }
 
 }  // namespace replacer

@@ -20,9 +20,7 @@ int g_SleepDuration = 0;
 namespace {
 
 inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-inline bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+inline bool IsWordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // A path argument: backslashes read as '/'.
 std::string PathArgument(const std::string& argument) { return plat::NormalizeSeparators(argument); }
@@ -49,8 +47,8 @@ std::string FormatPathMessage(const char* format, std::string_view path) {
 }
 
 bool IsKnownCommand(std::string_view word) {
-  for (const char* known : {"hide", "show", "sleep", "exit", "message", "execute", "go", "run", "replace", "load",
-                            "load2", "save"})
+  for (const char* known :
+       {"hide", "show", "sleep", "exit", "message", "execute", "go", "run", "replace", "load", "load2", "save"})
     if (word == known) return true;
   return false;
 }

@@ -76,8 +76,9 @@ class ReplacerCommandScript {
 
   // Reads the file into the table. A file that cannot be read shows "ERROR: Missing script
   // file '<path>'!" and gives false; so does a file with a command word that is none of the
-  // commands, with a message that names the word and its line, and nothing of it runs. When the first command is "hide", the commands run at once
-  // until the table is exhausted (the window is then closed) or a "show" ends quiet mode.
+  // commands, with a message that names the word and its line, and nothing of it runs. When the first command is
+  // "hide", the commands run at once until the table is exhausted (the window is then closed) or a "show" ends quiet
+  // mode.
   bool ReadCommandScript(std::string_view path);
   // The same over the bytes of a command file; a line with an unknown command word leaves the
   // table empty (UnknownWord tells it).

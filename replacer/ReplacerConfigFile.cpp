@@ -189,8 +189,7 @@ std::int32_t ConfigFile::GetIntWithDefault(std::string_view section, std::string
   return GetInt(section, key, buf, nullptr);
 }
 
-bool ConfigFile::GetBool(std::string_view section, std::string_view key, const char* defaultText,
-                         const char* comment) {
+bool ConfigFile::GetBool(std::string_view section, std::string_view key, const char* defaultText, const char* comment) {
   return GetInt(section, key, defaultText, comment) != 0;
 }
 
@@ -198,8 +197,7 @@ bool ConfigFile::GetBoolWithDefault(std::string_view section, std::string_view k
   return GetIntWithDefault(section, key, defaultValue) != 0;
 }
 
-bool ConfigFile::SetRect(std::string_view section, std::string_view key, const ConfigRect& rect,
-                         const char* comment) {
+bool ConfigFile::SetRect(std::string_view section, std::string_view key, const ConfigRect& rect, const char* comment) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
   return SetString(section, key, buf, comment);

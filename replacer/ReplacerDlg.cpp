@@ -91,8 +91,16 @@ const wxColour kControlText(0x60, 0x79, 0x94);  // 0x947960 as the design gives 
 bool CtrlDown() { return wxGetKeyState(WXK_CONTROL); }
 
 // The panel window's hosted windows that are not shown sit outside it.
-enum PanelId { kPanelTop = 1, kPanelColumns = 3, kPanelLeft = 4, kPanelRight = 5, kPanelList = 6, kPanelSettings = 8,
-               kPanelInput = 10, kPanelOutput = 11 };
+enum PanelId {
+  kPanelTop = 1,
+  kPanelColumns = 3,
+  kPanelLeft = 4,
+  kPanelRight = 5,
+  kPanelList = 6,
+  kPanelSettings = 8,
+  kPanelInput = 10,
+  kPanelOutput = 11
+};
 
 }  // namespace
 
@@ -475,10 +483,8 @@ void ReplacerDlg::OnMoveDown() {
 }
 
 void ReplacerDlg::OnSpinDelta(int delta) {
-  if (delta > 0)
-    OnMoveDown();
-  else if (delta < 0)
-    OnMoveUp();
+  if (delta > 0) OnMoveDown();
+  else if (delta < 0) OnMoveUp();
 }
 
 void ReplacerDlg::OnListRightClick() {
@@ -553,8 +559,8 @@ void ReplacerDlg::SaveScriptShortcut() {
 
 bool ReplacerDlg::AskSaveIfModified() {
   if (!g_ScriptModified || g_CurrentScriptName.empty()) return true;
-  int answer = ShowUserMessage("Current file had been modified\r\n\r\nDo you want to save it first?\r\n\t\n", "Attention",
-                               kMsgYesNoCancel | kMsgIconQuestion);
+  int answer = ShowUserMessage("Current file had been modified\r\n\r\nDo you want to save it first?\r\n\t\n",
+                               "Attention", kMsgYesNoCancel | kMsgIconQuestion);
   if (answer == kIdYes) {
     if (g_ScriptFromCommandFile) return session_.SaveScriptInPlace();
     return SaveScriptCommand();
@@ -729,10 +735,8 @@ void ReplacerDlg::OnAutoApply() {
 
 void ReplacerDlg::OnOcrSlave() {
   long style = GetWindowStyleFlag();
-  if (ocrSlave_->GetValue())
-    SetWindowStyleFlag(style | wxSTAY_ON_TOP);
-  else
-    SetWindowStyleFlag(style & ~wxSTAY_ON_TOP);
+  if (ocrSlave_->GetValue()) SetWindowStyleFlag(style | wxSTAY_ON_TOP);
+  else SetWindowStyleFlag(style & ~wxSTAY_ON_TOP);
 }
 
 void ReplacerDlg::OnOptions() {
@@ -741,7 +745,10 @@ void ReplacerDlg::OnOptions() {
   switch (PickFromPopupMenu(items, static_cast<int>(items.size()), 0, {}, 1000, this)) {
     case 0: plat::OpenDocument(g_ScriptsFolder); break;
     case 1: OpenSatellite(Satellite::kBatchReplace, this); break;
-    case 2: second_->Show(); second_->Raise(); break;
+    case 2:
+      second_->Show();
+      second_->Raise();
+      break;
     default: break;
   }
 }
@@ -809,10 +816,8 @@ void ReplacerDlg::CloseWindow() {
 }
 
 void ReplacerDlg::SetWaitCursor(bool on) {
-  if (on)
-    wxBeginBusyCursor();
-  else
-    wxEndBusyCursor();
+  if (on) wxBeginBusyCursor();
+  else wxEndBusyCursor();
 }
 
 void ReplacerDlg::HideScriptFileButtons() {
@@ -900,8 +905,6 @@ void MainActionChanged() {
   if (g_ReplacerDlg) g_ReplacerDlg->MainActionChanged();
 }
 bool MainSaveLastScript() { return g_ReplacerDlg && g_ReplacerDlg->Session().SaveScript(g_LastScriptPath, false); }
-bool MainSaveSingleScript() {
-  return g_ReplacerDlg && g_ReplacerDlg->Session().SaveSelectedScript(g_SingleScriptPath);
-}
+bool MainSaveSingleScript() { return g_ReplacerDlg && g_ReplacerDlg->Session().SaveSelectedScript(g_SingleScriptPath); }
 
 }  // namespace replacer

@@ -37,10 +37,27 @@ class XButton;
 // "recent" have menu-command numbers in the design (32774, 32773), beyond the window ids of
 // this toolkit: they take 30774 and 30773.
 enum ReplacerControlId : int {
-  kIdNewScript = 30774, kIdRecent = 30773, kIdLoad = 1003, kIdSave = 1002, kIdNewAction = 1000,
-  kIdDeleteAction = 1001, kIdExecSelected = 1004, kIdExecList = 1005, kIdPaste = 1007, kIdRichEdit = 1202,
-  kIdFastIO = 1065, kIdExecOnFilesList = 1450, kIdCopy = 1006, kIdClear = 1008, kIdUp = 1100, kIdDown = 1101,
-  kIdOptions = 1047, kIdActionList = 1012, kIdWrapAround = 1020, kIdShowHtml = 1019, kIdAutoApply = 1022,
+  kIdNewScript = 30774,
+  kIdRecent = 30773,
+  kIdLoad = 1003,
+  kIdSave = 1002,
+  kIdNewAction = 1000,
+  kIdDeleteAction = 1001,
+  kIdExecSelected = 1004,
+  kIdExecList = 1005,
+  kIdPaste = 1007,
+  kIdRichEdit = 1202,
+  kIdFastIO = 1065,
+  kIdExecOnFilesList = 1450,
+  kIdCopy = 1006,
+  kIdClear = 1008,
+  kIdUp = 1100,
+  kIdDown = 1101,
+  kIdOptions = 1047,
+  kIdActionList = 1012,
+  kIdWrapAround = 1020,
+  kIdShowHtml = 1019,
+  kIdAutoApply = 1022,
   kIdOcrSlave = 1023,
 };
 constexpr int kToolbarButtonCount = 17;

@@ -44,10 +44,8 @@ std::vector<std::string_view> SplitLines(std::string_view data) {
     std::size_t end = data.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = data.size();
     lines.push_back(data.substr(pos, end - pos));
-    if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
-      pos = end + 2;
-    else
-      pos = end + 1;
+    if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') pos = end + 2;
+    else pos = end + 1;
   }
   return lines;
 }
@@ -202,12 +200,9 @@ int ReplacerSession::DeleteAction() {
   if (!IsRowOf(*this, g_CurrentRow)) return -1;
   int row = g_CurrentRow;
   rows_.erase(rows_.begin() + row);
-  if (rows_.empty())
-    g_CurrentRow = -1;
-  else if (row >= RowCount())
-    g_CurrentRow = RowCount() - 1;
-  else
-    g_CurrentRow = row;
+  if (rows_.empty()) g_CurrentRow = -1;
+  else if (row >= RowCount()) g_CurrentRow = RowCount() - 1;
+  else g_CurrentRow = row;
   Notify(&SessionView::RowsChanged);
   MarkModified();
   return g_CurrentRow;
@@ -417,7 +412,8 @@ void ReplacerSession::AddRecentFile(std::string_view path) {
   int n = 0;
   list[n++] = std::string(path);
   for (int i = 0; i < g_RecentFileCount && n < kMaxRecentFiles; ++i)
-    if (g_RecentFiles[static_cast<std::size_t>(i)] != path) list[static_cast<std::size_t>(n++)] = std::move(g_RecentFiles[static_cast<std::size_t>(i)]);
+    if (g_RecentFiles[static_cast<std::size_t>(i)] != path)
+      list[static_cast<std::size_t>(n++)] = std::move(g_RecentFiles[static_cast<std::size_t>(i)]);
   for (int i = n; i < kMaxRecentFiles; ++i) list[static_cast<std::size_t>(i)].clear();
   g_RecentFiles = std::move(list);
   g_RecentFileCount = n;
@@ -455,8 +451,7 @@ namespace {
 // Reads a text file; messages only with showError.
 bool LoadText(std::string_view path, bool showError, std::string& out) {
   switch (ReadWholeFile(path, out)) {
-    case ReadResult::kOk:
-      return true;
+    case ReadResult::kOk: return true;
     case ReadResult::kCannotOpen:
       if (showError) Message("ERROR: fail to load text file!");
       return false;
@@ -497,13 +492,9 @@ bool ReplacerSession::SaveSecondFile(std::string_view path, bool showError) {
 bool ReplacerSession::LoadMainFile(std::string_view path) {
   std::string text;
   switch (ReadWholeFile(path, text)) {
-    case ReadResult::kOk:
-      break;
-    case ReadResult::kCannotOpen:
-      return false;
-    case ReadResult::kCannotRead:
-      Message("ERROR: fail to load text file!!");
-      return false;
+    case ReadResult::kOk: break;
+    case ReadResult::kCannotOpen: return false;
+    case ReadResult::kCannotRead: Message("ERROR: fail to load text file!!"); return false;
   }
   SetInputText(std::move(text));
   ClearOutput();

@@ -49,16 +49,16 @@ std::string Acronym(const std::string& bookId, std::FILE* bookFile, HtmlReport* 
     if (c != '"' && c != '\'') value += c;
   // 3. The section title.
   std::string what;
-  if (headLetters)
-    what = keepOrder ? W("ראשי תיבות לערך") : W("ראשי תיבות <small>(לא לפי הסדר)</small> לערך");
-  else
-    what = keepOrder ? W("סופי תיבות לערך") : W("סופי תיבות <small>(לא לפי הסדר)</small> לערך");
-  const std::string title = "<br><a href=\"#xxxxxx\"><Big><Big><b>" + what + " " + value + "</b></big></big></a><BR><BR><BR>";
+  if (headLetters) what = keepOrder ? W("ראשי תיבות לערך") : W("ראשי תיבות <small>(לא לפי הסדר)</small> לערך");
+  else what = keepOrder ? W("סופי תיבות לערך") : W("סופי תיבות <small>(לא לפי הסדר)</small> לערך");
+  const std::string title =
+      "<br><a href=\"#xxxxxx\"><Big><Big><b>" + what + " " + value + "</b></big></big></a><BR><BR><BR>";
   // 4. The value as the letters are compared.
   for (char& c : value) c = headLetters ? ToOrdinary(c) : ToFinal(c);
   if (!keepOrder) {
     if (value.size() > kAcronymMaxUnorderedValue) return {};
-    std::sort(value.begin(), value.end(), [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+    std::sort(value.begin(), value.end(),
+              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
   }
   const std::size_t length = value.size();
   if (length == 0) return {};
@@ -116,9 +116,9 @@ bool IsPointMark(char c) {
 
 }  // namespace
 
-std::string RunHeadAcronymService(const std::string&, const std::string& bookId, std::FILE* bookFile, HtmlReport* report,
-                                  ConfigFile* request, int, const std::string& value, std::string* pendingHeader,
-                                  const std::string&) {
+std::string RunHeadAcronymService(const std::string&, const std::string& bookId, std::FILE* bookFile,
+                                  HtmlReport* report, ConfigFile* request, int, const std::string& value,
+                                  std::string* pendingHeader, const std::string&) {
   return Acronym(bookId, bookFile, report, request, value, pendingHeader, true);
 }
 
@@ -192,10 +192,8 @@ std::string HighlightServiceHit(int kind, const std::string& line, int first, in
   if (first < 0 || first > last) first = last = -1;
   for (int i = first; i >= 0 && i <= last && i < static_cast<int>(words.size()); ++i) {
     std::string& w = words[static_cast<std::size_t>(i)];
-    if (kind == 2)
-      w = "<big><b>" + w.substr(0, 1) + "</b></big>" + w.substr(1);
-    else if (kind == 3)
-      w = w.substr(0, w.size() - 1) + "<big><b>" + w.substr(w.size() - 1) + "</b></big>";
+    if (kind == 2) w = "<big><b>" + w.substr(0, 1) + "</b></big>" + w.substr(1);
+    else if (kind == 3) w = w.substr(0, w.size() - 1) + "<big><b>" + w.substr(w.size() - 1) + "</b></big>";
   }
   // " w0 w1 ... " with the marked words enclosed, less one blank at each end.
   std::string out;

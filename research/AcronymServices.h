@@ -22,9 +22,8 @@ std::string RunEndAcronymService(const std::string& bookName, const std::string&
                                  HtmlReport* report, ConfigFile* request, int bookIndex, const std::string& value,
                                  std::string* pendingHeader, const std::string& bookPath);
 std::string RunVerseEdgeLettersService(const std::string& bookName, const std::string& bookId, std::FILE* bookFile,
-                                       HtmlReport* report, ConfigFile* request, int bookIndex,
-                                       const std::string& value, std::string* pendingHeader,
-                                       const std::string& bookPath);
+                                       HtmlReport* report, ConfigFile* request, int bookIndex, const std::string& value,
+                                       std::string* pendingHeader, const std::string& bookPath);
 
 // The line as HTML with words first to last (counted from 0 at blanks) marked: kind 1 the
 // words alone, 2 also their first letters, 3 their last letters; kind 4 the line's first

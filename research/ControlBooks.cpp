@@ -53,9 +53,7 @@ bool Write(const std::string& path, const std::string& text) { return plat::Writ
 
 }  // namespace
 
-bool IsControlMarkLine(const std::string& line) {
-  return line.empty() || std::strchr("&$#@!~^/", line[0]) != nullptr;
-}
+bool IsControlMarkLine(const std::string& line) { return line.empty() || std::strchr("&$#@!~^/", line[0]) != nullptr; }
 
 bool ShuffleWordsInLines(const std::string& source, const std::string& target, ControlBookRandom& random) {
   std::string text;
@@ -144,7 +142,8 @@ std::string ControlBookName(const std::string& folder, const std::string& name, 
 }
 
 bool IsControlBookName(const std::string& fileName) {
-  return fileName.find(cp1255::W("ערבול")) != std::string::npos && fileName.find(cp1255::W("שיטה")) != std::string::npos;
+  return fileName.find(cp1255::W("ערבול")) != std::string::npos &&
+         fileName.find(cp1255::W("שיטה")) != std::string::npos;
 }
 
 bool CreateControlBooks(const std::string& source, const std::string& name, const std::string& folder, int method,

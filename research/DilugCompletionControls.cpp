@@ -120,10 +120,8 @@ int DilugCompletionView::ShownStride() const {
 
 void DilugCompletionView::SetStrideFromHit(int skip, int termLength) {
   const long long span = static_cast<long long>(skip) * (termLength - 1) + 1;
-  if (span < state_.displayWidth)
-    SetRowStride(state_.displayWidth, true);  // the hit lies in one row
-  else
-    SetRowStride(skip, true);  // the hit stands in one column
+  if (span < state_.displayWidth) SetRowStride(state_.displayWidth, true);  // the hit lies in one row
+  else SetRowStride(skip, true);                                            // the hit stands in one column
   MarkRender();
 }
 
@@ -139,9 +137,9 @@ void DilugCompletionView::StepCentre(int delta) {
 }
 
 void DilugCompletionView::StepStride(int delta) {
-  SetRowStride(static_cast<int>(std::clamp<long long>(static_cast<long long>(state_.rowStride) + delta, INT_MIN,
-                                                      INT_MAX)),
-               true);
+  SetRowStride(
+      static_cast<int>(std::clamp<long long>(static_cast<long long>(state_.rowStride) + delta, INT_MIN, INT_MAX)),
+      true);
   MarkRender();
 }
 
@@ -336,8 +334,8 @@ void DilugCompletionView::ExportJpeg() {
       DrawIcon(dc, dilug::kIconCentre, x - 16, graphHeight_ - 5);
     }
     dc->BitBlt(0, graphHeight_ + 10, rw, rh, matrix_.Surface(), region_.left, region_.top);
-    std::string line = "Offset = " + Number(state_.centre) + "    BookLen = " + Number(search_.LetterCount()) +
-                       "   Found = ";
+    std::string line =
+        "Offset = " + Number(state_.centre) + "    BookLen = " + Number(search_.LetterCount()) + "   Found = ";
     for (int t2 = 0; t2 < search_.TermCount(); ++t2) {
       if (t2 > 0) line += ", ";
       line += Number(static_cast<long long>(search_.Term(t2).hits.size()));
@@ -381,11 +379,13 @@ void DilugCompletionView::OnCommand(int id, bool checked) {
     case kWidthMinus: StepWidth(CtrlDown() ? -10 : -1); break;
     case kHeightPlus: StepHeight(CtrlDown() ? 10 : 1); break;
     case kHeightMinus: StepHeight(CtrlDown() ? -10 : -1); break;
-    case kRowDown: StepCentre(static_cast<int>(std::min<long long>(
-                       static_cast<long long>(state_.rowStride) * (CtrlDown() ? 10 : 1), INT_MAX)));
+    case kRowDown:
+      StepCentre(static_cast<int>(
+          std::min<long long>(static_cast<long long>(state_.rowStride) * (CtrlDown() ? 10 : 1), INT_MAX)));
       break;
-    case kRowUp: StepCentre(-static_cast<int>(std::min<long long>(
-                     static_cast<long long>(state_.rowStride) * (CtrlDown() ? 10 : 1), INT_MAX)));
+    case kRowUp:
+      StepCentre(-static_cast<int>(
+          std::min<long long>(static_cast<long long>(state_.rowStride) * (CtrlDown() ? 10 : 1), INT_MAX)));
       break;
     case kNextMeet: GoToNextHit(false); break;
     case kPrevMeet: GoToPreviousHit(false); break;
@@ -485,7 +485,8 @@ bool DilugCompletionView::OnKey(DilugKey key) {
 void DilugCompletionView::OnWheel(int delta) {
   if (delta == 0) return;
   const long long move = static_cast<long long>(kWheelRows) * state_.rowStride;
-  StepCentre(static_cast<int>(delta > 0 ? std::max(-move, static_cast<long long>(INT_MIN)) : std::min(move, static_cast<long long>(INT_MAX))));
+  StepCentre(static_cast<int>(delta > 0 ? std::max(-move, static_cast<long long>(INT_MIN))
+                                        : std::min(move, static_cast<long long>(INT_MAX))));
 }
 
 void DilugCompletionView::OnScroll(DilugScroll request, int thumbRow) {
@@ -645,7 +646,8 @@ void DilugCompletionView::ShowMeasure(int letter) {
     text += W("מיקום=") + Number(letter) + " \r\n" + W("תוצאות=") + Number(refs);
   } else {
     text += W("מיקום=") + Number(letter) + "\r\n " + W("תוצאות=") + Number(refs) + " \r\n" + W("הקודם=") +
-            Number(previousRightClick_) + "\r\n" + W("הפרש=") + Number(static_cast<long long>(letter) - previousRightClick_);
+            Number(previousRightClick_) + "\r\n" + W("הפרש=") +
+            Number(static_cast<long long>(letter) - previousRightClick_);
   }
   previousRightClick_ = letter;
   measureTime_ = host_ ? host_->NowMs() : 0;

@@ -1,7 +1,7 @@
 #include "research/DilugCompletionDlg.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -36,17 +36,27 @@ bool IsBottomButton(int id) { return id == dilug::kOk || id == dilug::kExitWitho
 
 DilugKey KeyOf(int code) {
   switch (code) {
-    case WXK_UP: case WXK_NUMPAD_UP: return DilugKey::kUp;
-    case WXK_DOWN: case WXK_NUMPAD_DOWN: return DilugKey::kDown;
-    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: return DilugKey::kPageUp;
-    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: return DilugKey::kPageDown;
-    case WXK_HOME: case WXK_NUMPAD_HOME: return DilugKey::kHome;
-    case WXK_END: case WXK_NUMPAD_END: return DilugKey::kEnd;
-    case WXK_LEFT: case WXK_NUMPAD_LEFT: return DilugKey::kLeft;
-    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: return DilugKey::kRight;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return DilugKey::kUp;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return DilugKey::kDown;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return DilugKey::kPageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return DilugKey::kPageDown;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return DilugKey::kHome;
+    case WXK_END:
+    case WXK_NUMPAD_END: return DilugKey::kEnd;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return DilugKey::kLeft;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return DilugKey::kRight;
     case WXK_ESCAPE: return DilugKey::kEscape;
-    case WXK_RETURN: case WXK_NUMPAD_ENTER: return DilugKey::kEnter;
-    case 'X': case 'x': return DilugKey::kX;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return DilugKey::kEnter;
+    case 'X':
+    case 'x': return DilugKey::kX;
     default: return DilugKey::kOther;
   }
 }
@@ -190,8 +200,7 @@ void DilugCompletionDlg::PlaceControls() {
     if (IsBottomButton(child->GetId())) at.y = std::max(place.y + bottomShift, 600);
     child->Move(at);
   }
-  if (scroll_)
-    scroll_->SetSize(kPictureLeft + width - 22, kMatrixTop, 18, std::max(40, view_->MatrixCanvasHeight()));
+  if (scroll_) scroll_->SetSize(kPictureLeft + width - 22, kMatrixTop, 18, std::max(40, view_->MatrixCanvasHeight()));
 }
 
 void DilugCompletionDlg::OnCustomDraw(DibCanvas* dc) {

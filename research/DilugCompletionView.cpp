@@ -42,13 +42,13 @@ const DilugStyle kStyles[kSkipStyleCount] = {
 const DilugStyle kOverlap = {RGB(0x00, 0x00, 0x00), RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x00, 0x00)};
 
 const COLORREF kTermColours[dilug::kTermColourCount] = {
-    RGB(0x00, 0xFF, 0x00), RGB(0xFF, 0x00, 0x00), RGB(0xFF, 0xFF, 0x00), RGB(0xFF, 0x00, 0xFF),
-    RGB(0x79, 0xB3, 0xFF), RGB(0xFF, 0xC1, 0x00), RGB(0xB4, 0xB4, 0xB9), RGB(0xFF, 0xBE, 0xBE),
-    RGB(0x00, 0xFF, 0x00), RGB(0xFF, 0xC8, 0xFF), RGB(0xFF, 0xC1, 0x00), RGB(0xAA, 0xAA, 0xFF),
-    RGB(0xFF, 0xFF, 0x00), RGB(0xFF, 0x00, 0x64), RGB(0x00, 0x64, 0xFF), RGB(0x32, 0x32, 0x32),
+    RGB(0x00, 0xFF, 0x00), RGB(0xFF, 0x00, 0x00), RGB(0xFF, 0xFF, 0x00), RGB(0xFF, 0x00, 0xFF), RGB(0x79, 0xB3, 0xFF),
+    RGB(0xFF, 0xC1, 0x00), RGB(0xB4, 0xB4, 0xB9), RGB(0xFF, 0xBE, 0xBE), RGB(0x00, 0xFF, 0x00), RGB(0xFF, 0xC8, 0xFF),
+    RGB(0xFF, 0xC1, 0x00), RGB(0xAA, 0xAA, 0xFF), RGB(0xFF, 0xFF, 0x00), RGB(0xFF, 0x00, 0x64), RGB(0x00, 0x64, 0xFF),
+    RGB(0x32, 0x32, 0x32),
     // six white, then 25 black
-    RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF),
-    RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF)};  // the rest stay 0, black
+    RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF),
+    RGB(0xFF, 0xFF, 0xFF)};  // the rest stay 0, black
 
 std::string Number(int n) {
   char buf[16];
@@ -227,9 +227,9 @@ void DilugCompletionView::Present(DibCanvas* dc, bool termStrip, bool graph, boo
   if (graph) {
     dc->BitBlt(graphRect_.left, graphRect_.top, graph_.GetWidth(), graph_.GetHeight(), graph_.Surface(), 0, 0);
     if (state_.centre >= 0) {
-      const int x = static_cast<int>(MapRange(static_cast<float>(state_.centre), 0.0f,
-                                              static_cast<float>(search_.LetterCount() - 1),
-                                              static_cast<float>(graphInner_.right), static_cast<float>(graphInner_.left)));
+      const int x = static_cast<int>(
+          MapRange(static_cast<float>(state_.centre), 0.0f, static_cast<float>(search_.LetterCount() - 1),
+                   static_cast<float>(graphInner_.right), static_cast<float>(graphInner_.left)));
       DrawIcon(dc, dilug::kIconCentre, x - 16, graphInner_.bottom - 5);
     }
   }
@@ -554,7 +554,8 @@ void DilugCompletionView::DrawStyledText(DibCanvas* dc, XRect rect, int x, int y
   DrawStyle(dc, rect, x, y, text, DilugHitStyle(style), weak, (style & 0x80) != 0);
 }
 
-void DilugCompletionView::DrawLetterCell(DibCanvas* dc, int letter, XRect rect, int x, int y, const std::string& glyph) {
+void DilugCompletionView::DrawLetterCell(DibCanvas* dc, int letter, XRect rect, int x, int y,
+                                         const std::string& glyph) {
   const SkipLetterInfo* info = search_.Info(letter);
   const int refs = RefCount(info);
   if (refs == 0) {
@@ -584,8 +585,8 @@ void DilugCompletionView::DrawLetterCell(DibCanvas* dc, int letter, XRect rect, 
     dc->TextOut(x, y, glyph);
     return;
   }
-  const bool weak = state_.weakColours &&
-                    hit->proximity < largestProximity_ * static_cast<float>(state_.weakPercent) / 100.0f;
+  const bool weak =
+      state_.weakColours && hit->proximity < largestProximity_ * static_cast<float>(state_.weakPercent) / 100.0f;
   DrawStyledText(dc, rect, x, y, glyph, hit->style, weak);
 }
 
@@ -600,10 +601,8 @@ void DilugCompletionView::DrawSnapshotBoxes(DibCanvas* dc) {
   const int y = 125;
   for (int n = 0; n < count; ++n) {
     const int x = canvasWidth_ - 336 - 26 * n;
-    if (n == selected_)
-      dc->FillSolidRect(XRect{x - 7, y - 7, x + 16, y + 19}, RGB(0x56, 0xFF, 0xCB));
-    else
-      dc->FillSolidRect(x, y, 15, 18, RGB(0x56, 0x83, 0xCB));
+    if (n == selected_) dc->FillSolidRect(XRect{x - 7, y - 7, x + 16, y + 19}, RGB(0x56, 0xFF, 0xCB));
+    else dc->FillSolidRect(x, y, 15, 18, RGB(0x56, 0x83, 0xCB));
     dc->FillSolidRect(x - 2, y - 2, 15, 18, RGB(0x56, 0x6E, 0xB0));
     dc->FillSolidRect(x - 3, y - 3, 15, 18, kWhite);
     dc->TextOut(x + 4, y, Number(n + 1));
@@ -638,7 +637,8 @@ int DilugCompletionView::LetterAt(int x, int y) const {
   if (c <= 0 || r <= 0) return -1;
   const float clickLeft = static_cast<float>(layout_.x0 - 5);
   const float clickRight = clickLeft + static_cast<float>(SkipMatrixLayout::kCellWidth * c);
-  const float clickBottom = static_cast<float>(SkipMatrixLayout::kTop + SkipMatrixLayout::kRowHeight * layout_.rows + 3);
+  const float clickBottom =
+      static_cast<float>(SkipMatrixLayout::kTop + SkipMatrixLayout::kRowHeight * layout_.rows + 3);
   const float fx = MapRange(static_cast<float>(x) + 0.5f - static_cast<float>(matrixRect_.left), clickRight, clickLeft,
                             0.0f, static_cast<float>(c));
   const float fy = MapRange(static_cast<float>(y) + 0.5f - static_cast<float>(matrixRect_.top), 39.0f, clickBottom,

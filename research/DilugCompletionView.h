@@ -123,7 +123,9 @@ class DilugCompletionView {
   void Redraw();
   // Draws the parts into dc (the window's paint surface, client coordinates).
   void Present(DibCanvas* dc, bool termStrip, bool graph, bool matrix, bool extras);
-  void PresentAll(DibCanvas* dc) { if (active_) Present(dc, true, true, true, true); }
+  void PresentAll(DibCanvas* dc) {
+    if (active_) Present(dc, true, true, true, true);
+  }
 
   // ---- Drawing ----
   void CreateCanvases();

@@ -8,11 +8,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/textctrl.h>
-#include <wx/valtext.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/valtext.h>
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/config/AppGlobals.h"
@@ -21,18 +21,16 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/Process.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "research/ControlBooks.h"
 #include "research/SkipDictionary.h"
 #include "research/SkipResearchEngine.h"
 
 extern const char* const kResearchDialogsXrc;
 
-bool LoadResearchDialogResources() {
-  return plat::LoadEmbeddedXrc(kResearchDialogsXrc, "di7-research-dialogs.xrc");
-}
+bool LoadResearchDialogResources() { return plat::LoadEmbeddedXrc(kResearchDialogsXrc, "di7-research-dialogs.xrc"); }
 
 DilugResearchProgress::DilugResearchProgress(wxWindow* parent) : m_timer(this) {
   if (!LoadResearchDialogResources() || !wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DILUG_RESEARCH_PROGRESS"))
@@ -248,7 +246,8 @@ void RunFocusedDilugReport(wxWindow* owner, bool newTab, const FocusedReportHook
   const int answer = hooks.showDialog ? hooks.showDialog(dialog) : dialog.ShowModal();
   if (answer != wxID_OK) return;
   int skip = 0, offset = 0;
-  const std::string refused = CheckFocusInput(paths, dialog.selected, dialog.skipText, dialog.offsetText, &skip, &offset);
+  const std::string refused =
+      CheckFocusInput(paths, dialog.selected, dialog.skipText, dialog.offsetText, &skip, &offset);
   if (!refused.empty()) {
     ShowUserMessage(refused);
     return;
@@ -312,8 +311,8 @@ bool DilugMixCreatorDlg::OnInitDialog() {
   }
   if (auto* c = Child<wxChoice>(this, kMethodId)) {
     c->Clear();
-    for (const char* item : {"1 - ערבב את סדר המילים בפסוקים", "2 - ערבב את כל אותיות הספר",
-                             "3 - ערבב סדר המילים כל 7 מילים בנפרד"})
+    for (const char* item :
+         {"1 - ערבב את סדר המילים בפסוקים", "2 - ערבב את כל אותיות הספר", "3 - ערבב סדר המילים כל 7 מילים בנפרד"})
       c->Append(wxString::FromUTF8(item));
   }
   if (auto* c = Child<wxChoice>(this, kCountId)) {
@@ -329,10 +328,8 @@ void DilugMixCreatorDlg::DoDataExchange(bool save) {
   const std::pair<int, int*> fields[] = {{kSourceId, &source}, {kMethodId, &method}, {kCountId, &count}};
   for (const auto& [id, value] : fields)
     if (auto* c = Child<wxChoice>(this, id)) {
-      if (save)
-        *value = c->GetSelection();
-      else if (*value >= 0 && *value < static_cast<int>(c->GetCount()))
-        c->SetSelection(*value);
+      if (save) *value = c->GetSelection();
+      else if (*value >= 0 && *value < static_cast<int>(c->GetCount())) c->SetSelection(*value);
     }
 }
 
@@ -344,11 +341,11 @@ void DilugMixCreatorDlg::OnCreateBooks() {
   const std::vector<int> counts = MixCounts();
   const int n = count >= 0 && count < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(count)] : 1;
   std::string error;
-  const bool ok = CreateControlBooks(entry.first, entry.second, m_folder, method + 1, n, &error,
-                                     [this](const std::string& file) {
-                                       SetTitle(plat::ToWx(cp1255::W("מייצר - ") + file + " ..."));
-                                       if (wxTheApp) wxTheApp->Yield(true);
-                                     });
+  const bool ok =
+      CreateControlBooks(entry.first, entry.second, m_folder, method + 1, n, &error, [this](const std::string& file) {
+        SetTitle(plat::ToWx(cp1255::W("מייצר - ") + file + " ..."));
+        if (wxTheApp) wxTheApp->Yield(true);
+      });
   SetTitle(wxString::FromUTF8("מחולל ספרים מעורבלים"));
   if (!ok) ShowUserMessage(error, FailureTitle(), kMsgOk | kMsgIconError);
 }

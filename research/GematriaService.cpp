@@ -16,10 +16,11 @@ using cp1255::W;
 
 namespace {
 
-constexpr int kSimpleInAlphabet[22] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400};
+constexpr int kSimpleInAlphabet[22] = {1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  20,
+                                       30, 40, 50, 60, 70, 80, 90, 100, 200, 300, 400};
 // Spelled-out values, in the order of the alphabet text (22 letters, then ם ן ץ ף ך).
-constexpr int kMilui[27] = {111, 412, 83, 434, 6, 12, 67, 418, 409, 20, 100, 74, 80, 106,
-                            120, 130, 81, 104, 186, 510, 360, 406, 80, 106, 104, 81, 100};
+constexpr int kMilui[27] = {111, 412, 83, 434, 6,   12,  67,  418, 409, 20,  100, 74, 80, 106,
+                            120, 130, 81, 104, 186, 510, 360, 406, 80,  106, 104, 81, 100};
 // The ordinary letter of each final form, as an alphabet position.
 constexpr int kFinalOrdinary[5] = {12, 13, 17, 16, 10};
 
@@ -69,7 +70,8 @@ std::string_view SkipBlanks(std::string_view text) {
 
 int LeadingDigits(std::string_view text) {
   long long n = 0;
-  for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) n = std::min<long long>(n * 10 + (text[i] - '0'), 2147483647);
+  for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
+    n = std::min<long long>(n * 10 + (text[i] - '0'), 2147483647);
   return static_cast<int>(n);
 }
 
@@ -95,9 +97,8 @@ std::string SectionTitle(const std::string& name, const std::string& what, int v
 
 const std::string& GematriaMethodName(int method) {
   static const std::vector<std::string> names = {
-      W("גימטריה פשוטה"),       W("גימטריה קטנה"), W("גימטריה עם הכולל"), W("גימטריה במילוי"),
-      W("גימטריה עם מספר האותיות"), W("מספר מעוגל"),  W("מספר מרובע"),      W("מספר קדמי"),
-      W("כל סוגי הגימטריות")};
+      W("גימטריה פשוטה"), W("גימטריה קטנה"), W("גימטריה עם הכולל"), W("גימטריה במילוי"),   W("גימטריה עם מספר האותיות"),
+      W("מספר מעוגל"),    W("מספר מרובע"),   W("מספר קדמי"),        W("כל סוגי הגימטריות")};
   static const std::string none;
   return method >= 0 && method < kGematriaMethodCount ? names[static_cast<std::size_t>(method)] : none;
 }
@@ -117,34 +118,24 @@ int GematriaByMethod(std::string_view text, int method) {
   text = SkipBlanks(text);
   const bool digit = !text.empty() && IsDigit(text[0]);
   switch (method) {
-    case 0:
-      return SimpleGematria(text);
+    case 0: return SimpleGematria(text);
     case 1:
       if (digit) return ModNine(LeadingDigits(text));
       if (!text.empty() && cp1255::IsHebrewLetter(static_cast<unsigned char>(text[0])))
         return ModNine(SimpleGematria(text));
       return 0;
-    case 2:
-      return SimpleGematria(text) + 1;
-    case 8:
-      return 0;
-    default:
-      break;
+    case 2: return SimpleGematria(text) + 1;
+    case 8: return 0;
+    default: break;
   }
   if (digit) return LeadingDigits(text);
   switch (method) {
-    case 3:
-      return MiluiGematria(text);
-    case 4:
-      return SimpleGematria(text) + HebrewLetterCount(text);
-    case 5:
-      return SmallNumberGematria(text);
-    case 6:
-      return SquareGematria(text);
-    case 7:
-      return KidmiGematria(text);
-    default:
-      return 0;
+    case 3: return MiluiGematria(text);
+    case 4: return SimpleGematria(text) + HebrewLetterCount(text);
+    case 5: return SmallNumberGematria(text);
+    case 6: return SquareGematria(text);
+    case 7: return KidmiGematria(text);
+    default: return 0;
   }
 }
 
@@ -185,7 +176,8 @@ std::string RunGematriaService(const std::string&, const std::string& bookId, st
   std::vector<std::string> found;
   std::unordered_set<std::string> seen;
   std::vector<int> values;
-  const std::string title = SectionTitle(name, verses ? W("פסוקים שלמים בערך") : W("חלקי פסוקים בערך"), v, "<BR><BR><BR>");
+  const std::string title =
+      SectionTitle(name, verses ? W("פסוקים שלמים בערך") : W("חלקי פסוקים בערך"), v, "<BR><BR><BR>");
   ServiceTextScan scan(bookFile);
   auto verseHit = [&](const std::string& text) {
     if (verseOut.empty()) verseOut = title;
@@ -231,7 +223,8 @@ std::string RunGematriaService(const std::string&, const std::string& bookId, st
       for (std::size_t j = i; j < values.size(); ++j) {
         sum += values[j];
         if (method == 1 && sum != 0) sum = ModNine(static_cast<int>(sum));
-        if (sum == v) verseHit(HighlightServiceHit(1, line, static_cast<int>(i), static_cast<int>(j)) + ":<br><br><BR>");
+        if (sum == v)
+          verseHit(HighlightServiceHit(1, line, static_cast<int>(i), static_cast<int>(j)) + ":<br><br><BR>");
         // Values are never negative: past the target a longer part only grows.
         if (method != 1 && sum > v) break;
       }

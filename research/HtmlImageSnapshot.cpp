@@ -44,8 +44,7 @@ std::string HtmlImageSnapshot::End(std::string& tag) {
     // A picture that could not be written gets no tag, so the report shows no broken image.
     if (SaveCanvasAsJpeg(imagePath_, canvas_.get(), width_, height_, true, 75)) {
       tag = "<img style=\"border: 0px solid ; float: top;  width:" + std::to_string(width_) +
-            ";  margin-top: 4px; margin-left: 4px; margin-right: 8px;\"  src=\"" + ImageSrcOfPath(imagePath_) +
-            "\">\n";
+            ";  margin-top: 4px; margin-left: 4px; margin-right: 8px;\"  src=\"" + ImageSrcOfPath(imagePath_) + "\">\n";
     }
   }
   if (canvas_) {

@@ -16,8 +16,7 @@ bool JpegFile::WriteRgbJpeg(std::string_view path, const unsigned char* rgb, uns
   return WriteJpegFile(path, rgb, static_cast<int>(width), static_cast<int>(height), quality, options);
 }
 
-bool SaveCanvasAsJpeg(std::string_view path, MemoryCanvas* canvas, int width, int height, bool color,
-                      int quality) {
+bool SaveCanvasAsJpeg(std::string_view path, MemoryCanvas* canvas, int width, int height, bool color, int quality) {
   if (!canvas || width <= 0 || height <= 0) return false;
   std::vector<unsigned char> rgb;
   try {
@@ -34,6 +33,6 @@ bool SaveCanvasAsJpeg(std::string_view path, MemoryCanvas* canvas, int width, in
       *out++ = static_cast<unsigned char>(p & 0xFF);          // blue
     }
   }
-  return JpegFile::WriteRgbJpeg(path, rgb.data(), static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                color, quality);
+  return JpegFile::WriteRgbJpeg(path, rgb.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), color,
+                                quality);
 }

@@ -9,10 +9,9 @@
 struct JpegFile {
   // rgb holds height rows from the top, each of width pixels of red, green, blue. Without
   // color one grey component is written. False (after a message) when nothing was written.
-  static bool WriteRgbJpeg(std::string_view path, const unsigned char* rgb, unsigned width, unsigned height,
-                           bool color, int quality);
+  static bool WriteRgbJpeg(std::string_view path, const unsigned char* rgb, unsigned width, unsigned height, bool color,
+                           int quality);
 };
 
 // The width x height pixels from the canvas's top-left corner as a JPEG file.
-bool SaveCanvasAsJpeg(std::string_view path, MemoryCanvas* canvas, int width, int height, bool color,
-                      int quality);
+bool SaveCanvasAsJpeg(std::string_view path, MemoryCanvas* canvas, int width, int height, bool color, int quality);

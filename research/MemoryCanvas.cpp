@@ -16,8 +16,7 @@ void MemoryCanvas::End() {
 }
 
 void MemoryCanvas::Create(int width, int height, COLORREF fill) {
-  if (surface_.IsActive() && surface_.Width() >= width && surface_.Height() >= height && width > 0 &&
-      height > 0) {
+  if (surface_.IsActive() && surface_.Width() >= width && surface_.Height() >= height && width > 0 && height > 0) {
     width_ = width;
     height_ = height;
   } else {

@@ -13,14 +13,12 @@
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/lists/MyListCtrl.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "research/PlugInFiles.h"
 #include "skin/XDialogCore.h"
 
-bool LoadMiscDlgResources() {
-  return plat::LoadEmbeddedXrc(kMiscDlgXrc, "di7-misc-dlg.xrc");
-}
+bool LoadMiscDlgResources() { return plat::LoadEmbeddedXrc(kMiscDlgXrc, "di7-misc-dlg.xrc"); }
 
 MiscDlg::MiscDlg(wxWindow* parent) : XDialogPanel(kIdd, parent) {
   SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
@@ -149,10 +147,8 @@ void MiscDlg::SetPreviews(const std::string& first, const std::string& second) {
 }
 
 void MiscDlg::SetWaitCursor(bool on) {
-  if (on)
-    wxBeginBusyCursor();
-  else if (wxIsBusy())
-    wxEndBusyCursor();
+  if (on) wxBeginBusyCursor();
+  else if (wxIsBusy()) wxEndBusyCursor();
 }
 
 void MiscDlg::OnTimer(unsigned id) {

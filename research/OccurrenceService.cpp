@@ -69,7 +69,8 @@ class SubstringFinder {
     for (; i + 16 <= last + 1; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
+      unsigned mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
       while (mask != 0) {
         const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
         if (std::memcmp(base + i + bit + 1, needle_.data() + 1, n - 2) == 0) return i + bit;
@@ -93,7 +94,6 @@ std::size_t LineStartBefore(std::string_view text, std::size_t floor, std::size_
 }
 
 }  // namespace
-
 
 std::string RunOccurrenceCountService(const std::string&, const std::string&, std::FILE* bookFile, HtmlReport* report,
                                       ConfigFile* request, int, const std::string& value, std::string* pendingHeader,
@@ -120,14 +120,16 @@ std::string RunOccurrenceCountService(const std::string&, const std::string&, st
   const std::size_t pieceLimit = kOccurrenceLineBuffer - 1;
   long long total = 0, exact = 0;
   // A value with a cut in it is never found: the searched part of a piece holds none.
-  const bool findable = std::none_of(value.begin(), value.end(), [](char c) { return cuts[static_cast<unsigned char>(c)]; });
+  const bool findable =
+      std::none_of(value.begin(), value.end(), [](char c) { return cuts[static_cast<unsigned char>(c)]; });
   // The pieces before the first that begins with '~' are passed over, as that one is.
   std::size_t at = 0;
   bool started = false;
   while (findable && at < text.size() && !started) {
     const std::size_t room = std::min(pieceLimit, text.size() - at);
     const void* nl = std::memchr(text.data() + at, '\n', room);
-    const std::size_t pieceEnd = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : at + room;
+    const std::size_t pieceEnd =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1 : at + room;
     started = text[at] == '~';
     at = pieceEnd;
   }
@@ -170,7 +172,6 @@ std::string RunOccurrenceCountService(const std::string&, const std::string&, st
     WriteServiceText(*report, head + W("פעמים") + ",&nbsp <b><big>" + std::to_string(exact) + "</big></b> " +
                                   W("פעמים בדיוק,&nbsp ו ") + " <b><big>" + std::to_string(total - exact) +
                                   "</big></b> " + W("פעמים כחלק ממילה"));
-  else
-    WriteServiceText(*report, head + W("פעמים בדיוק"));
+  else WriteServiceText(*report, head + W("פעמים בדיוק"));
   return {};
 }

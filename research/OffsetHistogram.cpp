@@ -36,8 +36,7 @@ unsigned BlendTowardsBlack(unsigned c, long long p) {
   return (r << 16) | (g << 8) | b;
 }
 
-void OffsetHistogram::Write(std::FILE* out, std::string_view label, int parts, int largestBin,
-                            int largestTotal) const {
+void OffsetHistogram::Write(std::FILE* out, std::string_view label, int parts, int largestBin, int largestTotal) const {
   if (!out) return;
   static const std::string kTotal = cp1255::W("<center><small>סה''כ</small></center>");
   static const std::string kRangeHead = cp1255::W("<center><small>מאופסט<br>עד אופסט</small></center>");
@@ -60,7 +59,9 @@ void OffsetHistogram::Write(std::FILE* out, std::string_view label, int parts, i
         std::fputs((i == b ? kTotal : kRangeHead).c_str(), out);
         std::fputs("</td>", out);
       } else {
-        std::fprintf(out, "<td width='%d' style='background-color:#eeeeee; border-style:solid; border-width:1px; '><center>", 32);
+        std::fprintf(out,
+                     "<td width='%d' style='background-color:#eeeeee; border-style:solid; border-width:1px; '><center>",
+                     32);
         if (range_ > 0)
           std::fprintf(out, "<small><small>%lld<br>%lld</small></small>", i * range_ / b, (i + 1) * range_ / b - 1);
         std::fputs("<center></td>", out);
@@ -75,8 +76,9 @@ void OffsetHistogram::Write(std::FILE* out, std::string_view label, int parts, i
         std::fprintf(out, "<td width='%d' style='border-style:solid; border-width:1px; '>", 48);
         bool bold = false;
         if (total_ < 1000) {
-          unsigned colour = largestTotal == 0 ? 0xDDDDDDu
-                                              : BlendTowardsBlack(0xDDDDDD, static_cast<long long>(total_) * 100 / largestTotal);
+          unsigned colour = largestTotal == 0
+                                ? 0xDDDDDDu
+                                : BlendTowardsBlack(0xDDDDDD, static_cast<long long>(total_) * 100 / largestTotal);
           std::fprintf(out, "<span style='color:#%06x;'>", colour);
           if (total_ >= largestTotal * 90 / 100) {
             std::fputs("<b>", out);
@@ -91,20 +93,18 @@ void OffsetHistogram::Write(std::FILE* out, std::string_view label, int parts, i
         std::fputs("</span>", out);
         std::fputs("</td>", out);
       } else if (n == -1) {
-        std::fprintf(out, "<td width='%d' style='background-color:#eeeeee; border-style:solid; border-width:1px; '>", 64);
-        if (label.empty())
-          std::fputs(kCountLabel.c_str(), out);
-        else
-          std::fprintf(out, "<center><small>%.*s</small></center>", static_cast<int>(label.size()), label.data());
+        std::fprintf(out, "<td width='%d' style='background-color:#eeeeee; border-style:solid; border-width:1px; '>",
+                     64);
+        if (label.empty()) std::fputs(kCountLabel.c_str(), out);
+        else std::fprintf(out, "<center><small>%.*s</small></center>", static_cast<int>(label.size()), label.data());
         std::fputs("</td>", out);
       } else {
         int count = n < kMaxBins ? bins_[n] : 0;
-        unsigned colour = largestBin == 0 ? 0xAAAAAAu : BlendTowardsBlack(0xAAAAAA, static_cast<long long>(count) * 100 / largestBin);
+        unsigned colour =
+            largestBin == 0 ? 0xAAAAAAu : BlendTowardsBlack(0xAAAAAA, static_cast<long long>(count) * 100 / largestBin);
         std::fprintf(out, "<td width='%d' style='border-style:solid; border-width:1px; '><center>", 32);
-        if (count != 0)
-          std::fprintf(out, "<b><span style='color:#%06x'>%d</span></b>", colour, count);
-        else
-          std::fprintf(out, "<span style='color:#%06x'>-</span>", colour);
+        if (count != 0) std::fprintf(out, "<b><span style='color:#%06x'>%d</span></b>", colour, count);
+        else std::fprintf(out, "<span style='color:#%06x'>-</span>", colour);
         std::fputs("<center></td>", out);
       }
     }

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "calendar/CalendarService.h"
@@ -26,7 +26,8 @@ std::string GematriaServiceEntry(const std::string& name, const std::string& id,
                                  ConfigFile* request, int index, const std::string& value, std::string* pending,
                                  const std::string&) {
   const int mode = request ? request->GetInt("Parameters", "mode", "0") : 0;
-  if (mode != kGematriaAllMethods) return RunGematriaService(name, id, file, report, request, index, value, mode, pending);
+  if (mode != kGematriaAllMethods)
+    return RunGematriaService(name, id, file, report, request, index, value, mode, pending);
   for (int method : kGematriaAllMethodsSet) {
     if (file) std::rewind(file);
     RunGematriaService(name, id, file, report, request, index, value, method, pending);
@@ -58,8 +59,8 @@ std::string Text(ConfigFile& file, const char* section, const std::string& key) 
 
 std::string HexColor(COLORREF c) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF), static_cast<unsigned>((c >> 8) & 0xFF),
-                static_cast<unsigned>((c >> 16) & 0xFF));
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(c & 0xFF),
+                static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
   return buf;
 }
 
@@ -80,10 +81,8 @@ std::string HrefHeading(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '"')
-      out += "''";
-    else if (c != '#' && c != '!')
-      out += c;
+    if (c == '"') out += "''";
+    else if (c != '#' && c != '!') out += c;
   }
   return out;
 }
@@ -213,12 +212,15 @@ void ExecuteServiceRequest(const std::string& requestPath) {
   const bool oneCall = type == kServiceSkipResearch || type == kServiceCalendar;
   // 5.-6. The description and the head.
   std::string description;
-  if (type == kServiceGematria) description = RunGematriaService({}, {}, nullptr, nullptr, &request, 0, {}, mode, nullptr);
-  report.WriteText("<BIG><BIG><BIG><center>" + serviceName + "</BIG></BIG></BIG><BR>" + description + "</center><HR>\n\n",
-                   kServiceHeadChannel);
+  if (type == kServiceGematria)
+    description = RunGematriaService({}, {}, nullptr, nullptr, &request, 0, {}, mode, nullptr);
+  report.WriteText(
+      "<BIG><BIG><BIG><center>" + serviceName + "</BIG></BIG></BIG><BR>" + description + "</center><HR>\n\n",
+      kServiceHeadChannel);
   report.WriteText("<center><span style='color:" + g_LinkColorText + ";'>", kServiceHeadChannel);
   if (n > 5) report.WriteText("<small><small>", kServiceHeadChannel);
-  report.WriteText(oneCall ? "</center>" : "&nbsp&nbsp <a href=\"xxxxxx\"><b></b></a>&nbsp&nbsp\n", kServiceHeadChannel);
+  report.WriteText(oneCall ? "</center>" : "&nbsp&nbsp <a href=\"xxxxxx\"><b></b></a>&nbsp&nbsp\n",
+                   kServiceHeadChannel);
   // 7.-8. The books.
   const int books = oneCall && n == 0 ? 1 : n;
   const ServiceFunction service = GetServiceFunction(type);
@@ -271,10 +273,8 @@ void ExecuteServiceRequest(const std::string& requestPath) {
     if (bookFile) std::fclose(bookFile);
   }
   // 9. The tail.
-  if (oneCall)
-    report.WriteText("</center></span>\n", kServiceHeadChannel);
-  else
-    report.WriteText(n > 1 ? "</center><HR></span>\n<br>" : "</center><br></span>\n", kServiceHeadChannel);
+  if (oneCall) report.WriteText("</center></span>\n", kServiceHeadChannel);
+  else report.WriteText(n > 1 ? "</center><HR></span>\n<br>" : "</center><br></span>\n", kServiceHeadChannel);
   if (n > 5) report.WriteText("</small></small>", kServiceHeadChannel);
   report.EndPage(false);
 }

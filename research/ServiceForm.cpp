@@ -60,7 +60,9 @@ int InputCount(ConfigFile& definition) {
 
 std::string InputSection(int n) { return "Input_" + std::to_string(n); }
 
-void TellFailure(const std::string& text) { ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError | kMsgRightToLeft); }
+void TellFailure(const std::string& text) {
+  ShowUserMessage(text, FailureTitle(), kMsgOk | kMsgIconError | kMsgRightToLeft);
+}
 
 }  // namespace
 
@@ -137,7 +139,8 @@ int ServiceForm::AddEditRow(const std::string& text, const std::string& second, 
   return row;
 }
 
-int ServiceForm::AddOptionRow(const std::string& text, const std::string& tooltip, const std::string& list, bool numbers) {
+int ServiceForm::AddOptionRow(const std::string& text, const std::string& tooltip, const std::string& list,
+                              bool numbers) {
   const int row = grid_.AddItem();
   grid_.SetText(0, row, text, 0);
   grid_.SetCellTooltip(0, row, tooltip);
@@ -155,8 +158,7 @@ std::string ServiceForm::LoadPlugIn(const std::string& definition, bool* hasMenu
   // 2.-4. The definition.
   grid_.DeleteAllItems();
   const bool usable = LoadPlugInDefinition(g_PlugInConfig, definition);
-  if (!usable && !definition.empty())
-    TellFailure(W("לא ניתן להשתמש בקובץ ההגדרות של השירות:\n") + definition);
+  if (!usable && !definition.empty()) TellFailure(W("לא ניתן להשתמש בקובץ ההגדרות של השירות:\n") + definition);
   const int serviceType = g_PlugInConfig.GetInt("Interface", "ServiceType", "0");
   if (hasMenu) *hasMenu = g_PlugInConfig.GetInt("Menu", "Size", "0") > 0;
   // A definition that could not be used neither restores nor saves values.
@@ -192,11 +194,8 @@ std::string ServiceForm::LoadPlugIn(const std::string& definition, bool* hasMenu
     const bool numbers = Contains(type, "combo-numbers");
     int row = -1;
     switch (ClassifyPlugInInput(type)) {
-      case PlugInInputKind::kNone:
-        break;
-      case PlugInInputKind::kSpacer:
-        grid_.AddItem();
-        break;
+      case PlugInInputKind::kNone: break;
+      case PlugInInputKind::kSpacer: grid_.AddItem(); break;
       case PlugInInputKind::kCheckBox:
         row = AddCheckBoxRow(text, {}, tip);
         if (slotCount_ < kPlugInSlotCapacity) {
@@ -218,9 +217,7 @@ std::string ServiceForm::LoadPlugIn(const std::string& definition, bool* hasMenu
         row = AddRadioRow(text, {}, tip, NumberAtFirstDigit(type), Contains(type, "e"));
         if (number != 0) grid_.SetCheckedQuietly(0, row, true);
         break;
-      case PlugInInputKind::kTitle:
-        AddTitleRow(text, tip);
-        break;
+      case PlugInInputKind::kTitle: AddTitleRow(text, tip); break;
       case PlugInInputKind::kCombo: {
         row = AddOptionRow(text, tip, list, numbers);
         const std::size_t options = PlugInOptions(list, numbers).size();
@@ -379,8 +376,8 @@ void ServiceForm::OnMainTextChanged() {
     const int v = GematriaByMethod(text, method);
     view_.SetPreviews(v != 0 ? std::to_string(v) : std::string(), {});
   } else if (type == kServiceCalendar) {
-    const std::string d = DescribeDateInput(text, m, WatchedValue(kWatchMode2), WatchedValue(kWatchMode3),
-                                            WatchedValue(kWatchMode4));
+    const std::string d =
+        DescribeDateInput(text, m, WatchedValue(kWatchMode2), WatchedValue(kWatchMode3), WatchedValue(kWatchMode4));
     const std::size_t cut = d.find_first_of("\n|");
     view_.SetPreviews(d.substr(0, cut), cut == std::string::npos ? std::string() : d.substr(cut + 1));
   } else {

@@ -48,10 +48,8 @@ bool SkipDictionary::Add(std::string_view word) {
   data_[at + 4 + word.size()] = '\0';
   used_ += word.size() + 6;
   int b = BucketOf(word);
-  if (tail_[b] == 0)
-    head_[b] = at;
-  else
-    std::memcpy(data_.data() + tail_[b], &at, 4);
+  if (tail_[b] == 0) head_[b] = at;
+  else std::memcpy(data_.data() + tail_[b], &at, 4);
   tail_[b] = at;
   ++words_;
   return true;
@@ -137,8 +135,7 @@ const std::vector<std::vector<int>>& LengthCombinations::Get(int length) {
                 if (static_cast<int>(t[sum].size()) < kMaxPerLength) t[sum].emplace_back(p, p + n);
               }
     for (auto& combos : t)
-      std::stable_sort(combos.begin(), combos.end(),
-                       [](const auto& a, const auto& b) { return a.size() < b.size(); });
+      std::stable_sort(combos.begin(), combos.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
     return t;
   }();
   static const std::vector<std::vector<int>> none;

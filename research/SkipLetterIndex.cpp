@@ -38,7 +38,9 @@ bool SkippedLine(std::string_view line) {
 
 bool LooksLikeText(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return false;
-  auto starts = [&](const char* bom, std::size_t n) { return text.size() >= n && std::memcmp(text.data(), bom, n) == 0; };
+  auto starts = [&](const char* bom, std::size_t n) {
+    return text.size() >= n && std::memcmp(text.data(), bom, n) == 0;
+  };
   return !starts("\xEF\xBB\xBF", 3) && !starts("\xFF\xFE", 2) && !starts("\xFE\xFF", 2);
 }
 
@@ -56,8 +58,8 @@ void SkipLetterIndex::Clear() {
   baseSkip_ = 0;
 }
 
-bool SkipLetterIndex::Load(std::string_view path, int maxDilugDiv, int maxDilugMul, bool enableBigMemory,
-                           int minSkip, int maxSkip, bool keepUnfolded, LoadError* error) {
+bool SkipLetterIndex::Load(std::string_view path, int maxDilugDiv, int maxDilugMul, bool enableBigMemory, int minSkip,
+                           int maxSkip, bool keepUnfolded, LoadError* error) {
   std::string text;
   if (!plat::ReadFile(path, text)) {
     Clear();
@@ -160,8 +162,7 @@ bool SkipLetterIndex::Build(int baseSkip, int lastWindowEnd, const ParallelFor& 
   if (static_cast<int>(tables_.size()) < n) tables_.resize(n);
   builtPerTable_.assign(n, 0);
   long long reach = lastWindowEnd >= 0 ? std::min<long long>(lastWindowEnd, count_ - 1) : count_ - 1;
-  if (parallel && n > 1)
-    parallel(n, [&](int i) { BuildOne(i, reach); });
+  if (parallel && n > 1) parallel(n, [&](int i) { BuildOne(i, reach); });
   else
     for (int i = 0; i < n; ++i) BuildOne(i, reach);
   for (std::uint64_t b : builtPerTable_) builtBytes_ += b;
@@ -257,7 +258,8 @@ int SkipLetterIndex::Find(std::string_view s, int derivedIndex, int windowStart,
       const std::uint64_t hi = static_cast<std::uint64_t>(lc[3]) << 32;
       auto first = t.e4.begin() + t.start4[group], last = t.e4.begin() + t.start4[group + 1];
       for (auto it = std::lower_bound(first, last, hi | static_cast<std::uint64_t>(ws));
-           it != last && (*it >> 32) == static_cast<std::uint64_t>(lc[3]) && static_cast<long long>(*it & 0xFFFFFFFFu) <= limit;
+           it != last && (*it >> 32) == static_cast<std::uint64_t>(lc[3]) &&
+           static_cast<long long>(*it & 0xFFFFFFFFu) <= limit;
            ++it) {
         long long e = static_cast<long long>(*it & 0xFFFFFFFFu);
         int j = 4;

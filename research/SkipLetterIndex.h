@@ -34,8 +34,8 @@ class SkipLetterIndex {
   // Runs body(0..count-1), possibly on several threads; returns when all are done.
   using ParallelFor = std::function<void(int count, const std::function<void(int)>& body)>;
 
-  bool Load(std::string_view path, int maxDilugDiv, int maxDilugMul, bool enableBigMemory, int minSkip,
-            int maxSkip, bool keepUnfolded, LoadError* error = nullptr);
+  bool Load(std::string_view path, int maxDilugDiv, int maxDilugMul, bool enableBigMemory, int minSkip, int maxSkip,
+            bool keepUnfolded, LoadError* error = nullptr);
   // The same from the bytes of a book file.
   bool LoadText(std::string_view bytes, int maxDilugDiv, int maxDilugMul, bool enableBigMemory, int minSkip,
                 int maxSkip, bool keepUnfolded, LoadError* error = nullptr);
@@ -63,9 +63,7 @@ class SkipLetterIndex {
   int LetterCount() const { return count_; }
   // Folded letters; positions outside the text read as the filler byte.
   const std::uint8_t* Letters() const { return letters_.data() + kPad; }
-  std::uint8_t LetterAt(long long pos) const {
-    return pos >= 0 && pos < count_ ? letters_[kPad + pos] : kFillerByte;
-  }
+  std::uint8_t LetterAt(long long pos) const { return pos >= 0 && pos < count_ ? letters_[kPad + pos] : kFillerByte; }
   // The letters before folding when the loader kept them, else the folded ones.
   std::uint8_t DisplayLetterAt(long long pos) const {
     if (pos < 0 || pos >= count_) return kFillerByte;

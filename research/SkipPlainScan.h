@@ -40,7 +40,8 @@ inline int PlainScanFind(const SkipLetterIndex& ix, std::string_view s, int deri
       bool match = true;
       for (long long j = 0; j < lead && match; ++j)
         match = skipletters::Code(ix.LetterAt(start + j * k)) == skipletters::Code(static_cast<std::uint8_t>(str[j]));
-      for (long long j = lead; j < n && match; ++j) match = ix.LetterAt(start + j * k) == static_cast<std::uint8_t>(str[j]);
+      for (long long j = lead; j < n && match; ++j)
+        match = ix.LetterAt(start + j * k) == static_cast<std::uint8_t>(str[j]);
       if (match) out.push_back(static_cast<int>(start));
     }
   }

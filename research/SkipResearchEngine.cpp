@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdarg>
 #include <cmath>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -24,32 +24,32 @@ struct Texts {
   std::string algorithm = cp1255::W("גירסאת אלגוריתם:"), bookName = cp1255::W("שם הספר:"),
               offsets = cp1255::W("תחום אופסט:"), bookSize = cp1255::W("(גודל הספר %d)"),
               exprLen = cp1255::W("אורך ביטוי:"), letters = cp1255::W("אותיות"), skips = cp1255::W("תחום דילוג:"),
-              subLen = cp1255::W("גודל תת מחרוזת:"), window = cp1255::W("רוחב וגובה חלון:"),
-              by = cp1255::W("על"), maxDiv = cp1255::W("מקסימום חלוקת הדילוג:"),
-              maxMul = cp1255::W("מקסימום כפל הדילוג:"), subThr = cp1255::W("סף תוצאות ראשוניות:"),
-              senThr = cp1255::W("סף תוצאות סופיות:"), ignoreMult = cp1255::W("התעלם ממציאה בתוך הביטוי:"),
-              dictionary = cp1255::W("חיפוש באוצר המילים:"), masked = cp1255::W("התעלם ממילים חסומות:"),
-              partial = cp1255::W("התעלם ממציאה אפ' בחפיפה חלקית:"), identical = cp1255::W("המנע מתוצאות סופיות זהות:"),
-              style = cp1255::W("סגנון פלט:"), parameters = cp1255::W("פרמטרים"), byList = cp1255::W("לפי רשימה"),
-              active = cp1255::W("פעיל"), inactive = cp1255::W("לא פעיל"), frequencies = cp1255::W("שכיחויות"),
+              subLen = cp1255::W("גודל תת מחרוזת:"), window = cp1255::W("רוחב וגובה חלון:"), by = cp1255::W("על"),
+              maxDiv = cp1255::W("מקסימום חלוקת הדילוג:"), maxMul = cp1255::W("מקסימום כפל הדילוג:"),
+              subThr = cp1255::W("סף תוצאות ראשוניות:"), senThr = cp1255::W("סף תוצאות סופיות:"),
+              ignoreMult = cp1255::W("התעלם ממציאה בתוך הביטוי:"), dictionary = cp1255::W("חיפוש באוצר המילים:"),
+              masked = cp1255::W("התעלם ממילים חסומות:"), partial = cp1255::W("התעלם ממציאה אפ' בחפיפה חלקית:"),
+              identical = cp1255::W("המנע מתוצאות סופיות זהות:"), style = cp1255::W("סגנון פלט:"),
+              parameters = cp1255::W("פרמטרים"), byList = cp1255::W("לפי רשימה"), active = cp1255::W("פעיל"),
+              inactive = cp1255::W("לא פעיל"), frequencies = cp1255::W("שכיחויות"),
               primaryBanner = cp1255::W("תוצאות הערכת מצב"), finalBanner = cp1255::W("תוצאות סופיות"),
               saveTitle = cp1255::W("לחיצה תוך כדי החזקת מקש קונטרול תפתח את הספריה בה נשמרים הקבצים"),
-              saveText = cp1255::W("שמירה ממוספרת"),
-              overflow = cp1255::W("דוח זה הופסק בגלל גלישת כמות הנתונים"),
+              saveText = cp1255::W("שמירה ממוספרת"), overflow = cp1255::W("דוח זה הופסק בגלל גלישת כמות הנתונים"),
               evaluation = cp1255::W("דוח זה אינו מלא אלא רק הערכת מצב ראשונית"),
               stopped = cp1255::W("דוח זה אינו מלא  - הופסק לבקשת המשתמש"), complete = cp1255::W("הדוח הופק בשלימותו"),
               grade = cp1255::W("ציון"), offset = cp1255::W("אופסט"), skip = cp1255::W("דילוג"),
               gradeColon = cp1255::W("ציון:"), offsetColon = cp1255::W("אופסט:"), skipColon = cp1255::W("דילוג:"),
               textColon = cp1255::W("טקסט:"),
-              legend = cp1255::W("(רקע כחול - ביטוי ראשי, &nbspרקע שחור - ביטוי ראשי וגם תוצאה, &nbspרקע אפור - מפגש "
-                                 "תוצאות,&nbsp  טקסט שאינו לבן בביטוי ראשי - תת מחרוזת הטובה ביותר)"),
+              legend = cp1255::W(
+                  "(רקע כחול - ביטוי ראשי, &nbspרקע שחור - ביטוי ראשי וגם תוצאה, &nbspרקע אפור - מפגש "
+                  "תוצאות,&nbsp  טקסט שאינו לבן בביטוי ראשי - תת מחרוזת הטובה ביותר)"),
               results = cp1255::W("כמות תוצאות"),
               partialHistogram = cp1255::W("!!! הדוח אינו מלא ולכן ההיסטוגרמה אינה כוללת את כל התחום !!!"),
               originalIndex = cp1255::W("אינדקס מקורי"), perBook = cp1255::W("כמות בספר");
   std::string ignoreMultModes[3] = {cp1255::W("לא פעיל"), cp1255::W("רק כפולה"), cp1255::W("תמיד")};
-  std::string dictionaryModes[5] = {cp1255::W("לא פעיל"), cp1255::W("התעלם ממה שלא נמצא"), cp1255::W("העלה ציון למה שנמצא"),
-                                    cp1255::W("התעלם ממה שלא נמצאו אפילו תתי מחרוזות"),
-                                    cp1255::W("העלה ציון אם נמצאו תתי מחרוזות")};
+  std::string dictionaryModes[5] = {
+      cp1255::W("לא פעיל"), cp1255::W("התעלם ממה שלא נמצא"), cp1255::W("העלה ציון למה שנמצא"),
+      cp1255::W("התעלם ממה שלא נמצאו אפילו תתי מחרוזות"), cp1255::W("העלה ציון אם נמצאו תתי מחרוזות")};
   std::string identicalModes[3] = {cp1255::W("לא פעיל"), cp1255::W("כאשר תתי התוצאות זהים לגמרי"),
                                    cp1255::W("כאשר תת תוצאה ראשונה זהה")};
   std::string styleModes[3] = {cp1255::W("רגיל"), cp1255::W("ללא תתי תוצאות"), cp1255::W("קומפקטי ליצוא")};
@@ -182,7 +182,7 @@ struct SkipResearchEngine::OffsetRecord {
 struct SkipResearchEngine::SkipPlan {
   int skip = 0;
   int first = 0, last = -1;
-  long long evalBase = 0;       // the evaluation counter before the plan's first offset
+  long long evalBase = 0;  // the evaluation counter before the plan's first offset
   long long evalsPerOffset = 0;
   std::vector<DerivedSkip> records;
 };
@@ -203,17 +203,14 @@ int SkipResearchEngine::ThreadCount() const {
   return n ? static_cast<int>(n) : 1;
 }
 
-int SkipResearchEngine::SetParameters(int beginOffset, int endOffset, int focusOffset, int expressionLength,
-                                      int minSkip, int maxSkip, int minSubstringLen, int maxSubstringLen,
-                                      int windowWidth, int windowHeight, int maxDilugDiv, int maxDilugMul,
-                                      bool enableBigMemory, int maxSentenceResults, int maxSubstringResults,
-                                      double substringGradeThreshold, double sentenceGradeThreshold,
-                                      bool sortMainResults, int firstResultNumber, int tableFontSize,
-                                      int tableLineSpacePercents, int ignoreMultFoundIntoSentence,
-                                      std::string_view listFolder, int checkDictionary, bool useIgnoredList,
-                                      bool rejectPartialOverlappedResult, int ignoreIdenticalFinalResult,
-                                      int outputStyle, double sm, double smThreshold, int smMinLen, int smMaxLen,
-                                      std::string* message) {
+int SkipResearchEngine::SetParameters(
+    int beginOffset, int endOffset, int focusOffset, int expressionLength, int minSkip, int maxSkip,
+    int minSubstringLen, int maxSubstringLen, int windowWidth, int windowHeight, int maxDilugDiv, int maxDilugMul,
+    bool enableBigMemory, int maxSentenceResults, int maxSubstringResults, double substringGradeThreshold,
+    double sentenceGradeThreshold, bool sortMainResults, int firstResultNumber, int tableFontSize,
+    int tableLineSpacePercents, int ignoreMultFoundIntoSentence, std::string_view listFolder, int checkDictionary,
+    bool useIgnoredList, bool rejectPartialOverlappedResult, int ignoreIdenticalFinalResult, int outputStyle, double sm,
+    double smThreshold, int smMinLen, int smMaxLen, std::string* message) {
   if (message) message->clear();
   int result = 1;
   BeginOffset = beginOffset;
@@ -229,8 +226,7 @@ int SkipResearchEngine::SetParameters(int beginOffset, int endOffset, int focusO
   MaxDilugDiv = maxDilugDiv;
   int mul = std::clamp(maxDilugMul, 1, 100);
   if (mul != maxDilugMul) {
-    if (message)
-      *message += StringPrintf("MaxDilugMul changed from %d to %d <br>\n", maxDilugMul, mul);
+    if (message) *message += StringPrintf("MaxDilugMul changed from %d to %d <br>\n", maxDilugMul, mul);
     result = 2;
   }
   MaxDilugMul = mul;
@@ -326,9 +322,12 @@ double SkipResearchEngine::CombinedProbability(int n, const double* grades) {
   return std::min(1.0, std::exp(top + std::log(s)));
 }
 
-double SkipResearchEngine::ScoreOccurrence(int R, int P, int L1, int S, int q, int L2, int k, double FM2,
-                                           bool improved, std::FILE* trace) const {
-  auto nearest = [R](long long x) { long long m = x % R; return R - m >= m ? m : m - R; };
+double SkipResearchEngine::ScoreOccurrence(int R, int P, int L1, int S, int q, int L2, int k, double FM2, bool improved,
+                                           std::FILE* trace) const {
+  auto nearest = [R](long long x) {
+    long long m = x % R;
+    return R - m >= m ? m : m - R;
+  };
   auto rows = [R](long long x) { return x / R + ((R - x % R) < x % R ? 1 : 0); };
   long long D = static_cast<long long>(q) - P;
   long long DW = 1 + std::llabs(nearest(std::llabs(D)));
@@ -346,22 +345,25 @@ double SkipResearchEngine::ScoreOccurrence(int R, int P, int L1, int S, int q, i
   if (improved) Score = Score * Score;
   if (trace) {
     std::fputs("<span style='color:blue;'>", trace);
-    std::fprintf(trace,
-                 "<P>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp RL: <b>%d</b> &nbsp Ofs1: <b>%d</b>&nbsp Len1: <b>%d</b>&nbsp Skip1: "
-                 "<b>%d</b>&nbsp &nbsp&nbsp&nbsp Ofs2: <b style='background-color:#ffee88;'>%d</b>&nbsp, Len2: "
-                 "<b>%d</b>&nbsp Skip2: <b>%d</b>&nbsp, FM2: <b>%e</b><BR>\n",
-                 R, P, L1, S, q, L2, k, FM2);
-    std::fprintf(trace,
-                 "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp DW= <b>%lld</b>&nbsp End1=<b>%lld</b>&nbsp End2=<b>%lld</b>&nbsp "
-                 "DH=<b>%lld</b>&nbsp DS1=<b>%lld</b>&nbsp DH1=<b>%lld</b>&nbsp DS2=<b>%lld</b>&nbsp DH2=<b>%lld</b>&nbsp<BR>\n",
-                 DW, End1, End2, DH, DS1, DH1, DS2, DH2);
-    std::fprintf(trace,
-                 "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp V=<b>%e</b>&nbsp H=<b>%e</b>&nbsp R=<b>%e</b>&nbsp C=<b>%e</b>&nbsp "
-                 "L=<b>%e</b>&nbsp N=<b>%e</b>&nbsp<br>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp Score1=<b>%e</b>&nbsp&nbsp "
-                 "Score=%s%e %s</b> <BR><BR>\n",
-                 V, Hw, static_cast<double>(DS2), 0.0, static_cast<double>(L2), N, Score1,
-                 Score <= SubstringGradeThreshold ? "<b style='color:green;'>" : "<b style='color:red;'>", Score,
-                 improved ? "&nbsp&nbsp&nbsp<span style='background-color:purple; color:white;'> improved </span>" : "");
+    std::fprintf(
+        trace,
+        "<P>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp RL: <b>%d</b> &nbsp Ofs1: <b>%d</b>&nbsp Len1: <b>%d</b>&nbsp Skip1: "
+        "<b>%d</b>&nbsp &nbsp&nbsp&nbsp Ofs2: <b style='background-color:#ffee88;'>%d</b>&nbsp, Len2: "
+        "<b>%d</b>&nbsp Skip2: <b>%d</b>&nbsp, FM2: <b>%e</b><BR>\n",
+        R, P, L1, S, q, L2, k, FM2);
+    std::fprintf(
+        trace,
+        "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp DW= <b>%lld</b>&nbsp End1=<b>%lld</b>&nbsp End2=<b>%lld</b>&nbsp "
+        "DH=<b>%lld</b>&nbsp DS1=<b>%lld</b>&nbsp DH1=<b>%lld</b>&nbsp DS2=<b>%lld</b>&nbsp DH2=<b>%lld</b>&nbsp<BR>\n",
+        DW, End1, End2, DH, DS1, DH1, DS2, DH2);
+    std::fprintf(
+        trace,
+        "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp V=<b>%e</b>&nbsp H=<b>%e</b>&nbsp R=<b>%e</b>&nbsp C=<b>%e</b>&nbsp "
+        "L=<b>%e</b>&nbsp N=<b>%e</b>&nbsp<br>&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp Score1=<b>%e</b>&nbsp&nbsp "
+        "Score=%s%e %s</b> <BR><BR>\n",
+        V, Hw, static_cast<double>(DS2), 0.0, static_cast<double>(L2), N, Score1,
+        Score <= SubstringGradeThreshold ? "<b style='color:green;'>" : "<b style='color:red;'>", Score,
+        improved ? "&nbsp&nbsp&nbsp<span style='background-color:purple; color:white;'> improved </span>" : "");
     std::fputs("</span>", trace);
   }
   return Score;
@@ -429,9 +431,9 @@ long long SkipResearchEngine::EvaluationsPerOffset(const SkipPlan& plan) const {
   return n + 1;
 }
 
-bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, int P, const DerivedSkip& rd,
-                                           int ws, int we, int s0, int sL, Worker& w, OffsetRecord& rec,
-                                           int base, int capacity, std::FILE* trace, SubstringResult& candidate) {
+bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, int P, const DerivedSkip& rd, int ws,
+                                           int we, int s0, int sL, Worker& w, OffsetRecord& rec, int base, int capacity,
+                                           std::FILE* trace, SubstringResult& candidate) {
   const int S = plan.skip, R = rd.rowLength, k = rd.skip;
   const SkipLetterIndex& ix = *index_;
   w.substring.clear();
@@ -447,14 +449,11 @@ bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, i
     std::fprintf(trace,
                  "%05lld: &nbsp Ski: %04d &nbsp Ofs: %05d &nbsp SubLen: %d &nbsp SubOfs: %05d &nbsp RL: %05d &nbsp "
                  "SubSkip: <b>%04d</b> &nbsp [%05d...%05d] &nbsp&nbsp %s<br>\n",
-                 evaluations_, S, O, L, P, R, k, ws, we,
-                 GetElsText(O, S, ExpressionLength, P, L, true, true).c_str());
+                 evaluations_, S, O, L, P, R, k, ws, we, GetElsText(O, S, ExpressionLength, P, L, true, true).c_str());
   }
   w.positions.clear();
-  if (FindOverride)
-    FindOverride(ix, w.substring, rd.index, ws, we, w.positions);
-  else
-    ix.Find(w.substring, rd.index, ws, we, w.positions);
+  if (FindOverride) FindOverride(ix, w.substring, rd.index, ws, we, w.positions);
+  else ix.Find(w.substring, rd.index, ws, we, w.positions);
   const std::size_t have = rec.results.size();
   rec.demand = std::max(rec.demand, have + w.positions.size());
   if (static_cast<long long>(base) + have + w.positions.size() > static_cast<unsigned long long>(capacity)) {
@@ -464,8 +463,7 @@ bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, i
   const bool other = k != S;
   if (trace && (traceFlags_ & kTraceLists) && !w.positions.empty()) {
     std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <span style='color:brown';>", trace);
-    for (int q : w.positions)
-      std::fprintf(trace, (q == P && !other) ? "[%d] &nbsp " : "%d &nbsp ", q);
+    for (int q : w.positions) std::fprintf(trace, (q == P && !other) ? "[%d] &nbsp " : "%d &nbsp ", q);
     std::fputs("<br></span>\n", trace);
   }
   const bool reasons = trace && (traceFlags_ & kTraceReasons);
@@ -483,19 +481,23 @@ bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, i
     if (q == P && !other) continue;
     const bool onLine = !other && (q - O) % S == 0 && q >= O && q <= E;
     if (IgnoreMultFoundIntoSentence == 1 && onLine && q > P) {
-      if (reasons) std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>DUP-SUB-ON-MAIN-SNTNC-IGNORED(ש1)</small><br>\n", trace);
+      if (reasons)
+        std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>DUP-SUB-ON-MAIN-SNTNC-IGNORED(ש1)</small><br>\n", trace);
       continue;
     }
     if (IgnoreMultFoundIntoSentence == 2 && onLine) {
-      if (reasons) std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>SUB-ON-MAIN-SNTNC-IGNORED(ש1)</small><br>\n", trace);
+      if (reasons)
+        std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>SUB-ON-MAIN-SNTNC-IGNORED(ש1)</small><br>\n", trace);
       continue;
     }
     long long m = std::llabs(static_cast<long long>(P) - q) % R;
     long long dw = (R - m < m) ? m - R : m;
     if (std::llabs(dw) > WindowWidth / 2) {
       if (reasons)
-        std::fprintf(trace, "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>%d - IGNORED because DW=%lld and HalfWindowWidth=%d</small><br>\n",
-                     q, dw, WindowWidth / 2);
+        std::fprintf(
+            trace,
+            "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>%d - IGNORED because DW=%lld and HalfWindowWidth=%d</small><br>\n",
+            q, dw, WindowWidth / 2);
       continue;
     }
     bool longer = false;
@@ -507,7 +509,8 @@ bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, i
       if (hit) {
         longer = true;
         if (reasons)
-          std::fprintf(trace, "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>%d - ALREADY EXIST on larger substring</small><br>\n",
+          std::fprintf(trace,
+                       "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>%d - ALREADY EXIST on larger substring</small><br>\n",
                        x.occurrence);
       }
     }
@@ -529,14 +532,15 @@ bool SkipResearchEngine::EvaluateSubstring(const SkipPlan& plan, int O, int L, i
           return false;
         }
       }
-      if (CheckDictionary == 2 || CheckDictionary == 4) improved = IsInSkipDictionary(w.substring, CheckDictionary == 4);
+      if (CheckDictionary == 2 || CheckDictionary == 4)
+        improved = IsInSkipDictionary(w.substring, CheckDictionary == 4);
       if (UseIgnoredList && IsMaskedWord(w.substring)) {
         if (reasons) std::fputs("&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp <small>SUBSTRING-IS-MASKED</small><br>\n", trace);
         return false;
       }
     }
-    double g = ScoreOccurrence(R, P, L, S, q, L, k, FM2, improved,
-                               trace && (traceFlags_ & kTraceScores) ? trace : nullptr);
+    double g =
+        ScoreOccurrence(R, P, L, S, q, L, k, FM2, improved, trace && (traceFlags_ & kTraceScores) ? trace : nullptr);
     if (g <= SubstringGradeThreshold && (!have_candidate || g < best)) {
       have_candidate = true;
       best = g;
@@ -571,10 +575,8 @@ void SkipResearchEngine::ComputeOffset(const SkipPlan& plan, int O, Worker& w, O
   };
   auto append = [&](const SubstringResult& r) {
     rec.demand = std::max(rec.demand, rec.results.size() + 1);
-    if (static_cast<long long>(base) + static_cast<long long>(rec.results.size()) < capacity)
-      rec.results.push_back(r);
-    else
-      rec.overflow = true;
+    if (static_cast<long long>(base) + static_cast<long long>(rec.results.size()) < capacity) rec.results.push_back(r);
+    else rec.overflow = true;
   };
   const long long C = O + static_cast<long long>(ExpressionLength / 2) * S;
   for (int L = MaxSubstringLen; L >= MinSubstringLen; --L) {
@@ -590,7 +592,8 @@ void SkipResearchEngine::ComputeOffset(const SkipPlan& plan, int O, Worker& w, O
         if (kmax < rd.skip) break;
         step();
         std::FILE* itemTrace = TraceItem(ev, trace) ? trace : nullptr;
-        if (EvaluateSubstring(plan, O, L, static_cast<int>(P), rd, ws, we, 0, sL, w, rec, base, capacity, itemTrace, cand)) {
+        if (EvaluateSubstring(plan, O, L, static_cast<int>(P), rd, ws, we, 0, sL, w, rec, base, capacity, itemTrace,
+                              cand)) {
           cand.reference = ev;
           if (!haveBest || cand.grade < best.grade) {
             best = cand;
@@ -628,7 +631,8 @@ void SkipResearchEngine::ComputeOffset(const SkipPlan& plan, int O, Worker& w, O
           r.reference = ev;
           append(r);
           if (itemTrace)
-            std::fprintf(itemTrace, "%05lld: <span style='color:blue;'> &nbsp SM: '%s' found on dict, FM=%e Score=%e<br></span>",
+            std::fprintf(itemTrace,
+                         "%05lld: <span style='color:blue;'> &nbsp SM: '%s' found on dict, FM=%e Score=%e<br></span>",
                          ev, GetElsText(O, S, ExpressionLength, P, L, true, true).c_str(), FM, score);
         } else if (itemTrace) {
           std::fprintf(itemTrace, "%05lld: <span style='color:gray;'> &nbsp SM: '%s' NOT-FOUND on dict<br></span>", ev,
@@ -703,10 +707,13 @@ void SkipResearchEngine::FinishOffset(const SkipPlan& plan, OffsetRecord& rec, s
   bool identical = rec.accepted && IgnoreIdenticalFinalResult != 0 && !sentences_.empty() && Identical(rec);
   if (rec.gradeTraced && trace) {
     if (rec.accepted)
-      std::fprintf(trace, "<BR>&nbspTotal grade: <BIG><BIG><b style = 'color:green;'>%e</b> %s </BIG></BIG><BR></div><br>",
-                   rec.grade, identical ? "<span style='color:red;'>&nbsp (Ignored because identical to previous result)</span>" : "");
+      std::fprintf(
+          trace, "<BR>&nbspTotal grade: <BIG><BIG><b style = 'color:green;'>%e</b> %s </BIG></BIG><BR></div><br>",
+          rec.grade,
+          identical ? "<span style='color:red;'>&nbsp (Ignored because identical to previous result)</span>" : "");
     else
-      std::fprintf(trace, "<BR>&nbspTotal grade: <BIG><BIG><b style = 'color:red;'>%e</b></BIG></BIG><BR></div><br>", rec.grade);
+      std::fprintf(trace, "<BR>&nbspTotal grade: <BIG><BIG><b style = 'color:red;'>%e</b></BIG></BIG><BR></div><br>",
+                   rec.grade);
   }
   if (!rec.accepted || identical) return;  // this offset's substring results are dropped
   const int s0 = static_cast<int>(substrings_.size());
@@ -759,10 +766,10 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
     StopRequest = false;
   }
   if (MinSkip < 1 || MaxSkip > SkipLetterIndex::kMaxBaseSkip || ExpressionLength < 1) {
-    Message(StringPrintf(
-        "ERROR: the main skip must lie between 1 and %d (asked: %d to %d), and the expression must "
-        "have letters",
-        SkipLetterIndex::kMaxBaseSkip, MinSkip, MaxSkip));
+    Message(
+        StringPrintf("ERROR: the main skip must lie between 1 and %d (asked: %d to %d), and the expression must "
+                     "have letters",
+                     SkipLetterIndex::kMaxBaseSkip, MinSkip, MaxSkip));
     return -1;
   }
   try {
@@ -868,10 +875,9 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
       std::fprintf(traceOut_, "<big><big><br>MAIN SKIP = %d</BIG></BIG><BR>", S);
     }
     // The last window end any offset of this skip looks in; nothing beyond it is indexed.
-    long long reach = plan.last >= plan.first
-                          ? plan.last + static_cast<long long>(ExpressionLength / 2) * S +
-                                static_cast<long long>(WindowHeight / 2) * S + WindowWidth / 2
-                          : 0;
+    long long reach = plan.last >= plan.first ? plan.last + static_cast<long long>(ExpressionLength / 2) * S +
+                                                    static_cast<long long>(WindowHeight / 2) * S + WindowWidth / 2
+                                              : 0;
     const std::int64_t b0 = plat::NowMs();
     index_->Build(S, static_cast<int>(std::min<long long>(reach, letters - 1)), parallel);
     buildMs_ += plat::NowMs() - b0;
@@ -879,11 +885,11 @@ long long SkipResearchEngine::RunBook(std::string_view bookPath, std::string_vie
     NoteBytes();
     plan.records = index_->Records();
     if (traceOut_ && (traceFlags_ & kTraceHeadings) && evaluations_ >= logStart_ && evaluations_ <= logEnd_) {
-      std::fprintf(traceOut_, "BaseSkip: %d &nbsp&nbsp MaxDilugDivider: %d &nbsp&nbsp MaxDilugMultiplier: %d<br><br>", S,
-                   MaxDilugDiv, MaxDilugMul);
+      std::fprintf(traceOut_, "BaseSkip: %d &nbsp&nbsp MaxDilugDivider: %d &nbsp&nbsp MaxDilugMultiplier: %d<br><br>",
+                   S, MaxDilugDiv, MaxDilugMul);
       for (const DerivedSkip& r : plan.records)
-        std::fprintf(traceOut_, "RowLength: %05d &nbsp&nbsp BaseSkip: %05d &nbsp&nbsp (SkipIndex: %02d)<br>\n", r.rowLength,
-                     r.skip, r.index);
+        std::fprintf(traceOut_, "RowLength: %05d &nbsp&nbsp BaseSkip: %05d &nbsp&nbsp (SkipIndex: %02d)<br>\n",
+                     r.rowLength, r.skip, r.index);
     }
     if (plan.last < plan.first) {
       ++ProgressCounter;
@@ -1094,8 +1100,7 @@ long long SkipResearchEngine::RunBooks(int count, const std::vector<std::string>
     std::vector<std::string> pages;
     int k = 0;
     for (; k < count && !StopRequest; ++k) {
-      std::string page =
-          plat::JoinPath(ListFolder, StringPrintf("DilugExecuteListTemp_book_%d.html", k));
+      std::string page = plat::JoinPath(ListFolder, StringPrintf("DilugExecuteListTemp_book_%d.html", k));
       std::FILE* f = plat::OpenFile(page, "w+b");
       if (!f) break;
       runOne(k, f);
@@ -1149,12 +1154,13 @@ void SkipResearchEngine::WriteMergedPage(std::FILE* out, const std::vector<std::
   if (!out) return;
   const Texts& t = Tx();
   Put(out, "<a name='FinalReport'></a>");
-  std::fprintf(out, "<br><br><div style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>%s</center></big></big></big><br></div>",
+  std::fprintf(out,
+               "<br><br><div "
+               "style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>%s</center></big></big></"
+               "big><br></div>",
                t.finalBanner.c_str());
-  if (StopRequest)
-    std::fprintf(out, "<center><big style='color:red;'><b>%s</b></big></center>", t.stopped.c_str());
-  else
-    std::fprintf(out, "<center><b style='color:blue;'>%s</b></center>", t.complete.c_str());
+  if (StopRequest) std::fprintf(out, "<center><big style='color:red;'><b>%s</b></big></center>", t.stopped.c_str());
+  else std::fprintf(out, "<center><b style='color:blue;'>%s</b></center>", t.complete.c_str());
   std::vector<std::string> texts(pages.size());
   std::vector<bool> read(pages.size(), false);
   int running = 0, copied = 0;
@@ -1194,9 +1200,9 @@ void SkipResearchEngine::WriteListHistograms(std::FILE* out, const std::vector<s
   }
   listHistograms_[0].Write(out, "", OffsetHistogram::kOpen | OffsetHistogram::kHeader);
   for (int b = 0; b < n; ++b) {
-    std::string label = StringPrintf("<span title='%s'><small>%s</small><br>%03d</span>",
-                                     b < static_cast<int>(names.size()) ? names[b].c_str() : "",
-                                     Tx().perBook.c_str(), b);
+    std::string label =
+        StringPrintf("<span title='%s'><small>%s</small><br>%03d</span>",
+                     b < static_cast<int>(names.size()) ? names[b].c_str() : "", Tx().perBook.c_str(), b);
     listHistograms_[b].Write(out, label, OffsetHistogram::kCounts, largestBin, largestTotal);
   }
   listHistograms_[0].Write(out, "", OffsetHistogram::kClose);
@@ -1217,8 +1223,7 @@ void SkipResearchEngine::WriteListHistograms(std::FILE* out, const std::vector<s
 void SkipResearchEngine::WriteParameters(std::FILE* out, std::string_view bookName, long long bookSize) const {
   if (!out) return;
   const Texts& t = Tx();
-  std::string table =
-      StringPrintf("<Big><b>%s</b></Big><BR><BR>\n<table <tbody>", t.parameters.c_str());
+  std::string table = StringPrintf("<Big><b>%s</b></Big><BR><BR>\n<table <tbody>", t.parameters.c_str());
   auto row = [&](const std::string& label, const std::string& value, const char* end = "<BR>\n</td></tr>") {
     table += "<tr><td>" + label + "</td><td> " + value + end;
   };
@@ -1226,16 +1231,12 @@ void SkipResearchEngine::WriteParameters(std::FILE* out, std::string_view bookNa
   row(t.algorithm, "<b>1.2</b>");
   row(t.bookName, "<b>" + std::string(bookName) + "</b>");
   row(t.offsets,
-      StringPrintf("<b>%d ... %d</b> &nbsp&nbsp<span style='color:gray;'>%s</span>", BeginOffset,
-                   EndOffset,
-                   !list && bookSize >= 0
-                       ? StringPrintf(t.bookSize.c_str(), static_cast<int>(bookSize)).c_str()
-                       : ""));
+      StringPrintf("<b>%d ... %d</b> &nbsp&nbsp<span style='color:gray;'>%s</span>", BeginOffset, EndOffset,
+                   !list && bookSize >= 0 ? StringPrintf(t.bookSize.c_str(), static_cast<int>(bookSize)).c_str() : ""));
   row(t.exprLen, StringPrintf("<b>%d</b> ", ExpressionLength) + t.letters);
   row(t.skips, StringPrintf("<b>%d ... %d</b> ", MinSkip, MaxSkip) + t.letters);
   row(t.subLen, StringPrintf("<b>%d ... %d</b> ", MinSubstringLen, MaxSubstringLen) + t.letters);
-  row(t.window, StringPrintf("<b>%d ", WindowWidth) + t.by +
-                    StringPrintf(" %d</b> ", WindowHeight) + t.letters);
+  row(t.window, StringPrintf("<b>%d ", WindowWidth) + t.by + StringPrintf(" %d</b> ", WindowHeight) + t.letters);
   row(t.maxDiv, StringPrintf("<b>%d</b>", MaxDilugDiv));
   row(t.maxMul, StringPrintf("<b>%d</b>", MaxDilugMul));
   row(t.subThr, StringPrintf("<b>%e</b>", SubstringGradeThreshold));
@@ -1274,7 +1275,10 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
   const Texts& t = Tx();
   const int style = FocusOffset != -1 ? 0 : OutputStyle;
   const std::string name = BookDisplayName();
-  const char* banner = "<br><br><div style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>%s</center></big></big></big><br></div>";
+  const char* banner =
+      "<br><br><div "
+      "style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>%s</center></big></big></big><br></"
+      "div>";
   if (EvaluationEnded) {
     Put(out, "<div dir=\"rtl\"><a name='PrimaryFinalReport'>");
     std::fprintf(out, banner, t.primaryBanner.c_str());
@@ -1283,19 +1287,18 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
     std::fprintf(out, banner, name.empty() ? t.finalBanner.c_str() : (t.finalBanner + " - " + name).c_str());
   }
   if (FocusOffset == -1)
-    std::fprintf(out, "<small><a href='#save_result_ParDilugGen!' title='%s'><center>%s</center></a></small> &nbsp&nbsp",
+    std::fprintf(out,
+                 "<small><a href='#save_result_ParDilugGen!' title='%s'><center>%s</center></a></small> &nbsp&nbsp",
                  t.saveTitle.c_str(), t.saveText.c_str());
   else
-    std::fprintf(out, "<small><a href='#save_result_ParDilug_s_%d_o_%d!' title='%s'><center>%s</center></a></small> &nbsp&nbsp",
-                 MinSkip, FocusOffset, t.saveTitle.c_str(), t.saveText.c_str());
-  if (Overflow)
-    std::fprintf(out, "<b style='color:red;'><center>%s</center></b><br>", t.overflow.c_str());
+    std::fprintf(
+        out, "<small><a href='#save_result_ParDilug_s_%d_o_%d!' title='%s'><center>%s</center></a></small> &nbsp&nbsp",
+        MinSkip, FocusOffset, t.saveTitle.c_str(), t.saveText.c_str());
+  if (Overflow) std::fprintf(out, "<b style='color:red;'><center>%s</center></b><br>", t.overflow.c_str());
   else if (EvaluationEnded)
     std::fprintf(out, "<b style='color:red;'><center>%s</center></b><br>", t.evaluation.c_str());
-  else if (Stopped)
-    std::fprintf(out, "<b style='color:red;'><center>%s</center></b><br>", t.stopped.c_str());
-  else
-    std::fprintf(out, "<b style='color:blue;'><center>%s</center></b><br>", t.complete.c_str());
+  else if (Stopped) std::fprintf(out, "<b style='color:red;'><center>%s</center></b><br>", t.stopped.c_str());
+  else std::fprintf(out, "<b style='color:blue;'><center>%s</center></b><br>", t.complete.c_str());
   if (SortMainResults || Interleave)
     std::stable_sort(sentences_.begin(), sentences_.end(),
                      [](const SentenceResult& a, const SentenceResult& b) { return a.grade < b.grade; });
@@ -1319,21 +1322,25 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
     if (style == 0) Put(out, "<BR>");
     if (style == 2) {
       std::fprintf(out,
-                   "<div dir=ltr> <big><big style='color:#4F60B3;'><a href='#dilug_%d_%d_%d_%d_%d!'><b>%04d</b></a>%s,<b>%e</b>,%d,%d,%d</big></big></div>\n",
+                   "<div dir=ltr> <big><big style='color:#4F60B3;'><a "
+                   "href='#dilug_%d_%d_%d_%d_%d!'><b>%04d</b></a>%s,<b>%e</b>,%d,%d,%d</big></big></div>\n",
                    book, r.skip, r.offset, ExpressionLength, j + 1, j + FirstResultNumber, focusMark.c_str(), r.grade,
                    r.offset, r.skip, book);
     } else {
       std::fprintf(out,
-                   "<BR><big><big style='color:#4F60B3;'><a href='#dilug_%d_%d_%d_%d_%d!'>%04d</a>. %s %s <b>%e</b> %s %d %s %d : %s </big></big>\n",
+                   "<BR><big><big style='color:#4F60B3;'><a href='#dilug_%d_%d_%d_%d_%d!'>%04d</a>. %s %s <b>%e</b> %s "
+                   "%d %s %d : %s </big></big>\n",
                    book, r.skip, r.offset, ExpressionLength, j + 1, j + FirstResultNumber, focusMark.c_str(),
                    t.grade.c_str(), r.grade, t.offset.c_str(), r.offset, t.skip.c_str(), r.skip,
                    GetElsText(r.offset, r.skip, ExpressionLength, r.offset, ExpressionLength, true, false).c_str());
       if (books > 1) {
         if (book == 0)
-          std::fprintf(out, "<span style='background-color:#0000ff;color:#ffffff' title='%s'>&nbsp<b>%03d</b>&nbsp</span>",
+          std::fprintf(out,
+                       "<span style='background-color:#0000ff;color:#ffffff' title='%s'>&nbsp<b>%03d</b>&nbsp</span>",
                        name.c_str(), book);
         else
-          std::fprintf(out, "<span style='background-color:#FF8600;color:#ffffff' title='%s'>  &nbsp<b>%03d</b>&nbsp</span>",
+          std::fprintf(out,
+                       "<span style='background-color:#FF8600;color:#ffffff' title='%s'>  &nbsp<b>%03d</b>&nbsp</span>",
                        name.c_str(), book);
       }
     }
@@ -1347,11 +1354,11 @@ void SkipResearchEngine::WriteFinalReport(std::FILE* out) {
         const bool symbolic = s.rowLength == kSymbolicRowLength;
         std::string marker;
         if (focusMode_)
-          marker = StringPrintf(
-              "<small style='background-color:#%06x; color:#%06x;'> &nbsp<b>%c</b>&nbsp</small>",
-              ResearchPalette(entry).background, ResearchPalette(entry).text,
-              static_cast<char>('B' + k));
-        Put(out, SubResultLine(marker, s, GetElsText(r.offset, r.skip, ExpressionLength, s.position, s.length, true, true)));
+          marker =
+              StringPrintf("<small style='background-color:#%06x; color:#%06x;'> &nbsp<b>%c</b>&nbsp</small>",
+                           ResearchPalette(entry).background, ResearchPalette(entry).text, static_cast<char>('B' + k));
+        Put(out,
+            SubResultLine(marker, s, GetElsText(r.offset, r.skip, ExpressionLength, s.position, s.length, true, true)));
         if (focusMode_) {
           // A symbolic result has no reappearance of its own to mark.
           if (!symbolic) MarkLetters(s.occurrence, s.derivedSkip, s.length, entry, false);
@@ -1399,15 +1406,13 @@ std::string SkipResearchEngine::SubResultLine(const std::string& marker, const S
                                               const std::string& text) {
   const Texts& t = Tx();
   const bool symbolic = s.rowLength == kSymbolicRowLength;
-  std::string rl =
-      symbolic ? "<span style='color:blue'>DicCk</span>" : StringPrintf("%05d", s.rowLength);
+  std::string rl = symbolic ? "<span style='color:blue'>DicCk</span>" : StringPrintf("%05d", s.rowLength);
   return StringPrintf(
       "&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp&nbsp %s %s %1.15f &nbsp&nbsp %s %05d &nbsp&nbsp %s %05d "
       "&nbsp&nbsp "
       "<span style='color:#777777'>(RL=%s ref=%07lld)</span> &nbsp&nbsp %s %s\n",
-      marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(),
-      symbolic ? 0 : s.occurrence, t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(),
-      s.reference, t.textColon.c_str(), text.c_str());
+      marker.c_str(), t.gradeColon.c_str(), s.grade, t.offsetColon.c_str(), symbolic ? 0 : s.occurrence,
+      t.skipColon.c_str(), symbolic ? 0 : s.derivedSkip, rl.c_str(), s.reference, t.textColon.c_str(), text.c_str());
 }
 
 // ---- Letter tables -------------------------------------------------------------------------
@@ -1469,15 +1474,14 @@ SkipResearchEngine::CellView SkipResearchEngine::DescribeLetterCell(long long po
   v.bold = c.bold;
   std::string capitals, smalls;
   for (int i = 0; i < 32; ++i) {
-    if (c.mainMarkers & (1u << i)) capitals += (capitals.empty() ? "" : " ") + std::string(1, static_cast<char>('A' + i));
+    if (c.mainMarkers & (1u << i))
+      capitals += (capitals.empty() ? "" : " ") + std::string(1, static_cast<char>('A' + i));
     if (c.subMarkers & (1u << i)) smalls += (smalls.empty() ? "" : " ") + std::string(1, static_cast<char>('a' + i));
   }
   if (!capitals.empty() && !smalls.empty())
     v.title = StringPrintf("  %lld   %s  ( %s )  ", position, capitals.c_str(), smalls.c_str());
-  else if (!capitals.empty())
-    v.title = StringPrintf("  %lld   %s  ", position, capitals.c_str());
-  else if (!smalls.empty())
-    v.title = StringPrintf("  %lld   (%s)  ", position, smalls.c_str());
+  else if (!capitals.empty()) v.title = StringPrintf("  %lld   %s  ", position, capitals.c_str());
+  else if (!smalls.empty()) v.title = StringPrintf("  %lld   (%s)  ", position, smalls.c_str());
   return v;
 }
 
@@ -1488,9 +1492,12 @@ void SkipResearchEngine::WriteLetterTable(std::FILE* out, long long offset, long
   const long long c = offset + skip * (ExpressionLength / 2);
   const long long g = static_cast<long long>(rowLength) * (height / 2) + W / 2;
   long long rowStart = c - g;
-  Put(out, "<center> <div dir='ltr' style='border-style:solid; border-width:1px; border-color:#cccccc; padding:8; background-color:#fafafa;'>");
+  Put(out,
+      "<center> <div dir='ltr' style='border-style:solid; border-width:1px; border-color:#cccccc; padding:8; "
+      "background-color:#fafafa;'>");
   std::fprintf(out,
-               "<table border='0' width='%d' ALIGN=CENTER cellpadding='0' cellspacing='0' style='font:%dpx; font-family: Arial; font-weight:kkbold;'><tbody>",
+               "<table border='0' width='%d' ALIGN=CENTER cellpadding='0' cellspacing='0' style='font:%dpx; "
+               "font-family: Arial; font-weight:kkbold;'><tbody>",
                TableFontSize * W, TableFontSize);
   for (int row = 0; row < height; ++row, rowStart += rowLength) {
     std::fprintf(out, "<tr style='line-height:%d%%;'>\n", TableLineSpacePercents);
@@ -1500,11 +1507,12 @@ void SkipResearchEngine::WriteLetterTable(std::FILE* out, long long offset, long
       const char* b1 = v.bold ? "<b>" : "";
       const char* b2 = v.bold ? "</b>" : "";
       if (bg && fg)
-        std::fprintf(out, "<td width='%d' align='center' style='background-color:#%06x; color:#%06x;' title='%s'>%s%s%s</td>",
-                     TableFontSize, v.background, v.textColour, v.title.c_str(), b1, v.text.c_str(), b2);
+        std::fprintf(
+            out, "<td width='%d' align='center' style='background-color:#%06x; color:#%06x;' title='%s'>%s%s%s</td>",
+            TableFontSize, v.background, v.textColour, v.title.c_str(), b1, v.text.c_str(), b2);
       else if (bg)
-        std::fprintf(out, "<td width='%d' align='center' style='background-color:#%06x' title='%s'>%s%s%s</td>", TableFontSize,
-                     v.background, v.title.c_str(), b1, v.text.c_str(), b2);
+        std::fprintf(out, "<td width='%d' align='center' style='background-color:#%06x' title='%s'>%s%s%s</td>",
+                     TableFontSize, v.background, v.title.c_str(), b1, v.text.c_str(), b2);
       else if (fg)
         std::fprintf(out, "<td width='%d' align='center' style='color:#%06x;' title='%s'>%s%s%s</td>", TableFontSize,
                      v.textColour, v.title.c_str(), b1, v.text.c_str(), b2);

@@ -39,8 +39,8 @@ struct SubstringResult {
   int length = 0;
   int derivedSkip = 0;
   double grade = 0;
-  int rowLength = 0;          // kSymbolicRowLength marks a symbolic-number result
-  long long reference = 0;    // the evaluation counter when it was found
+  int rowLength = 0;        // kSymbolicRowLength marks a symbolic-number result
+  long long reference = 0;  // the evaluation counter when it was found
 };
 
 struct LetterCell {

@@ -173,40 +173,38 @@ std::string FormatResearchParameters(const ResearchParameters& p) {
       "be:%d eo:%d el:%d mins:%d maxs:%d minl:%d maxl:%d winw:%d winh:%d mdd:%d mdm:%d subgt:%e "
       "sengt:%e tfs:%d "
       "tls:%d imf:%d cdic:%d uil:%d rpor:%d iifr:%d os:%d SM:%e SmT:%e SMn:%d SMx:%d, book: %s;%s;",
-      p.BeginOffset, p.EndOffset, p.ExpressionLength, p.MinSkip, p.MaxSkip, p.MinSubstringLen,
-      p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul,
-      p.SubstringGradeThreshold, p.SentenceGradeThreshold, p.TableFontSize,
-      p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, p.CheckDictionary, p.UseIgnoredList,
-      p.RejectPartialOverlappedResult, p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM,
-      p.SMThreshold, p.SMMinLen, p.SMMaxLen, "", "");
+      p.BeginOffset, p.EndOffset, p.ExpressionLength, p.MinSkip, p.MaxSkip, p.MinSubstringLen, p.MaxSubstringLen,
+      p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul, p.SubstringGradeThreshold, p.SentenceGradeThreshold,
+      p.TableFontSize, p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, p.CheckDictionary, p.UseIgnoredList,
+      p.RejectPartialOverlappedResult, p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen,
+      p.SMMaxLen, "", "");
 }
 
 long long ReadResearchParameters(ConfigFile& request, SkipResearchEngine& engine, const std::string& mainBookPath,
-                                 long long mainBookSize, std::string& parametersText, int focusOffset,
-                                 int focusSkip) {
+                                 long long mainBookSize, std::string& parametersText, int focusOffset, int focusSkip) {
   const ResearchParameters p = ReadResearchParameterValues(request, mainBookSize);
   g_DilugTableFontSize = p.TableFontSize;
   g_DilugTableLineSpacePercents = p.TableLineSpacePercents;
   engine.PlugInsDataFolder = PlugInsDataFolder();
   if (focusSkip == 0) {
-    engine.SetParameters(p.BeginOffset, p.EndOffset, -1, p.ExpressionLength, p.MinSkip, p.MaxSkip,
-                         p.MinSubstringLen, p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv,
-                         p.MaxDilugMul, p.EnableBigMemory != 0, p.MaxSentenceResults, p.MaxSubstringResults,
-                         p.SubstringGradeThreshold, p.SentenceGradeThreshold, p.SortMainResults != 0, 1,
-                         p.TableFontSize, p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, g_TempFolder,
-                         p.CheckDictionary, p.UseIgnoredList != 0, p.RejectPartialOverlappedResult != 0,
-                         p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen, p.SMMaxLen);
+    engine.SetParameters(p.BeginOffset, p.EndOffset, -1, p.ExpressionLength, p.MinSkip, p.MaxSkip, p.MinSubstringLen,
+                         p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul,
+                         p.EnableBigMemory != 0, p.MaxSentenceResults, p.MaxSubstringResults, p.SubstringGradeThreshold,
+                         p.SentenceGradeThreshold, p.SortMainResults != 0, 1, p.TableFontSize, p.TableLineSpacePercents,
+                         p.IgnoreMultFoundIntoSentence, g_TempFolder, p.CheckDictionary, p.UseIgnoredList != 0,
+                         p.RejectPartialOverlappedResult != 0, p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM,
+                         p.SMThreshold, p.SMMinLen, p.SMMaxLen);
   } else {
     engine.SetParameters(p.BeginOffset, p.EndOffset, focusOffset, p.ExpressionLength, focusSkip, focusSkip,
                          p.MinSubstringLen, p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv,
-                         p.MaxDilugMul, true, 100000, 20000, p.SubstringGradeThreshold, 1.0, true, 1,
-                         p.TableFontSize, p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, "",
-                         p.CheckDictionary, p.UseIgnoredList != 0, p.RejectPartialOverlappedResult != 0,
-                         p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen, p.SMMaxLen);
+                         p.MaxDilugMul, true, 100000, 20000, p.SubstringGradeThreshold, 1.0, true, 1, p.TableFontSize,
+                         p.TableLineSpacePercents, p.IgnoreMultFoundIntoSentence, "", p.CheckDictionary,
+                         p.UseIgnoredList != 0, p.RejectPartialOverlappedResult != 0, p.IgnoreIdenticalFinalResult,
+                         p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen, p.SMMaxLen);
   }
   parametersText = FormatResearchParameters(p);
-  return engine.EstimateMemory(mainBookPath, p.MaxDilugDiv, p.MaxDilugMul, p.EnableBigMemory != 0,
-                               p.EndOffset + 1, p.MinSkip, p.MaxSkip, p.MaxSentenceResults, p.MaxSubstringResults);
+  return engine.EstimateMemory(mainBookPath, p.MaxDilugDiv, p.MaxDilugMul, p.EnableBigMemory != 0, p.EndOffset + 1,
+                               p.MinSkip, p.MaxSkip, p.MaxSentenceResults, p.MaxSubstringResults);
 }
 
 std::string FormatResearchDuration(long long t) {
@@ -214,8 +212,8 @@ std::string FormatResearchDuration(long long t) {
   const long long d = t / 86400;
   const unsigned s = static_cast<unsigned>(t % 86400);
   if (d > 0)
-    return StringPrintf(cp1255::W("%d ימים ו %02u:%02u:%02u").c_str(), static_cast<int>(d),
-                        s / 3600, (s % 3600) / 60, s % 60);
+    return StringPrintf(cp1255::W("%d ימים ו %02u:%02u:%02u").c_str(), static_cast<int>(d), s / 3600, (s % 3600) / 60,
+                        s % 60);
   return StringPrintf("%02u:%02u:%02u", s / 3600, (s % 3600) / 60, s % 60);
 }
 
@@ -244,7 +242,8 @@ std::string ResearchSaveLinkMarkup() {
 }
 
 std::string ResearchFocusLinkMarkup() {
-  return cp1255::W("<a href='#dilug_0_0_0_0_0!' title='פתח חלון להזנת ספר-דילוג-אופסט ובנה דוח ממוקד'><b>דוח ממוקד</b></a>");
+  return cp1255::W(
+      "<a href='#dilug_0_0_0_0_0!' title='פתח חלון להזנת ספר-דילוג-אופסט ובנה דוח ממוקד'><b>דוח ממוקד</b></a>");
 }
 
 std::string RunSkipResearchService(const std::string&, const std::string&, std::FILE*, HtmlReport* report,
@@ -279,8 +278,7 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
   if (primaryCheck || estimate > kResearchMemoryAskBytes) {
     const long long mb = (estimate + 999999) / 1000000;
     const std::string q = StringPrintf(
-        cp1255::W("גודל הזכרון הנדרש לביצוע הפעולה : %d מגבייטס,  האם לבצע את הפעולה ?").c_str(),
-        static_cast<int>(mb));
+        cp1255::W("גודל הזכרון הנדרש לביצוע הפעולה : %d מגבייטס,  האם לבצע את הפעולה ?").c_str(), static_cast<int>(mb));
     if (Ask(q) != kIdYes) return {};
   }
   // 5. The trace window.
@@ -303,9 +301,8 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
     WriteServiceText(*report, "<!-- BooksSize=" + std::to_string(count) + " -->\n");
     for (int i = 0; i < count; ++i) {
       const std::string n = std::to_string(i);
-      WriteServiceText(*report, StringPrintf("%03d", i) + ") &nbsp<b>" + names[i] +
-                                    "</b><br><!-- BookFile" + n + "=" + paths[i] + ";BookName" + n +
-                                    "=" + names[i] + "; -->\n");
+      WriteServiceText(*report, StringPrintf("%03d", i) + ") &nbsp<b>" + names[i] + "</b><br><!-- BookFile" + n + "=" +
+                                    paths[i] + ";BookName" + n + "=" + names[i] + "; -->\n");
     }
     WriteServiceText(*report, "\n<br><hr><br>");
   }
@@ -318,13 +315,12 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
         engine->RunBooks(count, paths, names, true, out, logStart, logMaxLines, hookIndex, traceFlags, false);
     if (out) std::fflush(out);
     WriteServiceText(*report, "</small></div><hr><br><br>");
-    const std::string q =
-        StringPrintf(cp1255::W("זמן הפעולה הצפוי: %s,  האם לבצע את הפעולה ?").c_str(),
-                     FormatResearchDuration(seconds).c_str());
+    const std::string q = StringPrintf(cp1255::W("זמן הפעולה הצפוי: %s,  האם לבצע את הפעולה ?").c_str(),
+                                       FormatResearchDuration(seconds).c_str());
     if (Ask(q) != kIdYes) {
       WriteServiceText(*report, "<div dir=\"ltr\"><a name='FinalReport'>");
       WriteServiceText(*report, cp1255::W("<center><big><big><br><hr><br>לא בוצעה בדיקה שלימה אלא רק הערכת "
-                                        "מצב</big></big></center>"));
+                                          "מצב</big></big></center>"));
       return {};
     }
     // The evaluation changed the run's parameters (the capped end); read them again.
@@ -354,8 +350,8 @@ std::string RunSkipResearchService(const std::string&, const std::string&, std::
 std::string FormatClockTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  return StringPrintf("%2u:%02u:%02u", static_cast<unsigned>(local.tm_hour),
-                      static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec));
+  return StringPrintf("%2u:%02u:%02u", static_cast<unsigned>(local.tm_hour), static_cast<unsigned>(local.tm_min),
+                      static_cast<unsigned>(local.tm_sec));
 }
 
 std::string FormatResearchProgressState(const SkipResearchEngine& engine, std::time_t start, std::time_t now,
@@ -376,14 +372,12 @@ std::string FormatResearchProgressState(const SkipResearchEngine& engine, std::t
   const int books = engine.BooksCount.load();
   std::string line;
   if (books <= 1) {
-    line = StringPrintf("Skip: %d           Offset: %d", engine.CurrentSkip.load(),
-                        engine.CurrentOffset.load());
+    line = StringPrintf("Skip: %d           Offset: %d", engine.CurrentSkip.load(), engine.CurrentOffset.load());
   } else {
     std::string name = engine.BookDisplayName();
     if (name.size() > 32) name = name.substr(0, 32) + "...";
-    line = StringPrintf("Skip: %d                Offset: %d      \n Book %d / %d      %s ",
-                        engine.CurrentSkip.load(), engine.CurrentOffset.load(),
-                        engine.BookIndex.load() + 1, books, "") +
+    line = StringPrintf("Skip: %d                Offset: %d      \n Book %d / %d      %s ", engine.CurrentSkip.load(),
+                        engine.CurrentOffset.load(), engine.BookIndex.load() + 1, books, "") +
            name;
   }
   const int subs = engine.SubstringCount.load(), subCap = engine.SubstringCapacity();
@@ -392,9 +386,8 @@ std::string FormatResearchProgressState(const SkipResearchEngine& engine, std::t
              "\n %1.1f%% done      %d minutes elapsed        EstFinish: %s\n\n\n %d / %d used  "
              "(%1.1f%%)\n\n\n %d "
              "/ %d used  (%1.1f%%)\n\n\n ",
-             p, static_cast<int>(elapsed / 60), finish.c_str(), subs, subCap,
-             subCap ? subs * 100.0 / subCap : 0.0, sents, sentCap,
-             sentCap ? sents * 100.0 / sentCap : 0.0) +
+             p, static_cast<int>(elapsed / 60), finish.c_str(), subs, subCap, subCap ? subs * 100.0 / subCap : 0.0,
+             sents, sentCap, sentCap ? sents * 100.0 / sentCap : 0.0) +
          line;
 }
 
@@ -416,20 +409,15 @@ bool IsResearchBookPath(const std::string& path) {
 
 std::string DilugReportHead(int skip, int offset, bool focused) {
   std::string head = "<a name='home'>\n</a><div dir='ltr'>";
-  head +=
-      focused
-          ? StringPrintf(
-                cp1255::W(
-                    "<center><BIG><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp "
-                    "אופסט: %d</big></big><br><br></center><hr>")
-                    .c_str(),
-                skip, offset)
-          : StringPrintf(
-                cp1255::W(
-                    "<center><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp אופסט: "
-                    "%d</big><br><br></center><hr><small>")
-                    .c_str(),
-                skip, offset);
+  head += focused
+              ? StringPrintf(cp1255::W("<center><BIG><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp "
+                                       "אופסט: %d</big></big><br><br></center><hr>")
+                                 .c_str(),
+                             skip, offset)
+              : StringPrintf(cp1255::W("<center><BIG><BIG><BIG>דוח דילוג בהקבלה<br></big></big>דילוג: %d &nbsp אופסט: "
+                                       "%d</big><br><br></center><hr><small>")
+                                 .c_str(),
+                             skip, offset);
   head += "<center>" + cp1255::W("<a href='#FinalReport'><b>תוצאות סופיות</b></a>&nbsp&nbsp&nbsp&nbsp") +
           ResearchSaveLinkMarkup() + ResearchFocusLinkMarkup() + "</center><hr><br>";
   return head;
@@ -478,14 +466,13 @@ bool WriteDilugResultReport(const std::string& command, HtmlReport& report, std:
   SkipResearchEngine engine;
   engine.PlugInsDataFolder = PlugInsDataFolder();
   engine.MessageHook = [](std::string_view message) { ShowUserMessage(message); };
-  engine.SetParameters(p.BeginOffset, p.EndOffset, offset, p.ExpressionLength, skip, skip, p.MinSubstringLen,
-                       p.MaxSubstringLen, p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul, true, 100000,
-                       20000, p.SubstringGradeThreshold, 1.0, true, number,
-                       g_DilugTableFontSize ? g_DilugTableFontSize : p.TableFontSize,
-                       g_DilugTableLineSpacePercents ? g_DilugTableLineSpacePercents : p.TableLineSpacePercents,
-                       p.IgnoreMultFoundIntoSentence, "", p.CheckDictionary, p.UseIgnoredList != 0,
-                       p.RejectPartialOverlappedResult != 0, p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM,
-                       p.SMThreshold, p.SMMinLen, p.SMMaxLen);
+  engine.SetParameters(
+      p.BeginOffset, p.EndOffset, offset, p.ExpressionLength, skip, skip, p.MinSubstringLen, p.MaxSubstringLen,
+      p.WindowWidth, p.WindowHeight, p.MaxDilugDiv, p.MaxDilugMul, true, 100000, 20000, p.SubstringGradeThreshold, 1.0,
+      true, number, g_DilugTableFontSize ? g_DilugTableFontSize : p.TableFontSize,
+      g_DilugTableLineSpacePercents ? g_DilugTableLineSpacePercents : p.TableLineSpacePercents,
+      p.IgnoreMultFoundIntoSentence, "", p.CheckDictionary, p.UseIgnoredList != 0, p.RejectPartialOverlappedResult != 0,
+      p.IgnoreIdenticalFinalResult, p.OutputStyle, p.SM, p.SMThreshold, p.SMMinLen, p.SMMaxLen);
   std::fflush(out);
   engine.RunBook(path, name, false, out, 0, 2147483647LL, 0, kAllTraceFlags);
   std::fflush(out);
@@ -498,8 +485,8 @@ std::string g_DilugFocusSkipText, g_DilugFocusOffsetText;
 
 std::string FocusedReportFile(std::time_t now, int counter, bool report) {
   return g_TempFolder + "/" +
-         StringPrintf(report ? "%08x_%02d_ext_report.txt" : "%08x_%02d_ext_request.txt",
-                      static_cast<unsigned>(now), counter);
+         StringPrintf(report ? "%08x_%02d_ext_report.txt" : "%08x_%02d_ext_request.txt", static_cast<unsigned>(now),
+                      counter);
 }
 
 std::string CheckFocusInput(const std::vector<std::string>& paths, int index, const std::string& skipText,

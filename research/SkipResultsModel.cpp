@@ -44,7 +44,8 @@ void SkipGraphs::BuildSortedList(const SkipSearch& search, const std::array<std:
   for (int t = 0; t < search.TermCount(); ++t) {
     const SkipTerm& term = search.Term(t);
     for (int h = 0; h < static_cast<int>(term.hits.size()); ++h)
-      sorted_.push_back({term.hits[static_cast<std::size_t>(h)].middle, t, h, enabled[static_cast<std::size_t>(t)] != 0});
+      sorted_.push_back(
+          {term.hits[static_cast<std::size_t>(h)].middle, t, h, enabled[static_cast<std::size_t>(t)] != 0});
   }
   std::stable_sort(sorted_.begin(), sorted_.end(),
                    [](const SkipSortedHit& a, const SkipSortedHit& b) { return a.middle < b.middle; });
@@ -215,9 +216,9 @@ std::string SkipViewCaption(const SkipViewState& state, int totalHits) {
   std::snprintf(numbers[2], sizeof numbers[2], "%d", std::min(state.rowStride, state.displayWidth));
   std::snprintf(numbers[3], sizeof numbers[3], "%d", state.displayHeight);
   std::snprintf(numbers[4], sizeof numbers[4], "%d", totalHits);
-  return W("השלמת חיפוש בדילוג") + "           " + W("מיקום") + ":" + numbers[0] + "      " +
-         W("הפרש בין שורות") + ": " + numbers[1] + "      " + W("רוחב תצוגת תוצאה") + ": " + numbers[2] +
-         "       " + W("גובה תצוגת תוצאה") + ":  " + numbers[3] + "      " + W("תוצאות") + "=" + numbers[4] + " ";
+  return W("השלמת חיפוש בדילוג") + "           " + W("מיקום") + ":" + numbers[0] + "      " + W("הפרש בין שורות") +
+         ": " + numbers[1] + "      " + W("רוחב תצוגת תוצאה") + ": " + numbers[2] + "       " + W("גובה תצוגת תוצאה") +
+         ":  " + numbers[3] + "      " + W("תוצאות") + "=" + numbers[4] + " ";
 }
 
 std::string SkipMatrixTitle(const SkipSearch& search) {

@@ -17,9 +17,9 @@ float MapRange(float value, float inLow, float inHigh, float outLow, float outHi
 // What the view keeps between openings (not saved).
 struct SkipViewState {
   int centre = -1;
-  int rowStride = 100;      // at least 3
-  int displayWidth = 30;    // letters, 1 to 200
-  int displayHeight = 21;   // rows, 10 to 60
+  int rowStride = 100;     // at least 3
+  int displayWidth = 30;   // letters, 1 to 200
+  int displayHeight = 21;  // rows, 10 to 60
   bool maximised = true;
   bool proximityShown = true;
   int graphMargin = 7;
@@ -93,12 +93,12 @@ class SkipGraphs {
 
 // Where the matrix stands on its canvas.
 struct SkipMatrixLayout {
-  int columns = 0;       // min(row stride, display width)
+  int columns = 0;  // min(row stride, display width)
   int rows = 0;
-  int firstLetter = 0;   // of the top row's right end
+  int firstLetter = 0;  // of the top row's right end
   int x0 = 0;
   int textLeft = 0, textRight = 0;
-  bool framed = false;   // the stride is below the display width: the #FFC8C8 frame
+  bool framed = false;  // the stride is below the display width: the #FFC8C8 frame
   int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
   // Row markers: 212 and 213 when rows are cut (stride above the width), else 214 twice.
   int leftIcon = 214, rightIcon = 214;

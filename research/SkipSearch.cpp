@@ -60,10 +60,8 @@ int SkipHit::DistanceTo(const SkipHit& other) const {
     const int d = a > b ? a - b : b - a;
     if (best < 0 || d < best) best = d;
     if (best == 0) break;
-    if (a < b)
-      ++i;
-    else
-      ++j;
+    if (a < b) ++i;
+    else ++j;
   }
   return best;
 }
@@ -151,7 +149,8 @@ bool SkipSearch::LoadBook(std::string_view path, std::string_view bookName) {
   bitWords_ = static_cast<std::size_t>(letterCount_) / 64 + 1;
   bits_.assign(0xFB - 0xE0, std::vector<std::uint64_t>(bitWords_, 0));
   for (int i = 0; i < letterCount_; ++i)
-    bits_[letters_[static_cast<std::size_t>(i)] - 0xE0][static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
+    bits_[letters_[static_cast<std::size_t>(i)] - 0xE0][static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1}
+                                                                                             << (i & 63);
   return true;
 }
 

@@ -57,8 +57,8 @@ class SkipHitRefPool {
   std::vector<std::unique_ptr<SkipHitRef[]>> blocks_;
   int maxBlocks_;
   int blockSize_;
-  int used_ = 0;       // in the current block
-  int current_ = -1;   // index of the current block
+  int used_ = 0;      // in the current block
+  int current_ = -1;  // index of the current block
 };
 
 struct SkipLetterInfo {
@@ -88,7 +88,7 @@ struct SkipHit {
 };
 
 struct SkipTerm {
-  std::string searchText;   // final letters folded
+  std::string searchText;  // final letters folded
   std::string reversedText;
   std::string displayText;  // as written
   int minSkip = 0;

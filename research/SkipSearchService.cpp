@@ -60,7 +60,8 @@ std::string RunSkipSearchService(const std::string& bookName, const std::string&
   const bool opened = search->LoadBook(bookPath, bookName);
   if (!opened || search->LetterCount() == 0) {
     // The book is named as an argument of the text, never as part of a format.
-    ShowUserMessage(W("לא נמצאו אותיות לחיפוש בספר: ") + bookName, W("חיפוש בדילוג"), kMsgOk | kMsgIconWarning | kMsgRightToLeft);
+    ShowUserMessage(W("לא נמצאו אותיות לחיפוש בספר: ") + bookName, W("חיפוש בדילוג"),
+                    kMsgOk | kMsgIconWarning | kMsgRightToLeft);
   }
 
   const char* cursor = searched.c_str();

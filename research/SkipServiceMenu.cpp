@@ -75,10 +75,8 @@ std::vector<std::pair<std::string, std::string>> BuildMixSourceList(const std::s
   const std::string separator(94, '-');
   for (int id : {721, 722, 723, 724, 725, 841, 1181, 1043, 1558}) {
     BookInfo* book = GlobalFindBookByUniqueId(id);
-    if (book && book->owner)
-      list.emplace_back(book->owner->path, book->title);
-    else
-      list.emplace_back(std::string(), std::string());
+    if (book && book->owner) list.emplace_back(book->owner->path, book->title);
+    else list.emplace_back(std::string(), std::string());
   }
   list.emplace_back(std::string(), separator);
   const std::string mixed = cp1255::W("ערבול"), method = cp1255::W("שיטה");
@@ -103,8 +101,7 @@ std::vector<std::pair<std::string, std::string>> BuildMixSourceList(const std::s
     if (b.mixedDisplay != 0 || b.vowelMode != 0) continue;
     library.emplace_back(record->path, b.title);
   }
-  std::stable_sort(library.begin(), library.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::stable_sort(library.begin(), library.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   for (auto& entry : library) {
     if (list.size() >= static_cast<std::size_t>(kMaxResearchBooks)) break;
     list.push_back(std::move(entry));

@@ -123,14 +123,8 @@ void ApplyBookListCommand(BookTreeAccess& tree, int command, const BookListEntry
     return;
   }
   switch (command) {
-    case kBookListSet:
-      DecodeBookSelection(tree, entry->selection, true, true);
-      break;
-    case kBookListRemove:
-      DecodeBookSelection(tree, entry->selection, false, false);
-      break;
-    case kBookListAdd:
-      DecodeBookSelection(tree, entry->selection, true, false);
-      break;
+    case kBookListSet: DecodeBookSelection(tree, entry->selection, true, true); break;
+    case kBookListRemove: DecodeBookSelection(tree, entry->selection, false, false); break;
+    case kBookListAdd: DecodeBookSelection(tree, entry->selection, true, false); break;
   }
 }

@@ -176,7 +176,7 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
       {"{{{{", "{"}, {"{{{", "{"}, {"{{", "{"}, {"}}}}", "}"}, {"}}}", "}"}, {"}}", "}"},
       {"[[[[", "{"}, {"[[[", "{"}, {"[[", "{"}, {"]]]]", "}"}, {"]]]", "}"}, {"]]", "}"},
       {"((((", "{"}, {"(((", "{"}, {"((", "{"}, {"))))", "}"}, {")))", "}"}, {"))", "}"},
-      {"AA", "{"}, {"BB", "}"}, {"CC", "{"}, {"DD", "}"}, {"EE", "{"}, {"FF", "}"},
+      {"AA", "{"},   {"BB", "}"},  {"CC", "{"}, {"DD", "}"},   {"EE", "{"},  {"FF", "}"},
   };
   // A pattern whose character the snippet does not hold is not looked for; the braces that
   // replacements put in join the characters held.
@@ -194,13 +194,13 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
     ReplaceAllReusing(s, r[0], r[1], replaced);
     if (s.size() != before) heldBits |= kDecidingBits.of[static_cast<unsigned char>(r[1][0])];
   }
-  if (removePlusAndBackslash && (held('+') || held('\\'))) std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
+  if (removePlusAndBackslash && (held('+') || held('\\')))
+    std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
   HtmlReport::StripTags(stripped, s);
   s.assign("<P>");
   s += stripped;
-  const auto firstMark = std::find_if(s.begin(), s.end(), [](char c) {
-    return c == '$' || c == '#' || c == '@' || c == '!' || c == '~';
-  });
+  const auto firstMark =
+      std::find_if(s.begin(), s.end(), [](char c) { return c == '$' || c == '#' || c == '@' || c == '!' || c == '~'; });
   if (firstMark != s.end() && *firstMark == '$') {
     std::erase(s, '$');
     std::size_t best = std::string::npos;
@@ -406,8 +406,8 @@ std::size_t Later(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
-                      HeadingMemory& memory, const BookInfo* book, int* offset, const HeadingLineIndex* index) {
+void BuildHitLocation(std::string& location, std::string_view text, int position, int previous, HeadingMemory& memory,
+                      const BookInfo* book, int* offset, const HeadingLineIndex* index) {
   location.clear();
   if (offset) *offset = 0;
   if (text.empty()) return;
@@ -469,8 +469,8 @@ void BuildHitLocation(std::string& location, std::string_view text, int position
   std::string title = book ? book->title : std::string();
   const std::string& h = memory.heading;
   const std::string& s = memory.subHeading;
-  if (!title.empty() && ((!h.empty() && h.find(title) != std::string::npos) ||
-                         (h.empty() && s.find(title) != std::string::npos)))
+  if (!title.empty() &&
+      ((!h.empty() && h.find(title) != std::string::npos) || (h.empty() && s.find(title) != std::string::npos)))
     title.clear();
   if (!title.empty() && (!h.empty() || !s.empty())) title += '-';
   if (!h.empty() && !s.empty()) {
@@ -496,7 +496,8 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
   };
   const long long size = plat::ReadWholeFileInto(path, &Room::Of, worker);
   if (size == -1) {
-    if (!PathHas(record->path, "_HORADOT/")) out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
+    if (!PathHas(record->path, "_HORADOT/"))
+      out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));
     return 0;
   }
   if (size == 0) return 0;

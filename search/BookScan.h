@@ -49,9 +49,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
 // result, 0 for the first): title, heading and sub-heading. *offset gets the position's
 // distance from its sub-heading line, 0 without one. With an index of the text's heading
 // lines the same answer comes from it instead of from walking back over the lines.
-void BuildHitLocation(std::string& location, std::string_view text, int position, int previous,
-                      HeadingMemory& memory, const BookInfo* book, int* offset,
-                      const HeadingLineIndex* index = nullptr);
+void BuildHitLocation(std::string& location, std::string_view text, int position, int previous, HeadingMemory& memory,
+                      const BookInfo* book, int* offset, const HeadingLineIndex* index = nullptr);
 // Whatever follows the first "^^" of the place replaced by n; a place without it is kept.
 void SetHitPlaceNumber(std::string& place, int n);
 // Turns the occurrence of the mark's word at p of the snippet into a found-word link to the

@@ -360,8 +360,7 @@ int DictionaryEngine::SearchBookText(char* text, std::size_t size, std::string_v
   return ResultCount();
 }
 
-int DictionaryEngine::SearchBookFile(std::string_view path, std::string_view title, std::string_view word,
-                                     int bookId) {
+int DictionaryEngine::SearchBookFile(std::string_view path, std::string_view title, std::string_view word, int bookId) {
   if (word.size() < 2) return ResultCount();
   ScopedFile file(plat::OpenFile(path, "rb"));
   if (!file) return ResultCount();

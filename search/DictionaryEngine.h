@@ -21,10 +21,10 @@
 inline constexpr int kMaxDictionarySize = 10000;
 
 struct DictionaryEntry {
-  std::string key;       // the headword
-  std::string value;     // the meaning (a candidate: the text after its bold headword)
-  int score = 0;         // rank in the current lookup; 0: not a result
-  std::string context;   // candidates only: a link to the candidate's place in its book
+  std::string key;      // the headword
+  std::string value;    // the meaning (a candidate: the text after its bold headword)
+  int score = 0;        // rank in the current lookup; 0: not a result
+  std::string context;  // candidates only: a link to the candidate's place in its book
   bool fromBook = false;
   std::int8_t dictionaryIndex = 0;  // the source dictionary; 0 for candidates
 };
@@ -63,8 +63,8 @@ class DictionaryEngine {
   int SearchBookText(char* text, std::size_t size, std::string_view title, std::string_view word, int bookId);
   // Scores one bold headword (the text of the candidate runs from textPos to the end of the
   // zero-terminated text) and adds it when it matches the word.
-  void AddBookCandidate(std::string_view word, std::string_view title, std::string_view headword,
-                        const char* text, const char* textPos, int bookId);
+  void AddBookCandidate(std::string_view word, std::string_view title, std::string_view headword, const char* text,
+                        const char* textPos, int bookId);
   void SortResults();
 
   int EntryCount() const { return static_cast<int>(entries_.size()); }

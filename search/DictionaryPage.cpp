@@ -155,12 +155,9 @@ DictionaryPage::Result DictionaryPage::Build(std::string_view wordIn, const Dict
 
   int count = 0;
   try {
-    if (star)
-      count = g_DictionaryEngine.LookupKey("*", false, true, true);
-    else if (translate)
-      count = g_DictionaryEngine.LookupValue(word, false, true);
-    else
-      count = g_DictionaryEngine.LookupKey(word, false, true, true);
+    if (star) count = g_DictionaryEngine.LookupKey("*", false, true, true);
+    else if (translate) count = g_DictionaryEngine.LookupValue(word, false, true);
+    else count = g_DictionaryEngine.LookupKey(word, false, true, true);
   } catch (const std::exception&) {
     ShowUserMessage(W("שגיאה 13756 - אנא דווח לנו"));
     result.outcome = Outcome::kFailed;
@@ -220,10 +217,8 @@ DictionaryPage::Result DictionaryPage::Build(std::string_view wordIn, const Dict
       page.Write("  ", 1);
     }
 
-    if (!r->context.empty())
-      page.Write("<img  alt='''' src='..\\pics\\hat.bmp''>&nbsp;\r\n", 0);
-    else
-      page.Write(g_DictionaryPictures[index], 0);
+    if (!r->context.empty()) page.Write("<img  alt='''' src='..\\pics\\hat.bmp''>&nbsp;\r\n", 0);
+    else page.Write(g_DictionaryPictures[index], 0);
 
     const std::string keyHtml = "<B><BIG>" + key + "</B></BIG>\n";
     if (star) {

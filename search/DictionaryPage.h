@@ -37,11 +37,11 @@ inline constexpr int kDictCtrlStopAfter = 200;
 inline constexpr std::size_t kDictMaxWordLength = 256;
 
 struct DictionaryPageOptions {
-  bool translateDirection = false;  // look among the meanings (check box 1161)
-  bool useCommentators = false;     // also scan the commentary books (check box 1158)
-  bool showGematria = false;        // check box 1159
-  bool showPointedHeadword = false; // the user setting "DictionaryEnableNikudExample"
-  bool ctrlDown = false;            // Ctrl held when the build began
+  bool translateDirection = false;   // look among the meanings (check box 1161)
+  bool useCommentators = false;      // also scan the commentary books (check box 1158)
+  bool showGematria = false;         // check box 1159
+  bool showPointedHeadword = false;  // the user setting "DictionaryEnableNikudExample"
+  bool ctrlDown = false;             // Ctrl held when the build began
   // Whether Ctrl is still held (asked while the results are listed); null: never released.
   std::function<bool()> ctrlStillDown;
 };

@@ -211,8 +211,8 @@ void LoadDictionarySources(ConfigFile& program, ConfigFile& user) {
     if (user.GetInt("MefarshimForDictionary", choice, defaultEnabled.c_str()) == 0) continue;
     std::snprintf(key, sizeof key, "List%d", g);
     std::string list = program.GetString("MefarshimForDictionary", key, "");
-    g_DictCommentatorCount +=
-        ParseIntegers(list, g_DictCommentatorIds + g_DictCommentatorCount, kMaxDictCommentators - g_DictCommentatorCount);
+    g_DictCommentatorCount += ParseIntegers(list, g_DictCommentatorIds + g_DictCommentatorCount,
+                                            kMaxDictCommentators - g_DictCommentatorCount);
   }
   int count = DictionaryCount(program);
   char section[32];
@@ -298,8 +298,6 @@ void SetUserDictionaryEntryHandler(std::function<void(const std::string& entry)>
 void GlobalAddUserDictionaryEntry(std::string_view entry) {
   std::string e(entry);
   if (!e.empty() && e[0] == '=') e = g_DictCurrentWord + e;
-  if (EntryHandler())
-    EntryHandler()(e);
-  else
-    AppendUserDictionaryEntry(e, false);
+  if (EntryHandler()) EntryHandler()(e);
+  else AppendUserDictionaryEntry(e, false);
 }

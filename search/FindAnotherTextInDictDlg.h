@@ -31,7 +31,7 @@ class FindAnotherTextInDictDlg : public XDialog {
   void OnShowAllList();
 
   // The dialog's values and the controls.
-  std::string text;    // Windows-1255
+  std::string text;  // Windows-1255
   bool react = false;
   // The word found last (it also becomes g_PendingSearchText).
   const std::string& Word() const { return m_word; }

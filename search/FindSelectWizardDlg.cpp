@@ -2,9 +2,9 @@
 
 #include <wx/button.h>
 
-#include <algorithm>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+#include <algorithm>
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
@@ -12,8 +12,8 @@
 #include "foundation/draw/DrawUtilsUi.h"
 #include "foundation/lists/MyList.h"
 #include "platform/Files.h"
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "search/SearchHistory.h"
 #include "search/WizChangeNameDlg.h"
 #include "skin/XDialogCore.h"
@@ -43,9 +43,11 @@ FindSelectWizardDlg::FindSelectWizardDlg(wxWindow* parent, FindSelectWizardHost&
   if (wxWindow* placeholder = FindWindow(kListId)) {
     const wxRect rect = placeholder->GetRect();
     placeholder->Destroy();
-    m_list = new MyList(this, kListId, rect.GetPosition(), rect.GetSize(), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    m_list =
+        new MyList(this, kListId, rect.GetPosition(), rect.GetSize(), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
   } else {
-    m_list = new MyList(this, kListId, wxPoint(238, 46), wxSize(200, 328), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    m_list =
+        new MyList(this, kListId, wxPoint(238, 46), wxSize(200, 328), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
   }
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
   // The title, white and bold on the skin's band.

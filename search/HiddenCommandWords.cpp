@@ -9,10 +9,10 @@ namespace {
 enum class Test { kExact, kPrefix, kFirstFourOfEither };
 
 struct Row {
-  const char* word;     // UTF-8
-  const char* other;    // a second word (first-four test), or null
+  const char* word;   // UTF-8
+  const char* other;  // a second word (first-four test), or null
   Test test;
-  std::size_t length;   // characters compared by a prefix test
+  std::size_t length;  // characters compared by a prefix test
   bool needsCtrl;
   HiddenCommand command;
 };
@@ -38,12 +38,9 @@ bool SameStart(std::string_view text, const std::string& word, std::size_t n) {
 bool Matches(const Row& row, std::string_view text) {
   const std::string word = cp1255::FromUtf8(row.word);
   switch (row.test) {
-    case Test::kExact:
-      return text == word;
-    case Test::kPrefix:
-      return SameStart(text, word, row.length);
-    case Test::kFirstFourOfEither:
-      return SameStart(text, word, row.length) || SameStart(text, row.other, row.length);
+    case Test::kExact: return text == word;
+    case Test::kPrefix: return SameStart(text, word, row.length);
+    case Test::kFirstFourOfEither: return SameStart(text, word, row.length) || SameStart(text, row.other, row.length);
   }
   return false;
 }

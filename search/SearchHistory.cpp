@@ -61,10 +61,8 @@ std::string QuotesToApostrophes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '"')
-      out += "''";
-    else
-      out += c;
+    if (c == '"') out += "''";
+    else out += c;
   }
   return out;
 }

@@ -78,8 +78,7 @@ void ClearSearchHistory(ConfigFile& file);
 
 // Copies Text, SelList, KtivHaser, WholeWord and FindMode as texts (a missing key becomes an
 // empty text).
-void CopySearchHistoryEntry(ConfigFile& from, std::string_view fromSection, ConfigFile& to,
-                            std::string_view toSection);
+void CopySearchHistoryEntry(ConfigFile& from, std::string_view fromSection, ConfigFile& to, std::string_view toSection);
 
 // The file rewritten for a new capacity: [General] MaxHistorySize = capacity, Size = the newer
 // min(S, capacity) entries in the slots 0, 1, ... oldest first, FirstIndex 0, and CurrentState

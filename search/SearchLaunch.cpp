@@ -15,9 +15,7 @@ constexpr std::size_t kShortTitleCut = 48;
 
 }  // namespace
 
-std::string SearchTaskTabTitle(int taskNumber) {
-  return W("מחפש (") + std::to_string(taskNumber) + ") ...";
-}
+std::string SearchTaskTabTitle(int taskNumber) { return W("מחפש (") + std::to_string(taskNumber) + ") ..."; }
 
 std::string SearchShortTitle(std::string_view preparedText) {
   std::string title = W("חיפוש: ");
@@ -37,8 +35,8 @@ void FillSearchProgressTexts(const ThreadsSearchManager& manager) {
   const int scanned = manager.GetBooksScanned();
   g_SearchProgressDone = false;
   g_SearchProgress = inScope > 0 ? std::clamp(static_cast<double>(scanned) / inScope, 0.0, 1.0) : 1.0;
-  g_SearchProgressScanned = W("עד עכשיו נסרקו") + " " + std::to_string(inScope) + " / " + std::to_string(scanned) +
-                            " " + W("ספרים");
+  g_SearchProgressScanned =
+      W("עד עכשיו נסרקו") + " " + std::to_string(inScope) + " / " + std::to_string(scanned) + " " + W("ספרים");
   g_SearchProgressBooks =
       W("הערך המבוקש נמצא ב") + " " + std::to_string(manager.GetBooksWithHits()) + " " + W("ספרים מתוכם");
   const int hits = std::min(manager.GetTotalHits(), manager.ResultLimit() - 1);

@@ -19,7 +19,8 @@ constexpr char kMaqaf = static_cast<char>(0xCE);
 constexpr char kPlusGuard = '\x01';
 
 const std::string& TooManyVariantsMessage() {
-  static const std::string text = cp1255::W("! מספר הצירופים לחיפוש כתיב חסר גדול מדי - לא יתבצע חיפוש מלא על כתיב חסר");
+  static const std::string text =
+      cp1255::W("! מספר הצירופים לחיפוש כתיב חסר גדול מדי - לא יתבצע חיפוש מלא על כתיב חסר");
   return text;
 }
 
@@ -100,10 +101,8 @@ std::string JoinQuotedPhrases(std::string_view text) {
       out += c;  // a quote inside a word stays
       continue;
     }
-    if (c == ' ' && inside && lastQuote != std::string::npos && lastQuote > i)
-      out += '+';
-    else
-      out += c;
+    if (c == ' ' && inside && lastQuote != std::string::npos && lastQuote > i) out += '+';
+    else out += c;
   }
   // The two blanks added around the text.
   return out.substr(1, out.size() - 2);
@@ -207,10 +206,8 @@ bool ParseSearchText(SearchInputs& in) {
     // 5. The whole line is one phrase (an empty line is no word).
     g_SearchMinWords = 1;
     if (!copy.empty()) {
-      if (g_SearchKtivHaser)
-        ExpandKtivHaser(copy);
-      else
-        Store(copy, 0);
+      if (g_SearchKtivHaser) ExpandKtivHaser(copy);
+      else Store(copy, 0);
     }
   } else {
     // 6.
@@ -228,7 +225,8 @@ bool ParseSearchText(SearchInputs& in) {
       ++index;
     }
     g_SearchMinWords = in.mode;
-    if (in.mode == kSearchModeAllWords) g_SearchMinWords = g_SearchKtivHaser ? g_SearchLineWordCount : g_SearchWordCount;
+    if (in.mode == kSearchModeAllWords)
+      g_SearchMinWords = g_SearchKtivHaser ? g_SearchLineWordCount : g_SearchWordCount;
   }
   // 7.
   for (int i = 0; i < g_SearchWordCount; ++i) PlusToBlank(g_SearchWords[i]);

@@ -32,10 +32,10 @@ extern const std::string g_SearchModeNames[kSearchModeCount];
 struct SearchInputs {
   std::string text;  // the prepared search text (the hidden edit), at most 250 characters
   int mode = kSearchModeExact;
-  bool wholeWord = false;       // "Whole\nworld"
-  bool ktivHaser = false;       // "Ktiv\nHaser": defective-spelling variants
-  bool mergeOverlapped = false; // MergeOverlappedResults2: close results are merged
-  bool skipDuplicate = false;   // SkipDuplicateSearch: a book checked in both editions is searched once
+  bool wholeWord = false;        // "Whole\nworld"
+  bool ktivHaser = false;        // "Ktiv\nHaser": defective-spelling variants
+  bool mergeOverlapped = false;  // MergeOverlappedResults2: close results are merged
+  bool skipDuplicate = false;    // SkipDuplicateSearch: a book checked in both editions is searched once
   // The numeric settings as numbers (a stored text that is no number was given its default at
   // load time; a 0 stays 0).
   int maxResults = 100;
@@ -46,14 +46,14 @@ struct SearchInputs {
 // ---- The shared search parameters (the last parse's; a search copies them when it starts)
 extern std::string g_SearchWords[kMaxSearchWords];  // a word may hold blanks (a phrase) and '*'
 extern int g_SearchWordOrigin[kMaxSearchWords];     // the search-line word each one stems from
-extern int g_SearchWordCount;                        // used entries of the two arrays
-extern int g_SearchMinWords;      // how many different origins a multi-word result must hold
-extern bool g_SearchKtivHaser;    // defective-spelling variants were added
-extern bool g_SearchWholeWord;    // a hit must not touch a Hebrew letter on either side
-extern int g_SearchLineWordCount; // search-line words expanded into variants
-extern int g_SearchSnippetWidth;  // context characters on each side of a result, at least 20
-extern int g_SearchMaxDistance;   // first to last hit of one result, at most 65,000
-extern int g_SearchResultLimit;   // MaxResults + 1: the count of results at which a search stops
+extern int g_SearchWordCount;                       // used entries of the two arrays
+extern int g_SearchMinWords;                        // how many different origins a multi-word result must hold
+extern bool g_SearchKtivHaser;                      // defective-spelling variants were added
+extern bool g_SearchWholeWord;                      // a hit must not touch a Hebrew letter on either side
+extern int g_SearchLineWordCount;                   // search-line words expanded into variants
+extern int g_SearchSnippetWidth;                    // context characters on each side of a result, at least 20
+extern int g_SearchMaxDistance;                     // first to last hit of one result, at most 65,000
+extern int g_SearchResultLimit;                     // MaxResults + 1: the count of results at which a search stops
 
 // The text without vowel points, accents and backslashes, every '+' kept; a maqaf becomes a
 // blank first, since it parts two words.

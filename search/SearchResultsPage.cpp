@@ -215,8 +215,8 @@ void AppendSearchResultBlock(std::string& index, std::string& details, int table
   details.append(body.substr(result.numberAt, result.end - result.numberAt));
 }
 
-void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result,
-                            std::string_view body, bool numbering, int number) {
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, std::string_view body,
+                            bool numbering, int number) {
   std::string index, details;
   AppendSearchResultBlock(index, details, tableIndex, result, body, numbering, number,
                           page.GetTocCounter(kSearchIndexLevel, true));

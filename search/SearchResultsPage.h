@@ -18,11 +18,11 @@ std::string ShortenForIndex(std::string_view text);
 
 // What the head shows.
 struct SearchPageHead {
-  std::string searchText;                   // the search line as typed
-  std::vector<std::string> words;           // the search words (g_SearchWords)
-  double zoom = 100;                        // percent
-  bool printSearchList = false;             // PrintSearchList
-  std::vector<std::string> searchedBooks;   // the searched-books list (SearchedBooksList)
+  std::string searchText;                  // the search line as typed
+  std::vector<std::string> words;          // the search words (g_SearchWords)
+  double zoom = 100;                       // percent
+  bool printSearchList = false;            // PrintSearchList
+  std::vector<std::string> searchedBooks;  // the searched-books list (SearchedBooksList)
 };
 
 // Begins the page at path (instance 1, link colours blue and purple, the page font). False
@@ -54,8 +54,8 @@ void AppendSearchResultBlock(std::string& index, std::string& details, int table
 void AppendSearchResultHead(std::string& index, std::string& head, int tableIndex, const PreparedSearchResult& result,
                             bool numbering, int number, int anchor, std::size_t* numberAt);
 // Appends one result block (tableIndex: the book's index; number: the result's running number).
-void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result,
-                            std::string_view body, bool numbering, int number);
+void WriteSearchResultBlock(HtmlReport& page, int tableIndex, const PreparedSearchResult& result, std::string_view body,
+                            bool numbering, int number);
 // The limit paragraph, into channel 0.
 void WriteSearchLimitParagraph(HtmlReport& page);
 // After the search ended: the summary into the gap, the index closed, the details left out

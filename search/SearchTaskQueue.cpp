@@ -85,22 +85,21 @@ bool WriteSearchStatusPage(ThreadsSearchManager& m, const std::string& path, boo
   params.instance = 2;
   if (!page.BeginPage(params)) return false;
   const bool waiting = m.state == 0;
-  const std::string picture = std::string("<img title='' src='..\\pics\\magnifier2.") + (whiteBackground ? "png" : "gif") +
-                              "' style='border:none;' align=right>";
-  page.WriteText(StringPrintf(
-      "<BIG style='font-size:%dpx; line-height:48px; '><center>%s %s ...</center></BIG>",
-      waiting ? 24 : 48, picture.c_str(),
-      (waiting ? W("ממתין לסיום החיפוש הקודם") : W("מבצע חיפוש")).c_str()));
+  const std::string picture = std::string("<img title='' src='..\\pics\\magnifier2.") +
+                              (whiteBackground ? "png" : "gif") + "' style='border:none;' align=right>";
+  page.WriteText(StringPrintf("<BIG style='font-size:%dpx; line-height:48px; '><center>%s %s ...</center></BIG>",
+                              waiting ? 24 : 48, picture.c_str(),
+                              (waiting ? W("ממתין לסיום החיפוש הקודם") : W("מבצע חיפוש")).c_str()));
   page.WriteText("<center><b></b></small><span style='text-size:20px;'>" + m.searchText +
                  "&nbsp &nbsp &nbsp &nbsp</span><br></center>");
   page.WriteText("<hr><br><br><br>");
   page.WriteText("<center>");
   if (waiting) page.WriteText("<span style='color:RGB(200,200,200);'>");
   const int scanned = m.GetBooksScanned();
-  page.WriteText(StringPrintf(" %s %d / %d %s <br>", W("עד עכשיו נסרקו").c_str(), m.booksInScope,
-                              scanned, W("ספרים").c_str()));
-  page.WriteText(StringPrintf(" %s %d %s <br>", W("הערך המבוקש נמצא ב").c_str(),
-                              m.GetBooksWithHits(), W("ספרים מתוכם").c_str()));
+  page.WriteText(
+      StringPrintf(" %s %d / %d %s <br>", W("עד עכשיו נסרקו").c_str(), m.booksInScope, scanned, W("ספרים").c_str()));
+  page.WriteText(
+      StringPrintf(" %s %d %s <br>", W("הערך המבוקש נמצא ב").c_str(), m.GetBooksWithHits(), W("ספרים מתוכם").c_str()));
   page.WriteText(StringPrintf(" %s %d %s <br>", W("הערך המבוקש נמצא סה''כ").c_str(),
                               std::min(m.GetTotalHits(), m.ResultLimit() - 1), W("פעמים").c_str()));
   if (waiting) page.WriteText("</span>");
@@ -110,15 +109,14 @@ bool WriteSearchStatusPage(ThreadsSearchManager& m, const std::string& path, boo
   const char* border = waiting ? "RGB(190,190,190)" : "RGB(178,192,224)";
   const char* filled = waiting ? "RGB(200,200,200)" : "RGB(123,151,224)";
   const char* empty = waiting ? "RGB(200,200,200)" : "RGB(86,114,141)";
-  page.WriteText(StringPrintf(
-      "<center><div width=52px style='border-color:%s; width:50px; border-width:2px; "
-      "border-style:solid; padding:0px; margin:10px;'><table width=400px style='margin:0px; "
-      "width:400px;'><tbody><tr height=24 style='height:24px;'>",
-      border));
-  page.WriteText(StringPrintf("<td width=%dpx; style='width:%d%%; background-color:%s;'>&nbsp</td>",
-                              p, p, filled));
-  page.WriteText(StringPrintf("<td width=%dpx; style='width:%d%%; background-color:%s;'>&nbsp</td>",
-                              100 - p, 100 - p, empty));
+  page.WriteText(
+      StringPrintf("<center><div width=52px style='border-color:%s; width:50px; border-width:2px; "
+                   "border-style:solid; padding:0px; margin:10px;'><table width=400px style='margin:0px; "
+                   "width:400px;'><tbody><tr height=24 style='height:24px;'>",
+                   border));
+  page.WriteText(StringPrintf("<td width=%dpx; style='width:%d%%; background-color:%s;'>&nbsp</td>", p, p, filled));
+  page.WriteText(
+      StringPrintf("<td width=%dpx; style='width:%d%%; background-color:%s;'>&nbsp</td>", 100 - p, 100 - p, empty));
   page.WriteText("</td></tbody></table></div></center>");
   if (!waiting)
     page.WriteText("<br><br><center style='color:gray;'>" + W("ניתן לעצור את החיפוש באמצע באמצעות מקש ESC") +

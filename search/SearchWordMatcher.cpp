@@ -152,15 +152,14 @@ std::size_t NextPairScalar(const char* t, std::size_t s, std::size_t end, std::s
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define DI7_PAIR_AVX2 1
-__attribute__((target("avx2"))) std::size_t NextPairAvx2(const char* t, std::size_t s, std::size_t end,
-                                                          std::size_t i1, std::size_t i2, unsigned char b1,
-                                                          unsigned char b2) {
+__attribute__((target("avx2"))) std::size_t NextPairAvx2(const char* t, std::size_t s, std::size_t end, std::size_t i1,
+                                                         std::size_t i2, unsigned char b1, unsigned char b2) {
   const __m256i v1 = _mm256_set1_epi8(static_cast<char>(b1)), v2 = _mm256_set1_epi8(static_cast<char>(b2));
   for (; s + 32 <= end; s += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i1));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i2));
-    const unsigned mask =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, v1), _mm256_cmpeq_epi8(b, v2))));
+    const unsigned mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, v1), _mm256_cmpeq_epi8(b, v2))));
     if (mask) return s + static_cast<std::size_t>(__builtin_ctz(mask));
   }
   return NextPairScalar(t, s, end, i1, i2, b1, b2);
@@ -182,7 +181,8 @@ std::size_t NextPair(const char* t, std::size_t s, std::size_t end, std::size_t 
   for (; s + 16 <= end; s += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s + i1));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s + i2));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+    const unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
     if (mask) return s + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif

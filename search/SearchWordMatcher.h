@@ -47,7 +47,7 @@ class SearchWordMatcher {
   std::string word_;
   bool skipPoints_ = false;
   bool hasWildcard_ = false;
-  bool usable_ = false;     // false: the word finds nothing (empty, or a wildcard word over 256)
+  bool usable_ = false;  // false: the word finds nothing (empty, or a wildcard word over 256)
   // The letter looked for first and its index in the word; -1 when the word has no letter the
   // anchor search can rely on, or when points inside the word make the walk back ambiguous.
   int anchor_ = -1;

@@ -60,7 +60,8 @@ void SearchWorker::FreeBuffers() {
 }
 
 int SearchWorkerCountForThisMachine() {
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMaxSearchWorkers)));
+  return static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMaxSearchWorkers)));
 }
 
 // ---- The workers ------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ class ThreadsSearchManager;
 // One occurrence of a search word in the scanned text.
 struct SearchHit {
   int position = 0;
-  int length = 0;          // bytes the occurrence spans
+  int length = 0;  // bytes the occurrence spans
   std::uint8_t origin = 0;
   const std::string* word = nullptr;
 };
@@ -83,19 +83,19 @@ class GrowableBuffer {
 
 // One result of one book before it is written.
 struct SearchResultEntry {
-  int start = 0;          // first byte of the result's text in the scanned text
-  int end = 0;            // last byte (inclusive)
-  std::string location;   // the location text
-  std::string place;      // heading text, "^^" and a number
-  int source = 0;         // the hit or hit group it was made from
+  int start = 0;         // first byte of the result's text in the scanned text
+  int end = 0;           // last byte (inclusive)
+  std::string location;  // the location text
+  std::string place;     // heading text, "^^" and a number
+  int source = 0;        // the hit or hit group it was made from
 };
 
 // A result of a book as the page gets it. Its block's text is made by the worker that searched
 // the book, into the book's outcome (details), all but what depends on the results before it
 // (its anchor and its running number), which is added when it is appended.
 struct PreparedSearchResult {
-  std::string location;    // without its running number and without the file label
-  std::string fileLabel;   // " (label)" of a combined book's later file, or empty
+  std::string location;   // without its running number and without the file label
+  std::string fileLabel;  // " (label)" of a combined book's later file, or empty
   // The block's text in the outcome's details: [begin, numberAt) and [numberAt, end), the
   // running number (when numbered) between them.
   std::size_t begin = 0;
@@ -123,9 +123,9 @@ struct SearchRunParameters {
   int maxDistance = 200;
   bool ktivHaser = false;
   bool wholeWord = false;
-  int resultLimit = 101;          // MaxResults + 1
-  bool numbering = false;         // NumbersOnSearchResults
-  bool mergeOverlapped = false;   // MergeOverlappedResults2
+  int resultLimit = 101;         // MaxResults + 1
+  bool numbering = false;        // NumbersOnSearchResults
+  bool mergeOverlapped = false;  // MergeOverlappedResults2
 };
 
 class SearchWorker {
@@ -148,7 +148,7 @@ class SearchWorker {
   GrowableBuffer text;     // the book's text
   GrowableBuffer snippet;  // a file of a combined book
   std::vector<SearchResultEntry> entries;
-  std::string scratch;     // a private copy of a scrambled book
+  std::string scratch;  // a private copy of a scrambled book
   // The hits, groups and marks of the book being searched (BookScan.h), kept for the next book.
   std::vector<SearchHit> hits;
   std::vector<SearchGroup> groups;
@@ -178,7 +178,10 @@ class ThreadsSearchManager {
   const SearchRunParameters& Parameters() const { return params_; }
   // Copies the search-group byte of every record of g_BookTable (kNotInScope: not searched).
   void CopyScope();
-  void SetScope(std::vector<std::uint8_t> scope) { scope_ = std::move(scope); scopeTaken_ = true; }
+  void SetScope(std::vector<std::uint8_t> scope) {
+    scope_ = std::move(scope);
+    scopeTaken_ = true;
+  }
 
   // Starts threads workers (1 to 64) over the copied scope (taken now when it was not copied
   // before), writing into page, or into the manager's own page when page is null. False, with
@@ -301,9 +304,9 @@ class ThreadsSearchManager {
     std::size_t size = 0;
     bool inBlocks = false;
   };
-  std::vector<std::string> pendingIndex_;  // the books' index entries, not yet in the page
-  std::vector<std::string> pendingHeads_;  // the blocks' markers, anchors and numbers
+  std::vector<std::string> pendingIndex_;                 // the books' index entries, not yet in the page
+  std::vector<std::string> pendingHeads_;                 // the blocks' markers, anchors and numbers
   std::vector<std::shared_ptr<std::string>> keptBlocks_;  // the texts of the appended books' blocks
-  std::vector<DetailPiece> detailPieces_;  // the details in page order
+  std::vector<DetailPiece> detailPieces_;                 // the details in page order
   bool limitParagraphDue_ = false;
 };

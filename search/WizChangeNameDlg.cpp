@@ -18,10 +18,13 @@ WizChangeNameDlg::WizChangeNameDlg(wxWindow* parent) {
   SetId(kIdd);
   m_edit = dynamic_cast<wxTextCtrl*>(FindWindow(kNameId));
   for (wxWindow* child : GetChildren()) child->SetLayoutDirection(wxLayout_RightToLeft);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (m_edit) name = plat::FromWx(m_edit->GetValue());
-    EndModal(wxID_OK);
-  }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
+        if (m_edit) name = plat::FromWx(m_edit->GetValue());
+        EndModal(wxID_OK);
+      },
+      wxID_OK);
 }
 
 int WizChangeNameDlg::DoModal() {

@@ -24,4 +24,3 @@ class WizChangeNameDlg : public wxDialog {
  private:
   wxTextCtrl* m_edit = nullptr;
 };
-

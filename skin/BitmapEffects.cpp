@@ -126,15 +126,13 @@ void SkinBitmap::ApplyEffects(std::string_view effects, const EffectLook* look, 
       bool needsBackground;
     };
     static constexpr DistanceKey kDistanceKeys[] = {
-        {"bl=", 0, true, false}, {"blt=", 4, false, true}, {"sl=", 1, true, false},
-        {"slt=", 5, false, false}, {"se=", 3, true, false}, {"set=", 7, false, true},
+        {"bl=", 0, true, false},   {"blt=", 4, false, true}, {"sl=", 1, true, false},
+        {"slt=", 5, false, false}, {"se=", 3, true, false},  {"set=", 7, false, true},
     };
     for (const DistanceKey& d : kDistanceKeys) {
       if (!starts(d.key) || (d.needsBackground && !bg)) continue;
-      if (d.twoColours)
-        numbers(d.key, {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
-      else
-        numbers(d.key, {3, 0, 0, 0, 190, 190, 190}, v);
+      if (d.twoColours) numbers(d.key, {3, 0, 0, 0, 190, 190, 190, 255, 255, 0}, v);
+      else numbers(d.key, {3, 0, 0, 0, 190, 190, 190}, v);
       const COLORREF inner = d.twoColours ? Triple(v + 4, base) : 0;
       const COLORREF outer = d.twoColours ? Triple(v + 7, base) : Triple(v + 4, base);
       DistanceEffect(v[0], inner, outer, kNoColor, kNoColor, transparent, d.mode, width, height, bg, v[1], v[2]);
@@ -271,10 +269,8 @@ void SkinBitmap::MaskWithPicture(const DibCanvas* background, int invert, int th
         continue;
       }
       int e = (Rw(m) + Gw(m) + Bw(m)) * 100 / 765 + offset;
-      if (e >= 100)
-        p = t;
-      else
-        p = BlendWords(p, *background->PixelAt(x, y), e);
+      if (e >= 100) p = t;
+      else p = BlendWords(p, *background->PixelAt(x, y), e);
     }
 }
 
@@ -340,9 +336,9 @@ void SkinBitmap::Recolor(int sensitivity, int minimum, COLORREF reference, COLOR
 
 // ---- Distance effects ----
 
-void SkinBitmap::DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF source, COLORREF edge,
-                                COLORREF transparent, int kind, int width, int height, const DibCanvas* background,
-                                int direction, int curve) {
+void SkinBitmap::DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF source, COLORREF edge, COLORREF transparent,
+                                int kind, int width, int height, const DibCanvas* background, int direction,
+                                int curve) {
   int r = size > 0 ? static_cast<int>(static_cast<long long>(size) * height / 100) : -size;
   if (size == INT32_MIN) r = 254;
   r = std::min(r, 254);
@@ -356,22 +352,23 @@ void SkinBitmap::DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF sourc
   if (curve == 0) {
     for (int d = 0; d <= r; ++d) profile[static_cast<std::size_t>(d)] = d;
   } else {
-    static const double kCurves[8][8] = {
-        {100, 100, 100, 100, 100, 100, 0, 0},   {100, 100, 100, 100, 100, 100, 100, 0},
-        {100, 100, 100, 100, 100, 0, 0, 0},     {100, 100, 0, 0, 100, 100, 0, 0},
-        {100, 0, 0, 100, 50, 100, 75, 100},     {100, 75, 100, 50, 100, 25, 100, 0},
-        {100, 100, 0, 100, 100, 50, 100, 100},  {100, 100, 0, 100, 100, 50, 100, 100}};
+    static const double kCurves[8][8] = {{100, 100, 100, 100, 100, 100, 0, 0},  {100, 100, 100, 100, 100, 100, 100, 0},
+                                         {100, 100, 100, 100, 100, 0, 0, 0},    {100, 100, 0, 0, 100, 100, 0, 0},
+                                         {100, 0, 0, 100, 50, 100, 75, 100},    {100, 75, 100, 50, 100, 25, 100, 0},
+                                         {100, 100, 0, 100, 100, 50, 100, 100}, {100, 100, 0, 100, 100, 50, 100, 100}};
     int index = (((curve - 1) % 8) + 8) % 8;
     std::vector<double> resampled(static_cast<std::size_t>(r) + 1);
     if (!ResamplePoints(kCurves[index], 8, 100, resampled.data(), r + 1, r)) return;
-    for (int d = 0; d <= r; ++d) profile[static_cast<std::size_t>(d)] = static_cast<int>(resampled[static_cast<std::size_t>(d)]);
+    for (int d = 0; d <= r; ++d)
+      profile[static_cast<std::size_t>(d)] = static_cast<int>(resampled[static_cast<std::size_t>(d)]);
   }
   if (direction < 0 || direction > 8) direction = 0;
 
   const Word edgeWord = ColorToPixel(edge == kNoColor ? c : edge);
   std::vector<Word> ramp(static_cast<std::size_t>(r) + 1);
   ramp[0] = edgeWord;
-  for (int k = 1; k <= r; ++k) ramp[static_cast<std::size_t>(k)] = BlendWords(ColorToPixel(c), ColorToPixel(b), k * 100 / (r + 1));
+  for (int k = 1; k <= r; ++k)
+    ramp[static_cast<std::size_t>(k)] = BlendWords(ColorToPixel(c), ColorToPixel(b), k * 100 / (r + 1));
 
   Key key(transparent);
   Area a{&canvas_, width, height};
@@ -458,9 +455,7 @@ void SkinBitmap::DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF sourc
         case 1:
           if (!transparentPixel) p = ramp[static_cast<std::size_t>(std::clamp(prof, 0, r))];
           break;
-        case 2:
-          p = ramp[static_cast<std::size_t>(std::clamp(prof, 0, r))];
-          break;
+        case 2: p = ramp[static_cast<std::size_t>(std::clamp(prof, 0, r))]; break;
         case 3:
           if (!transparentPixel) p = BlendWords(p0, ColorToPixel(b), 100 - q);
           break;
@@ -476,16 +471,14 @@ void SkinBitmap::DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF sourc
         case 7:
           if (!transparentPixel) p = BlendWords(*background->PixelAt(x, y), p0, q);
           break;
-        default:
-          break;
+        default: break;
       }
     }
 }
 
 // ---- Anti-aliasing ----
 
-void SkinBitmap::AntiAlias(COLORREF target, COLORREF transparent, int width, int height,
-                           const DibCanvas* background) {
+void SkinBitmap::AntiAlias(COLORREF target, COLORREF transparent, int width, int height, const DibCanvas* background) {
   if (!ClampArea(canvas_, width, height, true)) return;
   Key key(transparent);
   const int W = width + 2, H = height + 2;

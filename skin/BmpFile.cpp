@@ -11,7 +11,9 @@
 
 namespace {
 
-std::uint32_t U16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8); }
+std::uint32_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
+}
 std::uint32_t U32(const std::uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
 std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 
@@ -92,8 +94,14 @@ bool DecodeBmp(std::string_view bytes, DibCanvas& out, long long maxPixels) {
   bool rle = false;
   switch (compression) {
     case 0: break;
-    case 1: rle = bpp == 8; if (!rle) return false; break;
-    case 2: rle = bpp == 4; if (!rle) return false; break;
+    case 1:
+      rle = bpp == 8;
+      if (!rle) return false;
+      break;
+    case 2:
+      rle = bpp == 4;
+      if (!rle) return false;
+      break;
     case 3:
     case 6:
       if (bpp != 16 && bpp != 32) return false;
@@ -212,10 +220,8 @@ bool DecodeBmp(std::string_view bytes, DibCanvas& out, long long maxPixels) {
         }
         case 32: {
           std::uint32_t v = U32(src + 4 * x);
-          if (fr.mask || fg.mask || fb.mask)
-            word = (fr.Get(v) << 16) | (fg.Get(v) << 8) | fb.Get(v);
-          else
-            word = v & 0xFFFFFF;
+          if (fr.mask || fg.mask || fb.mask) word = (fr.Get(v) << 16) | (fg.Get(v) << 8) | fb.Get(v);
+          else word = v & 0xFFFFFF;
           break;
         }
       }

@@ -71,9 +71,7 @@ std::uint32_t* DibCanvas::PixelAt(int x, int y) {
                   static_cast<std::size_t>(x)];
 }
 
-const std::uint32_t* DibCanvas::PixelAt(int x, int y) const {
-  return const_cast<DibCanvas*>(this)->PixelAt(x, y);
-}
+const std::uint32_t* DibCanvas::PixelAt(int x, int y) const { return const_cast<DibCanvas*>(this)->PixelAt(x, y); }
 
 COLORREF DibCanvas::GetPixel(int x, int y) const { return PixelToColor(*PixelAt(x, y)); }
 
@@ -121,8 +119,7 @@ bool DibCanvas::LoadImageFile(std::string_view path, int width, int height) {
     return DrawPictureScaled(picture, width, height, false);
   }
   PictureDecoder decode = GetPictureDecoder();
-  if (decode && decode(bytes, picture) && picture.IsActive())
-    return DrawPictureScaled(picture, width, height, true);
+  if (decode && decode(bytes, picture) && picture.IsActive()) return DrawPictureScaled(picture, width, height, true);
   return false;
 }
 
@@ -149,18 +146,14 @@ COLORREF DibCanvas::SetBkColor(COLORREF color) { return std::exchange(bkColor_, 
 // ---- Clipping ----
 
 void DibCanvas::SelectClipRgn(const XRegion* region) {
-  if (region)
-    clip_ = *region;
-  else
-    clip_.reset();
+  if (region) clip_ = *region;
+  else clip_.reset();
 }
 
 void DibCanvas::IntersectClipRect(int left, int top, int right, int bottom) {
   XRegion r = XRegion::FromRect(left, top, right, bottom);
-  if (clip_)
-    clip_->Intersect(r);
-  else
-    clip_ = std::move(r);
+  if (clip_) clip_->Intersect(r);
+  else clip_ = std::move(r);
 }
 
 void DibCanvas::ExcludeClipRect(int left, int top, int right, int bottom) {
@@ -237,10 +230,8 @@ void DibCanvas::MoveTo(int x, int y) {
 
 void DibCanvas::LineTo(int x, int y) {
   if (pen_.style != kPenNull) {
-    if (pen_.width > 1)
-      ThickSegment(pos_.x, pos_.y, x, y, pen_.width);
-    else
-      LineSegment(pos_.x, pos_.y, x, y);
+    if (pen_.width > 1) ThickSegment(pos_.x, pos_.y, x, y, pen_.width);
+    else LineSegment(pos_.x, pos_.y, x, y);
   }
   pos_ = {x, y};
 }
@@ -271,8 +262,10 @@ void DibCanvas::LineSegment(int x0, int y0, int x1, int y1) {
     if (!cut(-dx, static_cast<double>(sx0) - lo) || !cut(dx, hiX - static_cast<double>(sx0)) ||
         !cut(-dy, static_cast<double>(sy0) - lo) || !cut(dy, hiY - static_cast<double>(sy0)))
       return;
-    long long nx0 = std::llround(static_cast<double>(sx0) + t0 * dx), ny0 = std::llround(static_cast<double>(sy0) + t0 * dy);
-    long long nx1 = std::llround(static_cast<double>(sx0) + t1 * dx), ny1 = std::llround(static_cast<double>(sy0) + t1 * dy);
+    long long nx0 = std::llround(static_cast<double>(sx0) + t0 * dx),
+              ny0 = std::llround(static_cast<double>(sy0) + t0 * dy);
+    long long nx1 = std::llround(static_cast<double>(sx0) + t1 * dx),
+              ny1 = std::llround(static_cast<double>(sy0) + t1 * dy);
     paintEnd = t1 < 1;
     sx0 = nx0;
     sy0 = ny0;
@@ -479,7 +472,8 @@ AxisSampling AxisTaps(int dst, int src0, int srcLen, int srcLimit, bool filtered
   out.starts.reserve(n + 1);
   out.taps.reserve(n);
   out.starts.push_back(0);
-  long long lo = std::max<long long>(src0, 0), hi = std::min<long long>(static_cast<long long>(src0) + srcLen, srcLimit);
+  long long lo = std::max<long long>(src0, 0),
+            hi = std::min<long long>(static_cast<long long>(src0) + srcLen, srcLimit);
   auto clampIndex = [&](long long i) { return static_cast<int>(std::clamp<long long>(i, lo, hi - 1)); };
   auto& t = out.taps;
   for (int i = from; i < to; ++i) {

@@ -1,11 +1,9 @@
 #include "skin/FontCache.h"
 
-const SkinFont* FontCache::GetFont(std::string_view face, bool bold, bool underline, bool italic,
-                                   int height) {
+const SkinFont* FontCache::GetFont(std::string_view face, bool bold, bool underline, bool italic, int height) {
   for (int i = 0; i < count_; ++i) {
     const SkinFont& f = entries_[static_cast<std::size_t>(i)];
-    if (f.height == height && f.bold == bold && f.underline == underline && f.italic == italic &&
-        f.face == face)
+    if (f.height == height && f.bold == bold && f.underline == underline && f.italic == italic && f.face == face)
       return &f;
   }
   if (count_ == kCapacity) return nullptr;

@@ -32,8 +32,7 @@ constexpr int kNotPlaced = INT_MAX;
 // Exclusive-rectangle helpers.
 inline bool RectIsEmpty(const XRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 inline XRect IntersectRects(const XRect& a, const XRect& b) {
-  XRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  XRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   if (RectIsEmpty(r)) return XRect{};
   return r;
 }

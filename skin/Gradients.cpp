@@ -37,18 +37,14 @@ std::vector<Band> Bands(int size, int n, long long from, long long to) {
     long long num = static_cast<long long>(p + 1) * n;
     long long i = (num + size - 1) / size - 1;
     i = std::min<long long>(i, n - 1);
-    if (!out.empty() && out.back().index == i)
-      out.back().end = p + 1;
-    else
-      out.push_back({static_cast<int>(i), p, p + 1});
+    if (!out.empty() && out.back().index == i) out.back().end = p + 1;
+    else out.push_back({static_cast<int>(i), p, p + 1});
   }
   return out;
 }
 
 COLORREF Ramp(double u, double v, COLORREF a, COLORREF b) {
-  auto ch = [&](int ca, int cb) {
-    return static_cast<int>(RampChannel(u, v, ca, cb));
-  };
+  auto ch = [&](int ca, int cb) { return static_cast<int>(RampChannel(u, v, ca, cb)); };
   return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
 }
 
@@ -80,14 +76,15 @@ void FillBands(DibCanvas* dc, const XRect& r, COLORREF c1, COLORREF c2, int type
         d1 = std::sqrt(c * c + rr * rr);
         d2 = std::sqrt((m - c) * (m - c) + (m - rr) * (m - rr));
       }
-      dc->FillSolidRect(r.left + cb.start, r.top + rb.start, cb.end - cb.start, rb.end - rb.start, Ramp(d1, d2, c1, c2));
+      dc->FillSolidRect(r.left + cb.start, r.top + rb.start, cb.end - cb.start, rb.end - rb.start,
+                        Ramp(d1, d2, c1, c2));
     }
 }
 
 }  // namespace
 
-void FillGradientRect(DibCanvas* dc, const XRect* rect, COLORREF colour1, COLORREF colour2, int type,
-                      int steps, int splitPercent, int bandPercent) {
+void FillGradientRect(DibCanvas* dc, const XRect* rect, COLORREF colour1, COLORREF colour2, int type, int steps,
+                      int splitPercent, int bandPercent) {
   if (!dc || !rect) return;
   const XRect& r = *rect;
   if (splitPercent != 0) {
@@ -212,9 +209,7 @@ class ItemReader {
   bool done_ = false;
 };
 
-XRect Shrunk(const XRect& r, int by) {
-  return XRect{r.left + by, r.top + by, r.right - by, r.bottom - by};
-}
+XRect Shrunk(const XRect& r, int by) { return XRect{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
 // Speckle positions come from the classic linear congruential sequence, started afresh for
 // every drawing so that a shape looks the same each time it is drawn.

@@ -30,8 +30,8 @@ double RampChannel(double u, double v, double a, double b);
 // 1002 only; other types then draw nothing): the gradient over the first splitPercent of the
 // height (or width), a solid band of colour2 up to bandPercent when that is not 0, and the
 // reversed gradient over the rest.
-void FillGradientRect(DibCanvas* dc, const XRect* rect, COLORREF colour1, COLORREF colour2, int type,
-                      int steps, int splitPercent, int bandPercent);
+void FillGradientRect(DibCanvas* dc, const XRect* rect, COLORREF colour1, COLORREF colour2, int type, int steps,
+                      int splitPercent, int bandPercent);
 
 // Draws the shapes of a '$' list ("$1,ff0000,00ff00,16$21") into rect. Items are separated by
 // '$' and each starts from the whole rectangle: codes 0 to 9 "code,colour1,colour2,steps,margin"

@@ -39,8 +39,7 @@ void SkinBitmap::Draw(DibCanvas* target, int x, int y, const XRect* part) const 
   if (part)
     target->BitBlt(x, y, part->right - part->left + 1, part->bottom - part->top + 1, canvas_, ox + part->left,
                    oy + part->top);
-  else
-    target->BitBlt(x, y, Width(), Height(), canvas_, ox, oy);
+  else target->BitBlt(x, y, Width(), Height(), canvas_, ox, oy);
 }
 
 void SkinBitmap::SetView(bool active, int x, int y, int width, int height) {
@@ -92,10 +91,8 @@ void SkinBitmap::BuildRegion(COLORREF key, COLORREF tolerance, XRegion* target) 
   }
   // The runs are collected per row rather than in blocks of rectangles; the result is the same
   // set of pixels however detailed the picture is.
-  if (target->IsEmpty())
-    *target = std::move(built);
-  else
-    target->Union(built);
+  if (target->IsEmpty()) *target = std::move(built);
+  else target->Union(built);
 }
 
 // ---- SkinBitmapCache ----
@@ -144,8 +141,7 @@ SkinBitmap* SkinBitmapCache::Find(std::string_view key, int width, int height, b
   return nullptr;
 }
 
-SkinBitmap* SkinBitmapCache::Add(std::string_view key, int allocWidth, int allocHeight, int usedWidth,
-                                 int usedHeight) {
+SkinBitmap* SkinBitmapCache::Add(std::string_view key, int allocWidth, int allocHeight, int usedWidth, int usedHeight) {
   auto entry = std::make_unique<Entry>();
   entry->key = std::string(key);
   entry->bitmap.Create(allocWidth, allocHeight);
@@ -177,9 +173,8 @@ XSize GetImageSize(std::string_view path) {
 void CreateRoundedRegion(XRegion* region, const XRect* rect, int r) {
   if (!region || !rect) return;
   const int L = rect->left, T = rect->top, R = rect->right, B = rect->bottom;
-  XPoint pts[13] = {{L, T + r}, {L + r, T + r}, {L + r, T}, {R - r, T},     {R - r, T + r},
-                    {R, T + r}, {R, B - r},     {R - r, B - r}, {R - r, B}, {L + r, B},
-                    {L + r, B - r}, {L, B - r}, {L, T + r}};
+  XPoint pts[13] = {{L, T + r},     {L + r, T + r}, {L + r, T}, {R - r, T},     {R - r, T + r}, {R, T + r}, {R, B - r},
+                    {R - r, B - r}, {R - r, B},     {L + r, B}, {L + r, B - r}, {L, B - r},     {L, T + r}};
   XRegion result = XRegion::FromPolygon(pts, 13, false);
   if (r > 0) {
     result.Union(XRegion::FromEllipse(L, T, L + 2 * r, T + 2 * r));

@@ -71,13 +71,13 @@ class SkinBitmap {
   void Ghost(bool ghosting, COLORREF transparent, int width, int height);
   void Tint(COLORREF colour, int percent, COLORREF transparent, int width, int height);
   void BlendBackground(const DibCanvas& background, int percent, COLORREF transparent, int width, int height);
-  void MaskWithPicture(const DibCanvas* background, int invert, int threshold, int offset, int n,
-                       COLORREF transparent, int width, int height);
+  void MaskWithPicture(const DibCanvas* background, int invert, int threshold, int offset, int n, COLORREF transparent,
+                       int width, int height);
   void ColorCurve(int gain, const COLORREF colours[4], COLORREF transparent, int width, int height);
   void Recolor(int sensitivity, int minimum, COLORREF reference, COLORREF target, COLORREF transparent, int width,
                int height);
-  void DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF source, COLORREF edge, COLORREF transparent,
-                      int kind, int width, int height, const DibCanvas* background, int direction, int curve);
+  void DistanceEffect(int size, COLORREF b, COLORREF c, COLORREF source, COLORREF edge, COLORREF transparent, int kind,
+                      int width, int height, const DibCanvas* background, int direction, int curve);
   void AntiAlias(COLORREF target, COLORREF transparent, int width, int height, const DibCanvas* background);
 
  private:

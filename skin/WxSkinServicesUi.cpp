@@ -170,8 +170,8 @@ void BitmapToCanvas(const wxBitmap& bitmap, DibCanvas& canvas, int x, int y) {
     wxNativePixelData::Iterator row = p;
     for (int c = 0; c < w; ++c, ++p) {
       if (!canvas.IsVisible(x + c, y + r)) continue;
-      *canvas.PixelAt(x + c, y + r) = (static_cast<std::uint32_t>(p.Red()) << 16) |
-                                      (static_cast<std::uint32_t>(p.Green()) << 8) | p.Blue();
+      *canvas.PixelAt(x + c, y + r) =
+          (static_cast<std::uint32_t>(p.Red()) << 16) | (static_cast<std::uint32_t>(p.Green()) << 8) | p.Blue();
     }
     p = row;
     p.OffsetY(data, 1);

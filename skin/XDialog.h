@@ -24,8 +24,8 @@
 #include <wx/timer.h>
 
 #include <map>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "skin/WxDialogControl.h"

@@ -27,10 +27,10 @@ bool HasPrefixFolder(const std::string& path, std::string folder) {
 
 // Extensions of files that the desktop opener would run rather than show.
 bool IsProgramOrScript(std::string_view path) {
-  static const char* const kRun[] = {"exe", "com", "bat", "cmd", "sh", "bash", "zsh", "csh", "ksh", "py",
-                                     "pl", "rb", "php", "desktop", "jar", "appimage", "run", "bin", "js",
-                                     "vbs", "vbe", "wsf", "ps1", "msi", "scr", "lnk", "pif", "elf", "so",
-                                     "out", "command", "tcl", "lua", "apk", "deb", "rpm", "flatpakref"};
+  static const char* const kRun[] = {
+      "exe",     "com", "bat",      "cmd", "sh",      "bash", "zsh", "csh", "ksh", "py",  "pl",        "rb",  "php",
+      "desktop", "jar", "appimage", "run", "bin",     "js",   "vbs", "vbe", "wsf", "ps1", "msi",       "scr", "lnk",
+      "pif",     "elf", "so",       "out", "command", "tcl",  "lua", "apk", "deb", "rpm", "flatpakref"};
   std::string name = plat::FileNameOf(path);
   std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
@@ -82,10 +82,14 @@ void XDialogBehaviour::RunActions(XDialogObject* o, int trigger) {
       JumpTo(o, 0);
       StartRun(o, last, a.AnimDivider, a.AnimSituation == 4 ? 1 : 2);
     }
-    const int on = a.AnimSituation == 1 ? kTrigHoverOn : a.AnimSituation == 2 ? kTrigPressedOn
-                   : a.AnimSituation == 3 ? kTrigChecked : 0;
-    const int off = a.AnimSituation == 1 ? kTrigHoverOff : a.AnimSituation == 2 ? kTrigPressedOff
-                    : a.AnimSituation == 3 ? kTrigUnchecked : 0;
+    const int on = a.AnimSituation == 1   ? kTrigHoverOn
+                   : a.AnimSituation == 2 ? kTrigPressedOn
+                   : a.AnimSituation == 3 ? kTrigChecked
+                                          : 0;
+    const int off = a.AnimSituation == 1   ? kTrigHoverOff
+                    : a.AnimSituation == 2 ? kTrigPressedOff
+                    : a.AnimSituation == 3 ? kTrigUnchecked
+                                           : 0;
     if (on != 0 && trigger == on) StartRun(o, last, a.AnimDivider, 0);
     if (off != 0 && trigger == off) StartRun(o, 0, a.AnimDivider, 0);
   }
@@ -191,10 +195,8 @@ void XDialogBehaviour::ExecuteAction(XDialogObject* target, int trigger, int kin
       if (target) {
         const XDialogObjectLook* look = target->GetStateLook(kBaseLookKey, false);
         const bool follows = look && look->read ? look->textFollowsItem : target->textFollowsItem;
-        if (target->dlgItem && follows)
-          target->dlgItem->SetText(params[0]);
-        else
-          SetObjectText(name, params[0], true);
+        if (target->dlgItem && follows) target->dlgItem->SetText(params[0]);
+        else SetObjectText(name, params[0], true);
       }
       break;
     case 5:
@@ -216,15 +218,9 @@ void XDialogBehaviour::ExecuteAction(XDialogObject* target, int trigger, int kin
       inMessageBox_ = false;
       break;
     }
-    case 11:
-      CancelDialog();
-      break;
-    case 12:
-      RestoreDialog();
-      break;
-    case 13:
-      MaximizeDialog();
-      break;
+    case 11: CancelDialog(); break;
+    case 12: RestoreDialog(); break;
+    case 13: MaximizeDialog(); break;
     case 14: {
       BeginWaitCursor();
       std::string path = plat::NormalizeSeparators(params[0]);
@@ -265,10 +261,8 @@ void XDialogBehaviour::ExecuteAction(XDialogObject* target, int trigger, int kin
       if (target) AnimateObject(name, Number(params[0]), divider(), kind == 21 ? 1 : 2, true);
       break;
     case 23:
-      if (WindowMaximized())
-        RestoreDialog();
-      else
-        MaximizeDialog();
+      if (WindowMaximized()) RestoreDialog();
+      else MaximizeDialog();
       break;
     case 24: {
       int w = Number(params[0]), h = Number(params[1]);
@@ -281,8 +275,7 @@ void XDialogBehaviour::ExecuteAction(XDialogObject* target, int trigger, int kin
     case 26:
       if (target) SetObjectScrollByName(name, Number(params[0]), Number(params[1]));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -87,10 +87,8 @@ void XDialogBehaviour::StepObjectAnimation(XDialogObject* o) {
     }
     ++a.counter;
     const int old = a.MixState;
-    if (o->ObjState & StateHover)
-      a.MixState = std::min(a.MixState + 1, a.AnimHoverMixStates - 1);
-    else
-      a.MixState = std::max(a.MixState - 1, 0);
+    if (o->ObjState & StateHover) a.MixState = std::min(a.MixState + 1, a.AnimHoverMixStates - 1);
+    else a.MixState = std::max(a.MixState - 1, 0);
     mixChanged = a.MixState != old;
   }
   if (!a.act) {
@@ -113,9 +111,7 @@ void XDialogBehaviour::StepObjectAnimation(XDialogObject* o) {
         a.act = false;
         ExtraOf(o).standing = true;
         break;
-      case 1:
-        a.AnimState = 0;
-        break;
+      case 1: a.AnimState = 0; break;
       default:
         dir = -dir;
         a.direct = dir < 0;

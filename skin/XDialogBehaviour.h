@@ -139,7 +139,10 @@ class XDialogBehaviour : public XDialogCore {
   // A freshly read animated object: one that follows a state list stands from the start.
   void StartAnimation(XDialogObject* object) override;
   // A cascade is opening or closing its rows in steps.
-  bool CascadeFadeRunning(const XDialogObject* object) override { (void)object; return opening_; }
+  bool CascadeFadeRunning(const XDialogObject* object) override {
+    (void)object;
+    return opening_;
+  }
 
   // ---- Scroll bars and splitters ----
   void GetThumbRect(XDialogObject* slider, XRect* out);
@@ -192,7 +195,10 @@ class XDialogBehaviour : public XDialogCore {
   virtual bool WindowMaximized() { return false; }
   // The dialog drag: starts the platform's own window move when it has one (true), else the
   // window follows SetWindowOrigin.
-  virtual bool BeginSystemMove(XPoint client) { (void)client; return false; }
+  virtual bool BeginSystemMove(XPoint client) {
+    (void)client;
+    return false;
+  }
   virtual XPoint WindowOrigin() { return XPoint{}; }
   virtual void SetWindowOrigin(XPoint origin) { (void)origin; }
   // 0 arrow, 1 north-south, 2 west-east.
@@ -258,7 +264,7 @@ class XDialogBehaviour : public XDialogCore {
   SplitterDrag splitter_;
   std::int64_t lastKeyNav_ = 0;
   std::vector<std::pair<int, std::string>> pendingItemTexts_;  // control id, text
-  static constexpr int kPendingItemTries = 200;                 // ticks of the skin timer
+  static constexpr int kPendingItemTries = 200;                // ticks of the skin timer
   int pendingItemTries_ = 0;
   bool quickMode_ = false;
   bool opening_ = false;

@@ -57,7 +57,9 @@ void XDialogWindow<Base>::InvalidateWindowRect(const XRect& r) {
 }
 
 template <class Base>
-void XDialogWindow<Base>::PaintWindowNow() { this->Update(); }
+void XDialogWindow<Base>::PaintWindowNow() {
+  this->Update();
+}
 
 template <class Base>
 void XDialogWindow<Base>::SetMouseCapture(bool capture) {
@@ -113,7 +115,9 @@ XPoint XDialogWindow<Base>::WindowOrigin() {
 }
 
 template <class Base>
-void XDialogWindow<Base>::SetWindowOrigin(XPoint origin) { this->Move(origin.x, origin.y); }
+void XDialogWindow<Base>::SetWindowOrigin(XPoint origin) {
+  this->Move(origin.x, origin.y);
+}
 
 template <class Base>
 void XDialogWindow<Base>::SetDialogCursor(int cursor) {
@@ -142,7 +146,9 @@ void XDialogWindow<Base>::PostItemCommand(int id) {
 }
 
 template <class Base>
-void XDialogWindow<Base>::ShowMessageBox(const std::string& text) { ShowUserMessage(text); }
+void XDialogWindow<Base>::ShowMessageBox(const std::string& text) {
+  ShowUserMessage(text);
+}
 
 template <class Base>
 void XDialogWindow<Base>::CancelDialog() {
@@ -170,7 +176,9 @@ void XDialogWindow<Base>::SetWindowNormalRect(const XRect& r) {
 }
 
 template <class Base>
-void XDialogWindow<Base>::TooltipAddTool() { this->UnsetToolTip(); }
+void XDialogWindow<Base>::TooltipAddTool() {
+  this->UnsetToolTip();
+}
 
 template <class Base>
 void XDialogWindow<Base>::TooltipUpdate(const std::string& text) {

@@ -66,10 +66,8 @@ void XDialogBehaviour::SyncWithDialogItems() {
     if (o->ObjType2 == kObjRadio || o->ObjType2 == kObjCheck) {
       const bool checked = c->GetCheck();
       if (checked != ((o->ObjState & StateChecked) != 0)) {
-        if (checked)
-          o->ObjState |= StateChecked;
-        else
-          o->ObjState &= ~StateChecked;
+        if (checked) o->ObjState |= StateChecked;
+        else o->ObjState &= ~StateChecked;
         changed = true;
         if (o->ObjType2 == kObjRadio) {
           if (checked) {

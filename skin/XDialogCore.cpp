@@ -40,7 +40,8 @@ std::string DefaultProgramSkinFolder() {
 // ---- Folders ----
 
 void XDialogCore::SetSkinFolders(std::string programFolder, std::string userFolder) {
-  g_programSkinFolder = programFolder.empty() ? std::string() : WithTrailingSeparator(plat::NormalizeSeparators(programFolder));
+  g_programSkinFolder =
+      programFolder.empty() ? std::string() : WithTrailingSeparator(plat::NormalizeSeparators(programFolder));
   g_userSkinFolder = userFolder.empty() ? std::string() : WithTrailingSeparator(plat::NormalizeSeparators(userFolder));
 }
 
@@ -51,9 +52,7 @@ const std::string& XDialogCore::ProgramSkinFolder() {
 
 const std::string& XDialogCore::UserSkinFolder() { return g_userSkinFolder; }
 
-void XDialogCore::SetProgramPath(std::string path) {
-  g_programPath = plat::NormalizeSeparators(path);
-}
+void XDialogCore::SetProgramPath(std::string path) { g_programPath = plat::NormalizeSeparators(path); }
 
 const std::string& XDialogCore::ProgramPath() {
   if (g_programPath.empty()) {
@@ -702,12 +701,9 @@ void XDialogCore::ReadStateLook(XDialogObject* o, const XDialogObjectLook* baseL
   std::string baseText = GetObjectString(S, "BaseColor", "-1");
   int baseNumber = XdlInt(baseText);
   COLORREF base;
-  if (baseNumber <= -1 && baseNumber >= -4)
-    base = settings_.baseColors[static_cast<std::size_t>(-baseNumber - 1)];
-  else if (baseNumber < 0)
-    base = canvas ? canvas->GetPixel(rect.left + width / 2, rect.top + height / 2) : kNoColor;
-  else
-    base = XdlColor(baseText, settings_.baseColors[0]);
+  if (baseNumber <= -1 && baseNumber >= -4) base = settings_.baseColors[static_cast<std::size_t>(-baseNumber - 1)];
+  else if (baseNumber < 0) base = canvas ? canvas->GetPixel(rect.left + width / 2, rect.top + height / 2) : kNoColor;
+  else base = XdlColor(baseText, settings_.baseColors[0]);
   look->baseColor = base;
 
   look->top = GetObjectInt(S, "Top", "0");
@@ -759,16 +755,14 @@ void XDialogCore::ReadStateLook(XDialogObject* o, const XDialogObjectLook* baseL
     look->textYAlignWritten = GetObjectInt(S, "TextYAlign", "0");
     look->textYAlign = look->textYAlignWritten == 1 ? 0 : look->textYAlignWritten;
     look->textXPercent = GetObjectInt(S, "TextXPercent", "0");
-    if (look->textXPercent == -1)
-      look->textXPercent = look->textXAlign == 2 ? 100 : look->textXAlign == 6 ? 50 : 0;
+    if (look->textXPercent == -1) look->textXPercent = look->textXAlign == 2 ? 100 : look->textXAlign == 6 ? 50 : 0;
     look->textYPercent = GetObjectInt(S, "TextYPercent", "0");
     look->textColor = GetObjectColor(S, "TextColor", "0", base);
     if (look->textColor == kNoColor) look->textColor = RGB(0, 0, 0);
     look->fontHeightRelative = GetObjectInt(S, "FontHeightRelative", "0");
     if (look->fontHeightRelative != 0) look->fontHeight = static_cast<double>(look->fontHeightRelative) * height / 100;
     // A vertically centred text anchored at a percent of the height stands half its height higher.
-    if (look->textYAlignWritten == 1 && look->textYPercent != 0)
-      look->textY -= static_cast<int>(look->fontHeight / 2);
+    if (look->textYAlignWritten == 1 && look->textYPercent != 0) look->textY -= static_cast<int>(look->fontHeight / 2);
     look->shadowColor = GetObjectColor(S, "TextColorShadow", "-1", base);
     look->shadowShiftX = GetObjectInt(S, "TextShadowShiftX", "0");
     look->shadowShiftY = GetObjectInt(S, "TextShadowShiftY", "0");

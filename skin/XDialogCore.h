@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/draw/Color.h"
 #include "foundation/config/ConfigFile.h"
+#include "foundation/draw/Color.h"
 #include "skin/DibCanvas.h"
 #include "skin/FontCache.h"
 #include "skin/Geometry.h"
@@ -31,11 +31,11 @@ class XDialogControl;
 // The notification a skinned dialog receives through OnXDialogEvent; lives for the call only.
 struct XDialogEvent {
   enum Code : int {
-    kActivated = 1,       // an object was activated (object, itemId, label)
-    kGalleryReloaded = 5, // the gallery changed on disk and the skin was reloaded
-    kOwnerDraw = 8,       // the whole dialog has been drawn (drawContext)
-    kRightButton = 9,     // right button down on an object (object, x, y, itemId, label)
-    kTick = 10,           // a tick of the 50 ms skin timer
+    kActivated = 1,        // an object was activated (object, itemId, label)
+    kGalleryReloaded = 5,  // the gallery changed on disk and the skin was reloaded
+    kOwnerDraw = 8,        // the whole dialog has been drawn (drawContext)
+    kRightButton = 9,      // right button down on an object (object, x, y, itemId, label)
+    kTick = 10,            // a tick of the 50 ms skin timer
   };
   int code = 0;
   int x = 0;
@@ -51,15 +51,15 @@ struct XDialogSettings {
   COLORREF eraseColor = 0;
   std::array<COLORREF, 4> baseColors{};  // GlobalBaseColor .. GlobalBaseColor4 (base -1 .. -4)
   int cornerSize = 0;
-  int frameType = 0;            // ForceDialogFrameType
-  int dragHeight = 0;           // DragDialogHeight
-  int maximizeHeight = 0;       // MaximizeDlgHeight
-  int swapOutMode = 0;          // SwapOutMode
-  int dialogWidth = 0;          // first number of DialogWidth
-  int dialogHeight = 0;         // first number of DialogHeight
-  int minLayoutWidth = 0;       // second number of DialogWidth (kept from load to load)
-  int minLayoutHeight = 0;      // second number of DialogHeight
-  int animPeriodTicks = 6;      // AnimCycleMs in 50 ms ticks, rounded up
+  int frameType = 0;        // ForceDialogFrameType
+  int dragHeight = 0;       // DragDialogHeight
+  int maximizeHeight = 0;   // MaximizeDlgHeight
+  int swapOutMode = 0;      // SwapOutMode
+  int dialogWidth = 0;      // first number of DialogWidth
+  int dialogHeight = 0;     // first number of DialogHeight
+  int minLayoutWidth = 0;   // second number of DialogWidth (kept from load to load)
+  int minLayoutHeight = 0;  // second number of DialogHeight
+  int animPeriodTicks = 6;  // AnimCycleMs in 50 ms ticks, rounded up
   bool hideDialogItems = false;
   bool multipleParentsRadioGroup = false;
   bool smartRadioUncheck = true;
@@ -138,7 +138,10 @@ class XDialogCore {
   XDialogObject* FindObjectByItemWnd(const XDialogControl* control);
   int ObjectCount() const { return objectCount_; }
   // The dialog's control with that id (null when there is none).
-  virtual XDialogControl* FindDialogItem(int id) { (void)id; return nullptr; }
+  virtual XDialogControl* FindDialogItem(int id) {
+    (void)id;
+    return nullptr;
+  }
   // The same among the dialog's own controls only: none inside another skinned dialog or
   // window of its own that the dialog holds (which may use the same numbers).
   virtual XDialogControl* FindOwnDialogItem(int id) { return FindDialogItem(id); }
@@ -164,8 +167,8 @@ class XDialogCore {
   // the object's rectangle, inclusive; canvas: what lies under it, for BaseColor values that take
   // the colour at the object's centre); the placement look from the son's instance section.
   void ReadBaseLook(XDialogObject* object, XDialogObjectLook* look);
-  void ReadStateLook(XDialogObject* object, const XDialogObjectLook* base, XDialogObjectLook* look,
-                     const XRect& rect, const DibCanvas* canvas);
+  void ReadStateLook(XDialogObject* object, const XDialogObjectLook* base, XDialogObjectLook* look, const XRect& rect,
+                     const DibCanvas* canvas);
   void ReadPlacementLook(XDialogObject* son, XDialogObjectLook* look);
   // The base look of the object, read when unread.
   XDialogObjectLook* BaseLook(XDialogObject* object);
@@ -227,8 +230,8 @@ class XDialogCore {
   void DrawObjectText(XDialogObjectLook* base, XDialogObjectLook* state, XDialogObject* object,
                       XDialogDrawContext* context, std::string_view text, int x, int y, int width, int height,
                       DibCanvas* dc);
-  void AlignBitmapRect(XDialogObject* object, const XDialogObjectLook* base, const XDialogObjectLook* state,
-                       int* width, int* height, int* x, int* y);
+  void AlignBitmapRect(XDialogObject* object, const XDialogObjectLook* base, const XDialogObjectLook* state, int* width,
+                       int* height, int* x, int* y);
   // Selects the cell of a grid picture (the whole picture without a grid).
   void SelectBitmapCell(SkinBitmap* bitmap, std::string_view file, int index, int width, int height);
   static void DrawRoundedFrame(DibCanvas* dc, const XRect& rect, int radius, COLORREF light, COLORREF dark,
@@ -249,8 +252,7 @@ class XDialogCore {
   // Paints the dialog into the surface (made at least client + 52 pixels): the erase colour,
   // every object within the update region, OnCustomDraw. Returns false when the skin is off or
   // drawing is suspended. excluded receives the areas of visible controls marked '!'.
-  bool PaintToCanvas(DibCanvas& canvas, int clientWidth, int clientHeight, const XRegion* update,
-                     XRegion* excluded);
+  bool PaintToCanvas(DibCanvas& canvas, int clientWidth, int clientHeight, const XRegion* update, XRegion* excluded);
   EraseAction EraseBackground();
   // The resize: corners again, every object laid out afresh, the frame redrawn.
   void HandleSize(bool maximized);
@@ -330,12 +332,20 @@ class XDialogCore {
   virtual void TickMouse() {}
   virtual void StepMovingObjects() {}
   virtual void StepAnimations() {}
-  virtual bool CascadeFadeRunning(const XDialogObject* object) { (void)object; return false; }
+  virtual bool CascadeFadeRunning(const XDialogObject* object) {
+    (void)object;
+    return false;
+  }
   virtual void StartAnimation(XDialogObject* object) { (void)object; }
-  virtual void RunObjectActions(XDialogObject* object, int event) { (void)object; (void)event; }
+  virtual void RunObjectActions(XDialogObject* object, int event) {
+    (void)object;
+    (void)event;
+  }
   // Sets the thumb of a slider along its track (rect holds its extent across the track).
   virtual void PlaceSliderThumb(XDialogObject* slider, XDialogObject* thumb, XRect* rect) {
-    (void)slider; (void)thumb; (void)rect;
+    (void)slider;
+    (void)thumb;
+    (void)rect;
   }
 
   void ResetRecord(XDialogObject* object);

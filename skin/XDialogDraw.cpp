@@ -18,7 +18,9 @@ void ReadBounds(std::string_view text, float* out) {
   std::size_t pos = 0;
   for (int i = 0; i < 4; ++i) {
     std::size_t comma = text.find(',', pos);
-    std::string_view field = pos <= text.size() ? text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos) : std::string_view();
+    std::string_view field =
+        pos <= text.size() ? text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)
+                           : std::string_view();
     out[i] = static_cast<float>(XdlReal(field));
     pos = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
   }
@@ -150,8 +152,9 @@ XRect XDialogCore::LoadObject(DibCanvas* dc, std::string_view S, int x, int y, i
   // 8. State.
   std::uint32_t drawn;
   if ((B | parentState) & StateDisabled)
-    drawn = (B & ~static_cast<std::uint32_t>(StateHover | StatePressed | StateHidden | StateFocused | StateFocusByKey)) |
-            StateDisabled;
+    drawn =
+        (B & ~static_cast<std::uint32_t>(StateHover | StatePressed | StateHidden | StateFocused | StateFocusByKey)) |
+        StateDisabled;
   else {
     drawn = B & ~static_cast<std::uint32_t>(StateHidden | StateFocused | StateFocusByKey);
     if ((B & StatePressed) && (o->sensor != 0 || base->useParentState != 0)) drawn |= StateHover;
@@ -161,8 +164,7 @@ XRect XDialogCore::LoadObject(DibCanvas* dc, std::string_view S, int x, int y, i
   int key = static_cast<int>(drawn);
   {
     const XDialogAnimation* running = nullptr;
-    if (o->anim.act)
-      running = &o->anim;
+    if (o->anim.act) running = &o->anim;
     else if (base->useParentState == 2)
       for (XDialogObject* a = o->parent; a; a = a->parent)
         if (a->anim.act) {
@@ -273,9 +275,7 @@ XRect XDialogCore::LoadObject(DibCanvas* dc, std::string_view S, int x, int y, i
             dc->Draw3dRect(x, y, fw, fh, L, D);
             if (look->frameWidth >= 2) dc->Draw3dRect(x + 1, y + 1, fw - 2, fh - 2, L, D);
             break;
-          case 2:
-            dc->FrameRect(XRect{x, y, x + fw, y + fh}, L);
-            break;
+          case 2: dc->FrameRect(XRect{x, y, x + fw, y + fh}, L); break;
           case 3:
             dc->FrameRect(XRect{x, y, x + fw, y + fh}, L);
             dc->FrameRect(XRect{x + 1, y + 1, x + fw - 1, y + fh - 1}, L);
@@ -291,11 +291,8 @@ XRect XDialogCore::LoadObject(DibCanvas* dc, std::string_view S, int x, int y, i
             }
             break;
           }
-          case 5:
-            break;
-          default:
-            dc->FrameRect(XRect{x, y, x + fw - 1, y + fh - 1}, RGB(0, 0, 0));
-            break;
+          case 5: break;
+          default: dc->FrameRect(XRect{x, y, x + fw - 1, y + fh - 1}, RGB(0, 0, 0)); break;
         }
       }
       // 17. Text.
@@ -425,10 +422,8 @@ void XDialogCore::ReadObjectLook(XDialogObjectLook* base, XDialogObjectLook* loo
   std::string name = look->bmpFile;
   {
     std::size_t m = std::string::npos;
-    if (!effects.empty() && effects[0] == 'm')
-      m = 0;
-    else if (std::size_t p = effects.find(";m"); p != std::string::npos)
-      m = p + 1;
+    if (!effects.empty() && effects[0] == 'm') m = 0;
+    else if (std::size_t p = effects.find(";m"); p != std::string::npos) m = p + 1;
     if (m != std::string::npos) {
       std::size_t end = effects.find(';', m);
       name += ';';
@@ -493,8 +488,7 @@ void XDialogCore::ReadObjectLook(XDialogObjectLook* base, XDialogObjectLook* loo
       BitmapView view{src->GetDC(), src->ViewActive() ? src->ViewX() : 0, src->ViewActive() ? src->ViewY() : 0,
                       src->Width(), src->Height()};
       int middle = look->middleColor;
-      if (view.width > 0 && view.height > 0)
-        DrawNineSlice(entry->GetDC(), view, bw, bh, 0, 0, bounds, middle, o);
+      if (view.width > 0 && view.height > 0) DrawNineSlice(entry->GetDC(), view, bw, bh, 0, 0, bounds, middle, o);
       entry->SetView(true, 0, 0, bw, bh);
       // d. Text inside the picture.
       const std::string text = o->runtimeTextSet ? o->runtimeText : look->text;
@@ -516,10 +510,8 @@ void XDialogCore::ReadObjectLook(XDialogObjectLook* base, XDialogObjectLook* loo
             for (int yy = 0; yy < bh; ++yy)
               for (int xx = 0; xx < bw; ++xx) {
                 COLORREF m = mask.GetPixel(xx, yy);
-                if (m == RGB(255, 255, 255))
-                  entry->GetDC()->SetPixel(xx, yy, t);
-                else if (m != RGB(0, 0, 0))
-                  entry->GetDC()->SetPixel(xx, yy, m);
+                if (m == RGB(255, 255, 255)) entry->GetDC()->SetPixel(xx, yy, t);
+                else if (m != RGB(0, 0, 0)) entry->GetDC()->SetPixel(xx, yy, m);
               }
           }
         }
@@ -590,7 +582,8 @@ void XDialogCore::DrawObjectText(XDialogObjectLook* base, XDialogObjectLook* loo
   }
   const SkinFont* oldFont = dc->SelectFont(font);
   // 2-3.
-  unsigned oldAlign = dc->SetTextAlign(static_cast<unsigned>(look->textXAlign) | static_cast<unsigned>(look->textYAlign));
+  unsigned oldAlign =
+      dc->SetTextAlign(static_cast<unsigned>(look->textXAlign) | static_cast<unsigned>(look->textYAlign));
   int ax = look->textXPercent != 0 ? x + look->textXPercent * w / 100 : (look->textX < 0 ? x + w : x);
   ax += look->textX;
   int ay = look->textYPercent != 0 ? y + look->textYPercent * h / 100 : (look->textY < 0 ? y + h : y);
@@ -638,8 +631,10 @@ void XDialogCore::DrawRoundedFrame(DibCanvas* dc, const XRect& rect, int radius,
   int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
   const int p = std::max(penWidth, 1);
   const int q = radius;
-  XPen pens[4] = {{kPenSolid, p, light}, {kPenSolid, p, MixColors(light, dark, 20)},
-                  {kPenSolid, p, MixColors(light, dark, 80)}, {kPenSolid, p, dark}};
+  XPen pens[4] = {{kPenSolid, p, light},
+                  {kPenSolid, p, MixColors(light, dark, 20)},
+                  {kPenSolid, p, MixColors(light, dark, 80)},
+                  {kPenSolid, p, dark}};
   XPen old = dc->Pen();
   auto use = [&](int i) {
     if (usePens) dc->SelectPen(pens[i]);

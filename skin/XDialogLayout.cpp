@@ -324,10 +324,8 @@ void XDialogCore::ReadObjectPlacement(XDialogObject* P, XDialogDrawContext* C) {
       if (!pl->parameterSet.empty()) PushParameterSet(pl->parameterSet);
       if (firstRound) {
         if (control) {
-          if (layoutOnly && itemLocation > 0)
-            PlaceDialogItem(control, 2, r, false, s);
-          else
-            PlaceDialogItem(control, itemLocation, r, displayed, s);
+          if (layoutOnly && itemLocation > 0) PlaceDialogItem(control, 2, r, false, s);
+          else PlaceDialogItem(control, itemLocation, r, displayed, s);
         }
         s->layoutRect = r;
       }
@@ -382,10 +380,8 @@ void XDialogCore::PlaceDialogItem(XDialogControl* control, int location, const X
       if (id != 0 && id != -1 && control->IsVisible()) control->Show(false);
       return;
     }
-    if (!off)
-      moveBy(-20000);
-    else if (mode == 2 && !control->IsVisible())
-      control->Show(true);
+    if (!off) moveBy(-20000);
+    else if (mode == 2 && !control->IsVisible()) control->Show(true);
     if (mode == 1) {
       if (!displayed) MoveFocusFromHidden(control);
       bool enable = displayed && !(object && (object->ObjState & StateDisabled));
@@ -413,7 +409,9 @@ void XDialogCore::MoveFocusFromHidden(XDialogControl* control) {
   for (std::size_t i = 0; i < children.size(); ++i)
     if (children[i] == control) index = static_cast<int>(i);
   if (index < 0) return;
-  auto usable = [&](int i) { return children[static_cast<std::size_t>(i)]->IsVisible() && children[static_cast<std::size_t>(i)]->IsEnabled(); };
+  auto usable = [&](int i) {
+    return children[static_cast<std::size_t>(i)]->IsVisible() && children[static_cast<std::size_t>(i)]->IsEnabled();
+  };
   int before = -1, after = -1;
   for (int i = index - 1; i >= 0; --i)
     if (usable(i)) {

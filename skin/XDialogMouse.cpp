@@ -6,8 +6,7 @@
 #include "skin/XDialogBehaviour.h"
 #include "skin/XDialogControl.h"
 
-XDialogBehaviour::XDialogBehaviour(unsigned idd)
-    : XDialogCore(idd), extra_(new Extra[kMaxObjects]) {
+XDialogBehaviour::XDialogBehaviour(unsigned idd) : XDialogCore(idd), extra_(new Extra[kMaxObjects]) {
   // No keyboard focus frame is shown until the user navigates with the keyboard.
   lastKeyNav_ = plat::NowMs() - 10000;
 }
@@ -162,8 +161,7 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
   if (code == kLeftUp) scrollDrag_ = false;
   if (code == kMouseMove || code == kLeftDown || code == kLeftUp || code == kRightDown || code == kRightUp)
     lastPoint_ = point;
-  else
-    point = lastPoint_;
+  else point = lastPoint_;
 
   const XDialogSettings& s = Settings();
   if (code == kLeftDown && point.y < s.dragHeight && !FindSensorObjectAt(point) && !WindowMaximized()) {
@@ -176,10 +174,8 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
     }
   }
   if (code == kLeftDblClk && point.y < s.maximizeHeight && !FindSensorObjectAt(point)) {
-    if (WindowMaximized())
-      RestoreDialog();
-    else
-      MaximizeDialog();
+    if (WindowMaximized()) RestoreDialog();
+    else MaximizeDialog();
     return;
   }
   if (code == kLeftUp) dialogDrag_ = false;
@@ -214,11 +210,11 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
 
     const bool control = IsControl(o);
     const bool capturedOrPanel = captured_ && (o == captured_ || (o->panel && o->parent == captured_));
-    bool hit = inRect && (!o->parent || PointInRect(point.x, point.y, o->parent->innerRect)) &&
-               IsObjectDisplayed(o) && IsPixelOpaqueAt(o, point) && (!captured_ || capturedOrPanel) &&
-               !(firstHit && control);
+    bool hit = inRect && (!o->parent || PointInRect(point.x, point.y, o->parent->innerRect)) && IsObjectDisplayed(o) &&
+               IsPixelOpaqueAt(o, point) && (!captured_ || capturedOrPanel) && !(firstHit && control);
     if (hit && o->dlgItem) {
-      const bool ok = (s.swapOutMode == 1 || o->dlgItem->IsEnabled()) && (s.swapOutMode == 2 || o->dlgItem->IsVisible());
+      const bool ok =
+          (s.swapOutMode == 1 || o->dlgItem->IsEnabled()) && (s.swapOutMode == 2 || o->dlgItem->IsVisible());
       if (!ok) {
         hit = false;
         SetObjectFlags(o, o->ObjState & ~StatePressed);
@@ -254,8 +250,7 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
             o->pressed = false;
           }
         }
-        if (hit && !hovered && o->ObjType2 != 0 && o->ObjType2 != -1 && !o->panel && !o->useParentState)
-          hovered = o;
+        if (hit && !hovered && o->ObjType2 != 0 && o->ObjType2 != -1 && !o->panel && !o->useParentState) hovered = o;
         break;
       }
       case kLeftUp:
@@ -299,8 +294,7 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
           ++pressCount_;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -326,7 +320,9 @@ void XDialogBehaviour::HandleMouse(XPoint point, int code) {
 // ---- Clicks ----
 
 std::string XDialogBehaviour::ObjectKey(XDialogObject* o, const char* key, const char* def) {
-  const std::string& section = !o->sonSection.empty() ? o->sonSection : !o->ObjLink.empty() ? o->ObjLink : o->ObjSection;
+  const std::string& section = !o->sonSection.empty() ? o->sonSection
+                               : !o->ObjLink.empty()  ? o->ObjLink
+                                                      : o->ObjSection;
   const char* v = section.empty() ? nullptr : Content().GetString(section, key, nullptr, nullptr);
   return v && *v ? std::string(v) : std::string(def ? def : "");
 }
@@ -420,8 +416,7 @@ bool XDialogBehaviour::ActivateObject(XDialogObject* o, bool toggle, int depth, 
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   XDialogEvent ev;

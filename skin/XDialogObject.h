@@ -65,74 +65,74 @@ struct XDialogObjectLook {
   int autoShiftY = 0;            // AutoShiftYFactor
   int dlgItemId = 0;             // DlgItemId (base and placement)
   XDialogControl* dlgItem = nullptr;
-  int objectType = 0;            // ObjType as stored (4 becomes 1)
-  bool spin = false;             // type 4 or 6
-  int radioGroup = 0;            // ObjRadioGroup
-  std::string userId;            // UserID
-  int cascadeDirection = 0;      // CascadeSonsDirection, 5 and 6 stored as 2
-  XRect cascadeHdrMargins;       // CascadeHdrMargines
-  XRect cascadeFixedMargins;     // CascadeFixedMargines
-  XRect cascadeDataMargins;      // CascadeDataMargines
+  int objectType = 0;         // ObjType as stored (4 becomes 1)
+  bool spin = false;          // type 4 or 6
+  int radioGroup = 0;         // ObjRadioGroup
+  std::string userId;         // UserID
+  int cascadeDirection = 0;   // CascadeSonsDirection, 5 and 6 stored as 2
+  XRect cascadeHdrMargins;    // CascadeHdrMargines
+  XRect cascadeFixedMargins;  // CascadeFixedMargines
+  XRect cascadeDataMargins;   // CascadeDataMargines
   std::uint32_t cascadeSpecialBits = 0;
-  int bmpAlignment = 0;          // BmpAlignment
-  int bmpMargin = 0;             // BmpMargSize
+  int bmpAlignment = 0;  // BmpAlignment
+  int bmpMargin = 0;     // BmpMargSize
   bool bmpMarginPercent = false;
-  int bmpWidth = 0;              // BmpWidth
-  int bmpHeight = 0;             // BmpHeight
-  std::string indirectType;      // IndirectType
+  int bmpWidth = 0;          // BmpWidth
+  int bmpHeight = 0;         // BmpHeight
+  std::string indirectType;  // IndirectType
 
   // ---- base and state ----
-  std::string text;              // Text
+  std::string text;  // Text
 
   // ---- state ----
-  int top = 0;                   // Top
-  XRect clipMargins;             // ClipMargines
-  std::string bmpFile;           // BmpFile
-  int bmpIndex = -1;             // BmpIndex
-  std::string effectString;      // BmpEffectStr
-  int bmpShiftX = 0;             // BmpShiftX
-  int bmpShiftY = 0;             // BmpShiftY
-  int rectType = 0;              // RectType
-  int cornerRadius = 9;          // RectCornerRadius, the percent already applied
-  bool bitmapCache = false;      // EnableBmpShadow
-  COLORREF transparentColor = kNoColor;     // BmpTransparentColor
-  COLORREF transparentTolerance = 0;        // BmpTransparentTolerance
-  std::string externBounds = "0,0,0,0";     // ExternBoundsPrcnt
-  std::string internBounds = "10,10,10,10"; // InternBoundsPrcnt
-  int middleColor = -1;          // MiddleColor (a colour when not negative)
-  int fillMode = 0;              // BgFillMode
-  COLORREF fillColor1 = RGB(255, 255, 255);  // BgColor1
-  COLORREF fillColor2 = RGB(190, 190, 190);  // BgColor2
-  int frameWidth = 1;            // RectWidth
+  int top = 0;                                // Top
+  XRect clipMargins;                          // ClipMargines
+  std::string bmpFile;                        // BmpFile
+  int bmpIndex = -1;                          // BmpIndex
+  std::string effectString;                   // BmpEffectStr
+  int bmpShiftX = 0;                          // BmpShiftX
+  int bmpShiftY = 0;                          // BmpShiftY
+  int rectType = 0;                           // RectType
+  int cornerRadius = 9;                       // RectCornerRadius, the percent already applied
+  bool bitmapCache = false;                   // EnableBmpShadow
+  COLORREF transparentColor = kNoColor;       // BmpTransparentColor
+  COLORREF transparentTolerance = 0;          // BmpTransparentTolerance
+  std::string externBounds = "0,0,0,0";       // ExternBoundsPrcnt
+  std::string internBounds = "10,10,10,10";   // InternBoundsPrcnt
+  int middleColor = -1;                       // MiddleColor (a colour when not negative)
+  int fillMode = 0;                           // BgFillMode
+  COLORREF fillColor1 = RGB(255, 255, 255);   // BgColor1
+  COLORREF fillColor2 = RGB(190, 190, 190);   // BgColor2
+  int frameWidth = 1;                         // RectWidth
   COLORREF frameColor1 = RGB(255, 255, 255);  // RectColor1
   COLORREF frameColor2 = RGB(0, 0, 0);        // RectColor2
   COLORREF frameColor3 = RGB(0, 0, 0);        // RectColor3
-  std::string fontFace = "Ariel";  // Font
-  double fontHeight = 25;        // FontHeight, or the relative height
-  bool fontBold = false;         // FontBold
-  bool fontUnderline = false;    // FontUnderline
-  bool fontItalic = false;       // FontItalic
-  int textX = 0;                 // TextX
-  int textY = 0;                 // TextY
-  int textXAlign = 0;            // TextXAlign
-  int textYAlign = 0;            // TextYAlign, 1 (centred) stored as 0
-  int textYAlignWritten = 0;     // TextYAlign as written
-  int textXPercent = 0;          // TextXPercent (-1 resolved from the alignment)
-  int textYPercent = 0;          // TextYPercent
+  std::string fontFace = "Ariel";             // Font
+  double fontHeight = 25;                     // FontHeight, or the relative height
+  bool fontBold = false;                      // FontBold
+  bool fontUnderline = false;                 // FontUnderline
+  bool fontItalic = false;                    // FontItalic
+  int textX = 0;                              // TextX
+  int textY = 0;                              // TextY
+  int textXAlign = 0;                         // TextXAlign
+  int textYAlign = 0;                         // TextYAlign, 1 (centred) stored as 0
+  int textYAlignWritten = 0;                  // TextYAlign as written
+  int textXPercent = 0;                       // TextXPercent (-1 resolved from the alignment)
+  int textYPercent = 0;                       // TextYPercent
   COLORREF textColor = RGB(0, 0, 0);          // TextColor (-1 is black)
-  int fontHeightRelative = 0;    // FontHeightRelative
+  int fontHeightRelative = 0;                 // FontHeightRelative
   COLORREF shadowColor = kNoColor;            // TextColorShadow
-  int shadowShiftX = 0;          // TextShadowShiftX
-  int shadowShiftY = 0;          // TextShadowShiftY
-  int multiline = 1;             // TextMultiline
-  COLORREF baseColor = kNoColor; // BaseColor, resolved
+  int shadowShiftX = 0;                       // TextShadowShiftX
+  int shadowShiftY = 0;                       // TextShadowShiftY
+  int multiline = 1;                          // TextMultiline
+  COLORREF baseColor = kNoColor;              // BaseColor, resolved
 
   // ---- placement ----
   std::string location = "10,10,80,300";  // Location
   std::uint32_t pagesMask = 0xFFFFFFFFu;  // PagesMask
-  int dlgItemLocation = 0;       // DlgItemLocation
-  std::string parameterSet;      // the Param%dName / Param%dValue pairs as "<name>^value^..."
-  std::string type;              // Type
+  int dlgItemLocation = 0;                // DlgItemLocation
+  std::string parameterSet;               // the Param%dName / Param%dValue pairs as "<name>^value^..."
+  std::string type;                       // Type
 };
 
 // The state of a slider object (type 6, also a cascade's scroll bar).
@@ -142,29 +142,29 @@ struct XDialogSlider {
   double value = 0;
   double step = 10;
   double page = 1;
-  int orientation = 0;      // 0 vertical, else horizontal
-  int thumbSize = 16;       // negative: percent of the track
+  int orientation = 0;  // 0 vertical, else horizontal
+  int thumbSize = 16;   // negative: percent of the track
   int marginStart = 20;
   int marginEnd = 20;
-  int extra = 0;            // the fifth number of SlideSettings
-  int thumbLength = 0;      // computed by the slider geometry
+  int extra = 0;        // the fifth number of SlideSettings
+  int thumbLength = 0;  // computed by the slider geometry
   bool setByProgram = false;
 };
 
 // The animation settings and state of an object.
 struct XDialogAnimation {
-  bool act = false;         // running
-  int AnimState = 0;        // current animated state
-  int target = 0;           // goto
+  bool act = false;   // running
+  int AnimState = 0;  // current animated state
+  int target = 0;     // goto
   bool direct = false;
   int AnimDivider = 1;
   std::array<int, 16> AnimStates{};
   int AnimSituation = 0;
-  int stateCount = 0;       // number of animation states
+  int stateCount = 0;  // number of animation states
   bool AnimEffectsOnlyBmp = false;
   int AnimHoverMixStates = 1;
-  int MixState = 0;         // hover mix
-  int counter = 0;          // ticks within the divider
+  int MixState = 0;  // hover mix
+  int counter = 0;   // ticks within the divider
 };
 
 class XDialogObject {
@@ -196,8 +196,8 @@ class XDialogObject {
   bool UsrVsbl = true;
   bool CscdVsbl = true;
   int showPercent = 100;
-  int stateMask = -1;       // StateMaskBits; -1 until first drawn
-  std::string sonSection;   // the son's own section, set by LoadSons
+  int stateMask = -1;      // StateMaskBits; -1 until first drawn
+  std::string sonSection;  // the son's own section, set by LoadSons
   std::string ObjSection;
   std::string ObjPath;
   std::string ObjLink;
@@ -249,7 +249,7 @@ class XDialogObject {
   XRect cascadeDataMargins;
   bool notCollapsible = false;
   int cascadeSize = 0;
-  int rowItemWidth = 32;     // CascadeSize2
+  int rowItemWidth = 32;  // CascadeSize2
   int minSize = 0;
   int maxSize = INT_MAX;
   bool scrollPart = false;

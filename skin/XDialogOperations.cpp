@@ -38,10 +38,8 @@ void XDialogBehaviour::SetObjectTooltip(std::string_view name, std::string_view 
 void XDialogBehaviour::ShowObjectPtr(XDialogObject* o, bool show) {
   if (!o) return;
   o->UsrVsbl = show;
-  if (o->parent && o->parent->cascadeDirection != 0)
-    InvalidateObject(o->parent, false);
-  else
-    InvalidateObject(o, false);
+  if (o->parent && o->parent->cascadeDirection != 0) InvalidateObject(o->parent, false);
+  else InvalidateObject(o, false);
 }
 
 void XDialogBehaviour::ShowObject(std::string_view name, bool show, bool ignored) {
@@ -57,10 +55,8 @@ void XDialogBehaviour::ShowObject(std::string_view name, bool show, bool ignored
 void XDialogBehaviour::EnableObjectPtr(XDialogObject* o, bool enable, bool noErase) {
   (void)noErase;
   if (!o) return;
-  if (enable)
-    o->ObjState &= ~StateDisabled;
-  else
-    o->ObjState |= StateDisabled;
+  if (enable) o->ObjState &= ~StateDisabled;
+  else o->ObjState |= StateDisabled;
   InvalidateObject(o, false);
 }
 
@@ -99,10 +95,8 @@ void XDialogBehaviour::SetObjectState(std::string_view name, int page, bool full
     // Without a focused control the search starts at the first one.
     std::vector<XDialogControl*> children = ChildControls();
     XDialogControl* from = now ? now : (children.empty() ? nullptr : children.front());
-    if (from && !now && from->IsVisible() && from->IsEnabled())
-      from->SetFocus();
-    else
-      MoveFocusFromHidden(from);
+    if (from && !now && from->IsVisible() && from->IsEnabled()) from->SetFocus();
+    else MoveFocusFromHidden(from);
   }
 }
 

@@ -1,7 +1,7 @@
 // Pages of containers, the displayed test, the opaque-pixel test and the dialog's tooltip.
 #include "platform/Clock.h"
-#include "skin/XDialogBehaviour.h"
 #include "skin/SkinBitmap.h"
+#include "skin/XDialogBehaviour.h"
 #include "skin/XDialogControl.h"
 
 int XDialogBehaviour::GetActivePage(XDialogObject* object, bool ofParent) {
@@ -67,7 +67,6 @@ void XDialogBehaviour::ShowTooltipText(const std::string& text) {
   tooltipTime_ = now;
   tooltipText_ = text;
 }
-
 
 bool XDialogBehaviour::DrawnBitmapPixel(const XDialogObject* o, int dx, int dy, COLORREF* pixel) {
   const auto* bitmap = static_cast<const SkinBitmap*>(o ? o->drawnBitmap : nullptr);

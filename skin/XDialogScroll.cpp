@@ -24,7 +24,8 @@ int AxisLength(const XDialogObject* slider, const XDialogSlider* s) {
 
 // Intersection of inclusive rectangles (may come out empty: right < left).
 XRect Meet(const XRect& a, const XRect& b) {
-  return XRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return XRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
 }
 
 }  // namespace
@@ -82,12 +83,9 @@ void XDialogBehaviour::SetSliderValue(XDialogObject* object, double amount, int 
     s->value = amount;
   } else if (mode == 1) {
     if (s->maximum < s->minimum) amount = -amount;
-    if (amount > 0)
-      s->value += s->page;
-    else if (amount < 0)
-      s->value -= s->page;
-    else
-      s->value += trackStep = TrackStep(slider);
+    if (amount > 0) s->value += s->page;
+    else if (amount < 0) s->value -= s->page;
+    else s->value += trackStep = TrackStep(slider);
   } else {
     // A drag on a track with no free length, or on a slider without a range, changes nothing.
     const int track = AxisLength(slider, s) - s->marginStart - s->marginEnd - s->thumbLength;
@@ -109,10 +107,8 @@ void XDialogBehaviour::SetSliderValue(XDialogObject* object, double amount, int 
   }
   if (slider->parent && (slider->job == 1 || slider->job == 2)) {
     const int v = static_cast<int>(s->value);
-    if (slider->job == 1)
-      SetObjectScrollByName(slider->parent->ObjPath, kKeepScroll, v);
-    else
-      SetObjectScrollByName(slider->parent->ObjPath, v, kKeepScroll);
+    if (slider->job == 1) SetObjectScrollByName(slider->parent->ObjPath, kKeepScroll, v);
+    else SetObjectScrollByName(slider->parent->ObjPath, v, kKeepScroll);
   }
   RunActions(slider, kTrigScroll);
 }
@@ -129,8 +125,7 @@ bool XDialogBehaviour::HasSensorSonAt(XDialogObject* object, XPoint point, bool 
 void XDialogBehaviour::DispatchDrag(XDialogObject* object, int phase, XPoint* out) {
   if (out) *out = lastPoint_;
   if (!object || !object->parent) return;
-  if (object->ObjType2 == kObjSplitter)
-    SplitterDragPhase(object, phase);
+  if (object->ObjType2 == kObjSplitter) SplitterDragPhase(object, phase);
   else if (object->sliderThumb || (object->parent->ObjType2 == kObjSlider && object->job == 5))
     ThumbDrag(object, phase);
 }
@@ -229,10 +224,8 @@ void XDialogBehaviour::SplitterDragPhase(XDialogObject* sp, int phase) {
       d.rect.right += m;
     }
     d.last = lastPoint_;
-    if (vertical)
-      d.last.y -= want - m;
-    else
-      d.last.x -= want - m;
+    if (vertical) d.last.y -= want - m;
+    else d.last.x -= want - m;
     if (!(P->cascadeSpecialBits & 1u)) {
       DrawDragRect(&d.rect);
       d.rectDrawn = true;

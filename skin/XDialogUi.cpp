@@ -58,7 +58,9 @@ bool XDialogWindow<Base>::IsDialogTimerRunning(unsigned id) const {
 }
 
 template <class Base>
-void XDialogWindow<Base>::StartSkinTimer(int periodMs) { SetDialogTimer(kSkinTimerId, periodMs); }
+void XDialogWindow<Base>::StartSkinTimer(int periodMs) {
+  SetDialogTimer(kSkinTimerId, periodMs);
+}
 
 template <class Base>
 void XDialogWindow<Base>::StopTimers() {
@@ -158,7 +160,9 @@ void XDialogWindow<Base>::MaximizeWindow() {
 }
 
 template <class Base>
-void XDialogWindow<Base>::RedrawFrame() { this->Refresh(false); }
+void XDialogWindow<Base>::RedrawFrame() {
+  this->Refresh(false);
+}
 
 template <class Base>
 void XDialogWindow<Base>::InvalidateObjectRect(const XDialogObject* object) {
@@ -237,8 +241,7 @@ void XDialogWindow<Base>::LayoutAndDraw(DibCanvas* dc, const XRegion* clip) {
 template <class Base>
 void XDialogWindow<Base>::OnEraseBackground(wxEraseEvent& event) {
   switch (EraseBackground()) {
-    case EraseAction::Skip:
-      return;
+    case EraseAction::Skip: return;
     case EraseAction::FillButtonFace:
     case EraseAction::FillEraseColor: {
       wxDC* dc = event.GetDC();
@@ -294,7 +297,9 @@ XSize XDialogWindow<Base>::ClientSize() {
 }
 
 template <class Base>
-void XDialogWindow<Base>::InvalidateAll(bool erase) { this->Refresh(erase); }
+void XDialogWindow<Base>::InvalidateAll(bool erase) {
+  this->Refresh(erase);
+}
 
 template <class Base>
 std::vector<XDialogControl*> XDialogWindow<Base>::ChildControls() {

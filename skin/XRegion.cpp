@@ -31,10 +31,8 @@ void CombineRows(const Span* a, std::size_t na, const Span* b, std::size_t nb, K
     }
     const bool k = keep(inA, inB);
     if (k == kept) continue;
-    if (k)
-      from = x;
-    else
-      out.push_back({from, x});
+    if (k) from = x;
+    else out.push_back({from, x});
     kept = k;
   }
 }
@@ -294,9 +292,7 @@ bool XRegion::CombineRects(const XRegion& other, Op op) {
   const int l = std::max(a.x0, b.x0), r = std::min(a.x1, b.x1);
   const bool overlap = t < btm && l < r;
   switch (op) {
-    case Op::Intersect:
-      SetRect(l, t, r, btm);
-      return true;
+    case Op::Intersect: SetRect(l, t, r, btm); return true;
     case Op::Union:
       if (a.x0 <= b.x0 && a.x1 >= b.x1 && top_ <= other.top_ && bottom_ >= other.bottom_) return true;
       if (b.x0 <= a.x0 && b.x1 >= a.x1 && other.top_ <= top_ && other.bottom_ >= bottom_) {
@@ -327,8 +323,7 @@ bool XRegion::CombineRects(const XRegion& other, Op op) {
         }
       }
       return false;
-    case Op::Xor:
-      return false;
+    case Op::Xor: return false;
   }
   return false;
 }
@@ -369,10 +364,18 @@ void XRegion::Combine(const XRegion& other, Op op) {
   for (int y = top; y < bottom; ++y) {
     const std::span<const Span> a = Row(y), b = other.Row(y);
     switch (op) {
-      case Op::Union: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x || z; }, spans); break;
-      case Op::Intersect: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && z; }, spans); break;
-      case Op::Subtract: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && !z; }, spans); break;
-      case Op::Xor: CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x != z; }, spans); break;
+      case Op::Union:
+        CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x || z; }, spans);
+        break;
+      case Op::Intersect:
+        CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && z; }, spans);
+        break;
+      case Op::Subtract:
+        CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x && !z; }, spans);
+        break;
+      case Op::Xor:
+        CombineRows(a.data(), a.size(), b.data(), b.size(), [](bool x, bool z) { return x != z; }, spans);
+        break;
     }
     starts.push_back(static_cast<std::uint32_t>(spans.size()));
   }

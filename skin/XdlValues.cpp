@@ -119,7 +119,8 @@ double XdlReal(std::string_view text) {
   if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t pos = i + 1;
     long long e = 0;
-    if (ReadInteger(text, pos, e) && pos > i + 1 && !IsBlank(text[i + 1])) v *= std::pow(10.0, static_cast<double>(std::clamp<long long>(e, -400, 400)));
+    if (ReadInteger(text, pos, e) && pos > i + 1 && !IsBlank(text[i + 1]))
+      v *= std::pow(10.0, static_cast<double>(std::clamp<long long>(e, -400, 400)));
   }
   if (!std::isfinite(v)) v = 1e300;
   return neg ? -v : v;
@@ -230,8 +231,8 @@ void DrawNineSliceView(DibCanvas* target, const BitmapView& view, int width, int
     target->SetStretchBltMode(kColorOnColor);
     return;
   }
-  COLORREF fill = middle == kMiddleCentrePixel ? bmp.GetPixel(view.width / 2, view.height / 2)
-                                               : static_cast<COLORREF>(middle);
+  COLORREF fill =
+      middle == kMiddleCentrePixel ? bmp.GetPixel(view.width / 2, view.height / 2) : static_cast<COLORREF>(middle);
   target->FillSolidRect(XRect{x + cl, y + rt, x + W - cr, y + H - rb}, fill);
 }
 

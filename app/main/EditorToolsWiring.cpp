@@ -55,9 +55,8 @@ void InstallBookRewriteTools() {
     TitlePrefixMergerDlg dlg(g_MainDlg, MainToolHost(), *book);
     return RunBookRewriteDialog(dlg) == wxID_OK && !dlg.ToTempFile();
   });
-  InstallCommandAction(29233, [](BookInfo* book) {
-    return book && RemoveScopeContents(MainToolHost(), g_MainDlg, *book);
-  });
+  InstallCommandAction(29233,
+                       [](BookInfo* book) { return book && RemoveScopeContents(MainToolHost(), g_MainDlg, *book); });
   InstallCommandAction(29250, [](BookInfo* book) { return book && AddCounters(MainToolHost(), g_MainDlg, *book); });
 }
 

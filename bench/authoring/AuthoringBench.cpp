@@ -94,7 +94,10 @@ int main() {
     std::string quote;
     for (std::size_t w = start; w < words.size() && w < start + n; ++w) quote += (quote.empty() ? "" : " ") + words[w];
     const std::string key = MakeVerseKey(quote);
-    if (key.empty()) { --i; continue; }
+    if (key.empty()) {
+      --i;
+      continue;
+    }
     keys += key + "\n";
     std::string line = e.clean + " {" + quote + "} " + e.clean;
     while (line.size() < 480) line += " " + e.clean;
@@ -103,12 +106,14 @@ int main() {
   }
   plat::WriteFileAtomic(dir + "/keys.txt", keys);
   plat::WriteFileAtomic(dir + "/versekeys.txt", verseKeys);
-  std::printf("commentary: %zu lines, %.1f MB; verse table: %zu entries\n", commentary.size(), bytes / 1e6, table.Size());
+  std::printf("commentary: %zu lines, %.1f MB; verse table: %zu entries\n", commentary.size(), bytes / 1e6,
+              table.Size());
   for (int run = 1; run <= 2; ++run) {
     double t = Now();
     std::vector<std::string> out = AddReferenceLinksToBook(commentary, &table, {});
     const double ours = Now() - t;
-    const double grep = RunShell("LC_ALL=C grep -F -c -f '" + dir + "/keys.txt' '" + dir + "/versekeys.txt' > /dev/null");
+    const double grep =
+        RunShell("LC_ALL=C grep -F -c -f '" + dir + "/keys.txt' '" + dir + "/versekeys.txt' > /dev/null");
     std::printf("run %d: reference links %.3f s, grep -F -c -f %.3f s, ratio %.2f (%zu lines)\n", run, ours, grep,
                 ours / grep, out.size());
   }
@@ -130,7 +135,8 @@ int main() {
     WriteWorkFile(work, JoinTextLines(lines));
     const bool ok = BookRewrite::SchemeA(host, book, work, true);
     const double ours = Now() - t;
-    const double cp = RunShell("cp '" + book + "' '" + dir + "/copy1.txt' && cp '" + book + "' '" + dir + "/copy2.txt'");
+    const double cp =
+        RunShell("cp '" + book + "' '" + dir + "/copy1.txt' && cp '" + book + "' '" + dir + "/copy2.txt'");
     std::printf("run %d: rewrite with backup %.3f s (%s), two cp %.3f s, ratio %.2f\n", run, ours, ok ? "ok" : "FAILED",
                 cp, ours / cp);
   }

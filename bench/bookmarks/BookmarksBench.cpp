@@ -22,8 +22,8 @@
 #include "personal/BookmarkEditing.h"
 #include "personal/BookmarkExchange.h"
 #include "personal/BookmarkFile.h"
-#include "personal/FavoritesModel.h"
 #include "personal/BookmarkStore.h"
+#include "personal/FavoritesModel.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -51,18 +51,41 @@ std::string MakeFile() {
     const char* name = nullptr;
     std::string event;
     switch (i % 8) {
-      case 0: r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor); r.itsALink = true; break;
+      case 0:
+        r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor);
+        r.itsALink = true;
+        break;
       case 1:
         r.key = MakeLocationKey(r.uniqueId, r.anchor + "&" + cp1255::W("ויאמר אלהים יהי אור") + "&" + cp1255::W("אור"));
         // One remember-my-place bookmark per book (a second one of a book would take its slot).
         r.rememberLocation = i < 8 * 39;
         break;
-      case 2: r.key = "9999991-lesson" + std::to_string(i) + ".mp3&12.5&3"; r.book = "http://www.host.org/l" + std::to_string(i) + ".mp3"; break;
-      case 3: r.key = "9999992-film.wmv&1&2"; r.book = "http://host.org/f.wmv" + cp1255::W("  {מקומי}"); break;
-      case 4: event = cp1255::W("שיעור") + "@@@@ tm=" + std::to_string(i) + "; tp=2; pa=1;"; name = event.c_str(); r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor); break;
-      case 5: r.key = "9999991-pack.mp3+&1&2"; r.book = "pack.mp3+"; break;
-      case 6: r.key = "9999992-pack.ppg&1&2"; r.book = "http://h/pack.ppg" + cp1255::W("  {להורדה}"); break;
-      default: event = cp1255::W("שקף") + "@@@@ tm=5; tp=4; sub=" + std::to_string(i % 5) + ";"; name = event.c_str(); r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor); break;
+      case 2:
+        r.key = "9999991-lesson" + std::to_string(i) + ".mp3&12.5&3";
+        r.book = "http://www.host.org/l" + std::to_string(i) + ".mp3";
+        break;
+      case 3:
+        r.key = "9999992-film.wmv&1&2";
+        r.book = "http://host.org/f.wmv" + cp1255::W("  {מקומי}");
+        break;
+      case 4:
+        event = cp1255::W("שיעור") + "@@@@ tm=" + std::to_string(i) + "; tp=2; pa=1;";
+        name = event.c_str();
+        r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor);
+        break;
+      case 5:
+        r.key = "9999991-pack.mp3+&1&2";
+        r.book = "pack.mp3+";
+        break;
+      case 6:
+        r.key = "9999992-pack.ppg&1&2";
+        r.book = "http://h/pack.ppg" + cp1255::W("  {להורדה}");
+        break;
+      default:
+        event = cp1255::W("שקף") + "@@@@ tm=5; tp=4; sub=" + std::to_string(i % 5) + ";";
+        name = event.c_str();
+        r.key = MakeLocationKey(r.uniqueId, "#" + r.anchor);
+        break;
     }
     StoreBookmarkInFile(f, r, name, nullptr);
   }
@@ -173,8 +196,10 @@ class BenchApp : public wxApp {
     std::printf("delete 1,000 checked and save %.2f ms, ratio %.2f (target <= 5)\n", remove * 1000, remove / baseline);
     std::printf("copy 1,000 into the exchange text and paste into an empty file %.2f ms, ratio %.2f (target <= 5)\n",
                 exchange * 1000, exchange / baseline);
-    std::printf("start-up: load + fill the favourites tree %.1f ms, plain tree with the texts %.1f ms, ratio %.2f (target <= 3)\n",
-                fill * 1000, plainFill * 1000, fill / plainFill);
+    std::printf(
+        "start-up: load + fill the favourites tree %.1f ms, plain tree with the texts %.1f ms, ratio %.2f (target <= "
+        "3)\n",
+        fill * 1000, plainFill * 1000, fill / plainFill);
     std::printf("F9: store and save %.2f ms, plain save %.2f ms, ratio %.2f (target <= 1.5)\n", store * 1000,
                 save * 1000, store / save);
     frame->Destroy();

@@ -112,8 +112,9 @@ int main() {
     const double ours = Now() - t;
     const double cp = Copy(book, dir + "/copy.txt");
     const double cpSync = Copy(book, dir + "/copy.txt", true);
-    std::printf("run %d: bracket design %.3f s (%s), cp %.3f s, ratio %.2f; cp + sync %.3f s, ratio %.2f (target <= 8: %s)\n",
-                run, ours, ok ? "ok" : "FAILED", cp, ours / cp, cpSync, ours / cpSync, ours / cpSync <= 8 ? "met" : "missed");
+    std::printf(
+        "run %d: bracket design %.3f s (%s), cp %.3f s, ratio %.2f; cp + sync %.3f s, ratio %.2f (target <= 8: %s)\n",
+        run, ours, ok ? "ok" : "FAILED", cp, ours / cp, cpSync, ours / cpSync, ours / cpSync <= 8 ? "met" : "missed");
   }
   // What the runs spend beside the files: the transformations alone, in memory.
   {
@@ -139,8 +140,9 @@ int main() {
     const double ours = Now() - t;
     const double cp = Copy(book, dir + "/copy.txt");
     const double cpSync = Copy(book, dir + "/copy.txt", true);
-    std::printf("run %d: long bold %.3f s (%s), cp %.3f s, ratio %.2f; cp + sync %.3f s, ratio %.2f (target <= 8: %s)\n",
-                run, ours, ok ? "ok" : "FAILED", cp, ours / cp, cpSync, ours / cpSync, ours / cpSync <= 8 ? "met" : "missed");
+    std::printf(
+        "run %d: long bold %.3f s (%s), cp %.3f s, ratio %.2f; cp + sync %.3f s, ratio %.2f (target <= 8: %s)\n", run,
+        ours, ok ? "ok" : "FAILED", cp, ours / cp, cpSync, ours / cpSync, ours / cpSync <= 8 ? "met" : "missed");
   }
   for (const plat::FolderEntry& e : plat::ListFolder(ScratchFolder()))
     plat::RemoveFile(plat::JoinPath(ScratchFolder(), e.name));

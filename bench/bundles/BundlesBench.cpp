@@ -32,10 +32,8 @@ void AddSampleText(const std::string& folder, std::string& text) {
     if (text.size() > 4 * kBookBytes) return;
     const std::string path = plat::JoinPath(folder, e.name);
     std::string bytes;
-    if (e.isFolder)
-      AddSampleText(path, text);
-    else if (plat::ReadFile(path, bytes))
-      text += bytes;
+    if (e.isFolder) AddSampleText(path, text);
+    else if (plat::ReadFile(path, bytes)) text += bytes;
   }
 }
 
@@ -101,7 +99,8 @@ int main() {
   const double sanitiseTime = Best(3, [&] {
     std::string bytes;
     plat::ReadFile(bundle, bytes);
-    for (const DownloadsBundleEntry& e : entries) SanitizeOutsideBookText(std::string_view(bytes).substr(e.Offset, e.Length));
+    for (const DownloadsBundleEntry& e : entries)
+      SanitizeOutsideBookText(std::string_view(bytes).substr(e.Offset, e.Length));
   });
   const double importTime = Best(3, [&] {
     std::vector<DownloadsBundleEntry> listed;

@@ -86,10 +86,10 @@ int main() {
   std::printf("calendar pages of %d (month grids with every column and tooltips, week sheets): %.3f s, %ld bytes\n",
               kYear, ours, ourBytes);
   if (peer < 1e9)
-    std::printf("hebcal listing every day of %d for Jerusalem:                              %.3f s, %ld bytes\n"
-                "ratio (calendar pages / hebcal): %.2fx (target: at most 10x)\n",
-                kYear, peer, peerBytes, ours / peer);
-  else
-    std::printf("hebcal not available: no peer\n");
+    std::printf(
+        "hebcal listing every day of %d for Jerusalem:                              %.3f s, %ld bytes\n"
+        "ratio (calendar pages / hebcal): %.2fx (target: at most 10x)\n",
+        kYear, peer, peerBytes, ours / peer);
+  else std::printf("hebcal not available: no peer\n");
   return 0;
 }

@@ -21,14 +21,18 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // Python's datetime adding one day n times, the best of `runs` walks; seconds, or -1 when
 // Python cannot be run.
 double PythonWalk(long long days, int gd, int gm, int gy, int runs) {
-  std::string command = "python3 -c \"import datetime,time\n"
-                        "def walk(n):\n"
-                        " d=datetime.date(" + std::to_string(gy) + "," + std::to_string(gm) + "," + std::to_string(gd) + ")\n"
-                        " one=datetime.timedelta(days=1)\n"
-                        " t=time.perf_counter()\n"
-                        " for _ in range(n): d+=one\n"
-                        " return time.perf_counter()-t\n"
-                        "print(min(walk(" + std::to_string(days) + ") for r in range(" + std::to_string(runs) + ")))\" 2>/dev/null";
+  std::string command =
+      "python3 -c \"import datetime,time\n"
+      "def walk(n):\n"
+      " d=datetime.date(" +
+      std::to_string(gy) + "," + std::to_string(gm) + "," + std::to_string(gd) +
+      ")\n"
+      " one=datetime.timedelta(days=1)\n"
+      " t=time.perf_counter()\n"
+      " for _ in range(n): d+=one\n"
+      " return time.perf_counter()-t\n"
+      "print(min(walk(" +
+      std::to_string(days) + ") for r in range(" + std::to_string(runs) + ")))\" 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return -1;
   double seconds = -1;
@@ -108,15 +112,16 @@ int main() {
   const int runs = rounds * runsPerRound;
   if (python >= 1e9) python = -1;
 
-  std::printf("days from 1 Tishri %d to 29 Elul %d: %lld (check %lld), best of %d runs\n", firstYear, lastYear, days, check, runs);
+  std::printf("days from 1 Tishri %d to 29 Elul %d: %lld (check %lld), best of %d runs\n", firstYear, lastYear, days,
+              check, runs);
   std::printf("calendar: both conversions of every day and %d portion years: %.3f s (%.1f ns a day)\n",
               lastYear - firstYear + 1, ours, ours * 1e9 / days);
   if (python > 0)
-    std::printf("python datetime walking the same days:                      %.3f s (%.1f ns a day)\n"
-                "ratio (python / calendar): %.1fx\n",
-                python, python * 1e9 / days, python / ours);
-  else
-    std::printf("python3 not available: no peer\n");
+    std::printf(
+        "python datetime walking the same days:                      %.3f s (%.1f ns a day)\n"
+        "ratio (python / calendar): %.1fx\n",
+        python, python * 1e9 / days, python / ours);
+  else std::printf("python3 not available: no peer\n");
 
   // The last converted date is in 5765; near and far dates cost the same.
   double near = NanosPerConversion(cal, 2, 1, 5766);

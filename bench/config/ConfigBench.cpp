@@ -29,10 +29,21 @@ std::string MakeFile(int perSection, std::vector<Query>& queries) {
     std::string section = "Section" + std::to_string(i / perSection);
     std::string key;
     switch (i % 4) {
-      case 0: key = "num" + std::to_string(i); text += key + "=" + std::to_string(i * 7) + "\r\n"; break;
-      case 1: key = "name" + std::to_string(i); text += key + "=" + hebrew + " " + std::to_string(i) + "\r\n"; break;
-      case 2: key = "color" + std::to_string(i); text += key + "=" + std::to_string(i % 256) + ",128,255\r\n"; break;
-      default: key = "path" + std::to_string(i); text += key + "=Books/Tanakh/Torah/Book" + std::to_string(i) + ".txt\r\n";
+      case 0:
+        key = "num" + std::to_string(i);
+        text += key + "=" + std::to_string(i * 7) + "\r\n";
+        break;
+      case 1:
+        key = "name" + std::to_string(i);
+        text += key + "=" + hebrew + " " + std::to_string(i) + "\r\n";
+        break;
+      case 2:
+        key = "color" + std::to_string(i);
+        text += key + "=" + std::to_string(i % 256) + ",128,255\r\n";
+        break;
+      default:
+        key = "path" + std::to_string(i);
+        text += key + "=Books/Tanakh/Torah/Book" + std::to_string(i) + ".txt\r\n";
     }
     queries.push_back({section, key});
   }

@@ -123,8 +123,8 @@ int main() {
     if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
   });
 
-  std::printf("daily file of a %zu MB page (%s):   %.1f ms\n", page.size() >> 20, largest->title.empty() ? "?" : "largest book",
-              build * 1e3);
+  std::printf("daily file of a %zu MB page (%s):   %.1f ms\n", page.size() >> 20,
+              largest->title.empty() ? "?" : "largest book", build * 1e3);
   std::printf("grep -c of the heading marker:          %.1f ms   ratio %.2f (target <= 15: %s)\n", grepTime * 1e3,
               build / grepTime, build / grepTime <= 15 ? "met" : "missed");
   std::printf("  the durable write of %zu MB alone:     %.1f ms (%.2f times grep); the build less it ratio %.2f\n",

@@ -68,8 +68,8 @@ int main() {
     for (int i = 0; i < kBuilds; ++i)
       if (std::system(cp.c_str()) != 0) std::fprintf(stderr, "bench_dayinfo: cp failed\n");
   });
-  std::printf("page: %d builds %.3f s, %d cp %.3f s, ratio %.2f (target at most 20)\n", kBuilds, build, kBuilds,
-              copies, build / copies);
+  std::printf("page: %d builds %.3f s, %d cp %.3f s, ratio %.2f (target at most 20)\n", kBuilds, build, kBuilds, copies,
+              build / copies);
   plat::SetClock(nullptr);
   return 0;
 }

@@ -40,7 +40,8 @@ int main() {
   g_MareGraphsFolder = g_MareFolder + "/graphs";
   g_ProgramFolder = root + "/program";
   g_TempFolder = root + "/temp";
-  for (const std::string& f : {g_MareGraphsFolder, g_ProgramFolder, g_TempFolder}) std::filesystem::create_directories(f);
+  for (const std::string& f : {g_MareGraphsFolder, g_ProgramFolder, g_TempFolder})
+    std::filesystem::create_directories(f);
   std::string lines;
   for (int i = 0; i < 40; ++i)
     lines += (i ? "\x01" : "") + ("group " + std::to_string(i / 5) + " - subject number " + std::to_string(i));
@@ -78,21 +79,21 @@ int main() {
   std::filesystem::create_directories(copies);
 
   const double build = Best(5, [&] { BuildDiaryPage(&out, nullptr, -1, -1); });
-  const double copyPage = Best(5, [&] {
-    Run("cp '" + out + "' '" + g_MareGraphsFolder + "'/*.bmp '" + copies + "'");
-  });
+  const double copyPage = Best(5, [&] { Run("cp '" + out + "' '" + g_MareGraphsFolder + "'/*.bmp '" + copies + "'"); });
   const std::string year = DiaryYearPath(g_DiaryYear);
   const double rewrite = Best(5, [&] {
     DiaryDayOf(1, 1)->entries[0].grade = static_cast<std::uint8_t>(DiaryDayOf(1, 1)->entries[0].grade % 5 + 1);
     WriteDiaryYear(g_DiaryYear);
   });
   const double copyYear = Best(5, [&] { Run("cp '" + year + "' '" + copies + "/year.txt'"); });
-  std::printf("whole-year page (%d days, %d subjects, charts): %.4f s; cp of the page and pictures: %.4f s; "
-              "ratio %.2f (target <= 20)\n",
-              days, g_DiarySubjectCount, build, copyPage, build / copyPage);
-  std::printf("year file rewrite after one grade (%ju bytes): %.4f s; cp of the file: %.4f s; ratio %.2f "
-              "(target <= 3)\n",
-              static_cast<std::uintmax_t>(std::filesystem::file_size(year)), rewrite, copyYear, rewrite / copyYear);
+  std::printf(
+      "whole-year page (%d days, %d subjects, charts): %.4f s; cp of the page and pictures: %.4f s; "
+      "ratio %.2f (target <= 20)\n",
+      days, g_DiarySubjectCount, build, copyPage, build / copyPage);
+  std::printf(
+      "year file rewrite after one grade (%ju bytes): %.4f s; cp of the file: %.4f s; ratio %.2f "
+      "(target <= 3)\n",
+      static_cast<std::uintmax_t>(std::filesystem::file_size(year)), rewrite, copyYear, rewrite / copyYear);
   SetDiaryHost(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

@@ -143,8 +143,9 @@ int main() {
       results = g_DictionaryEngine.SearchBookFile(paths[i], "T", scanWord, 9000 + static_cast<int>(i));
   });
   double rg = TimeCommand("rg -j1 -a -F -c '<b>' " + Quote(commentaries), 5);
-  std::printf("commentary scan of one lookup over %zu books (%d results): ours %.1f ms, rg -j1 -c %.1f ms, "
-              "ratio %.2f (target <= 2.0)\n",
-              paths.size(), results, scan * 1000, rg * 1000, scan / rg);
+  std::printf(
+      "commentary scan of one lookup over %zu books (%d results): ours %.1f ms, rg -j1 -c %.1f ms, "
+      "ratio %.2f (target <= 2.0)\n",
+      paths.size(), results, scan * 1000, rg * 1000, scan / rg);
   return 0;
 }

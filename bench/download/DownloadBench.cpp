@@ -38,14 +38,16 @@ int main(int argc, char** argv) {
   plat::MappedFile file;
   if (!file.Open(source, megabytes << 20)) return std::fprintf(stderr, "cannot map %s\n", source.c_str()), 1;
 
-  LocalServer server([&](const Request&, int fd) {
-    if (!LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.Size()) +
-                                   "\r\nConnection: close\r\n\r\n"))
-      return;
-    const char* data = reinterpret_cast<const char*>(file.Data());
-    for (std::size_t at = 0; at < file.Size(); at += 1 << 20)
-      if (!LocalServer::Send(fd, std::string(data + at, std::min<std::size_t>(1 << 20, file.Size() - at)))) return;
-  }, false, 64, 3600);
+  LocalServer server(
+      [&](const Request&, int fd) {
+        if (!LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.Size()) +
+                                       "\r\nConnection: close\r\n\r\n"))
+          return;
+        const char* data = reinterpret_cast<const char*>(file.Data());
+        for (std::size_t at = 0; at < file.Size(); at += 1 << 20)
+          if (!LocalServer::Send(fd, std::string(data + at, std::min<std::size_t>(1 << 20, file.Size() - at)))) return;
+      },
+      false, 64, 3600);
   if (!server.Ok()) return std::fprintf(stderr, "no server\n"), 1;
   setenv("no_proxy", "127.0.0.1", 1);
   const std::string url = server.Url("/source.bin");

@@ -57,9 +57,10 @@ int main(int argc, char** argv) {
     table += "[Book]\r\nBookName=" + cp1255::W("ספר ") + std::to_string(b) + "\r\nFolder=Books/b" + std::to_string(b) +
              "\r\nHomePage=https://example.org/" + std::to_string(b) + "\r\n";
     for (int s = 0; s < 10; ++s)
-      table += "[Sub]\r\nSubName=" + cp1255::W("חלק ") + std::to_string(s) + "\r\nBookId=" + std::to_string(b * 10 + s + 1) +
-               "\r\nFileName=s" + std::to_string(s) + ".txt\r\nTempUrl=https://example.org/" + std::to_string(b) + "/" +
-               std::to_string(s) + "\r\nTempHtml=p.html\r\nConvertor=General\r\n";
+      table += "[Sub]\r\nSubName=" + cp1255::W("חלק ") + std::to_string(s) +
+               "\r\nBookId=" + std::to_string(b * 10 + s + 1) + "\r\nFileName=s" + std::to_string(s) +
+               ".txt\r\nTempUrl=https://example.org/" + std::to_string(b) + "/" + std::to_string(s) +
+               "\r\nTempHtml=p.html\r\nConvertor=General\r\n";
   }
   plat::WriteFileAtomic(folders.tablePath, table);
 

@@ -120,11 +120,11 @@ int main(int argc, char** argv) {
   // The same sed run again over fresh copies, then its files flushed to disk.
   const std::string peer2 = plat::JoinPath(work, "sed2");
   std::system(("rm -rf '" + plat::ToSystemPath(peer2) + "' && mkdir '" + plat::ToSystemPath(peer2) + "' && cp '" +
-               plat::ToSystemPath(peer) + "'/*.bak '" + plat::ToSystemPath(peer2) + "'/ && cd '" + plat::ToSystemPath(peer2) +
-               "' && for f in *.bak; do mv \"$f\" \"${f%.bak}\"; done && sync")
+               plat::ToSystemPath(peer) + "'/*.bak '" + plat::ToSystemPath(peer2) + "'/ && cd '" +
+               plat::ToSystemPath(peer2) + "' && for f in *.bak; do mv \"$f\" \"${f%.bak}\"; done && sync")
                   .c_str());
-  const std::string durableCommand = "cd '" + plat::ToSystemPath(peer2) +
-                                     "' && LC_ALL=C sed -i.bak -f ../script.sed *.txt && sync *.txt *.bak";
+  const std::string durableCommand =
+      "cd '" + plat::ToSystemPath(peer2) + "' && LC_ALL=C sed -i.bak -f ../script.sed *.txt && sync *.txt *.bak";
   t0 = Now();
   status |= std::system(durableCommand.c_str());
   const double durable = Now() - t0;

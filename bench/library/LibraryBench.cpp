@@ -36,8 +36,8 @@ std::string FindCorpus() {
 
 // The corpus's chapters, each as pointed Windows-1255 book text (accents dropped).
 std::vector<std::string> CorpusChapters(const std::string& corpus) {
-  static const char* books[] = {"Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "1Sam", "2Sam", "1Kgs",
-                                "2Kgs", "Isa", "Jer", "Ezek", "Ps", "Prov", "Job"};
+  static const char* books[] = {"Gen",  "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "1Sam", "2Sam",
+                                "1Kgs", "2Kgs", "Isa", "Jer", "Ezek", "Ps",   "Prov", "Job"};
   std::vector<std::string> chapters;
   for (const char* b : books) {
     std::ifstream in(corpus + "/" + b + ".txt");
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
   // Look-ups: random ids of the table, with one in ten an unknown id.
   std::mt19937 rng(7);
   std::vector<int> ids(1000000);
-  for (int& id : ids) id = (rng() % 10 == 0) ? 1 + static_cast<int>(rng() % 99999) : kFirstId + static_cast<int>(rng() % kBooks);
+  for (int& id : ids)
+    id = (rng() % 10 == 0) ? 1 + static_cast<int>(rng() % 99999) : kFirstId + static_cast<int>(rng() % kBooks);
   GlobalFindBookByUniqueId(kFirstId);  // builds the index
   std::size_t found = 0;
   double t = Now();
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
       }
   }
   double linear = (Now() - t) / linearCount;
-  std::printf("GlobalFindBookByUniqueId over %d books: %8.1f ns a look-up (%zu of %zu found)\n", kBooks,
-              indexed * 1e9, found, ids.size());
+  std::printf("GlobalFindBookByUniqueId over %d books: %8.1f ns a look-up (%zu of %zu found)\n", kBooks, indexed * 1e9,
+              found, ids.size());
   std::printf("linear search of the table:              %8.1f ns a look-up (%zu of %d found)\n", linear * 1e9,
               foundLinear, linearCount);
   std::printf("ratio linear / indexed:                  %8.0f\n", linear / indexed);

@@ -32,7 +32,8 @@ int main() {
   g_UserDataFolder = dir;
   const std::string book = dir + "/book.txt";
   std::string text;
-  const std::string line = "\xE1\xF8\xE0\xF9\xE9\xFA \xE1\xF8\xE0 \xE0\xEC\xE4\xE9\xED \xE0\xFA \xE4\xF9\xEE\xE9\xED\r\n";
+  const std::string line =
+      "\xE1\xF8\xE0\xF9\xE9\xFA \xE1\xF8\xE0 \xE0\xEC\xE4\xE9\xED \xE0\xFA \xE4\xF9\xEE\xE9\xED\r\n";
   int lines = 0;
   while (text.size() < 10u * 1024 * 1024) text += line, ++lines;
   const int escapeLine = lines + 1;

@@ -9,19 +9,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
-#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookTable.h"
 #include "platform/Files.h"
 #include "skin/XDialogCore.h"
@@ -65,14 +65,16 @@ class BenchApp : public wxApp {
     MyCTabCtrl* pane = dlg->GetActivePane();
     CHHCtrl* view = pane->GetPage(-1)->GetView();
     // The start page's own history copy has loaded (the window shows it once it is on screen).
-    WaitFor([&] { return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000); }, 20);
+    WaitFor([&] { return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000); },
+            20);
 
     // The ten largest books of the table.
     std::vector<std::pair<long long, BookInfo*>> books;
     for (int i = 0; i < g_BookTable.Count(); ++i) {
       std::string data;
       BookRecord& r = g_BookTable[i];
-      if (r.info.treeItem && plat::ReadFile(r.path, data)) books.push_back({static_cast<long long>(data.size()), &r.info});
+      if (r.info.treeItem && plat::ReadFile(r.path, data))
+        books.push_back({static_cast<long long>(data.size()), &r.info});
     }
     std::sort(books.begin(), books.end(), [](auto& a, auto& b) { return a.first > b.first; });
     if (books.size() > 10) books.resize(10);

@@ -29,9 +29,7 @@ constexpr int kSeeks = 1000;
 struct Record {
   std::uint64_t hash = 1469598103934665603ull;
   long calls = 0;
-  void Add(std::uint64_t v) {
-    hash = (hash ^ v) * 1099511628211ull;
-  }
+  void Add(std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; }
   void Call(int kind, int panel, int book) {
     ++calls;
     Add(static_cast<std::uint64_t>(kind));
@@ -149,7 +147,8 @@ int main(int argc, char** argv) {
   window.record = Record();
 
   const PresentationModel& model = playback.Model(0);
-  for (int p = 0; p < model.panelCount; ++p) scan.panelBooks.push_back(model.panels[static_cast<std::size_t>(p)].bookId);
+  for (int p = 0; p < model.panelCount; ++p)
+    scan.panelBooks.push_back(model.panels[static_cast<std::size_t>(p)].bookId);
   scan.current.assign(scan.panelBooks.size(), PresentationPanel::kNotShown);
   scan.earliest = model.earliestTime;
   for (int i = 0; i < model.eventCount; ++i) {
@@ -174,8 +173,8 @@ int main(int argc, char** argv) {
   SetPresentationHost(nullptr);
 
   const bool same = scanRecord.hash == window.record.hash && scanRecord.calls == window.record.calls;
-  std::printf("presentation: %d events, %zu books, %zu positions (%d ticks, %d seeks), load %.4f s\n",
-              model.eventCount, scan.panelBooks.size(), positions.size(), ticks, kSeeks, loadTime);
+  std::printf("presentation: %d events, %zu books, %zu positions (%d ticks, %d seeks), load %.4f s\n", model.eventCount,
+              scan.panelBooks.size(), positions.size(), ticks, kSeeks, loadTime);
   std::printf("  time index: %.4f s, %ld calls\n", indexTime, window.record.calls);
   std::printf("  plain scan: %.4f s, %ld calls\n", scanTime, scanRecord.calls);
   std::printf("  ratio (scan / index): %.1f x; calls %s\n", scanTime / (indexTime > 0 ? indexTime : 1e-9),

@@ -164,11 +164,16 @@ int main(int argc, char** argv) {
   setw("$B", "1,255,<HEBREW>");
   setw("$F", "1,255,<NIKUD>");
   const char* const pairs[][2] = {
-      {"$D:$D", "$D.$D"},        {"{$A}", "<$A>"},          {"$H\xD3", "$H."},          {"\xE5$H", "\xE5-$H"},
-      {"$D\t", "$D "},           {"$h$h$h$h$h$h$h$h$h$h$h$h", "$h"}, {"\xE4$B", "$B"}, {"$B\xC8$B", "$B$B"},
-      {"\xEC$h", "\xEC"},        {"$C $C $C $C $C $C $C $C $C $C", "$C"}, {"$e$e", "$e"}, {"\xF9$F", "\xF9"},
-      {"~ $C", "# $C"},          {"$B$F$B$F$B", "$B$B$B"},   {"$d$d$d", "$d$d"},         {"\xE0$H \xE0$H", "$H/$H"},
-      {"$h\xCE$h", "$h-$h"},     {"$H\r", "$H"},             {"\xE9$h$h", "$h"},         {"$C:", "$C;"},
+      {"$D:$D", "$D.$D"},    {"{$A}", "<$A>"},
+      {"$H\xD3", "$H."},     {"\xE5$H", "\xE5-$H"},
+      {"$D\t", "$D "},       {"$h$h$h$h$h$h$h$h$h$h$h$h", "$h"},
+      {"\xE4$B", "$B"},      {"$B\xC8$B", "$B$B"},
+      {"\xEC$h", "\xEC"},    {"$C $C $C $C $C $C $C $C $C $C", "$C"},
+      {"$e$e", "$e"},        {"\xF9$F", "\xF9"},
+      {"~ $C", "# $C"},      {"$B$F$B$F$B", "$B$B$B"},
+      {"$d$d$d", "$d$d"},    {"\xE0$H \xE0$H", "$H/$H"},
+      {"$h\xCE$h", "$h-$h"}, {"$H\r", "$H"},
+      {"\xE9$h$h", "$h"},    {"$C:", "$C;"},
   };
   for (const auto& p : pairs) wild.push_back(Replace(p[0], p[1]));
   std::string wildScript;
@@ -180,8 +185,8 @@ int main(int argc, char** argv) {
   const std::string engineOut = plat::JoinPath(work, "engine.out");
   const std::string sedOut = plat::JoinPath(work, "sed.out");
   const std::string wildOut = plat::JoinPath(work, "wild.out");
-  std::printf("book: %.1f MB (%s), %d plain and %zu wildcard replacements\n", bookText.size() / 1e6,
-              corpus.c_str(), plainCount, std::size(pairs));
+  std::printf("book: %.1f MB (%s), %d plain and %zu wildcard replacements\n", bookText.size() / 1e6, corpus.c_str(),
+              plainCount, std::size(pairs));
   std::fflush(stdout);
   double engine = RunEngine(plainRep, book, engineOut);
   std::printf("engine, %d plain replacements:  %8.3f s\n", plainCount, engine);
@@ -216,8 +221,8 @@ int main(int argc, char** argv) {
     WriteText(runText, std::string(kb * 1000, 'a'));
     double e = RunEngine(runRep, runText, runOut);
     if (first == 0) first = e;
-    std::string cmd = "LC_ALL=C sed -f '" + plat::ToSystemPath(runSed) + "' '" + plat::ToSystemPath(runText) +
-                      "' > '" + plat::ToSystemPath(sedOut) + "'";
+    std::string cmd = "LC_ALL=C sed -f '" + plat::ToSystemPath(runSed) + "' '" + plat::ToSystemPath(runText) + "' > '" +
+                      plat::ToSystemPath(sedOut) + "'";
     auto s0 = Clock::now();
     int src = std::system(cmd.c_str());
     double sd = Seconds(s0, Clock::now());

@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
       session.LoadScript(script, true);
       Settle(dlg->List());
     });
-    auto* plain = new wxListCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 400),
-                                 wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    auto* plain =
+        new wxListCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 400), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     plain->EnableCheckBoxes(true);
     for (int c = 0; c < 5; ++c) plain->InsertColumn(c, "c");
     double minimalList = Best(3, [&] {

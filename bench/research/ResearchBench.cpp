@@ -149,17 +149,20 @@ int main(int argc, char** argv) {
   std::printf("every core   %8.2f s   one worker %8.2f s   speed-up %.2f   per core %.2f (target 0.70)\n", all.seconds,
               one.seconds, speedup, speedup / cores);
   if (all.overflow)
-    std::printf("the request's capacities ran out at skip %d: the run ended there, after %lld main offsets "
-                "(the report says so)\n", all.lastSkip, all.offsets);
+    std::printf(
+        "the request's capacities ran out at skip %d: the run ended there, after %lld main offsets "
+        "(the report says so)\n",
+        all.lastSkip, all.offsets);
   std::printf("evaluations  %lld   per second: every core %.3g, one worker %.3g\n", all.evaluations,
               all.evaluations / all.seconds, one.evaluations / one.seconds);
   std::printf("memory       estimate %lld bytes, held at most %lld bytes (%.0f %% of the estimate)\n", all.estimate,
               all.peakBytes, 100.0 * all.peakBytes / all.estimate);
 
   double floor = StreamFloor(all.builtBytes, cores);
-  std::printf("floor        index bytes built %llu, streamed on every core in %.3f s; engine / floor %.1f; "
-              "Build takes %.1f %% of the run (%.2f s)\n",
-              all.builtBytes, floor, all.seconds / floor, 100.0 * all.buildMs / 1000.0 / all.seconds, all.buildMs / 1000.0);
+  std::printf(
+      "floor        index bytes built %llu, streamed on every core in %.3f s; engine / floor %.1f; "
+      "Build takes %.1f %% of the run (%.2f s)\n",
+      all.builtBytes, floor, all.seconds / floor, 100.0 * all.buildMs / 1000.0 / all.seconds, all.buildMs / 1000.0);
 
   Outcome sliceAll = RunRequest(book, 2, 12, 1000, 0, false);
   Outcome sliceOne = RunRequest(book, 2, 12, 1000, 1, false);
@@ -168,10 +171,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "FAIL: the plain scan's report differs from the engine's\n");
     return 1;
   }
-  std::printf("plain scan   slice skips 2..12, EndOffset 1000: scan %.2f s, engine one worker %.3f s (%.1f x, target 10), "
-              "every core %.3f s (%.1f x, target %.1f)\n",
-              scan.seconds, sliceOne.seconds, scan.seconds / sliceOne.seconds, sliceAll.seconds,
-              scan.seconds / sliceAll.seconds, 10 * 0.7 * cores);
+  std::printf(
+      "plain scan   slice skips 2..12, EndOffset 1000: scan %.2f s, engine one worker %.3f s (%.1f x, target 10), "
+      "every core %.3f s (%.1f x, target %.1f)\n",
+      scan.seconds, sliceOne.seconds, scan.seconds / sliceOne.seconds, sliceAll.seconds,
+      scan.seconds / sliceAll.seconds, 10 * 0.7 * cores);
   // A control book by the letter shuffle against a plain copy of the same book.
   {
     const std::string mixed = plat::JoinPath(folder, "control.txt");

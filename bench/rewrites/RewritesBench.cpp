@@ -41,12 +41,9 @@ std::string MakeText(std::mt19937& rng, std::size_t size, const std::vector<std:
   int column = 0;
   while (text.size() < size) {
     const int p = pick(rng);
-    if (p < 2)
-      text += kFinds[(column + p) % 9];
-    else if (!extraWords.empty() && p < 20)
-      text += extraWords[extra(rng)];
-    else
-      text += HebrewWord(rng, 2, 7);
+    if (p < 2) text += kFinds[(column + p) % 9];
+    else if (!extraWords.empty() && p < 20) text += extraWords[extra(rng)];
+    else text += HebrewWord(rng, 2, 7);
     text += ++column % 12 == 0 ? "\r\n" : " ";
   }
   return text;
@@ -134,8 +131,8 @@ int main(int argc, char** argv) {
   std::size_t marked = 0;
   const double ourMark = Best(1, [&] { marked = MarkGlossary(book, glossary).book.size(); });
   std::printf("sed -f, 4,096 substitutions, 5 MB    %9.1f ms\n", sedMark * 1000);
-  std::printf("glossary marking                     %9.1f ms   ratio %.2f (target <= 1)  (%zu bytes)\n",
-              ourMark * 1000, ourMark / sedMark, marked);
+  std::printf("glossary marking                     %9.1f ms   ratio %.2f (target <= 1)  (%zu bytes)\n", ourMark * 1000,
+              ourMark / sedMark, marked);
   Run("rm -rf '" + root + "'");
   return 0;
 }

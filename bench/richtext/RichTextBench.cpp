@@ -57,7 +57,8 @@ class BenchApp : public wxApp {
       attr.SetFontWeight(run.format.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
       attr.SetFontStyle(run.format.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
       attr.SetFontPointSize(run.format.height / 20);
-      attr.SetTextColour(wxColour(GetRValue(run.format.color), GetGValue(run.format.color), GetBValue(run.format.color)));
+      attr.SetTextColour(
+          wxColour(GetRValue(run.format.color), GetGValue(run.format.color), GetBValue(run.format.color)));
       attr.SetFontFaceName("Arial");
       buffer.BeginStyle(attr);
       wxRichTextAttr paragraphStyle, textStyle;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   }
   const std::string program = argv[1];
   std::string word;
-  for (const char* h = argv[2]; h[0] && h[1]; h += 2) word += static_cast<char>(std::strtol(std::string(h, 2).c_str(), nullptr, 16));
+  for (const char* h = argv[2]; h[0] && h[1]; h += 2)
+    word += static_cast<char>(std::strtol(std::string(h, 2).c_str(), nullptr, 16));
   int threads = std::atoi(argv[3]);
   if (threads <= 0) threads = SearchWorkerCountForThisMachine();
   const std::string page = argv[4];

@@ -87,8 +87,9 @@ bool WritePlainPage(const std::string& from, const std::string& to) {
   std::string html, text;
   if (!plat::ReadFile(from, html)) return false;
   HtmlReport::StripTags(text, html);
-  std::string out = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\"></head>"
-                    "<body dir=\"rtl\">\n";
+  std::string out =
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\"></head>"
+      "<body dir=\"rtl\">\n";
   std::size_t at = 0;
   while (out.size() < html.size() && !text.empty()) {
     out += "<p>";
@@ -166,7 +167,8 @@ class BenchApp : public wxApp {
 
     std::string data;
     plat::ReadFile(page, data);
-    if (results >= 0) std::printf("results page: %d results, %.1f MB, written in %.3f s\n", results, data.size() / 1e6, written);
+    if (results >= 0)
+      std::printf("results page: %d results, %.1f MB, written in %.3f s\n", results, data.size() / 1e6, written);
     std::printf("  shown in the browser view  %8.3f s (height %s px)\n", shown, height.c_str());
     std::printf("  plain page, same size      %8.3f s (height %s px)\n", peer, peerHeight.utf8_str().data());
     std::printf("  written and shown / plain  %8.2f\n", peer > 0 ? (written + shown) / peer : 0.0);

@@ -127,11 +127,13 @@ int main(int argc, char** argv) {
   const double grep = Best(3, [&] { (void)std::system(command.c_str()); });
   std::string grepOut;
   plat::ReadFile(plat::JoinPath(folder, "grep.out"), grepOut);
-  std::printf("occurrences of ישראל in %zu books: service %.3f s (%lld), grep %.3f s (%lld), ratio %.2f (target 1.5: %s)\n",
-              files.size(), service, serviceCount, grep, std::atoll(grepOut.c_str()), service / grep,
-              service / grep <= 1.5 ? "met" : "missed");
+  std::printf(
+      "occurrences of ישראל in %zu books: service %.3f s (%lld), grep %.3f s (%lld), ratio %.2f (target 1.5: %s)\n",
+      files.size(), service, serviceCount, grep, std::atoll(grepOut.c_str()), service / grep,
+      service / grep <= 1.5 ? "met" : "missed");
   // The gematria search.
-  const std::string gematria = WriteRequest(folder, files, 1, "26", "[Parameters]\nmode=0\nSearchedWords=1\nSearchParts=1\n");
+  const std::string gematria =
+      WriteRequest(folder, files, 1, "26", "[Parameters]\nmode=0\nSearchedWords=1\nSearchParts=1\n");
   const double search = Best(3, [&] { ExecuteServiceRequest(gematria); });
   long long loopHits = 0;
   const double loop = Best(3, [&] { loopHits = PlainGematriaLoop(files, 26); });

@@ -59,7 +59,8 @@ int main() {
   const std::string withEffects = plat::JoinPath(folder, "Demo.xdl");
   const std::string withoutEffects = plat::JoinPath(folder, "Plain.xdl");
   plat::WriteFileAtomic(withEffects, xdl);
-  plat::WriteFileAtomic(withoutEffects, Replace(Replace(xdl, "BmpEffectStr=<Fx>:", "BmpEffectStr="), "BmpEffectStr[8]=bw=", ""));
+  plat::WriteFileAtomic(withoutEffects,
+                        Replace(Replace(xdl, "BmpEffectStr=<Fx>:", "BmpEffectStr="), "BmpEffectStr[8]=bw=", ""));
 
   auto paintMs = [&](const std::string& path, double* coldMs) {
     BenchDialog dlg;

@@ -34,10 +34,8 @@ std::vector<PlainHit> PlainLoop(const SkipSearch& s, const std::string& fwd, int
           if (L[start + k * skip] != static_cast<std::uint8_t>(t[k])) return false;
         return true;
       };
-      if (match(fwd))
-        hits.push_back({start, skip, false});
-      else if (match(rev))
-        hits.push_back({start, skip, true});
+      if (match(fwd)) hits.push_back({start, skip, false});
+      else if (match(rev)) hits.push_back({start, skip, true});
     }
   return hits;
 }
@@ -48,7 +46,8 @@ int main() {
   const std::string folder = DI7_BENCH_DIR "/torah-book";
   const std::string book = plat::JoinPath(folder, cp1255::W("תורה.txt"));
   if (!plat::FileExists(book)) {
-    std::string cmd = "python3 '" DI7_SOURCE_DIR "/scripts/make-sample-library' --torah-book '" + folder + "' > /dev/null";
+    std::string cmd =
+        "python3 '" DI7_SOURCE_DIR "/scripts/make-sample-library' --torah-book '" + folder + "' > /dev/null";
     if (std::system(cmd.c_str()) != 0) return 1;
   }
   const std::string term = cp1255::W("ישראל");
@@ -64,7 +63,8 @@ int main() {
   const SkipTerm& t = search.Term(0);
   bool same = plain.size() == t.hits.size();
   for (std::size_t i = 0; same && i < plain.size(); ++i)
-    same = plain[i].first == t.hits[i].first && plain[i].skip == t.hits[i].skip && plain[i].reversed == t.hits[i].reversed;
+    same =
+        plain[i].first == t.hits[i].first && plain[i].skip == t.hits[i].skip && plain[i].reversed == t.hits[i].reversed;
   std::printf("search: %zu hits, %.3f s; plain loop: %zu hits, %.3f s; ratio %.1f; same hits: %s\n", t.hits.size(),
               tSearch, plain.size(), tPlain, tPlain / tSearch, same ? "yes" : "NO");
 

@@ -75,12 +75,12 @@ int main() {
     ResetStatisticsStore();
     page = BuildStudyStatisticsPage(true, -1, -1);
   });
-  const double peer = Best(3, [&] {
-    Run("cat" + files + " > /dev/null && cp '" + page + "' '" + root + "/page-copy.html'");
-  });
-  std::printf("\"all\" statistics page over 5 full years (%ju bytes written): %.4f s; cat of the year files + cp "
-              "of the page: %.4f s; ratio %.2f (target <= 20)\n",
-              static_cast<std::uintmax_t>(std::filesystem::file_size(page)), build, peer, build / peer);
+  const double peer =
+      Best(3, [&] { Run("cat" + files + " > /dev/null && cp '" + page + "' '" + root + "/page-copy.html'"); });
+  std::printf(
+      "\"all\" statistics page over 5 full years (%ju bytes written): %.4f s; cat of the year files + cp "
+      "of the page: %.4f s; ratio %.2f (target <= 20)\n",
+      static_cast<std::uintmax_t>(std::filesystem::file_size(page)), build, peer, build / peer);
   SetStatisticsHost(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

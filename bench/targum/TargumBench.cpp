@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchTiming.h"
-#include "bench/BenchToolHost.h"
 #include "authoring/TargumDictionary.h"
 #include "authoring/ToolHost.h"
+#include "bench/BenchTiming.h"
+#include "bench/BenchToolHost.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "platform/CodePage.h"

@@ -46,7 +46,8 @@ std::string MakeBook(const std::string& corpus) {
 std::string SedEscape(const std::string& s, bool replacement) {
   std::string out;
   for (char c : s) {
-    if (replacement ? (c == '\\' || c == '/' || c == '&') : std::string_view("\\/.[]*^$").find(c) != std::string_view::npos)
+    if (replacement ? (c == '\\' || c == '/' || c == '&')
+                    : std::string_view("\\/.[]*^$").find(c) != std::string_view::npos)
       out += '\\';
     out += c;
   }

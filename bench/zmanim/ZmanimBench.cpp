@@ -62,8 +62,8 @@ int main() {
     return 1;
   }
   auto t1 = Clock::now();
-  std::printf("table: %d locations x 51 years x %d columns, %llu bytes, written in %.3f s\n", kLocations,
-              kColumnCount, static_cast<unsigned long long>(plat::Stat(path).size), Seconds(t0, t1));
+  std::printf("table: %d locations x 51 years x %d columns, %llu bytes, written in %.3f s\n", kLocations, kColumnCount,
+              static_cast<unsigned long long>(plat::Stat(path).size), Seconds(t0, t1));
 
   // Best of five of each, the file in the page cache for both.
   const std::string cat = "cat '" + path + "' > /dev/null";

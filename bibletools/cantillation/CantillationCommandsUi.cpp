@@ -23,10 +23,8 @@ TaamimTitleHook MainWindowTitle() {
   hook.set = [](const std::string& title) {
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (!top) return;
-    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(top))
-      frame->SetTitle(plat::ToWx(title));
-    else
-      top->SetLabel(plat::ToWx(title));
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(top)) frame->SetTitle(plat::ToWx(title));
+    else top->SetLabel(plat::ToWx(title));
     top->Update();
   };
   return hook;

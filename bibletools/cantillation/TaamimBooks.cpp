@@ -113,10 +113,8 @@ void AppendTaamimWord(std::string& out, std::string_view in) {
   thread_local std::string word;
   word.clear();
   for (char c : in) {
-    if (c == '|')
-      bar = true;
-    else
-      word += c;
+    if (c == '|') bar = true;
+    else word += c;
   }
   if (word == ":" || word == "-") {
     out += word;
@@ -237,12 +235,8 @@ bool Place(ToolHost& host, const std::string& output, Conversion c, plat::Durabl
     case Conversion::Failure::kNoTable:
       host.Tell("ERROR: fail to read taamim file from TaamimCodesDontDelete!");
       return false;
-    case Conversion::Failure::kNoSource:
-      host.Tell("ERROR: fail to open original file!");
-      return false;
-    case Conversion::Failure::kBadTable:
-      host.Tell("FATAL ERROR: invalid format");
-      return false;
+    case Conversion::Failure::kNoSource: host.Tell("ERROR: fail to open original file!"); return false;
+    case Conversion::Failure::kBadTable: host.Tell("FATAL ERROR: invalid format"); return false;
   }
   const std::string& text = c.text;
   const bool outputExists = c.outputExists;

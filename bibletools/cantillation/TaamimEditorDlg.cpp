@@ -18,7 +18,8 @@ extern const char* const kTaamimEditorXrc;
 namespace {
 
 bool LoadTaamimEditorLayout(wxDialog* dialog, wxWindow* parent) {
-  return plat::LoadEmbeddedXrc(kTaamimEditorXrc, "di7-taamim-editor.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, "TaamimEditor");
+  return plat::LoadEmbeddedXrc(kTaamimEditorXrc, "di7-taamim-editor.xrc") &&
+         wxXmlResource::Get()->LoadDialog(dialog, parent, "TaamimEditor");
 }
 
 std::string PagePath(const char* suffix) {
@@ -48,10 +49,8 @@ TaamimEditorDlg::TaamimEditorDlg(wxWindow* parent) : m_timer(this, kTimerId) {
   // dialog's own Escape handling would press OK when it finds no Cancel button.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE)
-      End(wxID_CANCEL);
-    else
-      e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE) End(wxID_CANCEL);
+    else e.Skip();
   });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { End(wxID_CANCEL); });
 }
@@ -105,10 +104,8 @@ void TaamimEditorDlg::WritePanePage(int pane, const std::string& html) {
   if (!view || path.empty() || !WritePage(path, html)) return;
   // Until the pane shows its page (the first load may still be on its way) the page is loaded
   // again; after that it is reloaded in place.
-  if (view->GetLocationURL().find(plat::FileNameOf(path)) != std::string::npos)
-    view->Refresh();
-  else
-    view->Navigate2(path);
+  if (view->GetLocationURL().find(plat::FileNameOf(path)) != std::string::npos) view->Refresh();
+  else view->Navigate2(path);
 }
 
 void TaamimEditorDlg::OnPaneCommand(int pane, const std::string& command) {
@@ -152,8 +149,7 @@ void TaamimEditorDlg::OnOK() {
 
 void TaamimEditorDlg::End(int code) {
   m_timer.Stop();
-  if (IsModal())
-    EndModal(code);
+  if (IsModal()) EndModal(code);
   else {
     SetReturnCode(code);
     Hide();

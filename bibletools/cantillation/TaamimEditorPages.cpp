@@ -70,17 +70,12 @@ std::string BuildTaamimTextPage() {
   for (int i = 0; i < g_TaamimLetterCount; ++i) {
     const TaamimLetter& l = g_TaamimLetters[i];
     const bool link = l.clickable && l.character != ' ';
-    if (link)
-      page += "<a href='#select_" + std::to_string(i) + "!' style='text-decoration:none; color:black;'>";
-    else
-      page += "<span style='color:#aaaaaa; font-size:" + fs2 + ";'>";
+    if (link) page += "<a href='#select_" + std::to_string(i) + "!' style='text-decoration:none; color:black;'>";
+    else page += "<span style='color:#aaaaaa; font-size:" + fs2 + ";'>";
     if (i == g_TaamimSelected) page += "<span style='background-color:RGB(190,238,255); '>";
-    if (l.character == '<')
-      page += "&lt;";
-    else if (l.character == '>')
-      page += "&gt;";
-    else
-      page += l.character;
+    if (l.character == '<') page += "&lt;";
+    else if (l.character == '>') page += "&gt;";
+    else page += l.character;
     page += l.marks;
     if (l.code != 0) {
       // The mark's own code point (the upper and lower dots among the numbers 1 to 10 too).
@@ -95,9 +90,9 @@ std::string BuildTaamimTextPage() {
 }
 
 std::string BuildTaamimMarkTablePage() {
-  std::string page = WithCharset(
-      "<html dir='rtl' style='border-style:none; padding:4px; margin:0px; overflow:hidden;'>",
-      "<body style='padding:4px; margin:0px; overflow:hidden;'>");
+  std::string page =
+      WithCharset("<html dir='rtl' style='border-style:none; padding:4px; margin:0px; overflow:hidden;'>",
+                  "<body style='padding:4px; margin:0px; overflow:hidden;'>");
   page +=
       "<center><table width='100%' style = 'margin:0px; padding:0px; font-size:42px; text-align:right; "
       "font-family:Ezra SIL SR; overflow:hidden;'><tr>";
@@ -119,8 +114,8 @@ std::string BuildTaamimMarkTablePage() {
         "<a href='#sel_taam_" + std::to_string(v) + "!' style='text-decoration:none; color:RGB(0,102,204);'>";
     std::snprintf(cell, sizeof cell,
                   "<td width='6%%' style='background-color:%s; color:%s;'><center>%s%c&#%d%s</center></td>",
-                  current ? "RGB(255,200,65)" : "#eeeeee", current ? "RGB(255,14,159)" : "RGB(0,102,204)",
-                  link.c_str(), letter, v, "</a>");
+                  current ? "RGB(255,200,65)" : "#eeeeee", current ? "RGB(255,14,159)" : "RGB(0,102,204)", link.c_str(),
+                  letter, v, "</a>");
     page += cell;
   }
   page += "</tr></table></center></body></html>";

@@ -9,9 +9,9 @@
 #include <vector>
 
 struct TaamimLetter {
-  char character = 0;   // a Hebrew letter, a blank or any other character of the line
-  std::string marks;    // the vowel points (0xC0 to 0xD3) after it, in their order
-  std::int32_t code = 0;  // the mark number, 0 for none
+  char character = 0;      // a Hebrew letter, a blank or any other character of the line
+  std::string marks;       // the vowel points (0xC0 to 0xD3) after it, in their order
+  std::int32_t code = 0;   // the mark number, 0 for none
   bool clickable = false;  // letters and blanks
 };
 

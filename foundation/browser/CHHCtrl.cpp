@@ -8,8 +8,8 @@
 #include <wx/webview.h>
 
 #include <cstdio>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/browser/PageMarks.h"
 #include "foundation/browser/PageTextScript.h"
@@ -61,8 +61,7 @@ std::vector<std::string> HandedKeyIds() {
   std::vector<std::string> ids;
   for (const auto& [key, mods] : HandedKeys()) {
     const std::string code = DomKeyCode(key);
-    if (!code.empty())
-      ids.push_back(PageKeyId(mods & wxMOD_CONTROL, mods & wxMOD_ALT, mods & wxMOD_SHIFT, code));
+    if (!code.empty()) ids.push_back(PageKeyId(mods & wxMOD_CONTROL, mods & wxMOD_ALT, mods & wxMOD_SHIFT, code));
   }
   return ids;
 }
@@ -102,8 +101,8 @@ class WebPageText : public PageTextDocument {
   int MoveStart(int range, Unit unit, int count) override { return Int(Call("moveStart", {range, unit, count}), 0); }
   int MoveEnd(int range, Unit unit, int count) override { return Int(Call("moveEnd", {range, unit, count}), 0); }
   bool FindText(int range, std::string_view text, int count, int flags) override {
-    return Int("__pageText.find(" + std::to_string(range) + "," + JsStringLiteral(text) + "," +
-                   std::to_string(count) + "," + std::to_string(flags) + ")",
+    return Int("__pageText.find(" + std::to_string(range) + "," + JsStringLiteral(text) + "," + std::to_string(count) +
+                   "," + std::to_string(flags) + ")",
                0) == 1;
   }
   int CompareEndPoints(int range, EndPoints how, int other) override {
@@ -603,7 +602,8 @@ void CHHCtrl::HandleScriptMessage(wxWebViewEvent& event) {
   PageKey key;
   // Some back ends do not name the handler; the view has no other.
   const wxString& handler = event.GetMessageHandler();
-  if ((!handler.empty() && handler != PageKeyHandlerName()) || !ParsePageKeyMessage(plat::FromWx(event.GetString()), key))
+  if ((!handler.empty() && handler != PageKeyHandlerName()) ||
+      !ParsePageKeyMessage(plat::FromWx(event.GetString()), key))
     return;
   if (key.press) {
     wxCommandEvent pressed(EVT_HHCTRL_PAGE_PRESSED, GetId());
@@ -695,9 +695,9 @@ int CHHCtrl::GetKnownScrollTop() {
     m_scrollQuestion = id;
     m_scrollAsked = true;
     wxLogNull quiet;
-    m_browser->RunScriptAsync(
-        Js("document.body?Math.round((document.scrollingElement||document.documentElement||document.body).scrollTop):-1"),
-        reinterpret_cast<void*>(id));
+    m_browser->RunScriptAsync(Js("document.body?Math.round((document.scrollingElement||document.documentElement||"
+                                 "document.body).scrollTop):-1"),
+                              reinterpret_cast<void*>(id));
   }
   return m_knownScrollTop;
 }
@@ -720,11 +720,11 @@ std::string CHHCtrl::GetKnownScriptAnswer(const std::string& js) {
 }
 
 void CHHCtrl::SetScrollTop(int position) {
-  RunAsync("(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
-           "if(s)s.scrollTop=p>0?p:-p*s.scrollHeight;})(" +
-           std::to_string(position) + ")");
+  RunAsync(
+      "(function(p){var s=document.scrollingElement||document.documentElement||document.body;"
+      "if(s)s.scrollTop=p>0?p:-p*s.scrollHeight;})(" +
+      std::to_string(position) + ")");
 }
-
 
 // ---- Files, appearance, printing ------------------------------------------------------
 

@@ -22,16 +22,16 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "foundation/draw/Color.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/browser/PageSlots.h"
+#include "foundation/draw/Color.h"
 
 class wxWebView;
 class wxWebViewEvent;
@@ -255,7 +255,7 @@ class CHHCtrl : public wxPanel {
   WebPageText& Text();
 
   wxWebView* m_browser = nullptr;
-  bool m_browserFailed = false;     // the web view could not be made: not tried again
+  bool m_browserFailed = false;  // the web view could not be made: not tried again
   // Making the web view starts the engine, and the event loop runs meanwhile: a page asked for
   // then is shown once the view is made.
   bool m_makingBrowser = false;
@@ -263,9 +263,9 @@ class CHHCtrl : public wxPanel {
   TabPage* m_tabPage = nullptr;
   TabVisitLog* m_history = nullptr;
   std::string m_lastUrl;
-  std::string m_shownUrl;           // the committed page (program's form)
+  std::string m_shownUrl;                  // the committed page (program's form)
   std::deque<std::string> m_programLoads;  // decoded URLs Navigate2 and Refresh asked for
-  bool m_inProgramLoad = false;     // the navigation being judged is one the program asked for
+  bool m_inProgramLoad = false;            // the navigation being judged is one the program asked for
   bool m_reloading = false;
   bool m_loadRunning = false;       // a page is being loaded (asked for, or begun by the view)
   bool m_refreshAfterLoad = false;  // a Refresh came while a load ran: reload once it has loaded
@@ -280,15 +280,15 @@ class CHHCtrl : public wxPanel {
   WebPageText* m_text = nullptr;
   std::map<std::uintptr_t, Answer*> m_due;  // scripts sent, by the number given with them
   std::uintptr_t m_lastScript = 0;
-  Answer m_scrollAnswer;            // the background scroll question's answer
+  Answer m_scrollAnswer;  // the background scroll question's answer
   bool m_scrollAsked = false;
   std::uintptr_t m_scrollQuestion = 0;
   int m_knownScrollTop = 0;
-  Answer m_askedAnswer;             // the background script question's answer
+  Answer m_askedAnswer;  // the background script question's answer
   bool m_askedScript = false;
   std::uintptr_t m_askedQuestion = 0;
   std::string m_knownAnswer;
-  int m_running = 0;                        // calls of this view on the stack
+  int m_running = 0;  // calls of this view on the stack
   bool m_closing = false;
   bool m_destroyQueued = false;
 };

@@ -13,10 +13,9 @@ struct MediaKind {
 };
 
 constexpr MediaKind kMediaKinds[] = {
-    {"mpg", 2, false},  {"wmv", 2, false},  {"mp3", 1, false},  {"wma", 1, false},  {"wav", 1, false},
-    {"mpg+", 2, true},  {"wmv+", 2, true},  {"mp3+", 1, true},  {"wma+", 1, true},  {"wav+", 1, true},
-    {"ppg", 2, true},   {"pmv", 2, true},   {"pp3", 1, true},   {"pma", 1, true},   {"pav", 1, true},
-    {"mp4", 2, false},  {"flv", 2, false},
+    {"mpg", 2, false}, {"wmv", 2, false}, {"mp3", 1, false}, {"wma", 1, false}, {"wav", 1, false}, {"mpg+", 2, true},
+    {"wmv+", 2, true}, {"mp3+", 1, true}, {"wma+", 1, true}, {"wav+", 1, true}, {"ppg", 2, true},  {"pmv", 2, true},
+    {"pp3", 1, true},  {"pma", 1, true},  {"pav", 1, true},  {"mp4", 2, false}, {"flv", 2, false},
 };
 
 }  // namespace

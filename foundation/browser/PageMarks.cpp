@@ -24,8 +24,16 @@ std::string UnescapeMarkPart(std::string_view part) {
   out.reserve(part.size());
   for (std::size_t i = 0; i < part.size(); ++i) {
     if (part[i] == '%' && i + 2 < part.size()) {
-      if (part.compare(i, 3, "%25") == 0) { out += '%'; i += 2; continue; }
-      if (part.compare(i, 3, "%26") == 0) { out += '&'; i += 2; continue; }
+      if (part.compare(i, 3, "%25") == 0) {
+        out += '%';
+        i += 2;
+        continue;
+      }
+      if (part.compare(i, 3, "%26") == 0) {
+        out += '&';
+        i += 2;
+        continue;
+      }
     }
     out += part[i];
   }

@@ -23,8 +23,7 @@ std::string ChooseUserDataFolder(std::string_view programFolder, std::string_vie
     std::string beside = plat::JoinPath(programFolder, kUserDataFolderName);
     // An existing user-data folder that can be written is used as it is; otherwise the program
     // folder itself must take new files.
-    if (plat::FolderExists(beside) ? plat::CanWriteFolder(beside) : plat::CanWriteFolder(programFolder))
-      return beside;
+    if (plat::FolderExists(beside) ? plat::CanWriteFolder(beside) : plat::CanWriteFolder(programFolder)) return beside;
   }
   return plat::JoinPath(documentsFolder, kUserDataFolderName);
 }
@@ -65,9 +64,9 @@ AppPaths MakeAppPaths(std::string_view programFolder, std::string_view userDataF
 
 std::vector<std::string> CreateAppFolders(const AppPaths& p) {
   std::vector<std::string> failed;
-  for (const std::string* f : {&p.userDataFolder, &p.tempFolder, &p.myBooksFolder, &p.commentPicsFolder,
-                               &p.mareFolder, &p.mareGraphsFolder, &p.dailyLearningDataFolder, &p.downloadPagesFolder,
-                               &p.presentationsFolder, &p.presentationsTempFolder})
+  for (const std::string* f :
+       {&p.userDataFolder, &p.tempFolder, &p.myBooksFolder, &p.commentPicsFolder, &p.mareFolder, &p.mareGraphsFolder,
+        &p.dailyLearningDataFolder, &p.downloadPagesFolder, &p.presentationsFolder, &p.presentationsTempFolder})
     if (!plat::MakeFolders(*f)) failed.push_back(*f);
   return failed;
 }

@@ -27,29 +27,29 @@ std::string ChooseUserDataFolder(std::string_view programFolder, std::string_vie
 struct AppPaths {
   std::string programFolder;
   std::string userDataFolder;
-  std::string tempFolder;               // <user>/Temp
-  std::string myBooksFolder;            // <user>/MyBooks
-  std::string commentPicsFolder;        // <user>/UserPics
-  std::string mareFolder;               // <user>/MareDechusbana
-  std::string mareGraphsFolder;         // <mare>/graphs
-  std::string dailyLearningConfigPath;  // <user>/DailyLearning.cfg
-  std::string dailyLearningDataFolder;  // <user>/DailyLearningData
-  std::string generalBookmarksPath;     // <user>/Bookmarks.txt
-  std::string bookmarksBackupPath;      // <user>/BookmarksBackup.txt
-  std::string bookmarksRecyclePath;     // <user>/BookmarksRecycle.txt
-  std::string downloadsFolder;          // <user>/Downloads
-  std::string userSearchesPath;         // <user>/UserSearches.txt
-  std::string presentationsFolder;      // <user>/Presentations
-  std::string presentationsTempFolder;  // <temp>/PresentationsTemp
-  std::string presentationsUnpackFolder;  // <user>/Presentations/Breaked
-  std::string downloadsTablePath;       // <program>/DownloadsManager/WikiDownloadsTable.txt
+  std::string tempFolder;                  // <user>/Temp
+  std::string myBooksFolder;               // <user>/MyBooks
+  std::string commentPicsFolder;           // <user>/UserPics
+  std::string mareFolder;                  // <user>/MareDechusbana
+  std::string mareGraphsFolder;            // <mare>/graphs
+  std::string dailyLearningConfigPath;     // <user>/DailyLearning.cfg
+  std::string dailyLearningDataFolder;     // <user>/DailyLearningData
+  std::string generalBookmarksPath;        // <user>/Bookmarks.txt
+  std::string bookmarksBackupPath;         // <user>/BookmarksBackup.txt
+  std::string bookmarksRecyclePath;        // <user>/BookmarksRecycle.txt
+  std::string downloadsFolder;             // <user>/Downloads
+  std::string userSearchesPath;            // <user>/UserSearches.txt
+  std::string presentationsFolder;         // <user>/Presentations
+  std::string presentationsTempFolder;     // <temp>/PresentationsTemp
+  std::string presentationsUnpackFolder;   // <user>/Presentations/Breaked
+  std::string downloadsTablePath;          // <program>/DownloadsManager/WikiDownloadsTable.txt
   std::string resolvedDownloadsTablePath;  // <user>/temp/WikiDownloadsTableWithMacrosResolving.txt
-  std::string downloadPagesFolder;      // <user>/TempHtmlBooksDownloads
-  std::string downloadBackupsFolder;    // <user>/DownloadBackups
-  std::string userConfigPath;           // <user>/UserConfig.txt
-  std::string programConfigPath;        // <program>/Config.txt
-  std::string userSkinFolder;           // <user>/Skins
-  std::string programSkinFolder;        // <program>/Skins
+  std::string downloadPagesFolder;         // <user>/TempHtmlBooksDownloads
+  std::string downloadBackupsFolder;       // <user>/DownloadBackups
+  std::string userConfigPath;              // <user>/UserConfig.txt
+  std::string programConfigPath;           // <program>/Config.txt
+  std::string userSkinFolder;              // <user>/Skins
+  std::string programSkinFolder;           // <program>/Skins
 };
 
 AppPaths MakeAppPaths(std::string_view programFolder, std::string_view userDataFolder);

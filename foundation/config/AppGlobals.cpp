@@ -24,9 +24,9 @@ bool g_AutoNewTabActive = false;
 std::int32_t g_MaxHistorySteps = 256;
 std::int32_t g_MaxHistoryFiles = 10;
 
-COLORREF g_ColorPalette[kPaletteSize] = {
-    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+COLORREF g_ColorPalette[kPaletteSize] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 
 ConfigFile g_UserConfig;
 std::string g_UserConfigPath;

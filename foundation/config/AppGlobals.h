@@ -27,19 +27,19 @@ extern std::string g_TempFolder;
 extern std::string g_LastTempHtmlPath;
 
 // Page look ([General] of UserConfig.txt).
-extern COLORREF g_BkColor;        // BkColor
-extern COLORREF g_HrLineColor;    // HrLineColor
-extern int g_HrLineOpacity;       // HrLineOpacity, percent (20)
+extern COLORREF g_BkColor;             // BkColor
+extern COLORREF g_HrLineColor;         // HrLineColor
+extern int g_HrLineOpacity;            // HrLineOpacity, percent (20)
 extern std::int32_t g_LimitBookWidth;  // LimitBookWidth, pixels, 0 for none
-extern bool g_ProtectPrinting;    // [General] GlobalProtectPrinting of Config.txt
-extern bool g_IsiloMode;          // page heads without a style element
-extern bool g_SiteExportMode;     // pages written for the static site export: no frame
+extern bool g_ProtectPrinting;         // [General] GlobalProtectPrinting of Config.txt
+extern bool g_IsiloMode;               // page heads without a style element
+extern bool g_SiteExportMode;          // pages written for the static site export: no frame
 extern std::int32_t g_PageFrameWidth;  // frame width of the page begun last (INT32_MAX: none)
 
 // Browser views and tabs.
-extern COLORREF g_LinkColor;      // [General] LinkColor of Config.txt, -1 until loaded
-extern bool g_ShowCancelButtons;  // [General] ShowCancelButtons of UserConfig.txt (1)
-extern bool g_AutoNewTabActive;   // [General] EnableAutoNewTab of UserConfig.txt
+extern COLORREF g_LinkColor;            // [General] LinkColor of Config.txt, -1 until loaded
+extern bool g_ShowCancelButtons;        // [General] ShowCancelButtons of UserConfig.txt (1)
+extern bool g_AutoNewTabActive;         // [General] EnableAutoNewTab of UserConfig.txt
 extern std::int32_t g_MaxHistorySteps;  // [General] MaxHistorySteps of Config.txt (256 until loaded)
 extern std::int32_t g_MaxHistoryFiles;  // [General] MaxHistoryFiles of Config.txt (10 until loaded)
 

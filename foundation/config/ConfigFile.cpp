@@ -19,7 +19,9 @@ constexpr std::size_t kIndexThreshold = 16;
 // The user-data folder's name: in safe mode nothing inside it is read or written.
 constexpr std::string_view kUserDataFolderName = "ZidizavUserData";
 
-inline unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char LowerAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 bool LessNoCase(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -144,7 +146,10 @@ ConfigEntry* ConfigSection::FindKey(std::string_view key) {
     return nullptr;
   }
   // Bring the index up to date with entries added since (only ever appended).
-  if (indexed_ > entries.size()) { index_.clear(); indexed_ = 0; }
+  if (indexed_ > entries.size()) {
+    index_.clear();
+    indexed_ = 0;
+  }
   for (; indexed_ < entries.size(); ++indexed_) {
     const ConfigEntry& e = entries[indexed_];
     if (!e.key.empty()) index_.emplace(IndexHash(e.key), static_cast<std::uint32_t>(indexed_));
@@ -190,9 +195,15 @@ int ConfigFile::FindSection(std::string_view name) {
   if (sections_.size() <= kIndexThreshold) {
     std::int32_t h = ConfigHash(name);
     for (std::size_t i = 1; i < sections_.size(); ++i)
-      if (sections_[i].nameHash == h && plat::EqualNoCase(sections_[i].name, name)) { found = static_cast<int>(i); break; }
+      if (sections_[i].nameHash == h && plat::EqualNoCase(sections_[i].name, name)) {
+        found = static_cast<int>(i);
+        break;
+      }
   } else {
-    if (sectionsIndexed_ > sections_.size()) { sectionIndex_.clear(); sectionsIndexed_ = 1; }
+    if (sectionsIndexed_ > sections_.size()) {
+      sectionIndex_.clear();
+      sectionsIndexed_ = 1;
+    }
     for (; sectionsIndexed_ < sections_.size(); ++sectionsIndexed_)
       sectionIndex_.emplace(IndexHash(sections_[sectionsIndexed_].name), static_cast<std::uint32_t>(sectionsIndexed_));
     auto range = sectionIndex_.equal_range(IndexHash(name));
@@ -216,16 +227,19 @@ int ConfigFile::AddSection(std::string_view name, std::string_view trailer) {
   sections_.push_back(std::move(s));
   int index = static_cast<int>(sections_.size() - 1);
   // A name looked up before and not found is found now.
-  if (cachedIndex_ < 0 && plat::EqualNoCase(cachedName_, name)) { cachedName_.assign(name); cachedIndex_ = index; }
+  if (cachedIndex_ < 0 && plat::EqualNoCase(cachedName_, name)) {
+    cachedName_.assign(name);
+    cachedIndex_ = index;
+  }
   return index;
 }
 
 // ---- Reading -------------------------------------------------------------------------------
 
 struct ConfigFile::ParseState {
-  std::size_t current = 0;            // index into sections_
+  std::size_t current = 0;  // index into sections_
   bool haveSectionLine = false;
-  std::string lastSectionName;        // name of the previous section line
+  std::string lastSectionName;                    // name of the previous section line
   std::unordered_map<std::string, int> patterns;  // numbered-key patterns of this section line
 };
 
@@ -330,8 +344,7 @@ void ConfigFile::AddKeyEntry(ConfigSection& sec, std::string_view key, ConfigEnt
   if (key.find('*') != std::string_view::npos) {
     std::string pattern(key);
     auto it = st.patterns.find(pattern);
-    if (it == st.patterns.end() && st.patterns.size() < kMaxKeyPatterns)
-      it = st.patterns.emplace(pattern, 0).first;
+    if (it == st.patterns.end() && st.patterns.size() < kMaxKeyPatterns) it = st.patterns.emplace(pattern, 0).first;
     if (it != st.patterns.end()) {
       std::string number = std::to_string(it->second++);
       std::string numbered;
@@ -395,7 +408,8 @@ bool ConfigFile::Load(std::string_view path, bool skipIfUnchanged, bool keepCont
   if (path.empty()) return false;
   if (skipIfUnchanged) {
     plat::FileInfo info = plat::Stat(path);
-    bool same = info.exists && stampKnown_ && plat::EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_)) &&
+    bool same = info.exists && stampKnown_ &&
+                plat::EqualNoCase(plat::NormalizeSeparators(path), plat::NormalizeSeparators(path_)) &&
                 info.modifiedNs == stampTimeNs_ && info.size == stampSize_;
     if (same) return true;
     if (info.exists) {

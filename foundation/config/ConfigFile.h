@@ -39,19 +39,19 @@ std::int32_t ConfigHash(std::string_view name);
 
 // One line inside a section.
 struct ConfigEntry {
-  bool quoted = false;        // the value stood between double quotes; written back so
-  std::string key;            // empty for a comment line and for a blank line
+  bool quoted = false;  // the value stood between double quotes; written back so
+  std::string key;      // empty for a comment line and for a blank line
   std::string value;
-  std::string comment;        // without its "//" and the blanks and tabs after it
-  std::int32_t keyHash = 0;   // ConfigHash(key)
+  std::string comment;       // without its "//" and the blanks and tabs after it
+  std::int32_t keyHash = 0;  // ConfigHash(key)
 };
 
 // One section. Change keys and names through ConfigFile only: the object keeps an index of them.
 struct ConfigSection {
-  std::string name;           // empty only for the nameless first section
-  std::string trailer;        // whatever followed ']' on the section line, unchanged
-  std::int32_t nameHash = 0;  // ConfigHash(name); not valid for the nameless first section
-  bool excluded = false;      // not written by ConfigFile::Save
+  std::string name;                 // empty only for the nameless first section
+  std::string trailer;              // whatever followed ']' on the section line, unchanged
+  std::int32_t nameHash = 0;        // ConfigHash(name); not valid for the nameless first section
+  bool excluded = false;            // not written by ConfigFile::Save
   std::deque<ConfigEntry> entries;  // in file order
 
   // The first entry with that key (case of A-Z ignored), or null.

@@ -37,8 +37,8 @@ void IgnoreJpegMessage(j_common_ptr) {}
 // Plain C data only between setjmp and the library calls: the error exit jumps back here.
 // components is 3 (rows of red, green, blue) or 1 (rows of grey); a failure leaves libjpeg's
 // own text in message.
-bool EncodeJpeg(std::FILE* out, const unsigned char* pixels, int width, int height, int components,
-                int quality, char* message) {
+bool EncodeJpeg(std::FILE* out, const unsigned char* pixels, int width, int height, int components, int quality,
+                char* message) {
   jpeg_compress_struct cinfo;
   JpegError err;
   err.message[0] = '\0';

@@ -4,8 +4,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -132,8 +132,8 @@ bool SaveDcAreaAsImage(std::string_view path, int scalePercent, int width, int h
   {
     wxMemoryDC mem(bitmap);
     if (!mem.IsOk()) return false;
-    mem.SetBackground(wxBrush(wxColour(GetRValue(backgroundColour), GetGValue(backgroundColour),
-                                       GetBValue(backgroundColour))));
+    mem.SetBackground(
+        wxBrush(wxColour(GetRValue(backgroundColour), GetGValue(backgroundColour), GetBValue(backgroundColour))));
     mem.Clear();
     mem.Blit(0, 0, width, height, &sourceDc, sourceRect.GetX(), sourceRect.GetY());
   }

@@ -13,9 +13,7 @@
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::size_t SkipBlanks(std::string_view text) {
   std::size_t i = 0;
@@ -58,10 +56,8 @@ float GridReadFloat(std::string_view text) {
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) return 0;  // "--5" is no number
   float v = 0;
   auto r = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range)
-    v = std::numeric_limits<float>::infinity();
-  else if (r.ec != std::errc())
-    return 0;
+  if (r.ec == std::errc::result_out_of_range) v = std::numeric_limits<float>::infinity();
+  else if (r.ec != std::errc()) return 0;
   return negative ? -v : v;
 }
 
@@ -150,8 +146,7 @@ bool ShowColorInMainTitle(COLORREF color, bool ctrlDown) {
   }
   if (!setter) return false;
   char title[64];
-  std::snprintf(title, sizeof title, "Color: %d  (0x%x)", static_cast<int>(color),
-                static_cast<unsigned>(color));
+  std::snprintf(title, sizeof title, "Color: %d  (0x%x)", static_cast<int>(color), static_cast<unsigned>(color));
   setter(title);
   return true;
 }
@@ -162,8 +157,8 @@ GridModel::GridModel() { std::fill(std::begin(m_widths), std::end(m_widths), kGr
 
 GridModel::~GridModel() = default;
 
-bool GridModel::Init(bool /*checkBoxes*/, int columns, int rowHeight, bool rightToLeft,
-                     int iconSize, int /*header*/, COLORREF background, COLORREF cellFrame) {
+bool GridModel::Init(bool /*checkBoxes*/, int columns, int rowHeight, bool rightToLeft, int iconSize, int /*header*/,
+                     COLORREF background, COLORREF cellFrame) {
   m_look.cellFrameColor = cellFrame;
   if (background != kNoColor) m_look.background = background;
   m_look.rightToLeft = rightToLeft;
@@ -187,8 +182,7 @@ void GridModel::EnsureInitialised() {
   if (!m_initialised) Init(false, 1, 19, false, 16, -1, kNoColor, kNoColor);
 }
 
-int GridModel::AddFont(const char* face, bool bold, bool underline, bool italic, int height,
-                       int width) {
+int GridModel::AddFont(const char* face, bool bold, bool underline, bool italic, int height, int width) {
   GridFontInfo font;
   font.face = (face == nullptr || *face == '\0') ? "arial" : face;
   font.bold = bold;
@@ -224,8 +218,8 @@ void GridModel::SetScale(float factor) {
   GridRepaint(false);
 }
 
-void GridModel::SetGridStyle(COLORREF activeColor, COLORREF inactiveColor, bool thick, bool flat,
-                             int boxSize, int margin) {
+void GridModel::SetGridStyle(COLORREF activeColor, COLORREF inactiveColor, bool thick, bool flat, int boxSize,
+                             int margin) {
   m_look.activeMarkColor = activeColor;
   m_look.inactiveMarkColor = inactiveColor;
   m_look.thickMarks = thick;
@@ -235,8 +229,7 @@ void GridModel::SetGridStyle(COLORREF activeColor, COLORREF inactiveColor, bool 
   GridRepaint(false);
 }
 
-void GridModel::SetColumnStyle(int line, COLORREF color, int fontIndex, int xOffset, int yOffset,
-                               bool rightAligned) {
+void GridModel::SetColumnStyle(int line, COLORREF color, int fontIndex, int xOffset, int yOffset, bool rightAligned) {
   if (line < 0 || line >= kGridTextLines) return;
   MyListCtrlLineStyle& s = m_look.lineStyles[line];
   s.fontIndex = (fontIndex < 0 || fontIndex >= kGridMaxFonts) ? 0 : fontIndex;
@@ -247,8 +240,7 @@ void GridModel::SetColumnStyle(int line, COLORREF color, int fontIndex, int xOff
   GridRepaint(false);
 }
 
-void GridModel::SetSelectionLook(COLORREF selectionColor, bool inverseText, COLORREF rowFrameColor,
-                                 int blendPercent) {
+void GridModel::SetSelectionLook(COLORREF selectionColor, bool inverseText, COLORREF rowFrameColor, int blendPercent) {
   m_look.selectionColor = selectionColor;
   m_look.inverseText = inverseText;
   m_look.rowFrameColor = rowFrameColor;
@@ -342,10 +334,8 @@ void GridModel::DeleteItem(int row) {
     m_editColumn = m_editRow = -1;
   }
   m_rows.erase(m_rows.begin() + row);
-  if (m_markedRow == row)
-    m_markedRow = -1;
-  else if (m_markedRow > row)
-    --m_markedRow;
+  if (m_markedRow == row) m_markedRow = -1;
+  else if (m_markedRow > row) --m_markedRow;
   if (m_editCell != nullptr && m_editRow > row) --m_editRow;
   GridRowDeleted(row);
 }
@@ -622,31 +612,21 @@ CellValue ValueOf(const MyListCtrlCell& cell, int valueLine) {
   const bool textCell = cell.editorKind == kGridEditText;
   switch (v.type) {
     case kGridBoundInt32:
-      if (checkBox)
-        v.intValue = cell.checked != 0;
-      else if (textCell || cell.editorKind == kGridEditColor)
-        v.intValue = GridReadInt(v.text);
-      else
-        v.intValue = cell.number;
+      if (checkBox) v.intValue = cell.checked != 0;
+      else if (textCell || cell.editorKind == kGridEditColor) v.intValue = GridReadInt(v.text);
+      else v.intValue = cell.number;
       break;
     case kGridBoundInt8:
-      if (checkBox)
-        v.intValue = cell.checked != 0;
-      else if (textCell)
-        v.intValue = GridReadInt(v.text);
-      else
-        v.intValue = cell.number & 0xFF;
+      if (checkBox) v.intValue = cell.checked != 0;
+      else if (textCell) v.intValue = GridReadInt(v.text);
+      else v.intValue = cell.number & 0xFF;
       break;
     case kGridBoundFloat:
-      if (checkBox)
-        v.floatValue = cell.checked != 0 ? 1.0f : 0.0f;
-      else if (textCell)
-        v.floatValue = GridReadFloat(v.text);
-      else
-        v.floatValue = static_cast<float>(cell.number);
+      if (checkBox) v.floatValue = cell.checked != 0 ? 1.0f : 0.0f;
+      else if (textCell) v.floatValue = GridReadFloat(v.text);
+      else v.floatValue = static_cast<float>(cell.number);
       break;
-    default:
-      break;
+    default: break;
   }
   return v;
 }
@@ -664,10 +644,8 @@ void GridModel::ExchangeCellData(int column, int row, bool toVariable, bool noti
       switch (cell->boundType) {
         case kGridBoundInt32: *static_cast<std::int32_t*>(p) = v.intValue; break;
         case kGridBoundInt8:
-          if (cell->boundIsBool)
-            *static_cast<bool*>(p) = (v.intValue & 0xFF) != 0;
-          else
-            *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(v.intValue & 0xFF);
+          if (cell->boundIsBool) *static_cast<bool*>(p) = (v.intValue & 0xFF) != 0;
+          else *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(v.intValue & 0xFF);
           break;
         case kGridBoundFloat: *static_cast<float*>(p) = v.floatValue; break;
         case kGridBoundCharBuffer: {
@@ -694,8 +672,7 @@ void GridModel::ExchangeCellData(int column, int row, bool toVariable, bool noti
           break;
         }
         case kGridBoundInt8: {
-          int value = cell->boundIsBool ? (*static_cast<bool*>(p) ? 1 : 0)
-                                        : *static_cast<std::uint8_t*>(p);
+          int value = cell->boundIsBool ? (*static_cast<bool*>(p) ? 1 : 0) : *static_cast<std::uint8_t*>(p);
           if (cell->editorKind == kGridEditCheckBox) {
             cell->checked = value != 0;
             GridRedrawMark(column, row, false);
@@ -704,9 +681,7 @@ void GridModel::ExchangeCellData(int column, int row, bool toVariable, bool noti
           }
           break;
         }
-        case kGridBoundFloat:
-          StoreValueLine(column, row, GridFormatFloat(*static_cast<float*>(p)));
-          break;
+        case kGridBoundFloat: StoreValueLine(column, row, GridFormatFloat(*static_cast<float*>(p))); break;
         case kGridBoundCharBuffer: {
           const char* b = static_cast<const char*>(p);
           StoreValueLine(column, row, std::string(b, strnlen(b, cell->boundCapacity)));
@@ -723,7 +698,7 @@ void GridModel::ExchangeCellData(int column, int row, bool toVariable, bool noti
   }
   if (!notify) return;
   MyListCtrlEvent e;
-  e.intValue = v.type == kGridBoundFloat ? TruncateToInt(v.floatValue)
+  e.intValue = v.type == kGridBoundFloat        ? TruncateToInt(v.floatValue)
                : v.type >= kGridBoundCharBuffer ? GridReadInt(v.text)
                                                 : v.intValue;
   e.floatValue = v.type == kGridBoundFloat ? v.floatValue : GridReadFloat(v.text);
@@ -739,8 +714,7 @@ void GridModel::UpdateBoundData(bool toVariables, bool notify) {
     }
 }
 
-int GridModel::NotifyOwner(int code, int column, int row, MyListCtrlCell* cell,
-                           MyListCtrlEvent* event) {
+int GridModel::NotifyOwner(int code, int column, int row, MyListCtrlCell* cell, MyListCtrlEvent* event) {
   if (m_callback == nullptr) return 0;
   MyListCtrlEvent fresh;
   MyListCtrlEvent* e = event != nullptr ? event : &fresh;
@@ -767,8 +741,7 @@ void GridModel::ApplyPickedColor(int column, int row, COLORREF color, bool ctrlD
 }
 
 bool GridModel::IsOnMark(const MyListCtrlCell& cell, int xInCell) const {
-  return cell.editorKind != kGridEditNone && xInCell > 5 &&
-         xInCell < m_look.MarkWidth() + 5 + cell.indent;
+  return cell.editorKind != kGridEditNone && xInCell > 5 && xInCell < m_look.MarkWidth() + 5 + cell.indent;
 }
 
 void GridModel::SetCellActive(int column, int row, bool active) {
@@ -819,8 +792,7 @@ GridMarkAction GridModel::ClickMark(int column, int row, bool ctrlDown) {
       SetCellActive(column, row, false);
       GridRepaintRow(row);
       return GridMarkAction::kEditedByOwner;
-    default:
-      return GridMarkAction::kNone;
+    default: return GridMarkAction::kNone;
   }
 }
 
@@ -882,8 +854,7 @@ GridModel::EditChange GridModel::OnEditTextChanged(const std::string& typed) {
   CommitCellValue(column, row, text, GridReadInt(text));
   GridRepaintCell(column, row, false);
   if (text.find('\n') != std::string::npos) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }),
-               text.end());
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
     change.replaceText = true;
     CommitCellValue(column, row, text, GridReadInt(text));
     // The editing state may have ended in the owner's hands meanwhile.

@@ -49,17 +49,17 @@ struct MyListCtrlCell {
   int fontIndex = 0;
   COLORREF backColor = kNoColor;  // kNoColor: the grid's background (fixed at first drawing)
   COLORREF textColor = RGB(0, 0, 0);
-  int icon = -1;                  // icon number of the window (-1: none)
+  int icon = -1;  // icon number of the window (-1: none)
   std::uint8_t iconWidth = 0;
   std::uint8_t iconHeight = 0;
-  std::int8_t indent = 0;         // pixels
+  std::int8_t indent = 0;  // pixels
   std::uint8_t checked = 0;
-  std::uint8_t lineCount = 1;     // index of the last non-empty text line + 1, at least 1
-  std::uint8_t active = 0;        // the editor is open or the mark is pressed
-  std::int32_t number = -1;       // the value number (option number, typed number, ...)
+  std::uint8_t lineCount = 1;  // index of the last non-empty text line + 1, at least 1
+  std::uint8_t active = 0;     // the editor is open or the mark is pressed
+  std::int32_t number = -1;    // the value number (option number, typed number, ...)
   std::uint8_t boundType = kGridBoundNone;
   std::uint8_t editorKind = kGridEditNone;
-  std::uint8_t activeLook = 1;    // mark drawn in the active colour (0: inactive colour)
+  std::uint8_t activeLook = 1;  // mark drawn in the active colour (0: inactive colour)
   void* boundVariable = nullptr;
   std::size_t boundCapacity = 0;  // bytes of a bound character buffer, terminator included
   bool boundIsBool = false;       // an 8-bit binding that stores into a bool
@@ -67,7 +67,7 @@ struct MyListCtrlCell {
   COLORREF drawnBackground = kNoColor;  // background of the text in the last drawing
   std::uint8_t radioGroup = 255;
   std::uint8_t radioMayUncheck = 0;
-  std::string options;            // "|name^number|name^number|"
+  std::string options;  // "|name^number|name^number|"
   std::string lines[kGridTextLines];
 };
 
@@ -210,8 +210,8 @@ class GridModel {
 
   // Prepares the grid once (the window adds its own steps). header is -1 for no coloured
   // header, background and cellFrame kNoColor for none.
-  virtual bool Init(bool checkBoxes, int columns, int rowHeight, bool rightToLeft, int iconSize,
-                    int header, COLORREF background, COLORREF cellFrame);
+  virtual bool Init(bool checkBoxes, int columns, int rowHeight, bool rightToLeft, int iconSize, int header,
+                    COLORREF background, COLORREF cellFrame);
   bool IsInitialised() const { return m_initialised; }
 
   // Adds a font to the table and returns its index. An identical font returns the index it
@@ -225,12 +225,9 @@ class GridModel {
   void SetRowHeight(int height);
   void SetValueLine(int line);
   void SetScale(float factor);
-  void SetGridStyle(COLORREF activeColor, COLORREF inactiveColor, bool thick, bool flat,
-                    int boxSize, int margin);
-  void SetColumnStyle(int line, COLORREF color, int fontIndex, int xOffset, int yOffset,
-                      bool rightAligned);
-  void SetSelectionLook(COLORREF selectionColor, bool inverseText, COLORREF rowFrameColor,
-                        int blendPercent);
+  void SetGridStyle(COLORREF activeColor, COLORREF inactiveColor, bool thick, bool flat, int boxSize, int margin);
+  void SetColumnStyle(int line, COLORREF color, int fontIndex, int xOffset, int yOffset, bool rightAligned);
+  void SetSelectionLook(COLORREF selectionColor, bool inverseText, COLORREF rowFrameColor, int blendPercent);
   void SetHighlightMarkedRow(bool on);
   void SetFontPreviewColumns(int fontNameLine, int previewLine);
   void SetEditorRectPercent(int left, int right, int top, int bottom);

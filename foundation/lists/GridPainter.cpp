@@ -111,8 +111,8 @@ void Draw3dRect(GridCanvas& c, int x, int y, int cx, int cy, COLORREF topLeft, C
 
 // ---- marks -----------------------------------------------------------------------------------
 
-void DrawCheckMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                   COLORREF color, COLORREF fill) {
+void DrawCheckMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color,
+                   COLORREF fill) {
   MarkBox b = BoxOf(look, x, y, size);
   c.FillRect({b.x + 1, b.y + 1, b.x + 1 + b.W - 7, b.y + 1 + b.h - 1}, kWhite);
   Outline(look, c, b, color, fill);
@@ -125,8 +125,7 @@ void DrawCheckMark(const GridLook& look, GridCanvas& c, int x, int y, int size, 
   }
 }
 
-void DrawFlatBox(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                 COLORREF color) {
+void DrawFlatBox(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color) {
   const int s = std::min(size, 16);
   int f = s - 4;
   int y2 = y - 2 + (size - f) / 2;
@@ -151,8 +150,8 @@ void DrawFlatBox(const GridLook& look, GridCanvas& c, int x, int y, int size, bo
   }
 }
 
-void DrawRadioMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                   COLORREF color, COLORREF /*fill*/) {
+void DrawRadioMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color,
+                   COLORREF /*fill*/) {
   MarkBox b = BoxOf(look, x, y, size);
   c.FillRect({b.x + 1, b.y + 1, b.x + 1 + b.W - 7, b.y + 1 + b.h - 1}, kWhite);
   const int d = b.w;
@@ -160,8 +159,8 @@ void DrawRadioMark(const GridLook& look, GridCanvas& c, int x, int y, int size, 
   if (checked) c.Dot(b.x - 1 + d / 2, b.y - 1 + d / 2, d / 3, color);
 }
 
-void DrawButtonMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool active,
-                    COLORREF color, COLORREF fill) {
+void DrawButtonMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool active, COLORREF color,
+                    COLORREF fill) {
   MarkBox b = BoxOf(look, x, y, size);
   const GridRect body{b.x + 1, b.y + 1, b.x + 1 + b.w - 1, b.y + 1 + b.h - 1};
   if (active) {
@@ -206,8 +205,8 @@ GridRect ColorSwatchRect(const GridLook& look, const GridRect& t, int y, const G
   return s;
 }
 
-void DrawColorSwatch(const GridLook& look, GridCanvas& c, const MyListCtrlCell& cell,
-                     const GridRect& t, int y, const GridRect& r) {
+void DrawColorSwatch(const GridLook& look, GridCanvas& c, const MyListCtrlCell& cell, const GridRect& t, int y,
+                     const GridRect& r) {
   const COLORREF color = static_cast<COLORREF>(GridReadInt(cell.lines[look.valueLine]));
   GridRect s = ColorSwatchRect(look, t, y, r);
   c.FillRect(s, color);
@@ -216,8 +215,7 @@ void DrawColorSwatch(const GridLook& look, GridCanvas& c, const MyListCtrlCell& 
 
 // ---- the drawing stages ------------------------------------------------------------------------
 
-GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool controlHasFocus,
-                             const GridItemState& state) {
+GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool controlHasFocus, const GridItemState& state) {
   const GridLook& look = model.Look();
   MyListCtrlCell* cell = model.GetCell(column, row, true);
   if (cell->backColor == kNoColor) cell->backColor = look.background;
@@ -250,8 +248,8 @@ GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool control
   return out;
 }
 
-void PaintCellContent(GridModel& model, GridCanvas& c, int column, int row, const GridRect& r,
-                      bool selected, bool highlighted) {
+void PaintCellContent(GridModel& model, GridCanvas& c, int column, int row, const GridRect& r, bool selected,
+                      bool highlighted) {
   const GridLook& look = model.Look();
   const MyListCtrlCell& cell = *model.GetCell(column, row, true);
   const int lastColumn = model.GetColumnCount() - 1;
@@ -262,13 +260,11 @@ void PaintCellContent(GridModel& model, GridCanvas& c, int column, int row, cons
     const COLORREF markColor = cell.activeLook ? look.activeMarkColor : look.inactiveMarkColor;
     const COLORREF fill = selected ? markColor : cell.backColor;
     const int x = r.left + markX, y = r.top + 2, size = look.rowHeight;
-    const bool asCheckBox = cell.editorKind == kGridEditCheckBox ||
-                            (cell.editorKind == kGridEditRadio && cell.radioMayUncheck != 0);
+    const bool asCheckBox =
+        cell.editorKind == kGridEditCheckBox || (cell.editorKind == kGridEditRadio && cell.radioMayUncheck != 0);
     if (asCheckBox) {
-      if (look.flatMarks)
-        DrawFlatBox(look, c, x, y, size, cell.checked != 0, markColor);
-      else
-        DrawCheckMark(look, c, x, y, size, cell.checked != 0, markColor, fill);
+      if (look.flatMarks) DrawFlatBox(look, c, x, y, size, cell.checked != 0, markColor);
+      else DrawCheckMark(look, c, x, y, size, cell.checked != 0, markColor, fill);
     } else if (cell.editorKind == kGridEditRadio) {
       DrawRadioMark(look, c, x, y, size, cell.checked != 0, markColor, fill);
     } else {
@@ -280,8 +276,8 @@ void PaintCellContent(GridModel& model, GridCanvas& c, int column, int row, cons
   c.SetClip({r.left + textX, r.top, r.right, r.bottom});
   const bool hasIcon = cell.icon >= 0;
   if (hasIcon)
-    c.DrawIcon(cell.icon, r.left + textX, r.top + look.rowHeight / 2 - cell.iconHeight / 2,
-               cell.iconWidth, cell.iconHeight);
+    c.DrawIcon(cell.icon, r.left + textX, r.top + look.rowHeight / 2 - cell.iconHeight / 2, cell.iconWidth,
+               cell.iconHeight);
   c.SelectCellFont(cell.fontIndex);
   const bool inverse = highlighted && look.inverseText;
   const COLORREF textColor = inverse ? cell.backColor : cell.textColor;
@@ -301,10 +297,8 @@ void PaintCellContent(GridModel& model, GridCanvas& c, int column, int row, cons
   if (hasIcon) t.left += cell.iconWidth + markX;
 
   if (cell.lineCount < 2) {
-    if (look.valueLine == 0 && cell.editorKind == kGridEditColor)
-      DrawColorSwatch(look, c, cell, t, r.top, r);
-    else
-      c.TextInRect(cell.lines[0], {t.left, t.top - 1, t.right, t.bottom}, textColor, cell.drawnBackground);
+    if (look.valueLine == 0 && cell.editorKind == kGridEditColor) DrawColorSwatch(look, c, cell, t, r.top, r);
+    else c.TextInRect(cell.lines[0], {t.left, t.top - 1, t.right, t.bottom}, textColor, cell.drawnBackground);
   } else {
     for (int i = 0; i < cell.lineCount && i < kGridTextLines; ++i) {
       const MyListCtrlLineStyle& style = look.lineStyles[i];

@@ -34,8 +34,7 @@ class GridCanvas {
   // an opaque background behind the text.
   virtual void TextInRect(const std::string& text, const GridRect& r, COLORREF fg, COLORREF bg) = 0;
   // Text whose top edge is y and whose left end (right end with rightAligned) is x.
-  virtual void TextAt(const std::string& text, int x, int y, bool rightAligned, COLORREF fg,
-                      COLORREF bg) = 0;
+  virtual void TextAt(const std::string& text, int x, int y, bool rightAligned, COLORREF fg, COLORREF bg) = 0;
 };
 
 // The list item's own states as the drawing sees them.
@@ -58,12 +57,11 @@ namespace grid_paint {
 // Pre-paint of a cell: fixes a cell background that was never set, picks the text background
 // (blended with the selection colour for the highlighted row), stores it as the cell's drawn
 // background and moves the marked row to the focus row.
-GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool controlHasFocus,
-                             const GridItemState& state);
+GridSubItemLook PrePaintCell(GridModel& model, int column, int row, bool controlHasFocus, const GridItemState& state);
 
 // Post-paint of a cell: its content inside r (the cell's label rectangle).
-void PaintCellContent(GridModel& model, GridCanvas& canvas, int column, int row, const GridRect& r,
-                      bool selected, bool highlighted);
+void PaintCellContent(GridModel& model, GridCanvas& canvas, int column, int row, const GridRect& r, bool selected,
+                      bool highlighted);
 
 // Lines that cover both end points (when withEnd) or stop before the end point.
 void Line(GridCanvas& c, int x1, int y1, int x2, int y2, COLORREF color, bool withEnd);
@@ -73,17 +71,16 @@ void FrameRect(GridCanvas& c, const GridRect& r, COLORREF color);
 void Draw3dRect(GridCanvas& c, int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
 
 // The mark painters; (x, y) is the mark's top-left corner and size the row height.
-void DrawCheckMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                   COLORREF color, COLORREF fill);
-void DrawFlatBox(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                 COLORREF color);
-void DrawRadioMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked,
-                   COLORREF color, COLORREF fill);
-void DrawButtonMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool active,
-                    COLORREF color, COLORREF fill);
+void DrawCheckMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color,
+                   COLORREF fill);
+void DrawFlatBox(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color);
+void DrawRadioMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool checked, COLORREF color,
+                   COLORREF fill);
+void DrawButtonMark(const GridLook& look, GridCanvas& c, int x, int y, int size, bool active, COLORREF color,
+                    COLORREF fill);
 // The swatch of a colour cell inside the text area t of the cell rectangle r.
 GridRect ColorSwatchRect(const GridLook& look, const GridRect& t, int y, const GridRect& r);
-void DrawColorSwatch(const GridLook& look, GridCanvas& c, const MyListCtrlCell& cell,
-                     const GridRect& t, int y, const GridRect& r);
+void DrawColorSwatch(const GridLook& look, GridCanvas& c, const MyListCtrlCell& cell, const GridRect& t, int y,
+                     const GridRect& r);
 
 }  // namespace grid_paint

@@ -9,8 +9,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyList, wxListCtrl);
 
 MyList::MyList() { std::fill(std::begin(m_widths), std::end(m_widths), kDefaultColumnWidth); }
 
-MyList::MyList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : MyList() {
+MyList::MyList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) : MyList() {
   Create(parent, id, pos, size, style);
 }
 
@@ -101,8 +100,7 @@ std::string MyList::GetText(int column, int row) const {
 void MyList::RebuildColumns() {
   // The columns are set in place rather than deleted and inserted again, so that the cell
   // texts, which live in the columns, survive.
-  while (wxListCtrl::GetColumnCount() < m_columnCount)
-    InsertColumn(wxListCtrl::GetColumnCount(), wxString());
+  while (wxListCtrl::GetColumnCount() < m_columnCount) InsertColumn(wxListCtrl::GetColumnCount(), wxString());
   while (wxListCtrl::GetColumnCount() > m_columnCount) DeleteColumn(wxListCtrl::GetColumnCount() - 1);
   for (int col = 0; col < m_columnCount; ++col) {
     wxListItem item;
@@ -130,8 +128,7 @@ void MyList::SetCheck(int row, bool checked) {
 
 void MyList::SelectItem(int row) {
   if (!IsRow(row)) return;
-  SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
-               wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+  SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
   EnsureVisible(row);
 }
 
@@ -145,9 +142,7 @@ void MyList::ClearSelection() {
     SetItemState(i, 0, wxLIST_STATE_SELECTED);
 }
 
-bool MyList::IsSelected(int row) const {
-  return IsRow(row) && GetItemState(row, wxLIST_STATE_SELECTED) != 0;
-}
+bool MyList::IsSelected(int row) const { return IsRow(row) && GetItemState(row, wxLIST_STATE_SELECTED) != 0; }
 
 void MyList::SelectAll() {
   for (int i = 0; i < GetItemCount(); ++i) SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -43,9 +43,7 @@ wxFont MakeFont(const std::string& face, bool bold, bool underline, bool italic,
 // The grid's drawing on a wx device context.
 class WxGridCanvas : public GridCanvas {
  public:
-  WxGridCanvas(wxDC& dc, MyListCtrl& list) : m_dc(dc), m_list(list) {
-    m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-  }
+  WxGridCanvas(wxDC& dc, MyListCtrl& list) : m_dc(dc), m_list(list) { m_dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID); }
 
   void FillRect(const GridRect& r, COLORREF color) override {
     if (r.right <= r.left || r.bottom <= r.top) return;
@@ -114,8 +112,7 @@ class WxGridCanvas : public GridCanvas {
     if (m_clipped) ApplyClip();
   }
 
-  void TextAt(const std::string& text, int x, int y, bool rightAligned, COLORREF fg,
-              COLORREF bg) override {
+  void TextAt(const std::string& text, int x, int y, bool rightAligned, COLORREF fg, COLORREF bg) override {
     if (text.empty()) return;
     const wxString s = plat::ToWx(text);
     if (rightAligned) {
@@ -148,13 +145,11 @@ GridRect ToGrid(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.heig
 
 MyListCtrl::MyListCtrl() = default;
 
-MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                       long style) {
+MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
   Create(parent, id, pos, size, style);
 }
 
-bool MyListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                        long style) {
+bool MyListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) {
   style = (style & ~wxLC_MASK_TYPE) | wxLC_REPORT;
   return wxListCtrl::Create(parent, id, pos, size, style);
 }
@@ -209,8 +204,8 @@ void MyListCtrl::AttachParts() {
   m_main->Bind(wxEVT_CHAR_HOOK, &MyListCtrl::OnCharHook, this);
 }
 
-bool MyListCtrl::Init(bool checkBoxes, int columns, int rowHeight, bool rightToLeft, int iconSize,
-                      int header, COLORREF background, COLORREF cellFrame) {
+bool MyListCtrl::Init(bool checkBoxes, int columns, int rowHeight, bool rightToLeft, int iconSize, int header,
+                      COLORREF background, COLORREF cellFrame) {
   AttachParts();
   if (background != kNoColor) SetBackgroundColour(ToColour(background));
   if (header != -1) SubclassHeader();
@@ -235,8 +230,8 @@ void MyListCtrl::CreateEditors() {
   // children with the rows, which the toolkit refuses for hidden ones.
   wxWindow* parent = this;
   m_editorFont = MakeFont("arial", true, false, false, 16);
-  m_optionList = new wxComboBox(parent, kOptionListId, wxString(), wxPoint(10, 10), wxSize(190, -1), 0,
-                                nullptr, wxCB_READONLY);
+  m_optionList =
+      new wxComboBox(parent, kOptionListId, wxString(), wxPoint(10, 10), wxSize(190, -1), 0, nullptr, wxCB_READONLY);
   m_optionList->SetFont(m_editorFont);
   m_optionList->Hide();
   m_optionList->Bind(wxEVT_COMBOBOX, &MyListCtrl::OnOptionListOk, this);
@@ -399,7 +394,8 @@ int MyListCtrl::LineHeight() const {
 }
 
 wxRect MyListCtrl::CheckBoxRect(int row) const {
-  const wxSize size = wxRendererNative::Get().GetCheckBoxSize(m_main != nullptr ? m_main : const_cast<MyListCtrl*>(this));
+  const wxSize size =
+      wxRendererNative::Get().GetCheckBoxSize(m_main != nullptr ? m_main : const_cast<MyListCtrl*>(this));
   const int lh = LineHeight();
   return wxRect(-ScrollX() + 2, row * lh - ScrollY() + (lh - size.y) / 2, size.x, size.y);
 }
@@ -449,8 +445,7 @@ void MyListCtrl::SelectItem(int row) {
   if (row < 0 || row >= count) return;
   const int previousMark = GetSelectionMark();
   const int previousMarked = GetMarkedRow();
-  SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   EnsureVisible(row);
   SetMarkedRow(row);
   if (previousMarked >= 0 && previousMarked < count && previousMarked != row)
@@ -547,8 +542,7 @@ void MyListCtrl::OnPaintRows(wxPaintEvent&) {
     if (HasCheckBoxes())
       wxRendererNative::Get().DrawCheckBox(m_main, dc, CheckBoxRect(row),
                                            IsItemChecked(row) ? static_cast<int>(wxCONTROL_CHECKED) : 0);
-    if (focusRect)
-      wxRendererNative::Get().DrawFocusRect(m_main, dc, wxRect(-ScrollX(), top, totalWidth, lh), 0);
+    if (focusRect) wxRendererNative::Get().DrawFocusRect(m_main, dc, wxRect(-ScrollX(), top, totalWidth, lh), 0);
   }
 }
 
@@ -589,9 +583,7 @@ void MyListCtrl::OnLButtonDown(wxMouseEvent& event) {
     return;
   }
   switch (ClickMark(column, row, event.ControlDown())) {
-    case GridMarkAction::kToggled:
-      SelectAfterClick(row);
-      break;
+    case GridMarkAction::kToggled: SelectAfterClick(row); break;
     case GridMarkAction::kOpenEditor:
       SelectAfterClick(row);
       if (m_textEditor != nullptr && m_textEditor->IsShown()) {
@@ -608,8 +600,7 @@ void MyListCtrl::OnLButtonDown(wxMouseEvent& event) {
       InvalidateRow(row);
       break;
     case GridMarkAction::kEditedByOwner:
-    case GridMarkAction::kNone:
-      break;
+    case GridMarkAction::kNone: break;
   }
 }
 
@@ -676,18 +667,12 @@ void MyListCtrl::SetTooltipText(const std::string& text) {
   CreateTooltip();
   if (!m_tooltipCreated) return;
   switch (m_tooltipTimer.Decide(text, plat::NowMs())) {
-    case GridTooltipTimer::Action::kNone:
-      return;
-    case GridTooltipTimer::Action::kRecreate:
-      m_main->UnsetToolTip();
-      [[fallthrough]];
+    case GridTooltipTimer::Action::kNone: return;
+    case GridTooltipTimer::Action::kRecreate: m_main->UnsetToolTip(); [[fallthrough]];
     case GridTooltipTimer::Action::kUpdate:
-      if (text.empty())
-        m_main->UnsetToolTip();
-      else if (wxToolTip* tip = m_main->GetToolTip())
-        tip->SetTip(plat::ToWx(text));
-      else
-        m_main->SetToolTip(plat::ToWx(text));
+      if (text.empty()) m_main->UnsetToolTip();
+      else if (wxToolTip* tip = m_main->GetToolTip()) tip->SetTip(plat::ToWx(text));
+      else m_main->SetToolTip(plat::ToWx(text));
       break;
   }
 }
@@ -759,11 +744,10 @@ void MyListCtrl::BeginCellEdit(int column, int row, MyListCtrlCell* cell) {
     });
   } else if (cell->editorKind == kGridEditText) {
     const int bottom = r.y + r.height;
-    const int clientHeight = m_main != nullptr ? m_main->GetPosition().y + m_main->GetClientSize().y : GetClientSize().y;
-    if (bottom + 31 < clientHeight)
-      m_textEditor->SetSize(r.x + indent, bottom, width, 31);
-    else
-      m_textEditor->SetSize(r.x + indent, r.y - 29, width, 31);
+    const int clientHeight =
+        m_main != nullptr ? m_main->GetPosition().y + m_main->GetClientSize().y : GetClientSize().y;
+    if (bottom + 31 < clientHeight) m_textEditor->SetSize(r.x + indent, bottom, width, 31);
+    else m_textEditor->SetSize(r.x + indent, r.y - 29, width, 31);
     m_textEditor->ChangeValue(plat::ToWx(value));
     m_textEditor->Show();
     m_textEditor->Raise();

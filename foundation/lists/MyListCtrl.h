@@ -8,7 +8,6 @@
 // `MyColor` is the colour dialog of the colour cells.
 #pragma once
 
-
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/font.h>
@@ -148,7 +147,7 @@ class MyListCtrl : public wxListCtrl, public GridModel {
   wxComboBox* m_optionList = nullptr;
   wxTextCtrl* m_textEditor = nullptr;
   bool m_partsAttached = false;
-  int m_imageHeight = 0;           // the picture height that gives the rows their height
+  int m_imageHeight = 0;            // the picture height that gives the rows their height
   bool m_rowHeightChecked = false;  // the row height was measured on a real row
   wxFont m_editorFont;
   std::vector<wxFont> m_cellFonts;

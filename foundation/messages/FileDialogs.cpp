@@ -22,8 +22,8 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner) {
   return old;
 }
 
-std::optional<std::string> PromptForFile(bool open, const char* extension, const char* title,
-                                         const char* initialFolder, const char* defaultName) {
+std::optional<std::string> PromptForFile(bool open, const char* extension, const char* title, const char* initialFolder,
+                                         const char* defaultName) {
   if (g_NoFileAccess) return std::string();
   FileDialogRequest req;
   req.open = open;
@@ -38,16 +38,16 @@ std::optional<std::string> PromptForFile(bool open, const char* extension, const
   return run(req);
 }
 
-std::optional<std::string> BrowseForFile(bool open, const char* extension, const char* title,
-                                         const char* initialFolder, const char* defaultName) {
+std::optional<std::string> BrowseForFile(bool open, const char* extension, const char* title, const char* initialFolder,
+                                         const char* defaultName) {
   if (g_NoFileAccess || plat::CurrentFolder().empty()) return std::string();
   // The remembered folder; "C:\" (the default) or any folder that does not exist here starts the
   // dialog in the user's documents folder.
   std::string stored = plat::NormalizeSeparators(g_UserConfig.GetString("General", "CurrentPath", "C:\\"));
   while (stored.size() > 1 && stored.back() == '/') stored.pop_back();
   std::string start = initialFolder && *initialFolder ? std::string(initialFolder)
-                      : plat::FolderExists(stored)   ? stored
-                                                     : plat::DocumentsFolder();
+                      : plat::FolderExists(stored)    ? stored
+                                                      : plat::DocumentsFolder();
   std::optional<std::string> result = PromptForFile(open, extension, title, start.c_str(), defaultName);
   if (result && !result->empty()) {
     std::string chosen = plat::FolderOf(plat::NormalizeSeparators(*result));

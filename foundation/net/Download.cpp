@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -27,7 +27,8 @@ bool EnsureCurl() {
 }
 
 std::string Trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return std::string(s);
 }
@@ -57,10 +58,10 @@ struct Transfer {
   bool writeFailed = false;
   bool badRange = false;
   std::uint64_t written = 0;
-  std::size_t stopAfter = 0;   // stop after this many body bytes (0: never)
-  bool discard = false;        // count the body without keeping it
+  std::size_t stopAfter = 0;  // stop after this many body bytes (0: never)
+  bool discard = false;       // count the body without keeping it
   const TransferOptions* options = nullptr;
-  bool cancelled = false;      // the caller's progress function stopped it
+  bool cancelled = false;           // the caller's progress function stopped it
   std::int64_t contentLength = -1;  // the last answer's Content-Length
 
   // From the last answer's headers (an answer after a redirect starts afresh).
@@ -169,10 +170,12 @@ void Prepare(Easy& e, const std::string& url, Transfer& t) {
   curl_easy_setopt(e.curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e.curl, CURLOPT_MAXREDIRS, 10L);
   const TransferOptions* o = t.options;
-  curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS, o && o->connectTimeoutMs > 0 ? o->connectTimeoutMs : kConnectTimeoutMs);
+  curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   o && o->connectTimeoutMs > 0 ? o->connectTimeoutMs : kConnectTimeoutMs);
   // A server that stops sending for a minute (or the caller's time) has broken the transfer.
   curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME, o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
+  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME,
+                   o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
   if (o && !o->caFile.empty()) curl_easy_setopt(e.curl, CURLOPT_CAINFO, o->caFile.c_str());
   if (o && o->chunkBytes > 0) curl_easy_setopt(e.curl, CURLOPT_BUFFERSIZE, o->chunkBytes);
   if (o && o->progress) {
@@ -264,7 +267,8 @@ bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::stri
   }
   bool closed = CloseOut(t);
   if (ok && !closed) t.writeFailed = true, ok = false;
-  const bool replaced = ok && (options.syncToDisk ? plat::ReplaceFile(t.path, targetPath) : plat::RenameFile(t.path, targetPath));
+  const bool replaced =
+      ok && (options.syncToDisk ? plat::ReplaceFile(t.path, targetPath) : plat::RenameFile(t.path, targetPath));
   if (ok && !replaced) {
     plat::RemoveFile(t.path);
     SetStatus(status, "cannot replace the target file");

@@ -40,9 +40,7 @@ unsigned HtmlRgb(COLORREF c) {
          static_cast<unsigned>(GetBValue(c));
 }
 
-std::string HashColour(COLORREF c) {
-  return StringPrintf("#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-}
+std::string HashColour(COLORREF c) { return StringPrintf("#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Text that goes into a double- or single-quoted attribute value.
 std::string EscapeAttribute(std::string_view s) {
@@ -192,9 +190,8 @@ std::vector<Match> MatchesOfWords(std::string_view text, std::span<const std::st
 template <class Sink>
 void WrapMatches(std::string_view text, const std::vector<Match>& matches, COLORREF background, COLORREF textColour,
                  Sink&& sink) {
-  const std::string open =
-      StringPrintf("<span style=\"background-color:#%06X;\"><span style=\"color:#%06X;\">",
-                   HtmlRgb(background), HtmlRgb(textColour));
+  const std::string open = StringPrintf("<span style=\"background-color:#%06X;\"><span style=\"color:#%06X;\">",
+                                        HtmlRgb(background), HtmlRgb(textColour));
   std::size_t at = 0;
   for (const Match& m : matches) {
     sink(text.substr(at, m.pos - at));
@@ -210,8 +207,7 @@ void WrapMatches(std::string_view text, const std::vector<Match>& matches, COLOR
 
 // ---- Matching ---------------------------------------------------------------------------------
 
-std::size_t FindWordInText(std::string_view text, std::string_view word, char wildcard, bool skipPoints,
-                           int* skipped) {
+std::size_t FindWordInText(std::string_view text, std::string_view word, char wildcard, bool skipPoints, int* skipped) {
   if (skipped) *skipped = 0;
   if (text.data() == nullptr || word.empty() || word.size() > text.size()) {
     // With skipPoints a match is never shorter than the word either.
@@ -233,8 +229,7 @@ std::size_t FindWordInText(std::string_view text, std::string_view word, char wi
     bool ok = true;
     for (std::size_t k = 1; k < word.size(); ++k, ++i) {
       if (skipPoints) {
-        while (i < text.size() && IsPoint(static_cast<unsigned char>(text[i])) &&
-               !(word[k] == text[i])) {
+        while (i < text.size() && IsPoint(static_cast<unsigned char>(text[i])) && !(word[k] == text[i])) {
           ++i;
           ++count;
         }
@@ -324,8 +319,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   plat::RemoveFile(p.outputPath);
   for (int i = 0; i < kHtmlReportChannelCount; ++i) {
     HtmlReportChannel& ch = channels_[i];
-    ch.tempFileName =
-        StringPrintf("%s.HtmlReportTempFile%d_c%d", p.outputPath.c_str(), i, p.instance);
+    ch.tempFileName = StringPrintf("%s.HtmlReportTempFile%d_c%d", p.outputPath.c_str(), i, p.instance);
     ch.currentLevel = 0;
     ch.file = plat::OpenFile(ch.tempFileName, "wb");
     if (!ch.file) {
@@ -365,8 +359,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   std::string bodyAttributes;
   if (p.protect)
     bodyAttributes = " oncontextmenu='return false'   ondragstart='return false' onselectstart='return false' ";
-  else if (g_ProtectPrinting)
-    bodyAttributes = " oncontextmenu='return false'  ";
+  else if (g_ProtectPrinting) bodyAttributes = " oncontextmenu='return false'  ";
   if (!p.extraBodyAttributes.empty()) bodyAttributes += " " + p.extraBodyAttributes;
 
   // The exported site's pages are joined to heads and scripts of the site's own and are shown
@@ -387,8 +380,7 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
   const std::string policy = withPolicy ? PageContentPolicy(!script.empty(), p.protect || g_ProtectPrinting) : "";
 
   const COLORREF hr = BlendColors(bk, hrColour, hrOpacity);
-  const std::string hrText =
-      StringPrintf("RGB(%d,%d,%d)", GetRValue(hr), GetGValue(hr), GetBValue(hr));
+  const std::string hrText = StringPrintf("RGB(%d,%d,%d)", GetRValue(hr), GetGValue(hr), GetBValue(hr));
 
   std::string frameAttribute, centring;
   if (frame) {
@@ -427,25 +419,23 @@ bool HtmlReport::BeginPage(const HtmlReportParams& p) {
       "\n"
       "<title>%s</title>\n"
       "\n";
-  head = StringPrintf(kHeadStart, policy.c_str(), borderColour.c_str(), bodyColour.c_str(),
-                      bodyFontRule.c_str(), hrText.c_str(), p.extraStyle.c_str(), script.c_str(),
-                      p.title.c_str());
+  head = StringPrintf(kHeadStart, policy.c_str(), borderColour.c_str(), bodyColour.c_str(), bodyFontRule.c_str(),
+                      hrText.c_str(), p.extraStyle.c_str(), script.c_str(), p.title.c_str());
   if (!p.backgroundPicture.empty()) {
     head += StringPrintf(
         "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" "
         "style=\"tab-interval:36.0pt;background-image: "
         "url(%s); %s\" %s>\n"
         "       %s<div class=Section1 dir=LTR %s> <div class=Section2 dir=RTL %s>\n",
-        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(),
-        p.backgroundPicture.c_str(), bodyStyle.c_str(), bodyAttributes.c_str(), centring.c_str(),
-        frameAttribute.c_str(), "");
+        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), p.backgroundPicture.c_str(),
+        bodyStyle.c_str(), bodyAttributes.c_str(), centring.c_str(), frameAttribute.c_str(), "");
   } else {
     head += StringPrintf(
         "<body lang=EN-US link=\"%s\" vlink=\"%s\" alink=\"%s\" style=\"tab-interval:36.0pt; %s\" "
         "%s>\n"
         "       %s <div class=Section1 dir=LTR %s> <div class=Section2 dir=RTL %s>\n",
-        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), bodyStyle.c_str(),
-        bodyAttributes.c_str(), centring.c_str(), frameAttribute.c_str(), "");
+        linkColour.c_str(), linkColour.c_str(), activeLinkColour.c_str(), bodyStyle.c_str(), bodyAttributes.c_str(),
+        centring.c_str(), frameAttribute.c_str(), "");
   }
 
   if (g_IsiloMode) {
@@ -472,7 +462,8 @@ bool HtmlReport::AssemblePage(std::FILE* out, bool closeChannels) {
     if (closeChannels) ch.kept.clear();
   }
   ok = std::fwrite(kHtmlReportClosingText.data(), 1, kHtmlReportClosingText.size(), out) ==
-           kHtmlReportClosingText.size() && ok;
+           kHtmlReportClosingText.size() &&
+       ok;
   return ok;
 }
 
@@ -589,7 +580,8 @@ void HtmlReport::KeepChannelTexts(int channel, std::vector<std::string> texts) {
   if (channel < 0 || channel >= kHtmlReportChannelCount || !channels_[channel].file) return;
   std::vector<std::string>& kept = channels_[channel].kept;
   if (kept.empty()) kept = std::move(texts);
-  else for (std::string& text : texts) kept.push_back(std::move(text));
+  else
+    for (std::string& text : texts) kept.push_back(std::move(text));
 }
 
 void HtmlReport::ReopenChannelForAppend(int channel) {
@@ -688,9 +680,8 @@ void HtmlReport::WriteLink(std::string_view text, std::string_view target, std::
                            bool noUnderline) {
   std::string colourAttribute;
   if (colour != kNoColor)
-    colourAttribute =
-        noUnderline ? StringPrintf(" style=\"color:#%06x; text-decoration:none\" ", HtmlRgb(colour))
-                    : StringPrintf(" style=\"color:#%06x\" ", HtmlRgb(colour));
+    colourAttribute = noUnderline ? StringPrintf(" style=\"color:#%06x; text-decoration:none\" ", HtmlRgb(colour))
+                                  : StringPrintf(" style=\"color:#%06x\" ", HtmlRgb(colour));
   std::string out = "<a href=\"#" + EscapeAttribute(target) + "\"" + colourAttribute;
   if (!title.empty()) {
     if (colourAttribute.empty()) out += ' ';

@@ -40,15 +40,15 @@ struct HtmlReportChannel {
 
 // The arguments of HtmlReport::BeginPage. An empty text stands for "not given".
 struct HtmlReportParams {
-  std::string outputPath;         // the page file to write
+  std::string outputPath;  // the page file to write
   std::string title;
   std::string backgroundPicture;  // URL of a picture for the body background
   std::string linkColor;          // "RGB(r,g,b)" or an HTML colour
   std::string activeLinkColor;    // same forms
   std::string fontFamily;
-  bool protect = false;           // no context menu, dragging or selection in the page
-  std::int32_t instance = 0;      // separates the channel files of writers sharing an output path
-  std::int32_t frameWidth = 0;    // pixels of the centred frame around the text; 0 for none
+  bool protect = false;         // no context menu, dragging or selection in the page
+  std::int32_t instance = 0;    // separates the channel files of writers sharing an output path
+  std::int32_t frameWidth = 0;  // pixels of the centred frame around the text; 0 for none
   std::string extraBodyAttributes;
   std::string script;
   std::string extraStyle;
@@ -75,8 +75,7 @@ void SetPageContentPolicyEnabledForTesting(bool enabled);
 // the wildcard any one byte matches. A blank of the word matches a blank or a maqaf (0xCE),
 // and a maqaf is never stepped over as a point: it joins two words. Returns the offset of the
 // first match or npos (also for an empty word).
-std::size_t FindWordInText(std::string_view text, std::string_view word, char wildcard, bool skipPoints,
-                           int* skipped);
+std::size_t FindWordInText(std::string_view text, std::string_view word, char wildcard, bool skipPoints, int* skipped);
 
 class HtmlReport {
  public:

@@ -9,11 +9,11 @@
 #include <vector>
 
 struct IndexJumpEntry {
-  int depth = 0;           // 0 for the top level
-  int parent = -1;         // index of the parent entry, -1 for a root item
-  std::string caption;     // the link text, at most 255 bytes
+  int depth = 0;             // 0 for the top level
+  int parent = -1;           // index of the parent entry, -1 for a root item
+  std::string caption;       // the link text, at most 255 bytes
   std::size_t position = 0;  // where the anchor (its '#') stands in the page text
-  std::string anchor;      // "#HtmpReportNum0012_L3"
+  std::string anchor;        // "#HtmpReportNum0012_L3"
 };
 
 // The entries in page order. The deepest level that occurs among 7 down to 2 becomes depth 0

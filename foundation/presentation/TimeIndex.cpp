@@ -38,7 +38,8 @@ void TimeIndex::Sort(Value startValue) {
   std::stable_sort(entries_.begin(), entries_.begin() + count_,
                    [](const Entry& a, const Entry& b) { return a.time < b.time; });
   for (int i = 0; i < count_; ++i)
-    entries_[static_cast<std::size_t>(i)].predecessor = i == 0 ? startValue : entries_[static_cast<std::size_t>(i - 1)].value;
+    entries_[static_cast<std::size_t>(i)].predecessor =
+        i == 0 ? startValue : entries_[static_cast<std::size_t>(i - 1)].value;
   Reset(false);
   unsorted_ = false;
 }

@@ -6,11 +6,11 @@
 
 #include <new>
 
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabGlobalsUi.h"
-#include "foundation/messages/UserMessage.h"
 #include "platform/WxText.h"
 
 const char* const kStableInfoAllocMessage = "ERROR: fail to allocate StableInfo !";
@@ -111,8 +111,8 @@ void MyCTabCtrl::OnSelChange(wxCommandEvent& event) {
   event.Skip();
 }
 
-TabPage* MyCTabCtrl::AddTab(const std::string& title, const std::string& text, TabPage* page, int position,
-                            bool select, bool insertHistorySlot) {
+TabPage* MyCTabCtrl::AddTab(const std::string& title, const std::string& text, TabPage* page, int position, bool select,
+                            bool insertHistorySlot) {
   (void)text;
   int count = GetItemCount();
   if (count >= kMaxTabs) {
@@ -233,8 +233,7 @@ int MyCTabCtrl::CloseIconAt(const wxPoint& point) const {
   auto hits = [&](int i) {
     TabRect r;
     return GetPage(i) && GetDrawnRect(i, r) &&
-           IsOnTabCloseIcon(r, GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive,
-                            TabPoint{point.x, point.y});
+           IsOnTabCloseIcon(r, GetTabTitle(i), g_ShowCancelButtons, g_AutoNewTabActive, TabPoint{point.x, point.y});
   };
   // The selected tab is drawn over its neighbours.
   if (cur >= 0 && hits(cur)) return cur;
@@ -502,8 +501,9 @@ bool MyCTabCtrl::MoveInHistory(int how, const TabHistory::MenuPicker& pick) {
   bool moved = false;
   if (how < 0) moved = record->history.Back(location, title, source);
   else if (how > 0) moved = record->history.Forward(location, title, source);
-  else moved = record->history.ChooseFromMenu(pick ? pick : TabHistory::MenuPicker(PopUpHistoryMenu), location,
-                                              title, source);
+  else
+    moved =
+        record->history.ChooseFromMenu(pick ? pick : TabHistory::MenuPicker(PopUpHistoryMenu), location, title, source);
   if (!moved) return false;
   RenameTab(title, -1);
   TabPage* page = GetPage(-1);

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/draw/Color.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/draw/Color.h"
 #include "foundation/tabs/NiceTabCtrl.h"
 #include "foundation/tabs/StableInfo.h"
 #include "foundation/tabs/TabHistory.h"
@@ -47,12 +47,12 @@ class TabPage : public PageNavigator {
   // The tab's browser view (created when the tab is added to a strip).
   CHHCtrl* GetView() const { return m_view.get(); }
 
-  std::string title;               // the tab's title
-  int tabIndex = -1;               // the position the tab had when it was last inserted
-  bool onScreen = false;           // the view occupies the page rectangle
-  std::string pageFile;            // the file last shown through MyCTabCtrl::ShowPage
-  PageSource pageSource;           // which book the page shows
-  COLORREF colorMark = kNoColor;   // a mark on tabs opened from links (0xFF0000 or 0x0000FF)
+  std::string title;              // the tab's title
+  int tabIndex = -1;              // the position the tab had when it was last inserted
+  bool onScreen = false;          // the view occupies the page rectangle
+  std::string pageFile;           // the file last shown through MyCTabCtrl::ShowPage
+  PageSource pageSource;          // which book the page shows
+  COLORREF colorMark = kNoColor;  // a mark on tabs opened from links (0xFF0000 or 0x0000FF)
 
   // Where the tab's history records visits (the view's history log).
   TabHistory* GetTabHistory() const { return m_log.history; }
@@ -91,8 +91,8 @@ class MyCTabCtrl : public NiceTabCtrl {
   // it the current tab; insertHistorySlot moves the history records from position on up by
   // one. Returns the page, or null when the tab could not be added (1,000 tabs, no memory);
   // a page made by this call is then freed.
-  TabPage* AddTab(const std::string& title, const std::string& text = {}, TabPage* page = nullptr,
-                  int position = -1, bool select = true, bool insertHistorySlot = false);
+  TabPage* AddTab(const std::string& title, const std::string& text = {}, TabPage* page = nullptr, int position = -1,
+                  bool select = true, bool insertHistorySlot = false);
   // Closes a tab (-1: the current one); removeHistory frees its history record and moves the
   // following records down; freePage frees the page and its view, otherwise the caller keeps
   // the page. Selects the tab that takes its place.

@@ -90,9 +90,7 @@ bool NiceTabCtrl::DeleteItem(int pos) {
   return true;
 }
 
-void* NiceTabCtrl::GetItemData(int pos) const {
-  return pos >= 0 && pos < GetItemCount() ? m_items[pos].data : nullptr;
-}
+void* NiceTabCtrl::GetItemData(int pos) const { return pos >= 0 && pos < GetItemCount() ? m_items[pos].data : nullptr; }
 
 std::string NiceTabCtrl::GetItemCaption(int pos) const {
   return pos >= 0 && pos < GetItemCount() ? m_items[pos].caption : std::string();

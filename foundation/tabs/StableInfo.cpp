@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bitset>
 
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/Files.h"
 
 namespace {

@@ -36,9 +36,9 @@ class StableInfo {
   StableInfo(const StableInfo&) = delete;
   StableInfo& operator=(const StableInfo&) = delete;
 
-  TabPage* page = nullptr;          // the tab page it belongs to (not owned)
+  TabPage* page = nullptr;  // the tab page it belongs to (not owned)
   int tabIndex = 0;
-  PageNavigator* view = nullptr;    // where its pages are shown (not owned)
+  PageNavigator* view = nullptr;  // where its pages are shown (not owned)
   TabHistory history;
 
   // "<g_TempFolder>/his_temp_<id>_<slot>.htm".

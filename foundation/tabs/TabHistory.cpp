@@ -126,8 +126,7 @@ std::vector<HistoryMenuItem> TabHistory::MenuItems(int& currentIndex) const {
   return items;
 }
 
-bool TabHistory::ChooseFromMenu(const MenuPicker& pick, std::string& location, std::string& title,
-                                PageSource& source) {
+bool TabHistory::ChooseFromMenu(const MenuPicker& pick, std::string& location, std::string& title, PageSource& source) {
   if (!pick) return false;
   int currentIndex = -1;
   std::vector<HistoryMenuItem> items = MenuItems(currentIndex);

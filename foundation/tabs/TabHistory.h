@@ -44,9 +44,9 @@ void LoadTabHistorySettings(ConfigFile& config);
 struct HistoryMenuItem {
   enum Kind { kBack, kCurrent, kForward };
   std::string title;
-  int count = 1;   // entries the item stands for
+  int count = 1;  // entries the item stands for
   Kind kind = kBack;
-  int steps = 0;   // Back or Forward steps to the nearest of them (0 for the current item)
+  int steps = 0;  // Back or Forward steps to the nearest of them (0 for the current item)
 };
 // The menu text of an item: the title, followed by two blanks and "(count)" for 2 or more.
 std::string HistoryMenuText(const HistoryMenuItem& item);

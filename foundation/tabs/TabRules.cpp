@@ -86,10 +86,8 @@ TabItemLayout LayOutTabItem(const TabItemInput& in) {
     out.icon = ChooseTabIcon(in.title, in.showCancelButtons, in.autoNewTab, in.iconState);
     if (in.colorMark != kNoColor) {
       out.drawMark = true;
-      if (in.showCancelButtons)
-        out.mark = {r.left + 1, r.top, r.left + 1 + (r.right - r.left - 12), r.top + 2};
-      else
-        out.mark = {r.left + 3, r.top + 8, r.left + 3 + 4, r.top + 8 + 5};
+      if (in.showCancelButtons) out.mark = {r.left + 1, r.top, r.left + 1 + (r.right - r.left - 12), r.top + 2};
+      else out.mark = {r.left + 3, r.top + 8, r.left + 3 + 4, r.top + 8 + 5};
     }
   }
   if (in.dropHere) {
@@ -97,10 +95,8 @@ TabItemLayout LayOutTabItem(const TabItemInput& in) {
     // The marker stands on the edge where the tab would go: before this tab or after it.
     bool before = (in.autoNewTab && in.dropOnLastTab) || !in.dropMarker;
     int x;
-    if (before != in.rightToLeft)
-      x = r.left - 2 + (in.selected ? 2 : 0);
-    else
-      x = r.right - 3 - (in.selected ? 2 : 0);
+    if (before != in.rightToLeft) x = r.left - 2 + (in.selected ? 2 : 0);
+    else x = r.right - 3 - (in.selected ? 2 : 0);
     out.drop = {x, r.top, x + 5, r.top + 12};
   }
   return out;

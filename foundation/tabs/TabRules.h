@@ -76,10 +76,10 @@ struct TabItemInput {
   COLORREF colorMark = kNoColor;
   bool showCancelButtons = true;
   bool autoNewTab = false;
-  bool dropHere = false;      // the drop target is this strip and the drop index this tab
-  bool dropOnLastTab = false; // the drop index is the strip's last tab
-  bool dropMarker = false;    // g_TabDropMarker
-  bool rightToLeft = false;   // the strip runs right to left: "after" is the tab's left edge
+  bool dropHere = false;       // the drop target is this strip and the drop index this tab
+  bool dropOnLastTab = false;  // the drop index is the strip's last tab
+  bool dropMarker = false;     // g_TabDropMarker
+  bool rightToLeft = false;    // the strip runs right to left: "after" is the tab's left edge
 };
 struct TabItemLayout {
   bool drawTitle = false;

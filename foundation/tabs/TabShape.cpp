@@ -44,9 +44,9 @@ TabShape MakeTabShape(TabRect t, TabRect f, bool selected) {
   s.tab = t;
   s.frame = f;
   int h = s.half;
-  s.outline = {TabPoint{t.left, t.bottom}, TabPoint{t.left, t.top},       TabPoint{t.left, t.top},
+  s.outline = {TabPoint{t.left, t.bottom},   TabPoint{t.left, t.top},         TabPoint{t.left, t.top},
                TabPoint{t.right - h, t.top}, TabPoint{t.right + h, t.bottom}, TabPoint{f.right, t.bottom},
-               TabPoint{f.right, f.bottom},  TabPoint{f.left, f.bottom},     TabPoint{f.left, t.bottom}};
+               TabPoint{f.right, f.bottom},  TabPoint{f.left, f.bottom},      TabPoint{f.left, t.bottom}};
   return s;
 }
 

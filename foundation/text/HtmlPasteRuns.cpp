@@ -13,8 +13,8 @@ struct Format {
   int points = 0;
   std::string face;
   bool Same(const PastedRun& r) const {
-    return bold == r.bold && italic == r.italic && underline == r.underline && color == r.color &&
-           points == r.points && face == r.face;
+    return bold == r.bold && italic == r.italic && underline == r.underline && color == r.color && points == r.points &&
+           face == r.face;
   }
 };
 
@@ -41,8 +41,8 @@ std::string Attribute(std::string_view tag, std::string_view name) {
   const std::string lower = LowerText(tag);
   std::size_t at = 0;
   while ((at = lower.find(name, at)) != std::string::npos) {
-    const bool start = at > 0 && (lower[at - 1] == ' ' || lower[at - 1] == '\t' || lower[at - 1] == '\n' ||
-                                  lower[at - 1] == '\r');
+    const bool start =
+        at > 0 && (lower[at - 1] == ' ' || lower[at - 1] == '\t' || lower[at - 1] == '\n' || lower[at - 1] == '\r');
     std::size_t i = at + name.size();
     while (i < lower.size() && lower[i] == ' ') ++i;
     if (!start || i >= lower.size() || lower[i] != '=') {
@@ -89,12 +89,12 @@ bool ParseColor(std::string value, COLORREF& out) {
   static const struct {
     const char* name;
     COLORREF color;
-  } named[] = {{"black", RGB(0, 0, 0)},       {"white", RGB(255, 255, 255)}, {"red", RGB(255, 0, 0)},
-               {"green", RGB(0, 128, 0)},     {"blue", RGB(0, 0, 255)},      {"yellow", RGB(255, 255, 0)},
-               {"gray", RGB(128, 128, 128)},  {"grey", RGB(128, 128, 128)},  {"maroon", RGB(128, 0, 0)},
-               {"navy", RGB(0, 0, 128)},      {"purple", RGB(128, 0, 128)},  {"teal", RGB(0, 128, 128)},
-               {"olive", RGB(128, 128, 0)},   {"silver", RGB(192, 192, 192)}, {"lime", RGB(0, 255, 0)},
-               {"aqua", RGB(0, 255, 255)},    {"fuchsia", RGB(255, 0, 255)}, {"orange", RGB(255, 165, 0)}};
+  } named[] = {{"black", RGB(0, 0, 0)},      {"white", RGB(255, 255, 255)},  {"red", RGB(255, 0, 0)},
+               {"green", RGB(0, 128, 0)},    {"blue", RGB(0, 0, 255)},       {"yellow", RGB(255, 255, 0)},
+               {"gray", RGB(128, 128, 128)}, {"grey", RGB(128, 128, 128)},   {"maroon", RGB(128, 0, 0)},
+               {"navy", RGB(0, 0, 128)},     {"purple", RGB(128, 0, 128)},   {"teal", RGB(0, 128, 128)},
+               {"olive", RGB(128, 128, 0)},  {"silver", RGB(192, 192, 192)}, {"lime", RGB(0, 255, 0)},
+               {"aqua", RGB(0, 255, 255)},   {"fuchsia", RGB(255, 0, 255)},  {"orange", RGB(255, 165, 0)}};
   for (const auto& n : named)
     if (value == n.name) {
       out = n.color;
@@ -173,8 +173,8 @@ void ApplyStyle(const std::string& style, Format& f) {
 }
 
 bool IsBlockTag(const std::string& name) {
-  static const char* const blocks[] = {"p", "div", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
-                                       "blockquote", "ul", "ol", "table", "pre", "dd", "dt"};
+  static const char* const blocks[] = {"p",  "div",        "li", "tr", "h1",    "h2",  "h3", "h4", "h5",
+                                       "h6", "blockquote", "ul", "ol", "table", "pre", "dd", "dt"};
   for (const char* b : blocks)
     if (name == b) return true;
   return false;

@@ -33,27 +33,27 @@ bool OneOf(std::string_view lower, std::initializer_list<std::string_view> names
 // noscript is kept for the downloaded pages, whose converters know a section's end by it; with
 // scripts on, the browser reads what it holds as plain text, so nothing in it can act.
 bool IsKeptElement(std::string_view lower) {
-  return OneOf(lower, {"noscript", "a",       "abbr",   "address", "article", "aside",   "b",      "bdi",        "bdo",
-                       "big",     "blockquote", "body", "br",     "caption", "center", "cite",       "code",
-                       "col",     "colgroup", "dd",     "del",     "dfn",     "div",    "dl",         "dt",
-                       "em",      "figcaption", "figure", "font",  "footer",  "h1",     "h2",         "h3",
-                       "h4",      "h5",     "h6",      "head",    "header",  "hr",     "html",       "i",
-                       "img",     "ins",    "kbd",     "li",      "main",    "mark",   "nav",        "nobr",
-                       "ol",      "p",      "pre",     "q",       "rp",      "rt",     "ruby",       "s",
-                       "samp",    "section", "small",  "span",    "strike",  "strong", "sub",        "sup",
-                       "table",   "tbody",  "td",      "tf",      "tfoot",   "th",     "thead",      "title",
-                       "tr",      "tt",     "u",       "ul",      "var",     "wbr"});
+  return OneOf(
+      lower,
+      {"noscript",   "a",      "abbr",   "address", "article", "aside", "b",          "bdi",    "bdo",      "big",
+       "blockquote", "body",   "br",     "caption", "center",  "cite",  "code",       "col",    "colgroup", "dd",
+       "del",        "dfn",    "div",    "dl",      "dt",      "em",    "figcaption", "figure", "font",     "footer",
+       "h1",         "h2",     "h3",     "h4",      "h5",      "h6",    "head",       "header", "hr",       "html",
+       "i",          "img",    "ins",    "kbd",     "li",      "main",  "mark",       "nav",    "nobr",     "ol",
+       "p",          "pre",    "q",      "rp",      "rt",      "ruby",  "s",          "samp",   "section",  "small",
+       "span",       "strike", "strong", "sub",     "sup",     "table", "tbody",      "td",     "tf",       "tfoot",
+       "th",         "thead",  "title",  "tr",      "tt",      "u",     "ul",         "var",    "wbr"});
 }
 
 // Elements that go with their content: what they hold is code, not the reader's text.
 bool IsDroppedWithContent(std::string_view lower) { return OneOf(lower, {"script", "style", "template"}); }
 
 bool IsDisplayAttribute(std::string_view lower) {
-  return OneOf(lower, {"id",     "name",    "class",  "title",       "dir",         "lang",    "align",   "valign",
-                       "width",  "height",  "color",  "bgcolor",     "face",        "size",    "border",  "cellpadding",
-                       "cellspacing", "colspan", "rowspan", "nowrap", "span",       "start",   "type",    "value",
-                       "clear",  "noshade", "hspace", "vspace",      "alt",         "summary", "abbr",    "headers",
-                       "scope",  "datetime"});
+  return OneOf(lower,
+               {"id",      "name",   "class",   "title", "dir",     "lang",   "align",       "valign",      "width",
+                "height",  "color",  "bgcolor", "face",  "size",    "border", "cellpadding", "cellspacing", "colspan",
+                "rowspan", "nowrap", "span",    "start", "type",    "value",  "clear",       "noshade",     "hspace",
+                "vspace",  "alt",    "summary", "abbr",  "headers", "scope",  "datetime"});
 }
 
 // The position of "</name" (any case) at or after from, followed by a blank, '/' or '>' or the
@@ -78,10 +78,10 @@ std::string DecodeReferences(std::string_view v) {
   static constexpr struct {
     std::string_view name;
     char c;
-  } kNamed[] = {{"amp;", '&'},     {"lt;", '<'},     {"gt;", '>'},    {"quot;", '"'},   {"apos;", '\''},
-                {"excl;", '!'},    {"colon;", ':'},  {"tab;", '\t'},  {"newline;", '\n'}, {"num;", '#'},
-                {"sol;", '/'},     {"period;", '.'}, {"lpar;", '('},  {"rpar;", ')'},   {"bsol;", '\\'},
-                {"commat;", '@'},  {"ast;", '*'},    {"amp", '&'},    {"lt", '<'},      {"gt", '>'},
+  } kNamed[] = {{"amp;", '&'},    {"lt;", '<'},     {"gt;", '>'},   {"quot;", '"'},     {"apos;", '\''},
+                {"excl;", '!'},   {"colon;", ':'},  {"tab;", '\t'}, {"newline;", '\n'}, {"num;", '#'},
+                {"sol;", '/'},    {"period;", '.'}, {"lpar;", '('}, {"rpar;", ')'},     {"bsol;", '\\'},
+                {"commat;", '@'}, {"ast;", '*'},    {"amp", '&'},   {"lt", '<'},        {"gt", '>'},
                 {"quot", '"'}};
   std::string out;
   for (std::size_t i = 0; i < v.size();) {
@@ -160,8 +160,8 @@ bool IsCommandAddress(std::string_view url) {
 // expression or binding, and no escape or comment that could spell one.
 bool IsPlainStyle(std::string_view value) {
   const std::string s = LowerText(DecodeReferences(value));
-  for (std::string_view bad : {"url", "image", "@import", "expression", "javascript", "vbscript", "behavior",
-                               "binding", "\\", "/*", "<"})
+  for (std::string_view bad :
+       {"url", "image", "@import", "expression", "javascript", "vbscript", "behavior", "binding", "\\", "/*", "<"})
     if (s.find(bad) != std::string::npos) return false;
   return true;
 }

@@ -47,9 +47,7 @@ class HtmlSanitizer {
   bool InDroppedElement() const { return !m_open.empty(); }
   void Reset() { m_open.clear(); }
   // Whether the text may hold something the sanitiser changes: '<' or an open dropped element.
-  bool MayChange(std::string_view text) const {
-    return !m_open.empty() || text.find('<') != std::string_view::npos;
-  }
+  bool MayChange(std::string_view text) const { return !m_open.empty() || text.find('<') != std::string_view::npos; }
 
   // Whether a link address (as written, character references undone here) is one a book may
   // keep: an anchor, a relative address or one of file:, http:, https: or mailto:, and no

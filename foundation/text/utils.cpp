@@ -21,9 +21,7 @@ const char* FindLastChar(const char* text, char c) {
   return std::strrchr(text, c);
 }
 
-char* FindLastChar(char* text, char c) {
-  return const_cast<char*>(FindLastChar(static_cast<const char*>(text), c));
-}
+char* FindLastChar(char* text, char c) { return const_cast<char*>(FindLastChar(static_cast<const char*>(text), c)); }
 
 int CountChar(std::string_view text, char c) {
   int n = 0;
@@ -105,7 +103,10 @@ int ParseIntegers(std::string_view text, int* values, int maximum) {
   int n = 0;
   std::size_t i = 0;
   while (i < text.size() && n < maximum) {
-    if (text[i] < '0' || text[i] > '9') { ++i; continue; }
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
     std::int64_t v = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
       v = v * 10 + (text[i++] - '0');

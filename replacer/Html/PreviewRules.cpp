@@ -20,10 +20,8 @@ std::string PreviewPageText(std::string_view text) {
       "content='text/html; charset=windows-1255'></head><body>";
   page.reserve(page.size() + text.size() + text.size() / 16 + 16);
   for (char c : text) {
-    if (c == '\n')
-      page += "<br>";
-    else
-      page += c;
+    if (c == '\n') page += "<br>";
+    else page += c;
   }
   page += "</body></html>";
   return page;

@@ -4,16 +4,14 @@
 #include <wx/panel.h>
 #include <wx/xrc/xmlres.h>
 
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 
 extern const char* const kActionDialogsXrc;
 
 namespace replacer {
 
-bool LoadActionDialogResources() {
-  return plat::LoadEmbeddedXrc(kActionDialogsXrc, "replacer-action-dialogs.xrc");
-}
+bool LoadActionDialogResources() { return plat::LoadEmbeddedXrc(kActionDialogsXrc, "replacer-action-dialogs.xrc"); }
 
 bool LoadActionPanelLayout(wxPanel* panel, wxWindow* parent, const char* name) {
   return LoadActionDialogResources() && wxXmlResource::Get()->LoadPanel(panel, parent, name);

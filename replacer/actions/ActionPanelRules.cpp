@@ -5,20 +5,44 @@
 namespace replacer {
 
 const int kPanelSwitchedControls[20] = {
-    kIdScopeCombo,     kIdBeginEdit,      kIdEndEdit,       kIdSizeMinEdit,     kIdSizeMaxEdit,
-    kIdExcludeBegin,   kIdExcludeEnd,     kIdScopeInvert,   kIdConditionCombo,  kIdConditionEdit,
-    kIdOperationCombo, kIdOldEdit,        kIdNewEdit,       kIdEnsureRepeat,    kIdOldWildcard,
-    kIdConditionWildcard, kIdConditionInvert, kIdConditionEditorButton, kIdHelpButton, kIdOldMenuButton,
+    kIdScopeCombo,        kIdBeginEdit,       kIdEndEdit,
+    kIdSizeMinEdit,       kIdSizeMaxEdit,     kIdExcludeBegin,
+    kIdExcludeEnd,        kIdScopeInvert,     kIdConditionCombo,
+    kIdConditionEdit,     kIdOperationCombo,  kIdOldEdit,
+    kIdNewEdit,           kIdEnsureRepeat,    kIdOldWildcard,
+    kIdConditionWildcard, kIdConditionInvert, kIdConditionEditorButton,
+    kIdHelpButton,        kIdOldMenuButton,
 };
 
 const int kOperationListCodes[kOperationListSize] = {
-    kOpReplace,           kOpReplaceBounds,      kOpReplaceTableClear, kOpReplaceTableAdd,
-    kOpReplaceTableExecute, kOpMergeCorrections, kOpWrap,              kOpRemove,
-    kOpCallScript,        kOpRemoveNikud,        kOpBalanceTags,       kOpImproveDoc,
-    kOpSplitMultilineTags, kOpSetWildcard,       kOpReverseText,       kOpPrefixesToTags,
-    kOpAddTitlesToNotes,  kOpMergeComments,      kOpRemoveExtraEndScope, kOpMoveToStart,
-    kOpCopyToEnd,         kOpCheckNotes,         kOpCompare,           kOpAddNumerator,
-    kOpCorrectBrackets,   kOpMergeTwoLevelTitles, kOpBreak,            kOpDebug,
+    kOpReplace,
+    kOpReplaceBounds,
+    kOpReplaceTableClear,
+    kOpReplaceTableAdd,
+    kOpReplaceTableExecute,
+    kOpMergeCorrections,
+    kOpWrap,
+    kOpRemove,
+    kOpCallScript,
+    kOpRemoveNikud,
+    kOpBalanceTags,
+    kOpImproveDoc,
+    kOpSplitMultilineTags,
+    kOpSetWildcard,
+    kOpReverseText,
+    kOpPrefixesToTags,
+    kOpAddTitlesToNotes,
+    kOpMergeComments,
+    kOpRemoveExtraEndScope,
+    kOpMoveToStart,
+    kOpCopyToEnd,
+    kOpCheckNotes,
+    kOpCompare,
+    kOpAddNumerator,
+    kOpCorrectBrackets,
+    kOpMergeTwoLevelTitles,
+    kOpBreak,
+    kOpDebug,
 };
 
 namespace {
@@ -103,8 +127,7 @@ std::vector<std::string> OperationComboItems() {
 
 std::vector<std::string> ConditionComboItems() {
   std::vector<std::string> items;
-  for (int kind = 0; kind < kConditionKindCount; ++kind)
-    items.push_back(ComboItemText(ConditionKindLabel(kind), kind));
+  for (int kind = 0; kind < kConditionKindCount; ++kind) items.push_back(ComboItemText(ConditionKindLabel(kind), kind));
   return items;
 }
 

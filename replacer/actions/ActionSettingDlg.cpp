@@ -46,9 +46,9 @@ const CaptionBand kCaptionBands[] = {
 
 // Controls in the panel's colours (the edits are black on white).
 const int kColouredControls[] = {
-    kIdOldLabel,     kIdNewLabel,      kIdBeginLabel,      kIdEndLabel,        kIdConditionLabel,
-    kIdSizeLabel,    kIdEnsureRepeat,  kIdScopeInvert,     kIdExcludeBegin,    kIdExcludeEnd,
-    kIdConditionInvert, kIdHelpButton, kIdOldMenuButton,   kIdWildcardHelpButton, kIdConditionEditorButton,
+    kIdOldLabel,        kIdNewLabel,     kIdBeginLabel,    kIdEndLabel,           kIdConditionLabel,
+    kIdSizeLabel,       kIdEnsureRepeat, kIdScopeInvert,   kIdExcludeBegin,       kIdExcludeEnd,
+    kIdConditionInvert, kIdHelpButton,   kIdOldMenuButton, kIdWildcardHelpButton, kIdConditionEditorButton,
 };
 const int kEditControls[] = {kIdOldEdit,       kIdNewEdit,     kIdBeginEdit,  kIdEndEdit,
                              kIdConditionEdit, kIdSizeMinEdit, kIdSizeMaxEdit};
@@ -57,10 +57,9 @@ const int kEditControls[] = {kIdOldEdit,       kIdNewEdit,     kIdBeginEdit,  kI
 
 ActionSettingDlg::ActionSettingDlg(wxWindow* parent, ActionPanelHost* host)
     : host_(host),
-      texts_{{kIdBeginEdit, {}, {}},     {kIdEndEdit, {}, {}},     {kIdOldEdit, {}, {}},
-             {kIdNewEdit, {}, {}},       {kIdConditionEdit, {}, {}}, {kIdSizeMinEdit, {}, {}},
-             {kIdSizeMaxEdit, {}, {}}},
-      flags_{{kIdEnsureRepeat, 0},   {kIdScopeInvert, 0},      {kIdExcludeBegin, 0},     {kIdExcludeEnd, 0},
+      texts_{{kIdBeginEdit, {}, {}},     {kIdEndEdit, {}, {}},     {kIdOldEdit, {}, {}},    {kIdNewEdit, {}, {}},
+             {kIdConditionEdit, {}, {}}, {kIdSizeMinEdit, {}, {}}, {kIdSizeMaxEdit, {}, {}}},
+      flags_{{kIdEnsureRepeat, 0},    {kIdScopeInvert, 0}, {kIdExcludeBegin, 0},     {kIdExcludeEnd, 0},
              {kIdConditionInvert, 0}, {kIdOldWildcard, 1}, {kIdConditionWildcard, 1}} {
   if (!LoadActionPanelLayout(this, parent, "IDD_ACTION_SETTINGS")) Create(parent);
   SetBackgroundColour(*wxWHITE);
@@ -85,11 +84,26 @@ ActionSettingDlg::ActionSettingDlg(wxWindow* parent, ActionPanelHost* host)
     }
 
   for (const TextField& field : texts_)
-    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { if (!filling_) OnFieldChanged(); }, field.id);
+    Bind(
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) {
+          if (!filling_) OnFieldChanged();
+        },
+        field.id);
   for (const FlagField& flag : flags_)
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { if (!filling_) OnFieldChanged(); }, flag.id);
+    Bind(
+        wxEVT_CHECKBOX,
+        [this](wxCommandEvent&) {
+          if (!filling_) OnFieldChanged();
+        },
+        flag.id);
   for (int id : {kIdScopeCombo, kIdOperationCombo, kIdConditionCombo})
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { if (!filling_) OnSelectionChanged(); }, id);
+    Bind(
+        wxEVT_CHOICE,
+        [this](wxCommandEvent&) {
+          if (!filling_) OnSelectionChanged();
+        },
+        id);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelpButton(); }, kIdHelpButton);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowWildcardHelp(); }, kIdWildcardHelpButton);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOldTextMenu(); }, kIdOldMenuButton);
@@ -117,7 +131,7 @@ void ActionSettingDlg::StoreAction(const ScriptAction& a) {
   scopeIndex_ = SelectCode(scopeCombo_, a.scopeKind, true);
   operationIndex_ = SelectCode(operationCombo_, a.operation, true);
   conditionIndex_ = SelectCode(conditionCombo_, a.conditionKind, true);
-  const std::string* texts[kTextCount] = {&a.beginText, &a.endText,  &a.oldText, &a.newText,
+  const std::string* texts[kTextCount] = {&a.beginText,     &a.endText, &a.oldText, &a.newText,
                                           &a.conditionText, &a.sizeMin, &a.sizeMax};
   for (int i = 0; i < kTextCount; ++i) {
     texts_[i].bytes = *texts[i];
@@ -202,12 +216,11 @@ void ActionSettingDlg::GetActionLine(std::string& line) {
   a.scopeKind = CodeAt(scopeCombo_, scopeIndex_);
   a.operation = OperationFromComboIndex(operationIndex_);
   a.conditionKind = CodeAt(conditionCombo_, conditionIndex_);
-  std::string* texts[kTextCount] = {&a.beginText, &a.endText,  &a.oldText, &a.newText,
+  std::string* texts[kTextCount] = {&a.beginText,     &a.endText, &a.oldText, &a.newText,
                                     &a.conditionText, &a.sizeMin, &a.sizeMax};
   for (int i = 0; i < kTextCount; ++i) *texts[i] = texts_[i].bytes;
-  std::int32_t* values[kFlagCount] = {&a.ensureRepeat,    &a.scopeInvert,    &a.excludeBegin,
-                                      &a.excludeEnd,      &a.conditionInvert, &a.oldHasWildcard,
-                                      &a.conditionHasWildcard};
+  std::int32_t* values[kFlagCount] = {&a.ensureRepeat,    &a.scopeInvert,    &a.excludeBegin,        &a.excludeEnd,
+                                      &a.conditionInvert, &a.oldHasWildcard, &a.conditionHasWildcard};
   for (int i = 0; i < kFlagCount; ++i) *values[i] = flags_[i].value;
   a.FormatActionLine(line);
 }
@@ -361,8 +374,7 @@ void ActionSettingDlg::OnOldTextMenu() {
       if (host_) host_->MainActionChanged();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

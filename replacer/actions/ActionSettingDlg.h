@@ -106,8 +106,14 @@ class ActionSettingDlg : public wxPanel {
   };
   enum TextIndex { kBegin, kEnd, kOld, kNew, kCondition, kSizeMin, kSizeMax, kTextCount };
   enum FlagIndex {
-    kRepeat, kScopeInvert, kExcludeBegin, kExcludeEnd, kConditionInvert, kOldWildcard,
-    kConditionWildcard, kFlagCount
+    kRepeat,
+    kScopeInvert,
+    kExcludeBegin,
+    kExcludeEnd,
+    kConditionInvert,
+    kOldWildcard,
+    kConditionWildcard,
+    kFlagCount
   };
 
   // Controls to stored values, and back (the change handlers do nothing meanwhile).

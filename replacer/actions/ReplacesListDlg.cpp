@@ -21,7 +21,8 @@ ReplacesListDlg::ReplacesListDlg(wxWindow* parent) {
   oldEdit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdOldList));
   newEdit_ = dynamic_cast<wxTextCtrl*>(FindWindow(kIdNewList));
   Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) {
+      wxEVT_BUTTON,
+      [this](wxCommandEvent&) {
         if (AcceptTexts()) EndModal(wxID_OK);
       },
       wxID_OK);

@@ -18,9 +18,15 @@ BatchReplaceDlg::BatchReplaceDlg(wxWindow* owner, ReplacerSession& session)
   auto dus = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
   edit_ = new wxTextCtrl(this, kIdBatchList, wxString(), du(7, 7), dus(393, 234),
                          wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
-  struct B { int id; const char* text; int x; };
-  const B buttons[] = {{kIdCreateBackup, "Create backup", 7}, {kIdBatchRestore, "Restore", 107},
-                       {kIdReplaceAll, "Replace all", 207}, {kIdRemoveBackup, "Remove backup", 307}};
+  struct B {
+    int id;
+    const char* text;
+    int x;
+  };
+  const B buttons[] = {{kIdCreateBackup, "Create backup", 7},
+                       {kIdBatchRestore, "Restore", 107},
+                       {kIdReplaceAll, "Replace all", 207},
+                       {kIdRemoveBackup, "Remove backup", 307}};
   for (const B& b : buttons) new wxButton(this, b.id, b.text, du(b.x, 248), dus(93, 14));
   SetClientSize(dus(407, 269));
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
@@ -35,10 +41,8 @@ BatchReplaceDlg::BatchReplaceDlg(wxWindow* owner, ReplacerSession& session)
   // Escape is the close box.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE)
-      Close();
-    else
-      e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE) Close();
+    else e.Skip();
   });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
     if (!e.CanVeto()) {

@@ -13,8 +13,13 @@ namespace replacer {
 
 class ReplacerSession;
 
-enum BatchReplaceId : int { kIdBatchList = 1260, kIdCreateBackup = 1257, kIdBatchRestore = 1259,
-                            kIdReplaceAll = 1258, kIdRemoveBackup = 1261 };
+enum BatchReplaceId : int {
+  kIdBatchList = 1260,
+  kIdCreateBackup = 1257,
+  kIdBatchRestore = 1259,
+  kIdReplaceAll = 1258,
+  kIdRemoveBackup = 1261
+};
 
 class BatchReplaceDlg : public wxDialog {
  public:

@@ -17,10 +17,8 @@ wxWeakRef<ExecOnFilesListDlg> g_listDlg;
 }  // namespace
 
 void WindowRunHost::Step() {
-  if (g_ReplacerDlg)
-    MainRunTimerStep();
-  else
-    Session().RunTimeSlice();
+  if (g_ReplacerDlg) MainRunTimerStep();
+  else Session().RunTimeSlice();
   // Paints and size changes only: the windows stay drawn, but no click starts a second run
   // and no timer enters the run meanwhile.
   if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);

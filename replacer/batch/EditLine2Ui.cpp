@@ -41,14 +41,15 @@ EditLine2::EditLine2(wxWindow* owner, std::string path)
                 dus(37, 17).y);
   spin->SetRange(-1000000, 1000000);
   spin->SetValue(0);
-  original_ = new wxTextCtrl(this, kIdEditOriginal, wxString(), du(9, 35), dus(624, 117),
-                             wxTE_MULTILINE | wxTE_READONLY);
+  original_ =
+      new wxTextCtrl(this, kIdEditOriginal, wxString(), du(9, 35), dus(624, 117), wxTE_MULTILINE | wxTE_READONLY);
   protect_ = new wxCheckBox(this, kIdEditProtect, "Protext first token", du(11, 157), dus(85, 12));
   protect_->SetValue(true);
   token_ = new wxTextCtrl(this, kIdEditToken, wxString(), du(104, 159), dus(529, 12), wxTE_READONLY | wxBORDER_NONE);
   text_ = new wxTextCtrl(this, kIdEditText, wxString(), du(9, 174), dus(624, 135), wxTE_MULTILINE);
   // The hidden commands of the previous and next line and of cancel.
-  for (int id : {kIdEditPrevious, kIdEditNext, kIdEditCancel}) (new wxButton(this, id, "", wxPoint(0, 0), wxSize(1, 1)))->Hide();
+  for (int id : {kIdEditPrevious, kIdEditNext, kIdEditCancel})
+    (new wxButton(this, id, "", wxPoint(0, 0), wxSize(1, 1)))->Hide();
   SetClientSize(dus(641, 316));
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
@@ -76,10 +77,8 @@ EditLine2::EditLine2(wxWindow* owner, std::string path)
   // Escape and the close box leave without saving.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE)
-      EndModal(wxID_CANCEL);
-    else
-      e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE) EndModal(wxID_CANCEL);
+    else e.Skip();
   });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
   protect_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnProtectChanged(); });

@@ -12,10 +12,22 @@ class wxTextCtrl;
 
 namespace replacer {
 
-enum EditLineId : int { kIdEditRun = 1310, kIdEditSave = 1305, kIdEditFind = 1291, kIdEditFindText = 1296,
-                        kIdEditGoLine = 1292, kIdEditLineNumber = 1295, kIdEditSpin = 1010, kIdEditOriginal = 1018,
-                        kIdEditProtect = 1299, kIdEditToken = 1300, kIdEditText = 1017, kIdEditPrevious = 1293,
-                        kIdEditNext = 1294, kIdEditCancel = 1298 };
+enum EditLineId : int {
+  kIdEditRun = 1310,
+  kIdEditSave = 1305,
+  kIdEditFind = 1291,
+  kIdEditFindText = 1296,
+  kIdEditGoLine = 1292,
+  kIdEditLineNumber = 1295,
+  kIdEditSpin = 1010,
+  kIdEditOriginal = 1018,
+  kIdEditProtect = 1299,
+  kIdEditToken = 1300,
+  kIdEditText = 1017,
+  kIdEditPrevious = 1293,
+  kIdEditNext = 1294,
+  kIdEditCancel = 1298
+};
 
 class EditLine2 : public wxDialog {
  public:

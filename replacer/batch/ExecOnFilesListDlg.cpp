@@ -54,10 +54,18 @@ ExecOnFilesListDlg::ExecOnFilesListDlg(wxWindow* owner, ReplacerSession& session
   new wxButton(this, kIdClearAll, "Clear all", du(393, 5), dus(35, 14));
   list_ = new wxTextCtrl(this, kIdFilesList, wxString(), du(7, 23), dus(421, 258),
                          wxTE_MULTILINE | wxHSCROLL | wxTE_DONTWRAP);
-  struct B { int id; const char* text; int x; int w; };
-  const B buttons[] = {{kIdExecute, "Execute", 7, 82},          {kIdLoadList, "Load list", 97, 56},
-                       {kIdSaveList, "Save list", 160, 56},     {kIdCommandsHelp, "?", 223, 15},
-                       {kIdExploreLists, "Explore lists", 244, 56}, {kIdExploreBackups, "Backups", 309, 56},
+  struct B {
+    int id;
+    const char* text;
+    int x;
+    int w;
+  };
+  const B buttons[] = {{kIdExecute, "Execute", 7, 82},
+                       {kIdLoadList, "Load list", 97, 56},
+                       {kIdSaveList, "Save list", 160, 56},
+                       {kIdCommandsHelp, "?", 223, 15},
+                       {kIdExploreLists, "Explore lists", 244, 56},
+                       {kIdExploreBackups, "Backups", 309, 56},
                        {kIdListRestore, "Restore", 372, 56}};
   for (const B& b : buttons) new wxButton(this, b.id, b.text, du(b.x, 288), dus(b.w, 14), b.w < 30 ? wxBU_EXACTFIT : 0);
   SetClientSize(dus(435, 309));
@@ -87,10 +95,8 @@ ExecOnFilesListDlg::ExecOnFilesListDlg(wxWindow* owner, ReplacerSession& session
   // Escape is the close box.
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE)
-      Close();
-    else
-      e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE) Close();
+    else e.Skip();
   });
   CentreOnScreen();
 }

@@ -18,9 +18,19 @@ class wxTextCtrl;
 
 namespace replacer {
 
-enum ExecOnFilesListId : int { kIdOutputToTmp = 1506, kIdDropFilter = 1508, kIdClearAll = 1504, kIdFilesList = 1041,
-                               kIdExecute = 1501, kIdLoadList = 1502, kIdSaveList = 1503, kIdCommandsHelp = 1009,
-                               kIdExploreLists = 1505, kIdExploreBackups = 1507, kIdListRestore = 1259 };
+enum ExecOnFilesListId : int {
+  kIdOutputToTmp = 1506,
+  kIdDropFilter = 1508,
+  kIdClearAll = 1504,
+  kIdFilesList = 1041,
+  kIdExecute = 1501,
+  kIdLoadList = 1502,
+  kIdSaveList = 1503,
+  kIdCommandsHelp = 1009,
+  kIdExploreLists = 1505,
+  kIdExploreBackups = 1507,
+  kIdListRestore = 1259
+};
 
 class ExecOnFilesListDlg : public wxDialog {
  public:

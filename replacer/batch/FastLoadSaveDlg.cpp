@@ -36,12 +36,16 @@ FastLoadSaveDlg::FastLoadSaveDlg(wxWindow* owner, ReplacerSession& session)
   button(kIdCurrentScript, "< Cur", 331, 28, 28);
   button(kIdClearScript, "X", 363, 28, 16);
 
-  struct Row { int load, field, browse, edit, edln; const char* text; int y; wxTextCtrl** ctrl; };
-  const Row rows[] = {{kIdLoadMain, kIdFlowMain, kIdBrowseMain, kIdEditMain, kIdEdlnMain, "Load main  >>", 48, &main_},
-                      {kIdLoadSecond, kIdFlowSecond, kIdBrowseSecond, kIdEditSecond, kIdEdlnSecond, "Load 2'nd  >>", 66,
-                       &second_},
-                      {kIdSaveOutput, kIdFlowOutput, kIdBrowseOutput, kIdEditOutput, kIdEdlnOutput, "Save output >>", 84,
-                       &output_}};
+  struct Row {
+    int load, field, browse, edit, edln;
+    const char* text;
+    int y;
+    wxTextCtrl** ctrl;
+  };
+  const Row rows[] = {
+      {kIdLoadMain, kIdFlowMain, kIdBrowseMain, kIdEditMain, kIdEdlnMain, "Load main  >>", 48, &main_},
+      {kIdLoadSecond, kIdFlowSecond, kIdBrowseSecond, kIdEditSecond, kIdEdlnSecond, "Load 2'nd  >>", 66, &second_},
+      {kIdSaveOutput, kIdFlowOutput, kIdBrowseOutput, kIdEditOutput, kIdEdlnOutput, "Save output >>", 84, &output_}};
   for (const Row& r : rows) {
     button(r.load, r.text, 7, r.y, 66);
     *r.ctrl = new wxTextCtrl(this, r.field, wxString(), du(77, r.y), dus(250, 14));
@@ -67,10 +71,8 @@ FastLoadSaveDlg::FastLoadSaveDlg(wxWindow* owner, ReplacerSession& session)
   // Escape is the close box (the last flow is kept).
   SetEscapeId(wxID_NONE);
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-    if (e.GetKeyCode() == WXK_ESCAPE)
-      Close();
-    else
-      e.Skip();
+    if (e.GetKeyCode() == WXK_ESCAPE) Close();
+    else e.Skip();
   });
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); });
 

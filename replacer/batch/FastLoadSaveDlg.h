@@ -19,12 +19,32 @@ class wxTextCtrl;
 namespace replacer {
 
 enum FastLoadSaveId : int {
-  kIdFlowMain = 1281, kIdFlowOutput = 1023, kIdFlowSecond = 1282, kIdFlowScript = 1024, kIdFlowSaveAfter = 1288,
-  kIdFlowAutoLoad = 1291, kIdFlowReload = 1294, kIdLoadFastConfig = 1277, kIdSaveFastConfig = 1278,
-  kIdSelectScript = 1284, kIdCurrentScript = 1285, kIdClearScript = 1286, kIdLoadMain = 1271, kIdLoadSecond = 1272,
-  kIdSaveOutput = 1273, kIdBrowseMain = 1274, kIdBrowseSecond = 1275, kIdBrowseOutput = 1276, kIdEditMain = 1279,
-  kIdEditSecond = 1280, kIdEditOutput = 1283, kIdEdlnMain = 1290, kIdEdlnSecond = 1292, kIdEdlnOutput = 1293,
-  kIdExploreFlows = 1289, kIdConvert = 1287,
+  kIdFlowMain = 1281,
+  kIdFlowOutput = 1023,
+  kIdFlowSecond = 1282,
+  kIdFlowScript = 1024,
+  kIdFlowSaveAfter = 1288,
+  kIdFlowAutoLoad = 1291,
+  kIdFlowReload = 1294,
+  kIdLoadFastConfig = 1277,
+  kIdSaveFastConfig = 1278,
+  kIdSelectScript = 1284,
+  kIdCurrentScript = 1285,
+  kIdClearScript = 1286,
+  kIdLoadMain = 1271,
+  kIdLoadSecond = 1272,
+  kIdSaveOutput = 1273,
+  kIdBrowseMain = 1274,
+  kIdBrowseSecond = 1275,
+  kIdBrowseOutput = 1276,
+  kIdEditMain = 1279,
+  kIdEditSecond = 1280,
+  kIdEditOutput = 1283,
+  kIdEdlnMain = 1290,
+  kIdEdlnSecond = 1292,
+  kIdEdlnOutput = 1293,
+  kIdExploreFlows = 1289,
+  kIdConvert = 1287,
 };
 
 class FastLoadSaveDlg : public wxDialog {

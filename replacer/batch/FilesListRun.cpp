@@ -58,8 +58,7 @@ void AddFile(std::string& list, const std::string& path, std::string_view filter
 }
 
 // Every file beneath the folder; links are never followed, so the walk stays inside it.
-void AddFolder(std::string& list, const plat::FolderHandle& folder, const std::string& path,
-               std::string_view filter) {
+void AddFolder(std::string& list, const plat::FolderHandle& folder, const std::string& path, std::string_view filter) {
   for (const plat::FolderEntry& e : folder.List()) {
     if (e.isLink) continue;
     std::string child = plat::JoinPath(path, e.name);
@@ -97,10 +96,8 @@ std::string FilesListRun::BackupName(std::int64_t runTime, std::string_view path
   std::string p(path);
   if (HasDriveLetter(p, ':')) p[1] = ';';
   for (char c : p) {
-    if (c == '/')
-      name += kThreeBlanks;
-    else
-      name += c;
+    if (c == '/') name += kThreeBlanks;
+    else name += c;
   }
   return name;
 }
@@ -276,12 +273,9 @@ bool FilesListRun::RunCommand(std::string_view line) {
   }
   if (word == "save") {
     std::string target;
-    if (arg == "main")
-      target = g_ListMainPath;
-    else if (arg == "second")
-      target = g_ListSecondPath;
-    else
-      target = MakeFullPath(arg);
+    if (arg == "main") target = g_ListMainPath;
+    else if (arg == "second") target = g_ListSecondPath;
+    else target = MakeFullPath(arg);
     if (target.empty()) return Fail(failed);
     // A file that is there is never overwritten without its backup.
     if (plat::PathExists(target) && !BackupToFolder(target))

@@ -125,10 +125,8 @@ void LineEditor::OnPreviousLine() {
 }
 
 void LineEditor::OnSpin(int delta) {
-  if (delta <= 0)
-    OnNextLine();
-  else
-    OnPreviousLine();
+  if (delta <= 0) OnNextLine();
+  else OnPreviousLine();
 }
 
 void LineEditor::OnProtectChanged() {

@@ -183,10 +183,8 @@ Panel* EasySplitCore::InsertPanel(int id, Panel* parent, int beforeId, std::uint
   Panel* p = owned.get();
   if (before) {
     p->prev = before->prev;
-    if (p->prev)
-      p->prev->next = p;
-    else
-      parent->firstChild = p;
+    if (p->prev) p->prev->next = p;
+    else parent->firstChild = p;
     p->next = before;
     before->prev = p;
   } else if (!parent->firstChild) {
@@ -401,8 +399,7 @@ void EasySplitCore::LayoutBars() {
             r.right = area.left + t - 1;
             area.left += t;
             break;
-          default:
-            break;
+          default: break;
         }
         bar->rect = r;
         LayoutItems(r, bar);
@@ -572,10 +569,8 @@ void EasySplitCore::PaintCaption(DibCanvas* dc, PanelBar* bar) {
   if (bar->captionParam != 0 || bar->captionFlags != 0) {
     SetClip(dc, XRect{sr.left + 1, sr.top + 1, sr.right - 1, sr.bottom - 1});
     ResetClip(dc);
-    if (bar->side == 0 || bar->side == 1)
-      tr.right -= 1;
-    else
-      tr.top += 3;
+    if (bar->side == 0 || bar->side == 1) tr.right -= 1;
+    else tr.top += 3;
   }
   int x;
   unsigned oldAlign;
@@ -677,10 +672,8 @@ void EasySplitCore::OnLButtonDown(int x, int y) {
 }
 
 void EasySplitCore::OnLButtonUp(int x, int y) {
-  if (dragPanel)
-    DragSplitter(kDragEnd, x, y);
-  else
-    ClickItem(kPhaseRelease, x, y);
+  if (dragPanel) DragSplitter(kDragEnd, x, y);
+  else ClickItem(kPhaseRelease, x, y);
 }
 
 void EasySplitCore::OnLButtonDblClk(int x, int y) {
@@ -707,20 +700,16 @@ void EasySplitCore::OnMouseMove(int x, int y) {
   if (!spot && mouseTracked) {
     int cursor = kCursorArrow;
     if (Panel* p = PanelOfBarAt(x, y)) {
-      if (p->arrowCursor)
-        cursor = kCursorArrow;
-      else
-        cursor = p->orientation == 0 ? kCursorSizeWE : kCursorSizeNS;
+      if (p->arrowCursor) cursor = kCursorArrow;
+      else cursor = p->orientation == 0 ? kCursorSizeWE : kCursorSizeNS;
     }
     if (host_) host_->SetCursorKind(cursor);
   } else if (spot && mouseTracked) {
     mouseTracked = 0;
     if (host_) host_->SetCursorKind(kCursorArrow);
   }
-  if (dragPanel)
-    DragSplitter(kDragMove, x, y);
-  else
-    ClickItem(kPhaseHover, x, y);
+  if (dragPanel) DragSplitter(kDragMove, x, y);
+  else ClickItem(kPhaseHover, x, y);
 }
 
 void EasySplitCore::OnMouseLeave() {
@@ -924,8 +913,8 @@ PanelBar* EasySplitCore::AddTabBar(int panelId, int barId, int, int, std::uint8_
     if (left) left->style = *style;
     if (right) right->style = *style;
   }
-  PanelBar* tab = AddBar(panelId, barId, style->tabHeight + style->frameTop + style->frameBottom, side, 1, nullptr,
-                         nullptr);
+  PanelBar* tab =
+      AddBar(panelId, barId, style->tabHeight + style->frameTop + style->frameBottom, side, 1, nullptr, nullptr);
   if (!tab) return nullptr;
   tab->style = *style;
   if (!style->sideStrips) {
@@ -1024,15 +1013,11 @@ void EasySplitCore::LayoutItems(const XRect& area, PanelBar* bar) {
       int n = it->size;
       int areaH = area.bottom - area.top + 1, areaW = area.right - area.left + 1;
       if (it->dock == 0 || it->dock == 1) {
-        if (n == -1)
-          n = areaH;
-        else if (n < -1)
-          n = static_cast<int>(static_cast<long long>(areaH) * n / -100);
+        if (n == -1) n = areaH;
+        else if (n < -1) n = static_cast<int>(static_cast<long long>(areaH) * n / -100);
       } else if (it->dock == 2 || it->dock == 3) {
-        if (n == -1)
-          n = areaW;
-        else if (n < -1)
-          n = static_cast<int>(static_cast<long long>(areaW) * n / -100);
+        if (n == -1) n = areaW;
+        else if (n < -1) n = static_cast<int>(static_cast<long long>(areaW) * n / -100);
       }
       int freeH = f.bottom - f.top + 1, freeW = f.right - f.left + 1;
       if (freeH <= 0) continue;
@@ -1057,8 +1042,7 @@ void EasySplitCore::LayoutItems(const XRect& area, PanelBar* bar) {
           r.right = f.left + n - 1;
           f.left += n;
           break;
-        default:
-          break;
+        default: break;
       }
       it->rect = r;
       if (it->IsArrow()) bar->itemArea.left = f.left;
@@ -1212,22 +1196,16 @@ void EasySplitCore::FireItemAction(BarItem* item, bool doubleClick) {
   Panel* P = item->owner ? item->owner->owner : nullptr;
   switch (a.kind) {
     case kActionFollowState:
-      if (a.barId == INT_MAX)
-        ShowPanel(a.panelId, item->pressed);
-      else
-        SetBarEnabled(a.panelId, a.barId, item->pressed);
+      if (a.barId == INT_MAX) ShowPanel(a.panelId, item->pressed);
+      else SetBarEnabled(a.panelId, a.barId, item->pressed);
       break;
     case kActionShow:
-      if (a.barId == INT_MAX)
-        ShowPanel(a.panelId, 1);
-      else
-        SetBarEnabled(a.panelId, a.barId, 1);
+      if (a.barId == INT_MAX) ShowPanel(a.panelId, 1);
+      else SetBarEnabled(a.panelId, a.barId, 1);
       break;
     case kActionPutWindow:
-      if (a.barId == INT_MAX)
-        SetPanelWindow(a.panelId, a.window);
-      else
-        SetBarWindow(a.panelId, a.barId, a.window);
+      if (a.barId == INT_MAX) SetPanelWindow(a.panelId, a.window);
+      else SetBarWindow(a.panelId, a.barId, a.window);
       break;
     case kActionClosePanel:
       if (P) {
@@ -1242,21 +1220,16 @@ void EasySplitCore::FireItemAction(BarItem* item, bool doubleClick) {
         Refresh(true);
       }
       break;
-    case kActionMenu:
-      ShowUserMessage("MENU Should be located here!");
-      break;
-    default:
-      break;
+    case kActionMenu: ShowUserMessage("MENU Should be located here!"); break;
+    default: break;
   }
 }
 
 void EasySplitCore::ScrollStep(bool repeat, BarItem* arrow) {
   if (!arrow || !arrow->owner) return;
   std::int64_t now = plat::NowMs();
-  if (!repeat)
-    pressTick = now;
-  else if (now - pressTick <= 500)
-    return;
+  if (!repeat) pressTick = now;
+  else if (now - pressTick <= 500) return;
   PanelBar* bar = arrow->owner;
   int step = repeat ? 5 : 15;
   if (arrow->id == kBackwardItemId) step = -step;

@@ -54,8 +54,8 @@ constexpr int kCaptionMenu = 0x20000000;
 constexpr int kCaptionArea = 0x10000000;
 
 // Glyph codes.
-constexpr int kGlyphNone = -127, kGlyphClose = -126, kGlyphMinimize = -125, kGlyphMenu = -124,
-              kGlyphBackward = -123, kGlyphForward = -122;
+constexpr int kGlyphNone = -127, kGlyphClose = -126, kGlyphMinimize = -125, kGlyphMenu = -124, kGlyphBackward = -123,
+              kGlyphForward = -122;
 
 constexpr int kSplitterBar = 10;
 constexpr int kMaxWindowSpots = 1000;
@@ -242,7 +242,11 @@ struct Panel {
   PanelBar mainBar;
   EasySplitCore* owner = nullptr;
 
-  Panel() { mainBar.side = 5; mainBar.id = kMainBarId; mainBar.owner = this; }
+  Panel() {
+    mainBar.side = 5;
+    mainBar.id = kMainBarId;
+    mainBar.owner = this;
+  }
 };
 
 struct WindowSpot {
@@ -333,8 +337,8 @@ class EasySplitCore {
 
   // ---- Strips and items ----
   int SetPanelCaption(int panelId, std::string_view text, int captionParam, int captionFlags, std::uint8_t centred);
-  void SetCaption(PanelBar* bar, std::string_view text, COLORREF background, COLORREF textColour,
-                  std::uint8_t centred, int captionParam, int captionFlags);
+  void SetCaption(PanelBar* bar, std::string_view text, COLORREF background, COLORREF textColour, std::uint8_t centred,
+                  int captionParam, int captionFlags);
   PanelBar* AddBar(int panelId, int barId, int thickness, int side, std::uint8_t enabled, const XRect* margins,
                    const BarStyle* style);
   PanelBar* FindBar(Panel* p, int barId) const;

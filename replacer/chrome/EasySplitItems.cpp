@@ -57,12 +57,9 @@ void BarItem::PaintItemFace(DibCanvas* dc) {
 
   COLORREF face, light, dark;
   if (!bar->scrollable || IsArrow()) {
-    if (pressed && pressedColour != kNoColor)
-      face = pressedColour;
-    else if (!pressed && normalColour != kNoColor)
-      face = normalColour;
-    else
-      face = c->FaceColour();
+    if (pressed && pressedColour != kNoColor) face = pressedColour;
+    else if (!pressed && normalColour != kNoColor) face = normalColour;
+    else face = c->FaceColour();
     // Outside a tab strip both tones are the strip's background.
     light = dark = bar->scrollable ? st.light : bar->background;
     if (bar->scrollable) dark = st.dark;
@@ -74,10 +71,8 @@ void BarItem::PaintItemFace(DibCanvas* dc) {
   }
 
   if (behaviour == 0) {
-    if (style == 5)
-      c->StripFrame(dc, this);
-    else
-      EasySplitCore::FillRect(dc, XRect{inner.left, full.top, inner.right, full.bottom}, bar->background);
+    if (style == 5) c->StripFrame(dc, this);
+    else EasySplitCore::FillRect(dc, XRect{inner.left, full.top, inner.right, full.bottom}, bar->background);
     return;
   }
   if (IsArrow() && bar->scrollable) {
@@ -85,7 +80,8 @@ void BarItem::PaintItemFace(DibCanvas* dc) {
     EasySplitCore::FillRect(dc, XRect{full.left, full.top + st.frameTop + n, full.right, full.bottom}, dark);
   } else {
     if (marginBottom > 0)
-      EasySplitCore::FillRect(dc, XRect{full.left, inner.bottom + 1, full.right, full.bottom}, st.atBottom ? dark : light);
+      EasySplitCore::FillRect(dc, XRect{full.left, inner.bottom + 1, full.right, full.bottom},
+                              st.atBottom ? dark : light);
     if (marginTop > 0)
       EasySplitCore::FillRect(dc, XRect{full.left, full.top, full.right, inner.top - 1}, st.atBottom ? light : dark);
     if (marginRight > 0)
@@ -97,26 +93,18 @@ void BarItem::PaintItemFace(DibCanvas* dc) {
   const int bevel = 1;
   switch (style) {
     case 1:
-      if (IsArrow())
-        c->TabArrowFrame(dc, inner, pressed, bevel, face, bar, this);
+      if (IsArrow()) c->TabArrowFrame(dc, inner, pressed, bevel, face, bar, this);
       else
         EasySplitCore::PaintGradient(dc, inner, EasySplitCore::Blend(face, kWhite, 40),
                                      EasySplitCore::Blend(face, kBlack, 20), 1, 16);
       break;
     case 2:
-      if (IsArrow())
-        c->TabArrowFrame(dc, inner, pressed, bevel, face, bar, this);
-      else
-        c->ButtonFrame(dc, inner, pressed, bevel, face);
+      if (IsArrow()) c->TabArrowFrame(dc, inner, pressed, bevel, face, bar, this);
+      else c->ButtonFrame(dc, inner, pressed, bevel, face);
       break;
-    case 3:
-      c->TabBelow(dc, inner, pressed, bevel, dark, face, bar, this);
-      break;
-    case 4:
-      c->TabAbove(dc, inner, pressed, bevel, dark, face, bar, this);
-      break;
-    default:
-      break;
+    case 3: c->TabBelow(dc, inner, pressed, bevel, dark, face, bar, this); break;
+    case 4: c->TabAbove(dc, inner, pressed, bevel, dark, face, bar, this); break;
+    default: break;
   }
   if (icon != -1) {
     int code = pressed && pressedIcon != -1 ? pressedIcon : icon;
@@ -208,8 +196,8 @@ void EasySplitCore::TabBelow(DibCanvas* dc, const XRect& r, std::uint8_t pressed
   COLORREF edge = st.tabLines[static_cast<std::size_t>(std::max(0, n - 2))];
   Px(dc, R, yb + 1, edge);
   Px(dc, R - 1, yb + 1, edge);
-  const XPoint masks[] = {{L, yl + 1},     {L, yl + 2},     {L, yl + 3}, {L + 1, yl + 2}, {L + 1, yl + 3}, {L + 2, yl + 3},
-                          {R - 2, Bm},     {R - 1, Bm},     {R - 1, Bm - 1}, {R, Bm},     {R, Bm - 1},     {R, Bm - 2}};
+  const XPoint masks[] = {{L, yl + 1}, {L, yl + 2}, {L, yl + 3},     {L + 1, yl + 2}, {L + 1, yl + 3}, {L + 2, yl + 3},
+                          {R - 2, Bm}, {R - 1, Bm}, {R - 1, Bm - 1}, {R, Bm},         {R, Bm - 1},     {R, Bm - 2}};
   for (const XPoint& p : masks) Px(dc, p.x, p.y, dark);
 }
 
@@ -244,7 +232,8 @@ void EasySplitCore::TabAbove(DibCanvas* dc, const XRect& r, std::uint8_t pressed
   line(kGrey, R - 4, yt + 1, R - 1, y3 + 1);
   line(kGrey, R - 1, y3, R - 1, yb);
   line(kWhite, L + 3, yt + 2, R - 5, yt + 2);
-  for (const XPoint& p : {XPoint{R - 3, yt}, XPoint{R, y3}, XPoint{L + 3, yt}, XPoint{L, y3}}) Px(dc, p.x, p.y, 0x323232);
+  for (const XPoint& p : {XPoint{R - 3, yt}, XPoint{R, y3}, XPoint{L + 3, yt}, XPoint{L, y3}})
+    Px(dc, p.x, p.y, 0x323232);
   for (const XPoint& p : {XPoint{R - 4, yt + 2}, XPoint{R - 2, y3 + 1}, XPoint{L + 1, y3 + 1}, XPoint{L + 3, yt + 2}})
     Px(dc, p.x, p.y, 0xBEBEBE);
   Px(dc, R, yb + n - 1, 0x323232);
@@ -252,8 +241,8 @@ void EasySplitCore::TabAbove(DibCanvas* dc, const XRect& r, std::uint8_t pressed
   Px(dc, L, yb + n - 1, 0xBEBEBE);
   if (!pressed)
     for (int k = 0; k < n; ++k) line(st.tabLines[static_cast<std::size_t>(k)], L, yb + k, R, yb + k);
-  const XPoint masks[] = {{L, yt},     {L + 1, yt},     {L + 2, yt}, {L, yt + 1}, {L + 1, yt + 1}, {L, yt + 2},
-                          {R, yt},     {R - 1, yt},     {R - 2, yt}, {R, yt + 1}, {R - 1, yt + 1}, {R, yt + 2}};
+  const XPoint masks[] = {{L, yt}, {L + 1, yt}, {L + 2, yt}, {L, yt + 1}, {L + 1, yt + 1}, {L, yt + 2},
+                          {R, yt}, {R - 1, yt}, {R - 2, yt}, {R, yt + 1}, {R - 1, yt + 1}, {R, yt + 2}};
   for (const XPoint& p : masks) Px(dc, p.x, p.y, dark);
 }
 
@@ -295,29 +284,30 @@ void EasySplitCore::StripFrame(DibCanvas* dc, BarItem* item) {
       if (bar->side == 3) {
         FillRect(dc, XRect{L, yTop, L + st.frameTop - 1, yBottom}, st.light);
         for (int k = 0; k < n; ++k)
-          DrawLineColour(dc, st.sideLines[static_cast<std::size_t>(k)], L + st.frameTop + k, yTop, L + st.frameTop + k, yBottom);
+          DrawLineColour(dc, st.sideLines[static_cast<std::size_t>(k)], L + st.frameTop + k, yTop, L + st.frameTop + k,
+                         yBottom);
         FillRect(dc, XRect{L + st.frameTop + n, yTop, R, yBottom}, st.dark);
         for (int k = 0; k < n; ++k)
-          DrawLineColour(dc, st.edgeLines[static_cast<std::size_t>(k)], L, yTop + k, L + st.frameTop + n - 1 - k, yTop + k);
+          DrawLineColour(dc, st.edgeLines[static_cast<std::size_t>(k)], L, yTop + k, L + st.frameTop + n - 1 - k,
+                         yTop + k);
         for (int k = 0; k < n; ++k)
           DrawLineColour(dc, st.tabLines[static_cast<std::size_t>(k)], L, yBottom - n + 1 + k, L + st.frameTop + k,
                          yBottom - n + 1 + k);
       } else {
         FillRect(dc, XRect{L, yTop, L + st.frameBottom - 1, yBottom}, st.dark);
         for (int k = 0; k < n; ++k)
-          DrawLineColour(dc, st.sideLines[static_cast<std::size_t>(k)], L + st.frameBottom + k, yTop, L + st.frameBottom + k,
-                         yBottom);
+          DrawLineColour(dc, st.sideLines[static_cast<std::size_t>(k)], L + st.frameBottom + k, yTop,
+                         L + st.frameBottom + k, yBottom);
         FillRect(dc, XRect{L + st.frameBottom + n, yTop, R, yBottom}, st.light);
         for (int k = 0; k < n; ++k)
           DrawLineColour(dc, st.edgeLines[static_cast<std::size_t>(k)], L + st.frameBottom + k, yTop + k, R, yTop + k);
         for (int k = 0; k < n; ++k)
-          DrawLineColour(dc, st.tabLines[static_cast<std::size_t>(k)], L + st.frameBottom + n - k, yBottom - n + 1 + k, R,
-                         yBottom - n + 1 + k);
+          DrawLineColour(dc, st.tabLines[static_cast<std::size_t>(k)], L + st.frameBottom + n - k, yBottom - n + 1 + k,
+                         R, yBottom - n + 1 + k);
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -376,8 +366,7 @@ void EasySplitCore::DrawGlyph(DibCanvas* dc, int x, int y, int code, int h, int 
         DrawLine(dc, x + 1, yy, end, yy);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   dc->SelectPen(old);
 }

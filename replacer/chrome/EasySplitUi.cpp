@@ -1,7 +1,7 @@
 #include "replacer/chrome/EasySplitUi.h"
 
-#include <wx/dcclient.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 
 #include <vector>
 
@@ -93,15 +93,15 @@ void EasySplit::ReleaseSplitMouse() {
 
 void EasySplit::SetCursorKind(int cursor) {
   cursorKind_ = cursor;
-  wxStockCursor stock = cursor == kCursorSizeWE ? wxCURSOR_SIZEWE : cursor == kCursorSizeNS ? wxCURSOR_SIZENS : wxCURSOR_ARROW;
+  wxStockCursor stock = cursor == kCursorSizeWE   ? wxCURSOR_SIZEWE
+                        : cursor == kCursorSizeNS ? wxCURSOR_SIZENS
+                                                  : wxCURSOR_ARROW;
   SetCursor(wxCursor(stock));
 }
 
 void EasySplit::ShowSplitTooltip(const std::string& text) {
-  if (text.empty())
-    UnsetToolTip();
-  else
-    SetToolTip(plat::ToWx(text));
+  if (text.empty()) UnsetToolTip();
+  else SetToolTip(plat::ToWx(text));
 }
 
 void EasySplit::DrawTracker(const XRect* r) {
@@ -157,16 +157,11 @@ void EasySplit::OnTimerEvent(wxTimerEvent&) { TimerMessage(); }
 
 void EasySplit::OnMouse(wxMouseEvent& e) {
   const int x = e.GetX(), y = e.GetY();
-  if (e.GetEventType() == wxEVT_LEFT_DOWN)
-    OnLButtonDown(x, y);
-  else if (e.GetEventType() == wxEVT_LEFT_UP)
-    OnLButtonUp(x, y);
-  else if (e.GetEventType() == wxEVT_LEFT_DCLICK)
-    OnLButtonDblClk(x, y);
-  else if (e.GetEventType() == wxEVT_MOTION)
-    OnMouseMove(x, y);
-  else if (e.GetEventType() == wxEVT_LEAVE_WINDOW && !HasCapture())
-    OnMouseLeave();
+  if (e.GetEventType() == wxEVT_LEFT_DOWN) OnLButtonDown(x, y);
+  else if (e.GetEventType() == wxEVT_LEFT_UP) OnLButtonUp(x, y);
+  else if (e.GetEventType() == wxEVT_LEFT_DCLICK) OnLButtonDblClk(x, y);
+  else if (e.GetEventType() == wxEVT_MOTION) OnMouseMove(x, y);
+  else if (e.GetEventType() == wxEVT_LEAVE_WINDOW && !HasCapture()) OnMouseLeave();
 }
 
 void EasySplit::OnCaptureLost(wxMouseCaptureLostEvent&) {

@@ -38,10 +38,8 @@ bool SkinBitmap::Create(int width, int height, bool transparent) {
 
 void SkinBitmap::Draw(DibCanvas* dc, int x, int y) const {
   if (!dc || !created_) return;
-  if (transparent_)
-    BlitTransparent(dc, &canvas_, x, y, transparency_, width_, height_);
-  else
-    dc->BitBlt(x, y, width_, height_, canvas_, originX_, originY_);
+  if (transparent_) BlitTransparent(dc, &canvas_, x, y, transparency_, width_, height_);
+  else dc->BitBlt(x, y, width_, height_, canvas_, originX_, originY_);
 }
 
 void SkinBitmap::FillTransparent() {
@@ -84,14 +82,12 @@ void SkinBitmap::LoadImageFile(std::string_view path, int margin, const XRect* a
       // areaHeight / pictureHeight <= areaWidth / pictureWidth, in integers.
       if (static_cast<long long>(ah) * pw <= static_cast<long long>(aw) * ph)
         w = static_cast<int>(static_cast<long long>(ah) * pw / ph), h = ah;
-      else
-        h = static_cast<int>(static_cast<long long>(aw) * ph / pw), w = aw;
+      else h = static_cast<int>(static_cast<long long>(aw) * ph / pw), w = aw;
       // The side that fits stays the picture's own when it is smaller than the area.
     } else if (fitMode == 1) {
       if (static_cast<long long>(ah) * pw < static_cast<long long>(aw) * ph)
         w = static_cast<int>(static_cast<long long>(ah) * pw / ph), h = ah;
-      else
-        h = static_cast<int>(static_cast<long long>(aw) * ph / pw), w = aw;
+      else h = static_cast<int>(static_cast<long long>(aw) * ph / pw), w = aw;
     }
     double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     r.left = static_cast<int>(cx - w / 2.0 + 0.5);

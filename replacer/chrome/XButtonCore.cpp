@@ -35,7 +35,9 @@ void DrawIcon(SkinBitmap& face, int iconId) {
 
 }  // namespace
 
-void XButtonCore::RegisterIcon(int iconId, std::string_view picturePath) { IconTable()[iconId] = std::string(picturePath); }
+void XButtonCore::RegisterIcon(int iconId, std::string_view picturePath) {
+  IconTable()[iconId] = std::string(picturePath);
+}
 
 // ---- Set-up ----
 
@@ -71,10 +73,8 @@ void XButtonCore::SetAutoRepeat(int period, int delay, bool enable) {
   autoRepeat_ = enable;
   Initialise(0);
   if (!host_) return;
-  if (enable)
-    host_->StartTimer(period);
-  else
-    host_->StopTimer();
+  if (enable) host_->StartTimer(period);
+  else host_->StopTimer();
 }
 
 void XButtonCore::BuildFaces(COLORREF a, COLORREF b, COLORREF c, int kind, int corner) {
@@ -100,10 +100,8 @@ void XButtonCore::BuildFaces(COLORREF a, COLORREF b, COLORREF c, int kind, int c
 
 void XButtonCore::PaintFace(int kind, int face, int corner, COLORREF colour1, COLORREF colour2, COLORREF colour3,
                             bool pressed) {
-  if (kind == 0 || kind == 2)
-    PaintRoundedFace(face, corner, colour1, colour2);
-  else if (kind == 1)
-    PaintTabFace(face, corner, colour1, colour2, colour3, pressed);
+  if (kind == 0 || kind == 2) PaintRoundedFace(face, corner, colour1, colour2);
+  else if (kind == 1) PaintTabFace(face, corner, colour1, colour2, colour3, pressed);
 }
 
 void XButtonCore::PaintRoundedFace(int face, int corner, COLORREF colour1, COLORREF colour2) {
@@ -113,8 +111,8 @@ void XButtonCore::PaintRoundedFace(int face, int corner, COLORREF colour1, COLOR
   XRect r{0, 0, W, H + 10};
   FillGradientRect(dc, &r, colour1, colour2, 1, 64);
   XPen old = dc->SelectPen(XPen{kPenSolid, 1, 0xC1916E});
-  const XPoint pts[] = {{c, 0},          {W - c - 1, 0}, {W - 1, c}, {W - 1, H - 1 - c}, {W - c - 1, H - 1},
-                        {c, H - 1},      {0, H - 1 - c}, {0, c},     {c, 0}};
+  const XPoint pts[] = {{c, 0},         {W - c - 1, 0}, {W - 1, c}, {W - 1, H - 1 - c}, {W - c - 1, H - 1}, {c, H - 1},
+                        {0, H - 1 - c}, {0, c},         {c, 0}};
   dc->Polyline(pts, 9);
   dc->SelectPen(old);
   f.CutCorners(corner);
@@ -321,13 +319,15 @@ void XButtonCore::SetIcons(int normal, int hot, int pressed, int checked) {
 
 void XButtonCore::SetIconWidth(int width) {
   iconWidth_ = width;
-  for (int i = 4; i < 8; ++i) faces_[static_cast<std::size_t>(i)].GetDC()->FillSolidRect(width, 0, kIconSize, kIconSize, kIconKey);
+  for (int i = 4; i < 8; ++i)
+    faces_[static_cast<std::size_t>(i)].GetDC()->FillSolidRect(width, 0, kIconSize, kIconSize, kIconKey);
   Repaint();
 }
 
 void XButtonCore::CopyFaces(const XButtonCore* other, bool repaint) {
   if (!other) return;
-  for (int i = 0; i < 4; ++i) other->faces_[static_cast<std::size_t>(i)].Draw(faces_[static_cast<std::size_t>(i)].GetDC(), 0, 0);
+  for (int i = 0; i < 4; ++i)
+    other->faces_[static_cast<std::size_t>(i)].Draw(faces_[static_cast<std::size_t>(i)].GetDC(), 0, 0);
   if (repaint) Repaint();
 }
 
@@ -347,10 +347,8 @@ int XButtonCore::CurrentFace(int* iconFace, bool* pressedLook) const {
   int f = 0, icon = 4;
   bool look = false;
   if (!checkable_) {
-    if (hot && down_)
-      f = 2, icon = 6, look = true;
-    else if (hot)
-      f = 1, icon = 5;
+    if (hot && down_) f = 2, icon = 6, look = true;
+    else if (hot) f = 1, icon = 5;
   } else if (hot && checked_) {
     f = 2, icon = 6, look = true;
   } else if (checked_) {

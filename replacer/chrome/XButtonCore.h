@@ -86,8 +86,8 @@ class XButtonCore {
   void SetRadioGroup(XButtonCore* const* members, int count);
   void ShowCheckIndicator(bool show);
   void SetBitmaps(std::string_view normal, std::string_view hot, std::string_view pressed, std::string_view checked);
-  void SetFlatBitmaps(std::string_view normal, std::string_view hot, std::string_view checked,
-                      std::string_view pressed, COLORREF faceColour, COLORREF textColour);
+  void SetFlatBitmaps(std::string_view normal, std::string_view hot, std::string_view checked, std::string_view pressed,
+                      COLORREF faceColour, COLORREF textColour);
   void SetIcon(int iconId, bool shadow, COLORREF shadowColour);
   void SetIcons(int normal, int hot, int pressed, int checked);
   void SetIconWidth(int width);

@@ -68,10 +68,8 @@ void XButton::TakeFocus() {
 }
 
 void XButton::ShowButtonTooltip(const std::string& text) {
-  if (text.empty())
-    UnsetToolTip();
-  else
-    SetToolTip(plat::ToWx(text));
+  if (text.empty()) UnsetToolTip();
+  else SetToolTip(plat::ToWx(text));
 }
 
 std::string XButton::ButtonText() { return plat::FromWx(GetLabel()); }
@@ -97,16 +95,11 @@ void XButton::OnPaintEvent(wxPaintEvent&) {
 void XButton::OnMouse(wxMouseEvent& e) {
   const wxEventType t = e.GetEventType();
   const int x = e.GetX(), y = e.GetY();
-  if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK)
-    OnLButtonDown(x, y);
-  else if (t == wxEVT_LEFT_UP)
-    OnLButtonUp(x, y);
-  else if (t == wxEVT_MOTION)
-    OnMouseMove(x, y);
-  else if (t == wxEVT_ENTER_WINDOW)
-    OnMouseEnter();
-  else if (t == wxEVT_LEAVE_WINDOW && !HasCapture())
-    OnMouseLeave();
+  if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK) OnLButtonDown(x, y);
+  else if (t == wxEVT_LEFT_UP) OnLButtonUp(x, y);
+  else if (t == wxEVT_MOTION) OnMouseMove(x, y);
+  else if (t == wxEVT_ENTER_WINDOW) OnMouseEnter();
+  else if (t == wxEVT_LEAVE_WINDOW && !HasCapture()) OnMouseLeave();
   // Right-button presses are swallowed.
 }
 
@@ -115,9 +108,9 @@ void XButton::OnKey(wxKeyEvent& e) {
   e.Skip();
 }
 
-void XButton::SetRadioGroup(XButton* b1, XButton* b2, XButton* b3, XButton* b4, XButton* b5, XButton* b6,
-                            XButton* b7, XButton* b8, XButton* b9, XButton* b10, XButton* b11, XButton* b12,
-                            XButton* b13, XButton* b14, XButton* b15) {
+void XButton::SetRadioGroup(XButton* b1, XButton* b2, XButton* b3, XButton* b4, XButton* b5, XButton* b6, XButton* b7,
+                            XButton* b8, XButton* b9, XButton* b10, XButton* b11, XButton* b12, XButton* b13,
+                            XButton* b14, XButton* b15) {
   XButtonCore* members[15] = {b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15};
   XButtonCore::SetRadioGroup(members, 15);
 }
@@ -157,7 +150,8 @@ void XButton::SetTabControlLayout(int overlap, bool fillToEdges, bool disableFir
     const int pw = GetParent()->GetClientSize().x + 1;
     wxRect lr = last->GetRect();
     if (last != first && lr.GetRight() < pw) {
-      rightFiller_ = MakeFiller("zzz", wxRect(lr.GetRight() + 1, lr.y, pw - lr.GetRight(), lr.height), last->StyleKind());
+      rightFiller_ =
+          MakeFiller("zzz", wxRect(lr.GetRight() + 1, lr.y, pw - lr.GetRight(), lr.height), last->StyleKind());
       rightFiller_->SetSize(lr.x, lr.y, pw - lr.x, lr.height);
       last = rightFiller_.get();
       group[kGroupSize - 1] = rightFiller_.get();
@@ -205,7 +199,8 @@ void XButton::ArrangeControls(const int* ids, int count, int gap, int groupGap, 
   int x = INT_MAX;
   for (int i = 0; i < count; ++i)
     if (ids[i] != 0)
-      if (wxWindow* w = parent->FindWindow(ids[i]); w && (!visibleOnly || w->IsShown())) x = std::min(x, w->GetPosition().x);
+      if (wxWindow* w = parent->FindWindow(ids[i]); w && (!visibleOnly || w->IsShown()))
+        x = std::min(x, w->GetPosition().x);
   if (x == INT_MAX) return;
   bool placed = false, groupBreak = false;
   for (int i = 0; i < count; ++i) {

@@ -130,10 +130,8 @@ std::string HebrewNumeratorText(int n) {
   static const char* const kUnits[] = {"א", "ב", "ג", "ד", "ה", "ו", "ז", "ח", "ט"};
   std::string s;
   int hundreds = n / 100;
-  if (hundreds >= 5)
-    s += kHighHundreds[hundreds - 5];
-  else if (hundreds >= 1)
-    s += kHundreds[hundreds - 1];
+  if (hundreds >= 5) s += kHighHundreds[hundreds - 5];
+  else if (hundreds >= 1) s += kHundreds[hundreds - 1];
   int rest = n % 100;
   if (rest == 15) {
     s += "טו";

@@ -35,8 +35,7 @@ void ExecutionLevel::DebugCheckLine(const ScriptLine& line, std::string_view seg
   if (!exempt && !punctuationAfter) out.Append(lastHebrewInsideBraces ? "<!>" : "<?>");
   // Line by line every line keeps its own end: the last line of a text, after its final LF or
   // without one, gains none (else every run would add an empty line to the text).
-  if (line.action.scopeKind != kScopeLineByLine || (!segment.empty() && segment.back() == '\n'))
-    out.AppendChar('\n');
+  if (line.action.scopeKind != kScopeLineByLine || (!segment.empty() && segment.back() == '\n')) out.AppendChar('\n');
 }
 
 }  // namespace replacer

@@ -118,10 +118,8 @@ void ExecutionLevel::LoadScriptFile(std::string_view path) {
     if (end == std::string::npos) end = data.size();
     std::string_view line(data.data() + pos, end - pos);
     ++number;
-    if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
-      pos = end + 2;
-    else
-      pos = end + 1;
+    if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n') pos = end + 2;
+    else pos = end + 1;
     if (!probe.ParseActionLine(line)) continue;
     probe.FormatActionLine(canonical);
     if (AddLine(canonical, number)) break;
@@ -136,21 +134,14 @@ bool ExecutionLevel::AddLine(std::string_view scriptLine, int lineNumber) {
   ScriptAction& a = kept.action;
   if (a.enabled == 0) return false;
   switch (a.operation) {
-    case kOpBreak:
-      return true;
-    case kOpReplaceTableClear:
-      ClearReplaceTable();
-      return false;
-    case kOpReplaceTableAdd:
-      AddToReplaceTable(a);
-      return false;
+    case kOpBreak: return true;
+    case kOpReplaceTableClear: ClearReplaceTable(); return false;
+    case kOpReplaceTableAdd: AddToReplaceTable(a); return false;
     case kOpSetWildcard:
       hasSetWildcard_ = true;
       if (otherLines_ > 0) setWildcardAfterOthers_ = true;
       break;
-    default:
-      ++otherLines_;
-      break;
+    default: ++otherLines_; break;
   }
   kept.lineNumber = lineNumber;
   DecodeEscapes(a.oldText);
@@ -257,8 +248,7 @@ void ExecutionLevel::SetText(std::string_view text) {
   if (setWildcardAfterOthers_) ResetWildcards();
 }
 
-bool ExecutionLevel::CallScript(std::string_view name, std::string_view text, int callerDepth,
-                                std::string& result) {
+bool ExecutionLevel::CallScript(std::string_view name, std::string_view text, int callerDepth, std::string& result) {
   ExecutionLevel* level = nullptr;
   for (auto& c : called_) {
     if (c->name_ == name) {
@@ -304,10 +294,10 @@ void ExecutionLevel::ResetWildcards() {
   set(0x12, 0xC0, 0xD2, kNoLimit);  // $E: points
   set(0x15, 0xE0, 0xFA, kNoLimit);  // $H: letters and points
   set(0x15, 0xC0, 0xD3, kNoLimit);
-  set(0x18, 0x01, 0xFF, 1);         // $c: any one byte
-  set(0x19, '0', '9', 1);           // $d: one digit
-  set(0x1A, 0xC0, 0xD2, 1);         // $e: one point
-  set(0x1D, 0xE0, 0xFA, 1);         // $h: one letter or point
+  set(0x18, 0x01, 0xFF, 1);  // $c: any one byte
+  set(0x19, '0', '9', 1);    // $d: one digit
+  set(0x1A, 0xC0, 0xD2, 1);  // $e: one point
+  set(0x1D, 0xE0, 0xFA, 1);  // $h: one letter or point
   set(0x1D, 0xC0, 0xD3, 1);
   RebuildDefinedCodes();
 }

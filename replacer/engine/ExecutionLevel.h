@@ -117,12 +117,11 @@ class ExecutionLevel {
   // With a replacement, *result receives it with every wildcard code taking what the same
   // code matched, in order ("???" when nothing is left).
   std::size_t MatchWildcard(std::string_view pattern, std::string_view text, std::size_t pos,
-                            const std::string_view* replacement = nullptr,
-                            std::string* result = nullptr) const;
+                            const std::string_view* replacement = nullptr, std::string* result = nullptr) const;
   // Finds pattern in text from position from (or, fromEnd, the last position from which it
   // matches); true with *pos and *len of the match.
-  bool FindPattern(std::string_view pattern, std::string_view text, std::size_t from, bool useWildcards,
-                   bool fromEnd, std::size_t* pos, std::size_t* len) const;
+  bool FindPattern(std::string_view pattern, std::string_view text, std::size_t from, bool useWildcards, bool fromEnd,
+                   std::size_t* pos, std::size_t* len) const;
   bool TestCondition(const ScriptLine& line, std::string_view segment) const;
 
   // ---- Lines, scopes and operations ----------------------------------------------------
@@ -139,8 +138,8 @@ class ExecutionLevel {
   void Replace(const ScriptLine& line, std::string_view segment, CharBuffer& out);
   // False when a repeated replace was stopped at kMaxRepeatPasses (the last pass's result
   // stands).
-  bool ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText,
-                  std::string_view newText, bool repeat);
+  bool ReplaceAll(std::string_view segment, CharBuffer& out, std::string_view oldText, std::string_view newText,
+                  bool repeat);
   void ReportRepeatStopped(const ScriptLine& line);
   void ReplaceWithWildcards(std::string_view segment, CharBuffer& out, std::string_view pattern,
                             std::string_view replacement, bool startsWithWildcard) const;
@@ -212,12 +211,11 @@ class ExecutionLevel {
   void TakeText(std::string_view text);
   void RebuildDefinedCodes();
   void FreeCalledLevels();
-  bool TestConditionText(const ScriptLine& line, std::string_view segment,
-                         std::string_view alternative) const;
+  bool TestConditionText(const ScriptLine& line, std::string_view segment, std::string_view alternative) const;
   // Scope 2 over text with explicit bounds (scope 4 runs it over its marked copy).
-  void RunBetweenWith(const ScriptLine& line, std::string_view text, CharBuffer& out,
-                      std::string_view begin, std::string_view end, bool beginWild, bool endWild,
-                      bool excludeBegin, bool excludeEnd, bool invert);
+  void RunBetweenWith(const ScriptLine& line, std::string_view text, CharBuffer& out, std::string_view begin,
+                      std::string_view end, bool beginWild, bool endWild, bool excludeBegin, bool excludeEnd,
+                      bool invert);
 
   std::string name_;
   int depth_ = 0;

@@ -50,10 +50,8 @@ void ExecutionLevel::RunOperation(const ScriptLine& line, std::string_view segme
 
 void ExecutionLevel::Replace(const ScriptLine& line, std::string_view segment, CharBuffer& out) {
   const ScriptAction& a = line.action;
-  if (a.oldHasWildcard)
-    ReplaceWithWildcards(segment, out, a.oldText, a.newText, line.oldStartsWithWildcard);
-  else if (!ReplaceAll(segment, out, a.oldText, a.newText, a.ensureRepeat != 0))
-    ReportRepeatStopped(line);
+  if (a.oldHasWildcard) ReplaceWithWildcards(segment, out, a.oldText, a.newText, line.oldStartsWithWildcard);
+  else if (!ReplaceAll(segment, out, a.oldText, a.newText, a.ensureRepeat != 0)) ReportRepeatStopped(line);
 }
 
 void ExecutionLevel::ReportRepeatStopped(const ScriptLine& line) {
@@ -174,10 +172,8 @@ void ExecutionLevel::ExecuteReplaceTable(const ScriptLine& line, std::string_vie
   for (const ReplaceTableEntry& e : table) {
     CharBuffer& target = buffers[k++ & 1];
     target.Clear();
-    if (e.oldHasWildcard)
-      ReplaceWithWildcards(cur, target, e.oldText, e.newText, e.oldStartsWithWildcard);
-    else if (!ReplaceAll(cur, target, e.oldText, e.newText, line.action.ensureRepeat != 0))
-      ReportRepeatStopped(line);
+    if (e.oldHasWildcard) ReplaceWithWildcards(cur, target, e.oldText, e.newText, e.oldStartsWithWildcard);
+    else if (!ReplaceAll(cur, target, e.oldText, e.newText, line.action.ensureRepeat != 0)) ReportRepeatStopped(line);
     if (target.Failed()) {
       out.MarkFailed();
       return;

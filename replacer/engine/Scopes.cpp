@@ -14,8 +14,7 @@ constexpr std::string_view kWordBegin("\x01\x09", 2);
 constexpr std::string_view kWordEnd("\x02\x08", 2);
 
 bool IsWordByte(unsigned char c) {
-  return (c >= 0xE0 && c <= 0xFA) || (c >= 0xC0 && c <= 0xD3) || c == '"' || c == '\'' || c == '+' ||
-         c == '\\';
+  return (c >= 0xE0 && c <= 0xFA) || (c >= 0xC0 && c <= 0xD3) || c == '"' || c == '\'' || c == '+' || c == '\\';
 }
 
 struct SizeRange {
@@ -24,9 +23,7 @@ struct SizeRange {
   bool Holds(long long size) const { return size >= min && (max == 0 || size <= max); }
 };
 
-SizeRange BetweenRange(const ScriptLine& line) {
-  return {line.sizeMin < 1 ? 1 : line.sizeMin, line.sizeMax};
-}
+SizeRange BetweenRange(const ScriptLine& line) { return {line.sizeMin < 1 ? 1 : line.sizeMin, line.sizeMax}; }
 
 }  // namespace
 
@@ -47,8 +44,8 @@ std::size_t ExecutionLevel::MatchWildcard(std::string_view pattern, std::string_
 }
 
 std::size_t ExecutionLevel::MatchAt(std::string_view pattern, std::string_view text, std::size_t pos,
-                                    const std::string_view* replacement, std::string* result,
-                                    std::size_t* nextTry, RunCache* cache) const {
+                                    const std::string_view* replacement, std::string* result, std::size_t* nextTry,
+                                    RunCache* cache) const {
   const WildcardTables& t = *tables_;
   *nextTry = pos + 1;
   const std::size_t end = text.size();
@@ -99,10 +96,8 @@ std::size_t ExecutionLevel::MatchAt(std::string_view pattern, std::string_view t
       if (k == 0) {
         // Later starts inside this run see the same run end: a run too short, or a failure
         // behind the run, repeats there; a run too long stays too long up to run end - max.
-        if (mx != kNoLimit && run > static_cast<std::size_t>(mx))
-          *nextTry = p - static_cast<std::size_t>(mx);
-        else
-          *nextTry = p;
+        if (mx != kNoLimit && run > static_cast<std::size_t>(mx)) *nextTry = p - static_cast<std::size_t>(mx);
+        else *nextTry = p;
       }
       if ((mx != kNoLimit && run > static_cast<std::size_t>(mx)) || run < t.minLen[code]) return 0;
       if (record && recorded[code]++ < 256) captures.push_back({code, start, run});
@@ -147,8 +142,8 @@ struct FirstByteFilter {
 
 }  // namespace
 
-bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text, std::size_t from,
-                                 bool useWildcards, bool fromEnd, std::size_t* pos, std::size_t* len) const {
+bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text, std::size_t from, bool useWildcards,
+                                 bool fromEnd, std::size_t* pos, std::size_t* len) const {
   if (pattern.empty() || from >= text.size()) return false;
   if (!fromEnd) {
     if (!useWildcards) {
@@ -198,25 +193,21 @@ bool ExecutionLevel::FindPattern(std::string_view pattern, std::string_view text
 
 // ---- Conditions ---------------------------------------------------------------------------
 
-bool ExecutionLevel::TestConditionText(const ScriptLine& line, std::string_view segment,
-                                       std::string_view alt) const {
+bool ExecutionLevel::TestConditionText(const ScriptLine& line, std::string_view segment, std::string_view alt) const {
   const ScriptAction& a = line.action;
   const bool wild = a.conditionHasWildcard != 0;
   std::size_t pos = 0, len = 0;
   switch (a.conditionKind) {
     case kConditionContains:
-      return wild ? FindPattern(alt, segment, 0, true, false, &pos, &len)
-                  : segment.find(alt) != std::string_view::npos;
+      return wild ? FindPattern(alt, segment, 0, true, false, &pos, &len) : segment.find(alt) != std::string_view::npos;
     case kConditionStartsWith:
       if (wild) return MatchWildcard(alt, segment, 0) > 0;
       return segment.size() >= alt.size() && segment.compare(0, alt.size(), alt) == 0;
     case kConditionEndsWith: {
       // On line scope the line's own LF is not part of what is tested.
-      if (a.scopeKind == kScopeLineByLine && !segment.empty() && segment.back() == '\n')
-        segment.remove_suffix(1);
+      if (a.scopeKind == kScopeLineByLine && !segment.empty() && segment.back() == '\n') segment.remove_suffix(1);
       if (!wild)
-        return segment.size() >= alt.size() &&
-               segment.compare(segment.size() - alt.size(), alt.size(), alt) == 0;
+        return segment.size() >= alt.size() && segment.compare(segment.size() - alt.size(), alt.size(), alt) == 0;
       RunCache cache(alt.size());
       for (std::size_t p = segment.size(); p-- > 0;) {
         std::size_t next;
@@ -225,8 +216,7 @@ bool ExecutionLevel::TestConditionText(const ScriptLine& line, std::string_view 
       }
       return false;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -254,29 +244,17 @@ bool ExecutionLevel::ExecuteLine(const ScriptLine& line, std::string_view text, 
   bool produced = true;
   switch (line.action.scopeKind) {
     case kScopeEntireDocument:
-      if (TestCondition(line, text))
-        RunOnPiece(line, text, out);
-      else
-        out.Append(text);
+      if (TestCondition(line, text)) RunOnPiece(line, text, out);
+      else out.Append(text);
       break;
-    case kScopeLineByLine:
-      RunLineByLine(line, text, out);
-      break;
+    case kScopeLineByLine: RunLineByLine(line, text, out); break;
     case kScopeBetween:
-      if (line.action.operation == kOpReplaceBounds)
-        ReplaceBounds(line, text, out);
-      else
-        RunBetween(line, text, out);
+      if (line.action.operation == kOpReplaceBounds) ReplaceBounds(line, text, out);
+      else RunBetween(line, text, out);
       break;
-    case kScopeLinesBetween:
-      RunLinesBetween(line, text, out);
-      break;
-    case kScopeWordByWord:
-      RunWordByWord(line, text, out);
-      break;
-    default:
-      produced = false;
-      break;
+    case kScopeLinesBetween: RunLinesBetween(line, text, out); break;
+    case kScopeWordByWord: RunWordByWord(line, text, out); break;
+    default: produced = false; break;
   }
   if (IsCtrlShiftDown()) g_BreakRequested = true;
   return produced;
@@ -293,10 +271,8 @@ void ExecutionLevel::RunLineByLine(const ScriptLine& line, std::string_view text
     std::size_t lf = text.find('\n', pos);
     std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
     std::string_view seg = text.substr(pos, end - pos);
-    if (range.Holds(static_cast<long long>(seg.size())) && TestCondition(line, seg))
-      RunOnPiece(line, seg, out);
-    else
-      out.Append(seg);
+    if (range.Holds(static_cast<long long>(seg.size())) && TestCondition(line, seg)) RunOnPiece(line, seg, out);
+    else out.Append(seg);
     if (lf == std::string_view::npos) break;
     pos = end;
   }
@@ -309,8 +285,8 @@ void ExecutionLevel::RunBetween(const ScriptLine& line, std::string_view text, C
 }
 
 void ExecutionLevel::RunBetweenWith(const ScriptLine& line, std::string_view text, CharBuffer& out,
-                                    std::string_view begin, std::string_view end, bool beginWild,
-                                    bool endWild, bool excludeBegin, bool excludeEnd, bool invert) {
+                                    std::string_view begin, std::string_view end, bool beginWild, bool endWild,
+                                    bool excludeBegin, bool excludeEnd, bool invert) {
   const SizeRange range = BetweenRange(line);
   std::size_t cursor = 0, copy = 0;
   while (true) {
@@ -350,10 +326,8 @@ void ExecutionLevel::ReplaceBounds(const ScriptLine& line, std::string_view text
   std::string replaced;
   auto bound = [&](std::string_view boundText, const std::string& pattern, const std::string& with) {
     std::string_view w(with);
-    if (MatchWildcard(pattern, boundText, 0, &w, &replaced) > 0)
-      out.Append(replaced);
-    else
-      out.Append(with);
+    if (MatchWildcard(pattern, boundText, 0, &w, &replaced) > 0) out.Append(replaced);
+    else out.Append(with);
   };
   while (true) {
     std::size_t bp, bl, ep, el;

@@ -77,10 +77,8 @@ const char* const kLabels[kOperationCount] = {
 };
 
 const char* const kScopeLabels[kScopeKindCount] = {
-    "Entire document",
-    "Line by Line  (depends condition)",
-    "Between BEGIN and END",
-    "Between line contains BEGIN and line contains END",
+    "Entire document",       "Line by Line  (depends condition)",
+    "Between BEGIN and END", "Between line contains BEGIN and line contains END",
     "Word by Word",
 };
 
@@ -91,9 +89,7 @@ const char* const kConditionLabels[kConditionKindCount] = {
     "If ends with",
 };
 
-bool IsBlankForNumber(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlankForNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -155,8 +151,7 @@ std::string ScriptAction::FormatActionLine() const {
   return line;
 }
 
-int ScriptAction::SplitFields(std::string_view text, char separator, std::vector<std::string>& out,
-                              int maxCount) {
+int ScriptAction::SplitFields(std::string_view text, char separator, std::vector<std::string>& out, int maxCount) {
   int count = 0;
   std::size_t start = 0;
   while (count < maxCount) {
@@ -210,13 +205,9 @@ void ScriptAction::GetOperationName(std::string& out) const { out = OperationSho
 
 std::string ScriptAction::GetOperationName() const { return OperationShortName(operation); }
 
-const char* OperationLabel(int code) {
-  return code >= 0 && code < kOperationCount ? kLabels[code] : "";
-}
+const char* OperationLabel(int code) { return code >= 0 && code < kOperationCount ? kLabels[code] : ""; }
 
-const char* ScopeKindLabel(int kind) {
-  return kind >= 0 && kind < kScopeKindCount ? kScopeLabels[kind] : "";
-}
+const char* ScopeKindLabel(int kind) { return kind >= 0 && kind < kScopeKindCount ? kScopeLabels[kind] : ""; }
 
 const char* ConditionKindLabel(int kind) {
   return kind >= 0 && kind < kConditionKindCount ? kConditionLabels[kind] : "";
@@ -257,8 +248,7 @@ void ScriptAction::GetDetailsText(std::string& out) const {
   else if (excludeEnd) extras += " (Exclude end)";
   if (ensureRepeat) extras += " (Ensure)";
   if (conditionKind != kConditionAlways) {
-    static const char* const kNames[kConditionKindCount] = {"Allways", "If contains", "If starts with",
-                                                            "if ends with"};
+    static const char* const kNames[kConditionKindCount] = {"Allways", "If contains", "If starts with", "if ends with"};
     static const char* const kInverted[kConditionKindCount] = {"Never", "If not contains", "If not starts with",
                                                                "If not ends with"};
     const char* name = "";

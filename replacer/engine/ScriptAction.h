@@ -101,8 +101,7 @@ struct ScriptAction {
 
   // Cuts text at every separator byte; the piece after the last separator is always stored
   // (an empty text gives one empty piece). Stops after maxCount pieces.
-  static int SplitFields(std::string_view text, char separator, std::vector<std::string>& out,
-                         int maxCount);
+  static int SplitFields(std::string_view text, char separator, std::vector<std::string>& out, int maxCount);
 
   // The short name of the operation ("Replace", "Wrap-by", ...); empty for 28-31, and the
   // code's five low bits choose the entry.

@@ -96,17 +96,13 @@ void ExecutionLevel::MergeCorrections(const ScriptLine& line, std::string_view s
       if ((u >= 0xC0 && u <= 0xD2) || c == '+') pointed = true;
     }
     // A pointed word takes the next correction; without one left it stays as it was.
-    if (pointed && nextWord < words.size())
-      out.Append(words[nextWord++]);
-    else
-      out.Append(held);
+    if (pointed && nextWord < words.size()) out.Append(words[nextWord++]);
+    else out.Append(held);
     heldLen = 0;
   };
   for (std::size_t i = 0; i < segment.size(); ++i) {
-    if (!inRange && TextAt(segment, i, begin))
-      inRange = true;
-    else if (inRange && TextAt(segment, i, end))
-      inRange = false;
+    if (!inRange && TextAt(segment, i, begin)) inRange = true;
+    else if (inRange && TextAt(segment, i, end)) inRange = false;
     unsigned char c = static_cast<unsigned char>(segment[i]);
     bool wordByte = inRange && ((c >= 0xE0 && c <= 0xFA) || (c >= 0xC0 && c <= 0xD3) || c == '\\' || c == '+');
     if (wordByte) {
@@ -249,8 +245,8 @@ void ExecutionLevel::AddTitlesToNotes(const ScriptLine& line, std::string_view s
         }
         if (!location.empty()) location += "\r\n\t\t";
         location += lowTitle;
-        std::string text = "SYNC ERROR - OPERATION ABORTED\r\n\r\nLocation:\t\t" + location +
-                           "\r\n\r\nAccept key:\t" + ref + "\r\n\r\nGot key:\t\t" + noteRef + "\r\n";
+        std::string text = "SYNC ERROR - OPERATION ABORTED\r\n\r\nLocation:\t\t" + location + "\r\n\r\nAccept key:\t" +
+                           ref + "\r\n\r\nGot key:\t\t" + noteRef + "\r\n";
         out.Append("\n\n\n\n");
         out.Append("===========================================\n");
         out.Append(text);

@@ -103,8 +103,8 @@ void ExecutionLevel::SplitMultilineTags(const ScriptLine& line, std::string_view
   cur = 0;
   while (ends.size() < 256 && NextToken(line.action.newText, &cur, tok, "|")) ends.push_back(tok);
   if (begins.size() != ends.size())
-    ShowEngineMessage(LineMessage("WARNING: Number of begin tags not equal to number of end tags on line %d!",
-                                  line.lineNumber));
+    ShowEngineMessage(
+        LineMessage("WARNING: Number of begin tags not equal to number of end tags on line %d!", line.lineNumber));
   std::size_t kinds = begins.size() < ends.size() ? begins.size() : ends.size();
   if (kinds == 0) {
     ShowEngineMessage(LineMessage("WARNING: Begin and End tags not defined on line %d!", line.lineNumber));
@@ -286,8 +286,8 @@ void ExecutionLevel::ImproveDocTags(const ScriptLine& line, std::string_view seg
           lastLengthMessage = now;
           char tail[32];
           std::snprintf(tail, sizeof tail, " > %d!", static_cast<int>(kDocTokenPiece));
-          ShowEngineMessage("ERROR on 'Improve DOC tags action ...'\r\n\r\nLength of " +
-                            tok.substr(0, kDocTokenPiece) + tail);
+          ShowEngineMessage("ERROR on 'Improve DOC tags action ...'\r\n\r\nLength of " + tok.substr(0, kDocTokenPiece) +
+                            tail);
         }
         for (std::size_t p = 0; p < tok.size(); p += kDocTokenPiece) {
           bool lastPiece = p + kDocTokenPiece >= tok.size();

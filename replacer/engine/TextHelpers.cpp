@@ -1,13 +1,12 @@
-#include "foundation/text/utils.h"
 #include "replacer/engine/TextHelpers.h"
+#include "foundation/text/utils.h"
 
 #include <cstdio>
 
 namespace replacer {
 
-bool NextToken(std::string_view text, std::size_t* cursor, std::string& token,
-               std::string_view separators, std::string_view operators, std::string_view pairs,
-               std::size_t* start) {
+bool NextToken(std::string_view text, std::size_t* cursor, std::string& token, std::string_view separators,
+               std::string_view operators, std::string_view pairs, std::size_t* start) {
   std::size_t i = *cursor;
   while (i < text.size() && separators.find(text[i]) != std::string_view::npos) ++i;
   if (i >= text.size()) {
@@ -18,8 +17,7 @@ bool NextToken(std::string_view text, std::size_t* cursor, std::string& token,
   if (!operators.empty() && operators.find(text[i]) != std::string_view::npos) {
     ++i;
     if (i < text.size() && operators.find(text[i]) != std::string_view::npos &&
-        pairs.find(text[i - 1]) != std::string_view::npos &&
-        pairs.find(text[i]) != std::string_view::npos)
+        pairs.find(text[i - 1]) != std::string_view::npos && pairs.find(text[i]) != std::string_view::npos)
       ++i;
   } else {
     while (i < text.size() && separators.find(text[i]) == std::string_view::npos &&
@@ -40,8 +38,7 @@ std::string TrimSpaces(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& out,
-                int maxCount) {
+int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& out, int maxCount) {
   out.clear();
   if (maxCount <= 0) return 0;
   std::size_t start = 0;

@@ -16,17 +16,15 @@ namespace replacer {
 // byte is also an operator and both are in pairs; any other token runs up to the next
 // separator or operator. *cursor moves behind the token; *start (when given) receives its
 // position.
-bool NextToken(std::string_view text, std::size_t* cursor, std::string& token,
-               std::string_view separators, std::string_view operators = {},
-               std::string_view pairs = {}, std::size_t* start = nullptr);
+bool NextToken(std::string_view text, std::size_t* cursor, std::string& token, std::string_view separators,
+               std::string_view operators = {}, std::string_view pairs = {}, std::size_t* start = nullptr);
 
 // A copy without leading blanks and TABs and without trailing bytes of value 0x20 or below.
 std::string TrimSpaces(std::string_view text);
 
 // Cuts text at every byte that is one of the delimiters; the part after the last delimiter is
 // always stored (an empty text gives one empty part); stops after maxCount parts.
-int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& out,
-                int maxCount);
+int SplitString(std::string_view text, std::string_view delimiters, std::vector<std::string>& out, int maxCount);
 
 // Decodes the escapes of an action text when a script is loaded: "\\" gives one backslash
 // and protects what follows, "$$" stays "$$" and protects what follows, "\n" "\r" "\t" give

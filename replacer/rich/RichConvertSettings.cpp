@@ -16,7 +16,8 @@ void PutU32(std::string& out, std::size_t at, std::uint32_t v) {
 }
 std::uint32_t GetU32(std::string_view in, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
   return v;
 }
 
@@ -46,9 +47,11 @@ std::string RichConvertSettings::Serialize() const {
   PutU32(out, 16, static_cast<std::uint32_t>(maxSquareBracketSize));
   PutU32(out, 20, static_cast<std::uint32_t>(roundBracketSize));
   PutU32(out, 24, static_cast<std::uint32_t>(squareBracketSize));
-  for (int i = 0; i < kAttributeCount; ++i) out[kExportedAt + static_cast<std::size_t>(i)] = static_cast<char>(exported[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kAttributeCount; ++i)
+    out[kExportedAt + static_cast<std::size_t>(i)] = static_cast<char>(exported[static_cast<std::size_t>(i)]);
   for (int i = 0; i < kRuleSlots; ++i)
-    std::memcpy(&out[kRulesAt + static_cast<std::size_t>(i) * kRuleLineSize], rules[static_cast<std::size_t>(i)].data(), kRuleLineSize);
+    std::memcpy(&out[kRulesAt + static_cast<std::size_t>(i) * kRuleLineSize], rules[static_cast<std::size_t>(i)].data(),
+                kRuleLineSize);
   PutU32(out, kCountAt, static_cast<std::uint32_t>(ruleCount));
   return out;
 }
@@ -64,9 +67,11 @@ bool RichConvertSettings::Deserialize(std::string_view in) {
   maxSquareBracketSize = static_cast<std::int32_t>(GetU32(in, 16));
   roundBracketSize = static_cast<std::int32_t>(GetU32(in, 20));
   squareBracketSize = static_cast<std::int32_t>(GetU32(in, 24));
-  for (int i = 0; i < kAttributeCount; ++i) exported[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(in[kExportedAt + static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kAttributeCount; ++i)
+    exported[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(in[kExportedAt + static_cast<std::size_t>(i)]);
   for (int i = 0; i < kRuleSlots; ++i) {
-    std::memcpy(rules[static_cast<std::size_t>(i)].data(), &in[kRulesAt + static_cast<std::size_t>(i) * kRuleLineSize], kRuleLineSize);
+    std::memcpy(rules[static_cast<std::size_t>(i)].data(), &in[kRulesAt + static_cast<std::size_t>(i) * kRuleLineSize],
+                kRuleLineSize);
     rules[static_cast<std::size_t>(i)][kRuleLineSize - 1] = 0;  // every slot ends in a NUL
   }
   // The record has 256 slots: a larger count reads them all, a negative one none.
@@ -118,7 +123,8 @@ bool ConvertRule::ParseLine(std::string_view line) {
   std::size_t start = 0;
   while (parts < 100) {
     const std::size_t tab = line.find('\t', start);
-    const std::string_view part = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    const std::string_view part =
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
     if (parts < kFieldCount) fields_[static_cast<std::size_t>(parts)] = std::string(part);
     ++parts;
     if (tab == std::string_view::npos) break;
@@ -162,8 +168,8 @@ void AppendValue(std::string& out, const std::string& value, bool quoted) {
 std::string ConvertRule::DescribeCondition() const {
   const ConvertRule& r = *this;
   std::string out;
-  const int fields[] = {kOldMode, kOldSize, kOldFont, kOldColor, kOldBold, kOldItalic, kOldUnderline,
-                        kOldMark0, kOldMark1, kOldMark2, kOldMark3, kOldMark4};
+  const int fields[] = {kOldMode,      kOldSize,  kOldFont,  kOldColor, kOldBold,  kOldItalic,
+                        kOldUnderline, kOldMark0, kOldMark1, kOldMark2, kOldMark3, kOldMark4};
   for (int f : fields) AppendValue(out, r[f], f == kOldFont);
   if (!r[kMinBlockWidth].empty() || !r[kMaxBlockWidth].empty())
     out += "(Width:" + r[kMinBlockWidth] + "..." + r[kMaxBlockWidth] + ")   ";
@@ -176,8 +182,7 @@ std::string ConvertRule::DescribeCondition() const {
   }
   if (!r[kMinNestLevel].empty() || !r[kMaxNestLevel].empty())
     out += "(Nest:" + r[kMinNestLevel] + "..." + r[kMaxNestLevel] + ")   ";
-  else if (out.empty())
-    out = "<undefined>";
+  else if (out.empty()) out = "<undefined>";
   RemoveModeNumbers(out, 19);
   return out;
 }
@@ -185,8 +190,8 @@ std::string ConvertRule::DescribeCondition() const {
 std::string ConvertRule::DescribeAction() const {
   const ConvertRule& r = *this;
   std::string out;
-  const int fields[] = {kNewMode, kNewSize, kNewFont, kNewColor, kNewBold, kNewItalic, kNewUnderline,
-                        kNewMark0, kNewMark1, kNewMark2, kNewMark3, kNewMark4};
+  const int fields[] = {kNewMode,      kNewSize,  kNewFont,  kNewColor, kNewBold,  kNewItalic,
+                        kNewUnderline, kNewMark0, kNewMark1, kNewMark2, kNewMark3, kNewMark4};
   for (int f : fields) AppendValue(out, r[f], f == kNewFont);
   if (r[kNewMode].find("REMOVE") != std::string::npos) out = r[kNewMode];
   else if (out.empty()) out = "<undefined>";

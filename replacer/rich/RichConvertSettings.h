@@ -72,11 +72,37 @@ extern RichConvertSettings g_RichConvertSettings;
 class ConvertRule {
  public:
   enum Field {
-    kOldMode, kNewMode, kOldSize, kNewSize, kOldFont, kNewFont, kOldColor, kNewColor,
-    kOldBold, kNewBold, kOldItalic, kNewItalic, kOldUnderline, kNewUnderline,
-    kOldMark0, kNewMark0, kOldMark1, kNewMark1, kOldMark2, kNewMark2, kOldMark3, kNewMark3,
-    kOldMark4, kNewMark4, kMinBlockWidth, kMaxBlockWidth, kScopeBegin, kScopeEnd,
-    kMinNestLevel, kMaxNestLevel, kFieldCount
+    kOldMode,
+    kNewMode,
+    kOldSize,
+    kNewSize,
+    kOldFont,
+    kNewFont,
+    kOldColor,
+    kNewColor,
+    kOldBold,
+    kNewBold,
+    kOldItalic,
+    kNewItalic,
+    kOldUnderline,
+    kNewUnderline,
+    kOldMark0,
+    kNewMark0,
+    kOldMark1,
+    kNewMark1,
+    kOldMark2,
+    kNewMark2,
+    kOldMark3,
+    kNewMark3,
+    kOldMark4,
+    kNewMark4,
+    kMinBlockWidth,
+    kMaxBlockWidth,
+    kScopeBegin,
+    kScopeEnd,
+    kMinNestLevel,
+    kMaxNestLevel,
+    kFieldCount
   };
   static constexpr int kMaxLineLength = 255;
 

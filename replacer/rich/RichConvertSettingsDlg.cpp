@@ -34,23 +34,40 @@ struct ComboId {
   int id;
 };
 constexpr ComboId kCombos[] = {
-    {ConvertRule::kOldMode, 1243},  {ConvertRule::kNewMode, 1244},  {ConvertRule::kOldSize, 1219},
-    {ConvertRule::kNewSize, 1231},  {ConvertRule::kOldFont, 1220},  {ConvertRule::kNewFont, 1232},
-    {ConvertRule::kOldColor, 1221}, {ConvertRule::kNewColor, 1233}, {ConvertRule::kOldBold, 1222},
-    {ConvertRule::kNewBold, 1234},  {ConvertRule::kOldItalic, 1223}, {ConvertRule::kNewItalic, 1235},
+    {ConvertRule::kOldMode, 1243},      {ConvertRule::kNewMode, 1244},      {ConvertRule::kOldSize, 1219},
+    {ConvertRule::kNewSize, 1231},      {ConvertRule::kOldFont, 1220},      {ConvertRule::kNewFont, 1232},
+    {ConvertRule::kOldColor, 1221},     {ConvertRule::kNewColor, 1233},     {ConvertRule::kOldBold, 1222},
+    {ConvertRule::kNewBold, 1234},      {ConvertRule::kOldItalic, 1223},    {ConvertRule::kNewItalic, 1235},
     {ConvertRule::kOldUnderline, 1224}, {ConvertRule::kNewUnderline, 1236}, {ConvertRule::kOldMark0, 1241},
-    {ConvertRule::kNewMark0, 1245}, {ConvertRule::kOldMark1, 1246}, {ConvertRule::kNewMark1, 1247},
-    {ConvertRule::kOldMark2, 1248}, {ConvertRule::kNewMark2, 1249}, {ConvertRule::kOldMark3, 1251},
-    {ConvertRule::kNewMark3, 1254}, {ConvertRule::kOldMark4, 1255}, {ConvertRule::kNewMark4, 1256},
+    {ConvertRule::kNewMark0, 1245},     {ConvertRule::kOldMark1, 1246},     {ConvertRule::kNewMark1, 1247},
+    {ConvertRule::kOldMark2, 1248},     {ConvertRule::kNewMark2, 1249},     {ConvertRule::kOldMark3, 1251},
+    {ConvertRule::kNewMark3, 1254},     {ConvertRule::kOldMark4, 1255},     {ConvertRule::kNewMark4, 1256},
 };
 constexpr ComboId kEdits[] = {
     {ConvertRule::kMinBlockWidth, 1252}, {ConvertRule::kMaxBlockWidth, 1253}, {ConvertRule::kScopeBegin, 1046},
     {ConvertRule::kScopeEnd, 1017},      {ConvertRule::kMinNestLevel, 1047},  {ConvertRule::kMaxNestLevel, 1018},
 };
 enum : int {
-  kIdList = 1217, kIdNew = 1239, kIdDel = 1240, kIdUp = 1100, kIdDown = 1101, kIdHelp = 1009, kIdOk = 1,
-  kIdSize = 1227, kIdFont = 1228, kIdColor = 1229, kIdBold = 1230, kIdItalic = 1237, kIdUnderline = 1238, kIdMark = 1250,
-  kIdRoundFlag = 1225, kIdSquareFlag = 1226, kIdRoundSize = 1242, kIdSquareSize = 1044, kIdMaxRound = 1043, kIdMaxSquare = 1045
+  kIdList = 1217,
+  kIdNew = 1239,
+  kIdDel = 1240,
+  kIdUp = 1100,
+  kIdDown = 1101,
+  kIdHelp = 1009,
+  kIdOk = 1,
+  kIdSize = 1227,
+  kIdFont = 1228,
+  kIdColor = 1229,
+  kIdBold = 1230,
+  kIdItalic = 1237,
+  kIdUnderline = 1238,
+  kIdMark = 1250,
+  kIdRoundFlag = 1225,
+  kIdSquareFlag = 1226,
+  kIdRoundSize = 1242,
+  kIdSquareSize = 1044,
+  kIdMaxRound = 1043,
+  kIdMaxSquare = 1045
 };
 
 int SelectedRow(const MyList* list) {
@@ -77,22 +94,28 @@ std::string SizeText(int tenths) {
 
 const char* RichConvertSettingsDlg::HelpText() {
   return "NOTES:\r\n\r\n"
-         "VALUES: MinBlockWidth, MaxBlockWidth, ScopeBegin, ScopeEnd, MinNestLevel, MaxNestLevel belongs to OLD section\r\n\r\n"
-         "ScopeBegin' increase a NestCounter, and ScopeEnd decrease it (if the ScopeEnd is not \\n its also can go under "
+         "VALUES: MinBlockWidth, MaxBlockWidth, ScopeBegin, ScopeEnd, MinNestLevel, MaxNestLevel belongs to OLD "
+         "section\r\n\r\n"
+         "ScopeBegin' increase a NestCounter, and ScopeEnd decrease it (if the ScopeEnd is not \\n its also can go "
+         "under "
          "zero), the data is relevant if this counter is in range MinNestLevel...MaxNestLevel\r\n\r\n"
          "MinNestLevel...MaxNestLevel specifies the relevant NestCounter values range for operation, the default of "
          "MaxNestLevel is UNLIMITED to includes all levels inside the specified level (normal situation)\r\n\r\n"
-         "When ScopeBegin defined but ScopeEnd is empty: the NestCounter toggles between 0 and 1 (to process text inside "
+         "When ScopeBegin defined but ScopeEnd is empty: the NestCounter toggles between 0 and 1 (to process text "
+         "inside "
          "quotes or double quotes)\r\n\r\n";
 }
 
 RichConvertSettingsDlg::RichConvertSettingsDlg(wxWindow* parent) {
   LoadRichTextDialogLayout(this, parent, "IDD_RICH_CONVERT_SETTINGS");
   SetId(144);
-  list_ = new MyList(this, kIdList, wxPoint(8, 8), wxSize(810, 180), wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+  list_ = new MyList(this, kIdList, wxPoint(8, 8), wxSize(810, 180),
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
   list_->Init(false, false);
-  for (const ComboId& c : kCombos) combos_[static_cast<std::size_t>(c.field)] = dynamic_cast<wxComboBox*>(FindWindow(c.id));
-  for (const ComboId& e : kEdits) edits_[static_cast<std::size_t>(e.field)] = dynamic_cast<wxTextCtrl*>(FindWindow(e.id));
+  for (const ComboId& c : kCombos)
+    combos_[static_cast<std::size_t>(c.field)] = dynamic_cast<wxComboBox*>(FindWindow(c.id));
+  for (const ComboId& e : kEdits)
+    edits_[static_cast<std::size_t>(e.field)] = dynamic_cast<wxTextCtrl*>(FindWindow(e.id));
   for (const ComboId& c : kCombos) {
     wxComboBox* box = combos_[static_cast<std::size_t>(c.field)];
     if (!box) continue;
@@ -100,7 +123,8 @@ RichConvertSettingsDlg::RichConvertSettingsDlg(wxWindow* parent) {
     box->Bind(wxEVT_COMBOBOX, [this, box](wxCommandEvent&) { OnComboSelChange(box); });
   }
   for (const ComboId& e : kEdits)
-    if (wxTextCtrl* edit = edits_[static_cast<std::size_t>(e.field)]) edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ApplyEditors(); });
+    if (wxTextCtrl* edit = edits_[static_cast<std::size_t>(e.field)])
+      edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ApplyEditors(); });
   list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRule(static_cast<int>(e.GetIndex())); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
     switch (e.GetId()) {
@@ -157,8 +181,9 @@ void RichConvertSettingsDlg::InitContents() {
 void RichConvertSettingsDlg::LoadSettingsIntoList() {
   if (!settings) return;
   const auto& ex = settings->exported;
-  const std::pair<int, int> checks[] = {{kIdSize, kAttrSize},   {kIdFont, kAttrFont},     {kIdColor, kAttrColor}, {kIdBold, kAttrBold},
-                                        {kIdItalic, kAttrItalic}, {kIdUnderline, kAttrUnderline}, {kIdMark, kAttrMark0}};
+  const std::pair<int, int> checks[] = {{kIdSize, kAttrSize}, {kIdFont, kAttrFont},     {kIdColor, kAttrColor},
+                                        {kIdBold, kAttrBold}, {kIdItalic, kAttrItalic}, {kIdUnderline, kAttrUnderline},
+                                        {kIdMark, kAttrMark0}};
   for (const auto& [id, attr] : checks)
     if (wxCheckBox* c = Check(id)) c->SetValue(ex[static_cast<std::size_t>(attr)] != 0);
   if (wxCheckBox* c = Check(kIdRoundFlag)) c->SetValue(settings->roundBracketSizeFlag != 0);
@@ -231,9 +256,10 @@ void RichConvertSettingsDlg::FillCombos() {
   fill(ConvertRule::kNewSize, sizeItems);
   fill(ConvertRule::kNewFont, fontItems);
   fill(ConvertRule::kNewColor, colorItems);
-  const std::pair<int, const char*> onOff[] = {{ConvertRule::kOldBold, "B"},   {ConvertRule::kOldItalic, "I"}, {ConvertRule::kOldUnderline, "U"},
-                                               {ConvertRule::kOldMark0, "M0"}, {ConvertRule::kOldMark1, "M1"}, {ConvertRule::kOldMark2, "M2"},
-                                               {ConvertRule::kOldMark3, "M3"}, {ConvertRule::kOldMark4, "M4"}};
+  const std::pair<int, const char*> onOff[] = {{ConvertRule::kOldBold, "B"},      {ConvertRule::kOldItalic, "I"},
+                                               {ConvertRule::kOldUnderline, "U"}, {ConvertRule::kOldMark0, "M0"},
+                                               {ConvertRule::kOldMark1, "M1"},    {ConvertRule::kOldMark2, "M2"},
+                                               {ConvertRule::kOldMark3, "M3"},    {ConvertRule::kOldMark4, "M4"}};
   for (const auto& [field, tag] : onOff) {
     const std::string t(tag);
     fill(field, {"", "<" + t + ">", "</" + t + ">"});
@@ -285,7 +311,8 @@ void RichConvertSettingsDlg::StoreEditorsIntoRow(int row) {
     wxTextCtrl* edit = Edit(e.field);
     if (!edit) continue;
     const std::string text = plat::FromWx(edit->GetValue());
-    rule[e.field] = (e.field == ConvertRule::kScopeBegin || e.field == ConvertRule::kScopeEnd) ? text : NormalizeNumberField(text);
+    rule[e.field] =
+        (e.field == ConvertRule::kScopeBegin || e.field == ConvertRule::kScopeEnd) ? text : NormalizeNumberField(text);
   }
   const std::string line = rule.FormatLine();
   // A rule line holds at most 255 characters: a longer edit is not taken into the row.
@@ -407,8 +434,10 @@ void RichConvertSettingsDlg::StoreSettings() {
     auto* e = dynamic_cast<wxTextCtrl*>(FindWindow(id));
     return e ? plat::FromWx(e->GetValue()) : std::string();
   };
-  settings->roundBracketSize = static_cast<std::int32_t>(std::strtod(editText(kIdRoundSize).c_str(), nullptr) * 10.0 + 1e-7);
-  settings->squareBracketSize = static_cast<std::int32_t>(std::strtod(editText(kIdSquareSize).c_str(), nullptr) * 10.0 + 1e-7);
+  settings->roundBracketSize =
+      static_cast<std::int32_t>(std::strtod(editText(kIdRoundSize).c_str(), nullptr) * 10.0 + 1e-7);
+  settings->squareBracketSize =
+      static_cast<std::int32_t>(std::strtod(editText(kIdSquareSize).c_str(), nullptr) * 10.0 + 1e-7);
   const int maxRound = std::atoi(editText(kIdMaxRound).c_str());
   const int maxSquare = std::atoi(editText(kIdMaxSquare).c_str());
   settings->maxRoundBracketSize = maxRound == 0 ? INT_MAX : maxRound;

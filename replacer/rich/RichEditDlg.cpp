@@ -37,7 +37,8 @@ extern const char* const kRichTextDialogsXrc;
 namespace replacer {
 
 bool LoadRichTextDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
-  return plat::LoadEmbeddedXrc(kRichTextDialogsXrc, "replacer-rich-text-dialogs.xrc") && wxXmlResource::Get()->LoadDialog(dialog, parent, name);
+  return plat::LoadEmbeddedXrc(kRichTextDialogsXrc, "replacer-rich-text-dialogs.xrc") &&
+         wxXmlResource::Get()->LoadDialog(dialog, parent, name);
 }
 
 namespace {
@@ -46,8 +47,18 @@ RichEditDlg* g_richEdit = nullptr;
 
 // The ids of dialog 140.
 enum : int {
-  kReRich = 1200, kReImport = 1201, kReShowDiag = 1210, kReShortTags = 1211, kRePrepare = 1214, kReShowTester = 1215,
-  kReShowTags = 1216, kReShowAscii = 1217, kReConvertSettings = 1218, kReNote = 1254, kReSave = 1002, kReLoad = 1003
+  kReRich = 1200,
+  kReImport = 1201,
+  kReShowDiag = 1210,
+  kReShortTags = 1211,
+  kRePrepare = 1214,
+  kReShowTester = 1215,
+  kReShowTags = 1216,
+  kReShowAscii = 1217,
+  kReConvertSettings = 1218,
+  kReNote = 1254,
+  kReSave = 1002,
+  kReLoad = 1003
 };
 
 class DropFiles : public wxFileDropTarget {
@@ -221,8 +232,8 @@ std::string RichEditDlg::FormatCaption() {
   return StringPrintf(
       "Rich Edit -     Font: '%s'      color:%d      size:%d.%d (%d)      bold:%d      italic:%d   "
       "   underline:%d",
-      f.face.c_str(), static_cast<int>(f.color), f.height / 20, (f.height / 2) % 10, f.height,
-      f.bold ? 1 : 0, f.italic ? 2 : 0, f.underline ? 4 : 0);
+      f.face.c_str(), static_cast<int>(f.color), f.height / 20, (f.height / 2) % 10, f.height, f.bold ? 1 : 0,
+      f.italic ? 2 : 0, f.underline ? 4 : 0);
 }
 
 void RichEditDlg::OnTimer() {
@@ -294,23 +305,21 @@ std::string RichEditDlg::DiagReport() {
     if (i > 1 && (i - 1) % 6 == 0) r += "\r\n         ";
     const int s = sorted[i];
     const char* star = s == dominant ? "*" : "";
-    r += s % 10 ? StringPrintf("%d.%d%s  ", s / 10, s % 10, star)
-                : StringPrintf("%d%s  ", s / 10, star);
+    r += s % 10 ? StringPrintf("%d.%d%s  ", s / 10, s % 10, star) : StringPrintf("%d%s  ", s / 10, star);
   }
   r += "\r\n\r\nFonts:\r\n";
   for (int i = 1; i < fontCount; ++i) r += "         " + fonts[i] + "\r\n";
   r += "\r\nColors:\r\n";
   for (int i = 1; i < colorCount; ++i) {
     const COLORREF c = colors[i];
-    r += StringPrintf("         #%02X%02X%02x - %d,%d,%d\r\n", GetRValue(c), GetGValue(c),
-                      GetBValue(c), GetRValue(c), GetGValue(c), GetBValue(c));
+    r += StringPrintf("         #%02X%02X%02x - %d,%d,%d\r\n", GetRValue(c), GetGValue(c), GetBValue(c), GetRValue(c),
+                      GetGValue(c), GetBValue(c));
   }
   auto changes = [&](const AttributeStat* list, int count) {
     static const char* const kNames[6] = {"COLOR", "SIZE", "FONT", "BOLD", "ITALIC", "UNDERL"};
     for (int i = 0; i < count; ++i)
       if (list[i].attribute >= 0 && list[i].attribute < 6)
-        r += StringPrintf("         %s:\t%d   (%d)\r\n", kNames[list[i].attribute], list[i].changes,
-                          list[i].nonZero);
+        r += StringPrintf("         %s:\t%d   (%d)\r\n", kNames[list[i].attribute], list[i].changes, list[i].nonZero);
   };
   r += "\r\nChanges:\r\n";
   changes(stats.data(), static_cast<int>(stats.size()));
@@ -385,7 +394,8 @@ void RichEditDlg::RefreshTester() {
   }
   lastPage_ = page;
   // The page is Windows-1255 like every page of the program; the view is told so.
-  plat::WriteFileAtomic(g_TempHtml2Path, "<meta http-equiv='Content-Type' content='text/html; charset=windows-1255'>" + page);
+  plat::WriteFileAtomic(g_TempHtml2Path,
+                        "<meta http-equiv='Content-Type' content='text/html; charset=windows-1255'>" + page);
   if (firstPreview_) zoom_->Navigate(g_TempHtml2Path);
   else zoom_->Refresh();
   firstPreview_ = false;

@@ -83,7 +83,8 @@ void RichControlSource::TextChanged() {
   const std::size_t oldSize = text_.size(), newSize = now.size();
   while (prefix < oldSize && prefix < newSize && text_[prefix] == now[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (suffix < oldSize - prefix && suffix < newSize - prefix && text_[oldSize - 1 - suffix] == now[newSize - 1 - suffix])
+  while (suffix < oldSize - prefix && suffix < newSize - prefix &&
+         text_[oldSize - 1 - suffix] == now[newSize - 1 - suffix])
     ++suffix;
   const std::size_t removed = oldSize - prefix - suffix, added = newSize - prefix - suffix;
   formats_.erase(formats_.begin() + static_cast<long>(prefix), formats_.begin() + static_cast<long>(prefix + removed));
@@ -112,7 +113,9 @@ bool RichControlSource::IsUniform(long pos, long len) {
     runEnd_.assign(static_cast<std::size_t>(n), n);
     for (long p = n - 2; p >= 0; --p)
       runEnd_[static_cast<std::size_t>(p)] =
-          formats_[static_cast<std::size_t>(p)].SameRun(formats_[static_cast<std::size_t>(p + 1)]) ? runEnd_[static_cast<std::size_t>(p + 1)] : p + 1;
+          formats_[static_cast<std::size_t>(p)].SameRun(formats_[static_cast<std::size_t>(p + 1)])
+              ? runEnd_[static_cast<std::size_t>(p + 1)]
+              : p + 1;
     runsValid_ = true;
   }
   return pos + len <= runEnd_[static_cast<std::size_t>(pos)];

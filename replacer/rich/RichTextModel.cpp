@@ -110,7 +110,8 @@ bool RichTextModel::Analyze(RichRunSource* source) {
         attributes_[kAttrUnderline].Push(format.underline ? 1 : 0);
       } else {
         // A blank carries the formatting of the last non-blank character before it.
-        for (int k = kAttrColor; k <= kAttrUnderline; ++k) attributes_[static_cast<std::size_t>(k)].PushCopyOf(lastNonBlank);
+        for (int k = kAttrColor; k <= kAttrUnderline; ++k)
+          attributes_[static_cast<std::size_t>(k)].PushCopyOf(lastNonBlank);
       }
       if (!blank) {
         storedNonBlank = true;
@@ -162,7 +163,8 @@ void RichTextModel::RestoreTableCounts() {
 void RichTextModel::CopyArrays(ByteArray& text, ByteArray* attributes) const {
   text.Assign(text_.Data(), text_.Length());
   for (int k = 0; k < kAttrCount; ++k)
-    attributes[k].Assign(attributes_[static_cast<std::size_t>(k)].Data(), attributes_[static_cast<std::size_t>(k)].Length());
+    attributes[k].Assign(attributes_[static_cast<std::size_t>(k)].Data(),
+                         attributes_[static_cast<std::size_t>(k)].Length());
 }
 
 // ---- The rule interpreter ---------------------------------------------------------------------
@@ -187,7 +189,8 @@ int WholeNumber(const std::string& field, int whenEmpty) {
 
 void RuleError(int line, const char* what, const std::string& field) {
   char text[400];
-  std::snprintf(text, sizeof text, "Convert settings ERROR: on line %d: Illegal %s '%.300s'!", line, what, field.c_str());
+  std::snprintf(text, sizeof text, "Convert settings ERROR: on line %d: Illegal %s '%.300s'!", line, what,
+                field.c_str());
   ShowUserMessage(text);
 }
 
@@ -237,10 +240,11 @@ void RichTextModel::ApplyConvertSettings(ByteArray& text, ByteArray* attrs, cons
       if (color < 0) RuleError(lineNumber, "COLOR", f);
       else keepWhere(kAttrColor, [&](unsigned char v) { return v == color; });
     }
-    const std::pair<int, int> onOff[] = {{ConvertRule::kOldBold, kAttrBold},   {ConvertRule::kOldItalic, kAttrItalic},
-                                         {ConvertRule::kOldUnderline, kAttrUnderline}, {ConvertRule::kOldMark0, kAttrMark0},
-                                         {ConvertRule::kOldMark1, kAttrMark1}, {ConvertRule::kOldMark2, kAttrMark2},
-                                         {ConvertRule::kOldMark3, kAttrMark3}, {ConvertRule::kOldMark4, kAttrMark4}};
+    const std::pair<int, int> onOff[] = {
+        {ConvertRule::kOldBold, kAttrBold},           {ConvertRule::kOldItalic, kAttrItalic},
+        {ConvertRule::kOldUnderline, kAttrUnderline}, {ConvertRule::kOldMark0, kAttrMark0},
+        {ConvertRule::kOldMark1, kAttrMark1},         {ConvertRule::kOldMark2, kAttrMark2},
+        {ConvertRule::kOldMark3, kAttrMark3},         {ConvertRule::kOldMark4, kAttrMark4}};
     for (const auto& [field, attribute] : onOff) {
       if (rule[field].empty()) continue;
       const unsigned char want = OnOff(rule[field]);
@@ -278,27 +282,30 @@ void RichTextModel::ApplyConvertSettings(ByteArray& text, ByteArray* attrs, cons
         for (int p = 0; p < n; ++p)
           if (mask[p]) a[p] = value;
       };
-      if (const std::string& f = rule[ConvertRule::kNewSize];
-          !f.empty() && std::atoi(f.c_str()) != 0 && !Inherits(f)) {
+      if (const std::string& f = rule[ConvertRule::kNewSize]; !f.empty() && std::atoi(f.c_str()) != 0 && !Inherits(f)) {
         const double v = std::strtod(f.c_str(), nullptr) * 10.0 + 1e-7;
-        setWhere(kAttrSize, static_cast<unsigned char>(FindSize(v >= kSizeFlagCount ? kSizeFlagCount - 1 : static_cast<int>(v), true)));
+        setWhere(kAttrSize, static_cast<unsigned char>(
+                                FindSize(v >= kSizeFlagCount ? kSizeFlagCount - 1 : static_cast<int>(v), true)));
       }
       if (const std::string& f = rule[ConvertRule::kNewFont]; !f.empty() && !Inherits(f))
         setWhere(kAttrFont, static_cast<unsigned char>(FindFont(f, true)));
       if (const std::string& f = rule[ConvertRule::kNewColor]; !f.empty() && !Inherits(f))
         setWhere(kAttrColor, static_cast<unsigned char>(FindColor(static_cast<COLORREF>(ParseRuleColor(f)), true)));
-      const std::pair<int, int> sets[] = {{ConvertRule::kNewBold, kAttrBold},   {ConvertRule::kNewItalic, kAttrItalic},
-                                          {ConvertRule::kNewUnderline, kAttrUnderline}, {ConvertRule::kNewMark0, kAttrMark0},
-                                          {ConvertRule::kNewMark1, kAttrMark1}, {ConvertRule::kNewMark2, kAttrMark2},
-                                          {ConvertRule::kNewMark3, kAttrMark3}, {ConvertRule::kNewMark4, kAttrMark4}};
+      const std::pair<int, int> sets[] = {
+          {ConvertRule::kNewBold, kAttrBold},           {ConvertRule::kNewItalic, kAttrItalic},
+          {ConvertRule::kNewUnderline, kAttrUnderline}, {ConvertRule::kNewMark0, kAttrMark0},
+          {ConvertRule::kNewMark1, kAttrMark1},         {ConvertRule::kNewMark2, kAttrMark2},
+          {ConvertRule::kNewMark3, kAttrMark3},         {ConvertRule::kNewMark4, kAttrMark4}};
       for (const auto& [field, attribute] : sets)
         if (!rule[field].empty() && !Inherits(rule[field])) setWhere(attribute, OnOff(rule[field]));
       // Inheritance: a selected run takes the value of the character before it.
       const std::pair<int, int> inherit[] = {
-          {ConvertRule::kNewSize, kAttrSize},   {ConvertRule::kNewFont, kAttrFont},     {ConvertRule::kNewColor, kAttrColor},
-          {ConvertRule::kNewBold, kAttrBold},   {ConvertRule::kNewItalic, kAttrItalic}, {ConvertRule::kNewUnderline, kAttrUnderline},
-          {ConvertRule::kNewMark0, kAttrMark0}, {ConvertRule::kNewMark1, kAttrMark1},   {ConvertRule::kNewMark2, kAttrMark2},
-          {ConvertRule::kNewMark3, kAttrMark3}, {ConvertRule::kNewMark4, kAttrMark4}};
+          {ConvertRule::kNewSize, kAttrSize},     {ConvertRule::kNewFont, kAttrFont},
+          {ConvertRule::kNewColor, kAttrColor},   {ConvertRule::kNewBold, kAttrBold},
+          {ConvertRule::kNewItalic, kAttrItalic}, {ConvertRule::kNewUnderline, kAttrUnderline},
+          {ConvertRule::kNewMark0, kAttrMark0},   {ConvertRule::kNewMark1, kAttrMark1},
+          {ConvertRule::kNewMark2, kAttrMark2},   {ConvertRule::kNewMark3, kAttrMark3},
+          {ConvertRule::kNewMark4, kAttrMark4}};
       int gathered[kAttrCount];
       int count = 0;
       for (const auto& [field, attribute] : inherit)
@@ -350,7 +357,8 @@ void RichTextModel::EmitHtml(std::string& page, bool shortTags, int start, int e
   if (end >= characterCount_) end = characterCount_ - 1;
   std::array<unsigned char, kAttrCount> open{};
   std::array<std::string, kAttrCount> close;
-  if (!settings || settings->exported[kAttrSize]) open[kAttrSize] = static_cast<unsigned char>(std::max(0, FindSize(dominantSize_, false)));
+  if (!settings || settings->exported[kAttrSize])
+    open[kAttrSize] = static_cast<unsigned char>(std::max(0, FindSize(dominantSize_, false)));
   ByteArray text;
   std::array<ByteArray, kAttrCount> attrs;
   CopyArrays(text, attrs.data());
@@ -396,7 +404,8 @@ void RichTextModel::EmitHtml(std::string& page, bool shortTags, int start, int e
             openTag = buf;
             closeText = "</" + openTag.substr(1);
           } else {
-            std::snprintf(buf, sizeof buf, "<span style='color:#%02X%02X%02X;'>", GetRValue(col), GetGValue(col), GetBValue(col));
+            std::snprintf(buf, sizeof buf, "<span style='color:#%02X%02X%02X;'>", GetRValue(col), GetGValue(col),
+                          GetBValue(col));
             openTag = buf;
             closeText = "</span>";
           }
@@ -427,9 +436,18 @@ void RichTextModel::EmitHtml(std::string& page, bool shortTags, int start, int e
           }
           break;
         }
-        case kAttrBold: openTag = "<b>"; closeText = "</b>"; break;
-        case kAttrItalic: openTag = "<i>"; closeText = "</i>"; break;
-        case kAttrUnderline: openTag = "<u>"; closeText = "</u>"; break;
+        case kAttrBold:
+          openTag = "<b>";
+          closeText = "</b>";
+          break;
+        case kAttrItalic:
+          openTag = "<i>";
+          closeText = "</i>";
+          break;
+        case kAttrUnderline:
+          openTag = "<u>";
+          closeText = "</u>";
+          break;
         default: {
           const int mark = a - kAttrMark4;  // 0 = Mark-4 .. 4 = Mark-0
           if (shortTags) {
@@ -451,7 +469,8 @@ void RichTextModel::EmitHtml(std::string& page, bool shortTags, int start, int e
       page += openTag;
     }
     if (showAscii) {
-      std::snprintf(buf, sizeof buf, " <span style='font-size:7; color:red; font-family:arial;'>%u</span> ", static_cast<unsigned>(c));
+      std::snprintf(buf, sizeof buf, " <span style='font-size:7; color:red; font-family:arial;'>%u</span> ",
+                    static_cast<unsigned>(c));
       page += "<nobr>";
       page += static_cast<char>(c);
       page += buf;

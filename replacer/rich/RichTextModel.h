@@ -22,8 +22,18 @@ class RichConvertSettings;
 
 // Attribute indexes of the model.
 enum RichAttribute : int {
-  kAttrColor = 0, kAttrSize = 1, kAttrFont = 2, kAttrBold = 3, kAttrItalic = 4, kAttrUnderline = 5,
-  kAttrMark4 = 6, kAttrMark3 = 7, kAttrMark2 = 8, kAttrMark1 = 9, kAttrMark0 = 10, kAttrCount = 11
+  kAttrColor = 0,
+  kAttrSize = 1,
+  kAttrFont = 2,
+  kAttrBold = 3,
+  kAttrItalic = 4,
+  kAttrUnderline = 5,
+  kAttrMark4 = 6,
+  kAttrMark3 = 7,
+  kAttrMark2 = 8,
+  kAttrMark1 = 9,
+  kAttrMark0 = 10,
+  kAttrCount = 11
 };
 
 struct AttributeStat {
@@ -49,8 +59,14 @@ class RichTextModel {
   int FindFont(const std::string& name, bool add);
   int FindColor(COLORREF color, bool add);
   int FindSize(int tenths, bool add);
-  const std::string* GetFonts(int& count) const { count = fontCount_; return fonts_.data(); }
-  const COLORREF* GetColors(int& count) const { count = colorCount_; return colors_.data(); }
+  const std::string* GetFonts(int& count) const {
+    count = fontCount_;
+    return fonts_.data();
+  }
+  const COLORREF* GetColors(int& count) const {
+    count = colorCount_;
+    return colors_.data();
+  }
   const int* GetSizes(int& count, int& dominant) const {
     count = sizeCount_;
     dominant = dominantSize_;

@@ -74,12 +74,55 @@ namespace {
 
 // Destinations whose text is not part of the document.
 bool IsSkippedDestination(const std::string& word) {
-  static const char* const kWords[] = {
-      "pict", "info", "stylesheet", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr", "footerf",
-      "footnote", "object", "objdata", "listtable", "listoverridetable", "rsidtbl", "themedata", "colorschememapping",
-      "latentstyles", "datastore", "xmlnstbl", "generator", "filetbl", "revtbl", "fldinst", "annotation", "atnid",
-      "atnauthor", "bkmkstart", "bkmkend", "userprops", "docvar", "private", "pgdsctbl", "shp", "shpinst", "nonshppict",
-      "mmathPr", "xe", "tc", "template", "comment", "title", "subject", "author", "operator", "keywords", "doccomm"};
+  static const char* const kWords[] = {"pict",
+                                       "info",
+                                       "stylesheet",
+                                       "header",
+                                       "footer",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "footnote",
+                                       "object",
+                                       "objdata",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "rsidtbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "latentstyles",
+                                       "datastore",
+                                       "xmlnstbl",
+                                       "generator",
+                                       "filetbl",
+                                       "revtbl",
+                                       "fldinst",
+                                       "annotation",
+                                       "atnid",
+                                       "atnauthor",
+                                       "bkmkstart",
+                                       "bkmkend",
+                                       "userprops",
+                                       "docvar",
+                                       "private",
+                                       "pgdsctbl",
+                                       "shp",
+                                       "shpinst",
+                                       "nonshppict",
+                                       "mmathPr",
+                                       "xe",
+                                       "tc",
+                                       "template",
+                                       "comment",
+                                       "title",
+                                       "subject",
+                                       "author",
+                                       "operator",
+                                       "keywords",
+                                       "doccomm"};
   for (const char* w : kWords)
     if (word == w) return true;
   return false;
@@ -221,7 +264,9 @@ class RtfReader {
     RichFormat f = st.format;
     auto it = fonts_.find(st.font);
     f.face = it != fonts_.end() ? it->second.face : (fonts_.count(defaultFont_) ? fonts_.at(defaultFont_).face : "");
-    f.color = st.colorIndex > 0 && st.colorIndex < static_cast<int>(colors_.size()) ? colors_[static_cast<std::size_t>(st.colorIndex)] : 0;
+    f.color = st.colorIndex > 0 && st.colorIndex < static_cast<int>(colors_.size())
+                  ? colors_[static_cast<std::size_t>(st.colorIndex)]
+                  : 0;
     return f;
   }
 
@@ -236,7 +281,8 @@ class RtfReader {
     std::string name = fontName_;
     while (!name.empty() && (name.back() == ' ' || name.back() == ';')) name.pop_back();
     while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    if (fontIndex_ >= 0 && !fonts_.count(fontIndex_)) fonts_[fontIndex_] = FontEntry{name, CodePageOfCharset(fontCharset_)};
+    if (fontIndex_ >= 0 && !fonts_.count(fontIndex_))
+      fonts_[fontIndex_] = FontEntry{name, CodePageOfCharset(fontCharset_)};
     fontIndex_ = -1;
     fontCharset_ = 1;
     fontName_.clear();
@@ -272,7 +318,8 @@ class RtfReader {
       return true;
     }
     std::string word;
-    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_])) && word.size() < 32) word += in_[pos_++];
+    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_])) && word.size() < 32)
+      word += in_[pos_++];
     bool hasParam = false;
     long param = 0;
     bool negative = false;
@@ -281,7 +328,8 @@ class RtfReader {
       ++pos_;
     }
     std::string digits;
-    while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_])) && digits.size() < 10) digits += in_[pos_++];
+    while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_])) && digits.size() < 10)
+      digits += in_[pos_++];
     if (!digits.empty()) {
       hasParam = true;
       param = std::strtol(digits.c_str(), nullptr, 10);
@@ -303,20 +351,48 @@ class RtfReader {
   }
 
   void Word(State& st, const std::string& w, bool hasParam, long param) {
-    if (w == "fonttbl") { st.destination = 2; fontIndex_ = -1; fontName_.clear(); return; }
-    if (w == "colortbl") { st.destination = 3; colors_.clear(); return; }
-    if (IsSkippedDestination(w)) { st.destination = 1; return; }
-    if (w == "ansicpg" && hasParam) { ansiCodePage_ = static_cast<int>(param); return; }
-    if (w == "deff" && hasParam) { defaultFont_ = static_cast<int>(param); if (st.font < 0) st.font = defaultFont_; return; }
+    if (w == "fonttbl") {
+      st.destination = 2;
+      fontIndex_ = -1;
+      fontName_.clear();
+      return;
+    }
+    if (w == "colortbl") {
+      st.destination = 3;
+      colors_.clear();
+      return;
+    }
+    if (IsSkippedDestination(w)) {
+      st.destination = 1;
+      return;
+    }
+    if (w == "ansicpg" && hasParam) {
+      ansiCodePage_ = static_cast<int>(param);
+      return;
+    }
+    if (w == "deff" && hasParam) {
+      defaultFont_ = static_cast<int>(param);
+      if (st.font < 0) st.font = defaultFont_;
+      return;
+    }
     if (st.destination == 2) {
-      if (w == "f" && hasParam) { EndFontEntry(); fontIndex_ = static_cast<int>(param); }
-      else if (w == "fcharset" && hasParam) fontCharset_ = static_cast<int>(param);
+      if (w == "f" && hasParam) {
+        EndFontEntry();
+        fontIndex_ = static_cast<int>(param);
+      } else if (w == "fcharset" && hasParam) fontCharset_ = static_cast<int>(param);
       return;
     }
     if (st.destination == 3) {
-      if (w == "red") { red_ = static_cast<int>(param); colorSet_ = true; }
-      else if (w == "green") { green_ = static_cast<int>(param); colorSet_ = true; }
-      else if (w == "blue") { blue_ = static_cast<int>(param); colorSet_ = true; }
+      if (w == "red") {
+        red_ = static_cast<int>(param);
+        colorSet_ = true;
+      } else if (w == "green") {
+        green_ = static_cast<int>(param);
+        colorSet_ = true;
+      } else if (w == "blue") {
+        blue_ = static_cast<int>(param);
+        colorSet_ = true;
+      }
       return;
     }
     const bool on = !hasParam || param != 0;
@@ -326,15 +402,17 @@ class RtfReader {
     else if (w == "ul") change([&](State& s) { s.format.underline = on; });
     else if (w == "ulnone") change([&](State& s) { s.format.underline = false; });
     else if (w == "strike") change([&](State& s) { s.format.strike = on; });
-    else if (w == "fs" && hasParam) change([&](State& s) { s.format.height = static_cast<int>(std::clamp(param, 1L, 100000L)) * 10; });
+    else if (w == "fs" && hasParam)
+      change([&](State& s) { s.format.height = static_cast<int>(std::clamp(param, 1L, 100000L)) * 10; });
     else if (w == "f" && hasParam) change([&](State& s) { s.font = static_cast<int>(param); });
     else if (w == "cf" && hasParam) change([&](State& s) { s.colorIndex = static_cast<int>(param); });
-    else if (w == "plain") change([&](State& s) {
-      s.format.bold = s.format.italic = s.format.underline = s.format.strike = false;
-      s.format.height = 240;
-      s.font = defaultFont_;
-      s.colorIndex = 0;
-    });
+    else if (w == "plain")
+      change([&](State& s) {
+        s.format.bold = s.format.italic = s.format.underline = s.format.strike = false;
+        s.format.height = 240;
+        s.font = defaultFont_;
+        s.colorIndex = 0;
+      });
     else if (w == "uc" && hasParam) st.uc = static_cast<int>(std::clamp(param, 0L, 10L));
     else if (w == "u" && hasParam) {
       long v = param < 0 ? param + 65536 : param;
@@ -373,7 +451,6 @@ class RtfReader {
   char32_t highSurrogate_ = 0;
   std::string pending_;
   RichFormat pendingFormat_;
-
 };
 
 }  // namespace
@@ -424,7 +501,8 @@ std::string WriteRtf(RichRunSource& source) {
   char buf[200];
   for (const Span& s : spans) {
     const int f = fontIndex(s.format.face.empty() ? std::string("Arial") : s.format.face);
-    std::snprintf(buf, sizeof buf, "\\plain\\f%d\\fs%d\\cf%d", f, std::max(1, s.format.height / 10), colorIndex(s.format.color));
+    std::snprintf(buf, sizeof buf, "\\plain\\f%d\\fs%d\\cf%d", f, std::max(1, s.format.height / 10),
+                  colorIndex(s.format.color));
     body += buf;
     if (s.format.bold) body += "\\b";
     if (s.format.italic) body += "\\i";

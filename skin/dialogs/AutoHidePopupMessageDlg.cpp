@@ -2,8 +2,8 @@
 
 #include <wx/app.h>
 
-#include "foundation/messages/UserMessage.h"
 #include "foundation/browser/ViewServices.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/WxText.h"
 
 AutoHidePopupMessageDlg::AutoHidePopupMessageDlg(wxWindow* parent) {

@@ -94,12 +94,30 @@ COLORREF ColorPickerCore::HueBrightnessAt(int x, int y, int width, int height) {
   const int f = h % 256;
   int r = 0, g = 0, b = 0;
   switch (sector) {
-    case 0: r = 255; g = f; break;
-    case 1: r = 255 - f; g = 255; break;
-    case 2: g = 255; b = f; break;
-    case 3: g = 255 - f; b = 255; break;
-    case 4: r = f; b = 255; break;
-    default: r = 255; b = 255 - f; break;
+    case 0:
+      r = 255;
+      g = f;
+      break;
+    case 1:
+      r = 255 - f;
+      g = 255;
+      break;
+    case 2:
+      g = 255;
+      b = f;
+      break;
+    case 3:
+      g = 255 - f;
+      b = 255;
+      break;
+    case 4:
+      r = f;
+      b = 255;
+      break;
+    default:
+      r = 255;
+      b = 255 - f;
+      break;
   }
   const int yy = std::clamp(y, 0, height - 1);
   const int mid = (height - 1) / 2;

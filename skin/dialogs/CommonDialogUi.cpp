@@ -4,15 +4,13 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include "platform/WxText.h"
 #include "platform/WxResources.h"
+#include "platform/WxText.h"
 #include "skin/WxSkinServices.h"
 
 extern const char* const kCommonDialogsXrc;
 
-bool LoadCommonDialogResources() {
-  return plat::LoadEmbeddedXrc(kCommonDialogsXrc, "di7-common-dialogs.xrc");
-}
+bool LoadCommonDialogResources() { return plat::LoadEmbeddedXrc(kCommonDialogsXrc, "di7-common-dialogs.xrc"); }
 
 bool LoadDialogLayout(wxDialog* dialog, wxWindow* parent, const char* name) {
   if (!LoadCommonDialogResources()) return false;
@@ -43,8 +41,7 @@ bool DialogTimers::IsRunning(unsigned id) const {
   return it != timers_.end() && it->second->IsRunning();
 }
 
-void PaintFromCanvas(wxWindow* window, DibCanvas& canvas,
-                     const std::function<void(DibCanvas*, const XRect&)>& draw) {
+void PaintFromCanvas(wxWindow* window, DibCanvas& canvas, const std::function<void(DibCanvas*, const XRect&)>& draw) {
   wxPaintDC dc(window);
   wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;

@@ -3,8 +3,7 @@
 #include "foundation/config/AppGlobals.h"
 #include "platform/Clock.h"
 
-FadeInOutMsgCore::FadeInOutMsgCore(FadePictureCache* cache)
-    : cache_(cache ? cache : &FadePictureCache::Program()) {}
+FadeInOutMsgCore::FadeInOutMsgCore(FadePictureCache* cache) : cache_(cache ? cache : &FadePictureCache::Program()) {}
 
 bool FadeInOutMsgCore::SetBitmap(std::string_view path) {
   if (path == path_) return true;
@@ -81,8 +80,7 @@ void FadeInOutMsgCore::OnFadeTick() {
       path_.clear();
       picture_ = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

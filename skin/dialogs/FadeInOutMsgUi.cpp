@@ -7,8 +7,7 @@
 #include "foundation/draw/DrawUtilsUi.h"
 #include "skin/WxSkinServices.h"
 
-FadeInOutMsg::FadeInOutMsg(wxWindow* parent, FadePictureCache* cache)
-    : CoreDialog<FadeInOutMsgCore>(cache) {
+FadeInOutMsg::FadeInOutMsg(wxWindow* parent, FadePictureCache* cache) : CoreDialog<FadeInOutMsgCore>(cache) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   CreateFromLayout(parent, "IDD_FADE_IN_OUT_MSG");
   // The colour key is the window's shape.
@@ -85,6 +84,5 @@ void FadeInOutMsg::ShowFadeWindow(bool show) {
 void FadeInOutMsg::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   const DibCanvas* picture = Picture();
-  if (picture && picture->IsActive())
-    BlitCanvas(dc, *picture, XRect{0, 0, picture->Width(), picture->Height()}, 0, 0);
+  if (picture && picture->IsActive()) BlitCanvas(dc, *picture, XRect{0, 0, picture->Width(), picture->Height()}, 0, 0);
 }

@@ -32,8 +32,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool ByteLess(const InstalledFont& a, const InstalledFont& b) {
-  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
 }
 
 }  // namespace
@@ -124,13 +125,10 @@ void FontPreviewCore::NoteMeasured(int nameWidth, int sampleWidth, bool nameHasS
 int FontPreviewCore::DropDownExtraWidth() const {
   switch (previewStyle) {
     case 0:
-    case 1:
-      return widestName;
+    case 1: return widestName;
     case 2:
-    case 3:
-      return widestName + widestSample + 4;
-    default:
-      return widestSample;
+    case 3: return widestName + widestSample + 4;
+    default: return widestSample;
   }
 }
 

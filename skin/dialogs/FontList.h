@@ -58,9 +58,9 @@ class FontPreviewCore {
 
   FontPreviewCore();
 
-  std::string sample;             // "אָבֻגּדֽ" at first
+  std::string sample;  // "אָבֻגּדֽ" at first
   COLORREF textColor = RGB(0, 0, 0);
-  int previewStyle = 2;           // 0 to 4
+  int previewStyle = 2;  // 0 to 4
   int previewHeight = 16;
   int widestName = 0;
   int widestSample = 0;

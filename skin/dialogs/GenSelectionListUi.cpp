@@ -19,8 +19,8 @@ constexpr std::size_t kMaxEntries = 255;
 GenSelectionList::GenSelectionList(wxWindow* parent) : XDialog(kDialogId, parent) {
   Create("Select", wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
-  list_ = new MyList(this, kListId, wxPoint(11, 11), wxSize(client.x - 22, client.y - 130),
-                     wxLC_REPORT | wxLC_NO_HEADER);
+  list_ =
+      new MyList(this, kListId, wxPoint(11, 11), wxSize(client.x - 22, client.y - 130), wxLC_REPORT | wxLC_NO_HEADER);
   const int y1 = client.y - 112, y2 = client.y - 76, y3 = client.y - 40;
   new wxButton(this, kAllId, "ALL", wxPoint(client.x - 140, y1), wxSize(130, 30));
   new wxButton(this, kNoneId, "NONE", wxPoint(10, y1), wxSize(130, 30));
@@ -92,10 +92,8 @@ void GenSelectionList::ReadChecks() {
 
 void GenSelectionList::Finish(int code) {
   SetReturnCode(code);
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void GenSelectionList::OnOK() {

@@ -37,9 +37,7 @@ void ProgressBarDlg::OnDialogTimer(unsigned id) {
 }
 
 void ProgressBarDlg::OnPaint(wxPaintEvent&) {
-  PaintFromCanvas(this, canvas_, [this](DibCanvas* dc, const XRect& client) {
-    PaintProgress(dc, client, BarRect());
-  });
+  PaintFromCanvas(this, canvas_, [this](DibCanvas* dc, const XRect& client) { PaintProgress(dc, client, BarRect()); });
 }
 
 void ProgressBarDlg::OnStopButton(wxCommandEvent&) { OnStop(); }

@@ -13,8 +13,10 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 330;
 }  // namespace
 
-SelectColorDlg::SelectColorDlg(wxWindow* parent) : XDialog(kDialogId, parent), ColorPickerCore(static_cast<XDialogCore&>(*this)) {
-  Create(plat::ToWx(cp1255::W("בחר צבע")), wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
+SelectColorDlg::SelectColorDlg(wxWindow* parent)
+    : XDialog(kDialogId, parent), ColorPickerCore(static_cast<XDialogCore&>(*this)) {
+  Create(plat::ToWx(cp1255::W("בחר צבע")), wxDefaultPosition, wxSize(kWidth, kHeight),
+         wxDEFAULT_DIALOG_STYLE | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
   new wxButton(this, wxID_OK, "OK", wxPoint(client.x - 100, client.y - 42), wxSize(90, 30));
   new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(client.x - 196, client.y - 42), wxSize(90, 30));
@@ -85,10 +87,8 @@ void SelectColorDlg::OnMotion(wxMouseEvent& event) {
 void SelectColorDlg::Finish(int code) {
   if (HasCapture()) ReleaseMouse();
   SetReturnCode(code);
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void SelectColorDlg::OnOK() {

@@ -74,10 +74,8 @@ XRect SelectFontDlg::ClientOnScreen() const {
 
 void SelectFontDlg::OnDialogTimer(unsigned id) {
   if (id != kTimerId) return;
-  if (pollCursor_)
-    OnTick(leftButtonDown(), cursorPosition(), ClientOnScreen());
-  else
-    OnTick(false, XPoint{}, ClientOnScreen());  // only the closing application
+  if (pollCursor_) OnTick(leftButtonDown(), cursorPosition(), ClientOnScreen());
+  else OnTick(false, XPoint{}, ClientOnScreen());  // only the closing application
 }
 
 void SelectFontDlg::OnPaint(wxPaintEvent&) {

@@ -11,7 +11,8 @@ constexpr int kHeight = 440;
 }  // namespace
 
 SelectionListDlg::SelectionListDlg(wxWindow* parent) : XDialog(kDialogId, parent) {
-  Create(wxEmptyString, wxDefaultPosition, wxSize(kWidth, kHeight), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxFRAME_SHAPED);
+  Create(wxEmptyString, wxDefaultPosition, wxSize(kWidth, kHeight),
+         wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxFRAME_SHAPED);
   const wxSize client = GetClientSize();
   list_ = new MyList(this, kListId, wxPoint(11, 11), wxSize(client.x - 22, client.y - 64),
                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
@@ -67,10 +68,8 @@ void SelectionListDlg::OnCancel() { Finish(wxID_CANCEL); }
 
 void SelectionListDlg::Finish(int code) {
   SetReturnCode(code);
-  if (IsModal())
-    EndModal(code);
-  else
-    Hide();
+  if (IsModal()) EndModal(code);
+  else Hide();
 }
 
 void SelectionListDlg::OnMoveUp() {

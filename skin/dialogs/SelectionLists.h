@@ -44,11 +44,11 @@ class SelectionListCore {
 
   // Set by the caller before the dialog runs.
   int mode = kPickRecord;
-  std::string* names = nullptr;     // modes 1 and 2; reordered in place in mode 1
-  std::int32_t* values = nullptr;   // the same length as names (may be null)
+  std::string* names = nullptr;    // modes 1 and 2; reordered in place in mode 1
+  std::int32_t* values = nullptr;  // the same length as names (may be null)
   int count = 0;
-  std::string initialSelection;     // mode 0: the row with this text is selected
-  std::string filePath;             // mode 0: the record file
+  std::string initialSelection;  // mode 0: the row with this text is selected
+  std::string filePath;          // mode 0: the record file
   std::string title;
 
   // Results of modes 0 and 2.

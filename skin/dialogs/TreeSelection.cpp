@@ -5,9 +5,7 @@
 #include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int TreeSelectionCore::ItemCount() const { return std::clamp(count, 0, kMaxItems); }
 
@@ -16,7 +14,8 @@ std::string TreeSelectionCore::DisplayText(const std::string& text) { return Rep
 std::string TreeSelectionCore::Caption() const { return title.empty() ? cp1255::W("בחר חלון") : title; }
 
 void TreeSelectionCore::Init() {
-  for (int i = 0; i < ItemCount(); ++i) shown_[static_cast<std::size_t>(i)] = DisplayText(texts[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < ItemCount(); ++i)
+    shown_[static_cast<std::size_t>(i)] = DisplayText(texts[static_cast<std::size_t>(i)]);
   status_.clear();
   countdown_ = 0;
   StartDialogTimer(kTimerId, kTimerMs);

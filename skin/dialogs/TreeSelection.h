@@ -64,7 +64,10 @@ class TreeSelectionCore : public DialogCore {
 
  protected:
   // The window: an item's text in the tree, the status field's text, the focus.
-  virtual void SetTreeItemText(int index, const std::string& text) { (void)index; (void)text; }
+  virtual void SetTreeItemText(int index, const std::string& text) {
+    (void)index;
+    (void)text;
+  }
   virtual void SetStatusField(const std::string& text) { (void)text; }
   virtual void FocusStatus() {}
   virtual void FocusTree() {}

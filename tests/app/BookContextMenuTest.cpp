@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "personal/BookmarkFile.h"
 #include "app/BookContextMenu.h"
 #include "app/MainCommands.h"
 #include "app/PageCommandDispatcher.h"
@@ -16,6 +15,7 @@
 #include "foundation/pages/HtmlReport.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
+#include "personal/BookmarkFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/BookRenderer.h"
@@ -68,8 +68,8 @@ TEST(BookContextMenu, ReferenceKindsAndAnchors) {
 TEST(BookContextMenu, EntriesByModeAndKind) {
   const BookReference heading = ParseBookReference(W("פרק א"));
   const BookReference paragraph = ParseBookReference(W("פרק א 3"));
-  const std::vector<int> bookEntries = {bookmenu::kUserComment,      0, bookmenu::kPlaceBookmark,
-                                        bookmenu::kRememberHere,     0, bookmenu::kFloatingBookmark,
+  const std::vector<int> bookEntries = {bookmenu::kUserComment,  0, bookmenu::kPlaceBookmark,
+                                        bookmenu::kRememberHere, 0, bookmenu::kFloatingBookmark,
                                         bookmenu::kRememberPlace};
   std::vector<int> withEditors = bookEntries;
   withEditors.insert(withEditors.end(), {0, 29111, 29112, 29241});
@@ -93,7 +93,9 @@ TEST(BookContextMenu, EntriesByModeAndKind) {
       EXPECT_EQ(Ids(menu), c.ids) << c.developer << c.coEditor;
       for (const MenuEntry& e : menu) {
         EXPECT_TRUE(e.enabled) << e.id;
-        if (!e.IsSeparator()) { EXPECT_FALSE(e.text.empty()) << e.id; }
+        if (!e.IsSeparator()) {
+          EXPECT_FALSE(e.text.empty()) << e.id;
+        }
       }
     }
 
@@ -129,10 +131,10 @@ class RecordingBookMenuHost : public BookMenuHost {
   void EditUserComment(const std::string& key, int pane) override {
     log.push_back("EditUserComment(" + key + "," + std::to_string(pane) + ")");
   }
-  void AddBookmarkAtSelection(const std::string& anchor, int pane, bool remember, bool keyOnly,
-                              const std::string& text, const std::string& shown) override {
-    log.push_back("AddBookmarkAtSelection(" + anchor + "," + std::to_string(pane) + "," + (remember ? "1" : "0") +
-                  "," + (keyOnly ? "1" : "0") + "," + text + ")");
+  void AddBookmarkAtSelection(const std::string& anchor, int pane, bool remember, bool keyOnly, const std::string& text,
+                              const std::string& shown) override {
+    log.push_back("AddBookmarkAtSelection(" + anchor + "," + std::to_string(pane) + "," + (remember ? "1" : "0") + "," +
+                  (keyOnly ? "1" : "0") + "," + text + ")");
     shownAnchors.push_back(shown);
   }
   void SwitchToGeneralBookmarkFile() override { log.push_back("SwitchToGeneralBookmarkFile()"); }
@@ -158,7 +160,9 @@ TEST(BookContextMenu, EachEntrysAction) {
       {bookmenu::kPlaceBookmark, false, {"AddBookmarkAtSelection(" + anchor + ",1,0,0,)"}},
       {bookmenu::kPlaceBookmark, true, {"AddBookmarkAtSelection(" + anchor + ",1,0,0,<?>)"}},
       // Remembering the place switches to the general file first.
-      {bookmenu::kRememberHere, false, {"SwitchToGeneralBookmarkFile()", "AddBookmarkAtSelection(" + anchor + ",1,1,0,)"}},
+      {bookmenu::kRememberHere,
+       false,
+       {"SwitchToGeneralBookmarkFile()", "AddBookmarkAtSelection(" + anchor + ",1,1,0,)"}},
       {bookmenu::kFloatingBookmark, false, {"AddFloatingBookmark()"}},
       {bookmenu::kFloatingBookmark, true, {"AddFloatingBookmark(ctrl)"}},
       {bookmenu::kRememberPlace, false, {"RememberMyPlace()"}},

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/config/AppFolders.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Shutdown.h"
+#include "foundation/config/AppFolders.h"
 #include "foundation/config/AppGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
@@ -37,8 +37,8 @@ class StartFolders : public ::testing::Test {
     StartupProblems problems;
     SetUpFolders(MakeAppPaths(program_, user), problems);
     EXPECT_TRUE(problems.messages.empty());
-    for (const char* f : {"Temp", "MyBooks", "UserPics", "MareDechusbana/graphs", "DailyLearningData",
-                          "TempHtmlBooksDownloads"})
+    for (const char* f :
+         {"Temp", "MyBooks", "UserPics", "MareDechusbana/graphs", "DailyLearningData", "TempHtmlBooksDownloads"})
       EXPECT_TRUE(plat::FolderExists(plat::JoinPath(user, f))) << f;
     EXPECT_EQ(g_TempFolder, user + "/Temp");
     EXPECT_EQ(g_UserDataFolder, user);
@@ -104,8 +104,12 @@ TEST(UserSettings, AnEmptyFileIsSavedWithEveryDefault) {
   ASSERT_TRUE(SaveUserConfigFile(none));
   ConfigFile saved;
   ASSERT_TRUE(saved.Load(path));
-  for (auto [key, value] : {std::pair{"ShowCancelButtons", "1"}, {"HrLineOpacity", "20"}, {"LimitBookWidth", "0"},
-                            {"ExtraZoomNikud", "125"}, {"HistorySize", "100"}, {"FastGotoBookmarks", "1"},
+  for (auto [key, value] : {std::pair{"ShowCancelButtons", "1"},
+                            {"HrLineOpacity", "20"},
+                            {"LimitBookWidth", "0"},
+                            {"ExtraZoomNikud", "125"},
+                            {"HistorySize", "100"},
+                            {"FastGotoBookmarks", "1"},
                             {"DailyAutoLoad", "1"}})
     EXPECT_STREQ(saved.GetString("General", key, "missing"), value) << key;
   EXPECT_EQ(g_LinkColorText, "RGB(0,0,255)");

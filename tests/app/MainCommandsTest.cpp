@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "personal/BookmarkFile.h"
 #include "app/EditorToolCommands.h"
 #include "app/MainCommands.h"
-#include "authoring/ToolHost.h"
 #include "app/PageCommandDispatcher.h"
+#include "authoring/ToolHost.h"
 #include "downloads/UpdateChecker.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/messages/FileDialogs.h"
 #include "library/BookLibrary.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
+#include "personal/BookmarkFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
@@ -199,7 +199,7 @@ KeyContext Co() {
   c.coEditor = true;
   return c;
 }
-KeyContext With(KeyContext c, bool KeyContext::*flag) {
+KeyContext With(KeyContext c, bool KeyContext::* flag) {
   c.*flag = true;
   return c;
 }
@@ -222,7 +222,8 @@ TEST(KeyTable, EachKeyInEachMode) {
       {"Ctrl+Z", 'Z', kModCtrl, none, KeyAction::kShowContents, 0},
       {"Ctrl+z (small letter)", 'z', kModCtrl, none, KeyAction::kShowContents, 0},
       {"Ctrl+Shift+Z", 'Z', kModCtrl | kModShift, none, KeyAction::kNone, 0},
-      {"Ctrl+Z in a text field is its undo", 'Z', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone, 0},
+      {"Ctrl+Z in a text field is its undo", 'Z', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone,
+       0},
       {"Z alone", 'Z', kModNone, none, KeyAction::kNone, 0},
       {"Ctrl+1", '1', kModCtrl, none, KeyAction::kDayInfoStudy, 0},
       {"Ctrl+2", '2', kModCtrl, none, KeyAction::kDayInfoStudy, 1},
@@ -236,16 +237,21 @@ TEST(KeyTable, EachKeyInEachMode) {
       {"Ctrl+9", '9', kModCtrl, none, KeyAction::kNone, 0},
       {"Ctrl+I", 'I', kModCtrl, none, KeyAction::kStatisticsPage, 0},
       {"Ctrl+X", 'X', kModCtrl, none, KeyAction::kOpenBookEditor, 0},
-      {"Ctrl+X in a text field is its cut", 'X', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone, 0},
+      {"Ctrl+X in a text field is its cut", 'X', kModCtrl, With(none, &KeyContext::focusInTextEntry), KeyAction::kNone,
+       0},
       {"Ctrl+X, co-editor, without the line editor's setting", 'X', kModCtrl, Co(), KeyAction::kOpenBookEditor, 0},
-      {"Ctrl+X, co-editor, with it", 'X', kModCtrl, With(Co(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace, 1},
-      {"Ctrl+X, developer, with it", 'X', kModCtrl, With(Dev(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace, 1},
-      {"Ctrl+X, the setting alone", 'X', kModCtrl, With(none, &KeyContext::ctrlXOperation), KeyAction::kOpenBookEditor, 0},
+      {"Ctrl+X, co-editor, with it", 'X', kModCtrl, With(Co(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace,
+       1},
+      {"Ctrl+X, developer, with it", 'X', kModCtrl, With(Dev(), &KeyContext::ctrlXOperation), KeyAction::kOnlineReplace,
+       1},
+      {"Ctrl+X, the setting alone", 'X', kModCtrl, With(none, &KeyContext::ctrlXOperation), KeyAction::kOpenBookEditor,
+       0},
       {"Ctrl+E", 'E', kModCtrl, none, KeyAction::kNone, 0},
       {"Ctrl+E, co-editor", 'E', kModCtrl, Co(), KeyAction::kOnlineReplace, 0},
       {"Ctrl+E, developer", 'E', kModCtrl, Dev(), KeyAction::kOnlineReplace, 0},
       {"F2, developer, Lnk hidden", kF2, kModNone, Dev(), KeyAction::kNone, 0},
-      {"F2, developer, Lnk shown", kF2, kModNone, With(Dev(), &KeyContext::lnkButtonShown), KeyAction::kMarkLinkBlock, 0},
+      {"F2, developer, Lnk shown", kF2, kModNone, With(Dev(), &KeyContext::lnkButtonShown), KeyAction::kMarkLinkBlock,
+       0},
       {"F2, co-editor, Lnk shown", kF2, kModNone, With(Co(), &KeyContext::lnkButtonShown), KeyAction::kNone, 0},
       {"Ctrl+D", 'D', kModCtrl, none, KeyAction::kNone, 0},
       {"Ctrl+D, co-editor", 'D', kModCtrl, Co(), KeyAction::kNone, 0},
@@ -327,7 +333,7 @@ TEST_F(CommandsTest, F8InPresentationEditModeMakesAPresentationEvent) {
   commands_.RunKey(DecideKey(kF8, kModNone, c), c);
   commands_.RunKey(DecideKey(kF8, kModCtrl, c), c);
   EXPECT_EQ(window_.log, (std::vector<std::string>{"AddFloatingBookmark(0,@@@@ tm=75.2; tp=1; pa=1;)",
-                                                    "AddFloatingBookmark(0,<?>)"}));
+                                                   "AddFloatingBookmark(0,<?>)"}));
 }
 
 TEST_F(CommandsTest, F9SwitchesToTheGeneralBookmarkFileFirst) {
@@ -514,12 +520,9 @@ TEST_F(CommandsTest, RefreshAfterToolsByTheirRule) {
       int id;
       bool refreshes;
     } cases[] = {
-        {29230, true},      // always, even when nothing changed
-        {29233, success},   // when the book was replaced
-        {29237, success},
-        {29250, success},
-        {29251, success},
-        {29221, false},     // never
+        {29230, true},                                                         // always, even when nothing changed
+        {29233, success},                                                      // when the book was replaced
+        {29237, success}, {29250, success}, {29251, success}, {29221, false},  // never
         {29243, false},
     };
     for (const auto& c : cases) {
@@ -655,7 +658,7 @@ TEST_F(CommandsTest, TheDebugPanelAndTheStatisticsPageReachTheWindow) {
   commands_.Run(kDebugPanelCommand);
   commands_.Run(maincmd::kStatisticsPage);
   EXPECT_EQ(window_.log, (std::vector<std::string>{"ShowDebugPanel()", "ShowDebugPanel()", "ShowDebugPanel()",
-                                                    "ShowStatisticsPage(0)"}));
+                                                   "ShowStatisticsPage(0)"}));
   window_.log.clear();
   commands_.Run(29236);
   commands_.Run(29236);
@@ -854,7 +857,9 @@ TEST(Menus, TheTabMenuGreysWhatTheTabCannotDo) {
   daily.dailyLearning = true;
   EXPECT_TRUE(checked(BuildTabMenu(daily), maincmd::kDailySettings));
   for (const MenuEntry& e : BuildTabMenu(daily))
-    if (e.id != maincmd::kDailySettings) { EXPECT_FALSE(e.checked) << e.id; }
+    if (e.id != maincmd::kDailySettings) {
+      EXPECT_FALSE(e.checked) << e.id;
+    }
 }
 
 TEST_F(CommandsTest, TheFileMenuButtonInEachMode) {
@@ -913,7 +918,9 @@ TEST_F(CommandsTest, TheUpdateCommands) {
   EXPECT_FALSE(Has(BuildFileMenu({}), maincmd::kCheckForUpdateNow));
   EXPECT_EQ(at(Ids(menu), maincmd::kCheckForUpdateNow), at(Ids(menu), maincmd::kDownloadsManager) + 1);
   for (const MenuEntry& e : menu)
-    if (e.id == maincmd::kOpenNewVersionsFolder) { EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית")); }
+    if (e.id == maincmd::kOpenNewVersionsFolder) {
+      EXPECT_EQ(e.text, H("פתח את תקיית הורדת הגירסאות האוטומטית"));
+    }
   EXPECT_FALSE(Has(BuildFileMenu({false, false, true, true}), maincmd::kCheckForUpdateNow));
 
   for (int mode : {0, 1, 2, 3}) {
@@ -957,8 +964,11 @@ struct MenuRow {
   const char* text;
 };
 const MenuRow kAlwaysRows[] = {
-    {29235, "התפריט הרגיל - או לחץ ביחד עם CTRL"}, {0, ""}, {29101, "ערוך קישורים \\ בטל"},
-    {29105, "רענן ספר"}, {29106, "יצא ספר (בפורמט בסיסי)"},
+    {29235, "התפריט הרגיל - או לחץ ביחד עם CTRL"},
+    {0, ""},
+    {29101, "ערוך קישורים \\ בטל"},
+    {29105, "רענן ספר"},
+    {29106, "יצא ספר (בפורמט בסיסי)"},
 };
 const MenuRow kDeveloperRows[] = {
     {29103, "הגדרות ספר"},
@@ -1110,7 +1120,9 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheRecordedCall) {
       window_.log.clear();
       commands_.Run(c.id);
       EXPECT_EQ(window_.log, success ? c.succeeded : c.failed) << c.id << " success " << success;
-      if (!seen.empty()) { EXPECT_EQ(seen[0], window_.book) << c.id; }
+      if (!seen.empty()) {
+        EXPECT_EQ(seen[0], window_.book) << c.id;
+      }
     }
     // Taken away again: the call is recorded again.
     InstallCommandAction(c.id, {});
@@ -1122,7 +1134,8 @@ TEST_F(CommandsTest, AnInstalledActionRunsInPlaceOfTheRecordedCall) {
     std::string call = FindMainCommand(c.id)->name;
     if (std::size_t at = call.find("%b"); at != std::string::npos) call.replace(at, 2, "1001");
     if (FindMainCommand(c.id)->kind == CommandKind::kHtmlImprover) call = "[html improver]";
-    if (FindMainCommand(c.id)->kind == CommandKind::kEditorTool) call = "[tool " + std::to_string(c.id) + " on the book]";
+    if (FindMainCommand(c.id)->kind == CommandKind::kEditorTool)
+      call = "[tool " + std::to_string(c.id) + " on the book]";
     EXPECT_EQ(window_.log[0], call) << c.id;
   }
 }

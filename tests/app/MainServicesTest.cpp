@@ -14,8 +14,8 @@
 #include "app/MainTitle.h"
 #include "app/PageCommandDispatcher.h"
 #include "app/PollHub.h"
-#include "foundation/text/SharedTextBuffer.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/SharedTextBuffer.h"
 #include "library/BookTable.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -54,19 +54,19 @@ TEST_F(LoadFileAndFindTest, TableOfLimitsAndTexts) {
     long long maxBytes;
     long long expected;  // offset, -1 for null
   } cases[] = {
-      {"", 1000, 0},                          // an empty text: the start
+      {"", 1000, 0},  // an empty text: the start
       {"head", 1000, 0},
-      {H("ברא "), 1000, hebrew},              // after the 0 byte
+      {H("ברא "), 1000, hebrew},  // after the 0 byte
       {"-tail", 1000, size - 5},
-      {"-tail", size, size - 5},              // the limit exactly at the end
-      {"-tail", size - 1, -1},                // the text runs past the limit
-      {H("ברא "), hebrew + 4, hebrew},        // ends right at the limit
+      {"-tail", size, size - 5},        // the limit exactly at the end
+      {"-tail", size - 1, -1},          // the text runs past the limit
+      {H("ברא "), hebrew + 4, hebrew},  // ends right at the limit
       {H("ברא "), hebrew + 3, -1},
-      {"", 0, 0},                             // nothing read, an empty text still at the start
+      {"", 0, 0},  // nothing read, an empty text still at the start
       {"h", 0, -1},
       {"missing", 1000, -1},
-      {"head", -1, -1},                       // a negative limit reads nothing
-      {"head", LLONG_MAX, 0},                 // a generous limit reads only what the file holds
+      {"head", -1, -1},        // a negative limit reads nothing
+      {"head", LLONG_MAX, 0},  // a generous limit reads only what the file holds
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Offset(LoadFileAndFind(path_, c.text, c.maxBytes, 0)), c.expected)
@@ -176,7 +176,7 @@ TEST(SmallHelpers, TrimTrailingBlanksAndTheQueryMarker) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"abc  ", "abc"}, {"  abc", "  abc"}, {"a b ", "a b"}, {"a\t ", "a\t"},
+      {"abc  ", "abc"}, {"  abc", "  abc"}, {"a b ", "a b"},         {"a\t ", "a\t"},
       {"", ""},         {"   ", ""},        {H("שלום "), H("שלום")},
   };
   for (const Case& c : cases) EXPECT_EQ(TrimTrailingBlanks(c.in), c.out) << "'" << c.in << "'";
@@ -206,10 +206,9 @@ TEST(GlossaryFollow, FromTheFirstSelectionWhileVisibleOn) {
   GlossaryFollow follow;
   // visible at each selection -> loads
   const std::pair<bool, bool> steps[] = {
-      {false, false},  // never seen: nothing
-      {false, false},
-      {true, true},    // visible now
-      {false, true},   // hidden again, but it was visible at an earlier selection
+      {false, false},                // never seen: nothing
+      {false, false}, {true, true},  // visible now
+      {false, true},                 // hidden again, but it was visible at an earlier selection
       {false, true},
   };
   for (const auto& [visible, loads] : steps) EXPECT_EQ(follow.OnBookSelected(visible), loads);
@@ -258,7 +257,7 @@ TEST(MainTitleText, SetOnlyWhenChangedAndTheStatusKept) {
   EXPECT_FALSE(title.Update(nullptr, "", "D", "", 30, text));  // null keeps the last status
   EXPECT_TRUE(title.Update(nullptr, "", "E", "", 40, text));   // a new day
   EXPECT_EQ(text, "E  -  checking");
-  EXPECT_TRUE(title.Update("", "", "E", "", 50, text));        // an empty status clears it
+  EXPECT_TRUE(title.Update("", "", "E", "", 50, text));  // an empty status clears it
   EXPECT_EQ(text, "E");
   // A blinking alarm changes the title twice a period, and only then.
   const std::string near = H("מתקרב");
@@ -341,9 +340,9 @@ TEST(BookmarkKeys, MappedToTheInstalledEdition) {
       {"0000722" + place, "0000722" + place},  // the mapped book is not installed either
       {"0009999" + place, "0009999" + place},  // no Bible book
       {"0000000" + place, "0000000" + place},
-      {"760" + place, "760" + place},          // not a seven-digit id
+      {"760" + place, "760" + place},  // not a seven-digit id
       {"00007x0" + place, "00007x0" + place},
-      {"0000760&sel", "0000760&sel"},          // no '-' after the id
+      {"0000760&sel", "0000760&sel"},  // no '-' after the id
       {"0000760", "0000760"},
       {"", ""},
   };
@@ -362,9 +361,9 @@ TEST(BookmarkKeys, TheDispatcherOpensTheInstalledEdition) {
   dispatcher.Dispatch("bm:0001424-#a", 1, false);
   dispatcher.Dispatch("bm:0000800-#a", 1, false);
   g_BookTable.Clear();
-  EXPECT_EQ(targets.calls, (std::vector<std::string>{"GoToBookmark(0001424-#a,0,false)",
-                                                     "GoToBookmark(0001424-#a,1,false)",
-                                                     "GoToBookmark(0000800-#a,1,false)"}));
+  EXPECT_EQ(targets.calls,
+            (std::vector<std::string>{"GoToBookmark(0001424-#a,0,false)", "GoToBookmark(0001424-#a,1,false)",
+                                      "GoToBookmark(0000800-#a,1,false)"}));
 }
 
 TEST(LinkEditPane, TheDispatcherRemembersIt) {
@@ -383,8 +382,9 @@ TEST(LinkEditPane, TheDispatcherRemembersIt) {
 
 TEST(NamedBooksListOfConfig, FromTheProgramSettings) {
   ConfigFile saved = g_ProgramConfig;
-  g_ProgramConfig.LoadFromText(H("[BooksList]\r\nSize=2\r\nListName0=משנה\r\nBooksList0=1002,\r\n"
-                                 "ListName1=תנ''ך\r\nBooksList1=H02\r\n"));
+  g_ProgramConfig.LoadFromText(
+      H("[BooksList]\r\nSize=2\r\nListName0=משנה\r\nBooksList0=1002,\r\n"
+        "ListName1=תנ''ך\r\nBooksList1=H02\r\n"));
   auto mishna = FindNamedBooksList(H("משנה"));
   auto tanakh = FindNamedBooksList(H("תנ\"ך"));
   auto none = FindNamedBooksList(H("גמרא"));

@@ -12,9 +12,9 @@
 namespace {
 
 struct Case {
-  const char* link;      // the link's href as a page writes it (UTF-8 in the source)
+  const char* link;  // the link's href as a page writes it (UTF-8 in the source)
   PageCommandKind kind;
-  const char* call;      // the call recorded (UTF-8)
+  const char* call;  // the call recorded (UTF-8)
 };
 
 // One link per prefix, as in a fixture page: the command is what the view leaves of the link.
@@ -112,12 +112,7 @@ TEST(PageCommandDispatcher, BadCommandsReachNobody) {
   std::string control = "bm:a";
   control += '\x01';
   const std::string cases[] = {
-      std::string(2600, 'a'),
-      "bm:" + std::string(2600, 'x'),
-      undefined,
-      "x\xDBy",
-      control,
-      "",
+      std::string(2600, 'a'), "bm:" + std::string(2600, 'x'), undefined, "x\xDBy", control, "",
   };
   for (const std::string& c : cases) {
     RecordingPageCommandTargets targets;
@@ -150,8 +145,8 @@ TEST(PageCommandParsers, SearchHits) {
   EXPECT_EQ(t.heading, "a^^b");
   EXPECT_EQ(t.position, 17);
   EXPECT_EQ(t.file, 1);
-  for (const char* bad : {"E", "Ex,0,a", "E1", "E1,", "E1,0", "E1,0,a^^", "E1,0,a^^5:", "E1,0,a^^5x",
-                          "E-1,0,a", "E99999999999,0,a", "E1,0,a^^1:999"})
+  for (const char* bad : {"E", "Ex,0,a", "E1", "E1,", "E1,0", "E1,0,a^^", "E1,0,a^^5:", "E1,0,a^^5x", "E-1,0,a",
+                          "E99999999999,0,a", "E1,0,a^^1:999"})
     EXPECT_FALSE(ParseSearchHit(bad, t)) << bad;
 }
 

@@ -53,10 +53,10 @@ TEST(PollHub, OneTickRunsTheDutiesInOrder) {
   d.editingModes = [] { return true; };
   PollHub hub(d);
   EXPECT_EQ(hub.Tick(false, true, 0), PollHub::TickResult::kRan);
-  const std::vector<std::string> expected = {"skin",   "placement",  "dispatch", "tabs",  "floatingTree", "focus",
-                                             "search", "downloads",  "startupBookmarks", "newPageTab",
-                                             "alarms", "media",      "updateOffer", "targum", "dictionary",
-                                             "editor"};
+  const std::vector<std::string> expected = {
+      "skin",        "placement", "dispatch",         "tabs",       "floatingTree", "focus",
+      "search",      "downloads", "startupBookmarks", "newPageTab", "alarms",       "media",
+      "updateOffer", "targum",    "dictionary",       "editor"};
   EXPECT_EQ(r.log, expected);
 }
 

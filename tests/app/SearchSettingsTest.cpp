@@ -38,9 +38,9 @@ TEST(SearchSettings, StoredValuesBecomeTheSearchLimits) {
       {"CombWidth=100000", 101, 150, 65000},
       {"FindResultWidth=5", 101, 20, 200},
       {"MaxResults=100", 101, 150, 200},
-      {"MaxResults=abc", 101, 150, 200},       // not a number: the default, not a limit of 1
+      {"MaxResults=abc", 101, 150, 200},              // not a number: the default, not a limit of 1
       {"MaxResults=99999999999", INT_MAX, 150, 200},  // the largest limit, no overflow
-      {"MaxResults=0", 1, 150, 200},           // a 0 the user typed stays 0
+      {"MaxResults=0", 1, 150, 200},                  // a 0 the user typed stays 0
       {"CombWidth=x", 101, 150, 200},
       {"FindResultWidth=", 101, 150, 200},
   };
@@ -69,9 +69,13 @@ TEST(SearchSettings, NumbersThatAreNotNumbersAreSavedAsTheirDefaults) {
   ASSERT_TRUE(SaveUserConfigFile(none));
   ConfigFile saved;
   ASSERT_TRUE(saved.Load(path));
-  for (auto [key, value] : {std::pair{"MaxResults", "100"}, {"FindResultWidth", "150"}, {"CombWidth", "200"},
-                            {"SkipDuplicateSearch", "1"}, {"MergeOverlappedResults2", "0"},
-                            {"PrintSearchList", "0"}, {"NumbersOnSearchResults", "0"}})
+  for (auto [key, value] : {std::pair{"MaxResults", "100"},
+                            {"FindResultWidth", "150"},
+                            {"CombWidth", "200"},
+                            {"SkipDuplicateSearch", "1"},
+                            {"MergeOverlappedResults2", "0"},
+                            {"PrintSearchList", "0"},
+                            {"NumbersOnSearchResults", "0"}})
     EXPECT_STREQ(saved.GetString("General", key, "missing"), value) << key;
   g_SkipDuplicateSearch = false;
 }

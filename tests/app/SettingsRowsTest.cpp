@@ -13,11 +13,11 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/lists/GridModel.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "tests/library/LibraryFixtures.h"
-#include "personal/ContentsPage.h"
 
 namespace {
 
@@ -282,8 +282,12 @@ TEST_F(SettingsRowsFixture, EveryNumberRowKeepsATypedNumber) {
     const char* typed;
     int stored;
   } cases[] = {
-      {"FindResultWidth", "90", 90}, {"FindResultWidth", "-3", 0}, {"CombWidth", "75", 75},
-      {"CombWidth", "4000", 4000},   {"Zoom", "5", 10},            {"Zoom", "250", 250},
+      {"FindResultWidth", "90", 90},
+      {"FindResultWidth", "-3", 0},
+      {"CombWidth", "75", 75},
+      {"CombWidth", "4000", 4000},
+      {"Zoom", "5", 10},
+      {"Zoom", "250", 250},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.typed);
@@ -346,9 +350,12 @@ TEST(SettingsRowsLoading, SettingsOutsideTheirRangeAreReadAsTheNearestSoundValue
   };
   const Case cases[] = {
       {"", 100, 0, 1, 0},
-      {"HistorySize=0\r\nContentsPageOrder=3\r\nPrivateContentsSize=30\r\nGlobalMediaPlayerHeightMode=2\r\n", 0, 3, 30, 2},
-      {"HistorySize=-4\r\nContentsPageOrder=7\r\nPrivateContentsSize=0\r\nGlobalMediaPlayerHeightMode=9\r\n", 0, 0, 1, 2},
-      {"HistorySize=abc\r\nContentsPageOrder=-1\r\nPrivateContentsSize=99\r\nGlobalMediaPlayerHeightMode=-3\r\n", 0, 0, 30, 0},
+      {"HistorySize=0\r\nContentsPageOrder=3\r\nPrivateContentsSize=30\r\nGlobalMediaPlayerHeightMode=2\r\n", 0, 3, 30,
+       2},
+      {"HistorySize=-4\r\nContentsPageOrder=7\r\nPrivateContentsSize=0\r\nGlobalMediaPlayerHeightMode=9\r\n", 0, 0, 1,
+       2},
+      {"HistorySize=abc\r\nContentsPageOrder=-1\r\nPrivateContentsSize=99\r\nGlobalMediaPlayerHeightMode=-3\r\n", 0, 0,
+       30, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -9,9 +9,9 @@
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "library/LibrarySettings.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
@@ -20,12 +20,12 @@ namespace {
 
 TEST(InstanceCleanup, SameUserSameProgramNeverSelfOrTheMaintenanceProcess) {
   std::vector<plat::ProcessEntry> procs = {
-      {100, 1000, "di7"},      // this process
-      {101, 1000, "di7"},      // another copy: ended
-      {102, 1000, "DI7"},      // the name compared without case: ended
-      {103, 2000, "di7"},      // another user's copy: spared
-      {104, 1000, "di7"},      // the maintenance process: spared
-      {105, 1000, "di7x"},     // another program: spared
+      {100, 1000, "di7"},   // this process
+      {101, 1000, "di7"},   // another copy: ended
+      {102, 1000, "DI7"},   // the name compared without case: ended
+      {103, 2000, "di7"},   // another user's copy: spared
+      {104, 1000, "di7"},   // the maintenance process: spared
+      {105, 1000, "di7x"},  // another program: spared
       {106, 1000, "bash"},
   };
   InstanceCleanupInput in;
@@ -67,8 +67,8 @@ TEST(InstanceCleanup, ACopyThatTakesSecondsToCloseIsLetFinish) {
   ASSERT_TRUE(plat::CopyFile("/bin/sh", exe));
   ASSERT_EQ(std::system(("chmod +x '" + exe + "'").c_str()), 0);
   const std::string ready = plat::JoinPath(temp.Path(), "ready");
-  plat::ProcessResult run = plat::RunProcess(
-      {exe, "-c", "trap 'sleep 7; exit 0' TERM; : > '" + ready + "'; while :; do sleep 1; done"});
+  plat::ProcessResult run =
+      plat::RunProcess({exe, "-c", "trap 'sleep 7; exit 0' TERM; : > '" + ready + "'; while :; do sleep 1; done"});
   ASSERT_NE(run.process, nullptr);
   // Asked only once its way of ending is in place.
   for (int waited = 0; !plat::FileExists(ready) && waited < 30000; waited += 20) plat::SleepMs(20);

@@ -22,8 +22,8 @@ struct Panes {
 };
 
 std::string Describe(const TabDropSpot& s) {
-  return "pane " + std::to_string(s.pane) + " marker " + std::to_string(s.markerTab) + (s.markerRight ? " right" : " left") +
-         " insert " + std::to_string(s.insertAt);
+  return "pane " + std::to_string(s.pane) + " marker " + std::to_string(s.markerTab) +
+         (s.markerRight ? " right" : " left") + " insert " + std::to_string(s.insertAt);
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ TEST(TabDragTest, PositionAfterMove) {
   } cases[] = {
       {0, 0, -1}, {0, 1, -1}, {0, 2, 1}, {0, 3, 2}, {2, 0, 0}, {2, 1, 1}, {2, 2, -1}, {2, 3, -1}, {1, 0, 0}, {1, 3, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(PositionAfterMove(c.from, c.insertAt), c.expected) << c.from << " -> " << c.insertAt;
+  for (const Case& c : cases)
+    EXPECT_EQ(PositionAfterMove(c.from, c.insertAt), c.expected) << c.from << " -> " << c.insertAt;
 }
 
 TEST(TabDragTest, DropSpots) {

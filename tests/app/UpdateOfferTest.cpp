@@ -16,8 +16,7 @@ TEST(UpdateOffer, TheBoxText) {
                                "הגירסאות האוטומטית''") +
                              "\r\n\r\n";
   // Where installers do not run, the question is about the folder that holds the download.
-  EXPECT_EQ(NewVersionOfferText(7, "a\r\nb", false),
-            common + H("האם לפתוח כעת את תקיית הורדת הגירסאות האוטומטית ?"));
+  EXPECT_EQ(NewVersionOfferText(7, "a\r\nb", false), common + H("האם לפתוח כעת את תקיית הורדת הגירסאות האוטומטית ?"));
   EXPECT_EQ(NewVersionOfferText(7, "a\r\nb", true), common + H("האם לצאת ולהתקין כעת ?"));
   EXPECT_EQ(NewVersionOfferTitle(), H("הושלמה הורדהת גירסה אוטומטית"));
 }

@@ -154,10 +154,10 @@ TEST(UserConfigFile, TheSettingsReadAreWhatANewFileIsWrittenWith) {
   for (std::string& line : expected) {
     const std::string key = line.substr(0, line.find('='));
     for (const UserSetting& d : UserSettings())
-      if (key == d.key && (key == "LinkColorV4" || key == "ActiveLinkColor" || key == "CurrentPath" ||
-                           key == "DebugTranslateSearchedTextAlsoOnFactory" || key == "FastGotoBookmarks" ||
-                           key == "DailyAutoLoad" || key.rfind("TextEditor", 0) == 0 ||
-                           key.rfind("OpenTextEditor", 0) == 0))
+      if (key == d.key &&
+          (key == "LinkColorV4" || key == "ActiveLinkColor" || key == "CurrentPath" ||
+           key == "DebugTranslateSearchedTextAlsoOnFactory" || key == "FastGotoBookmarks" || key == "DailyAutoLoad" ||
+           key.rfind("TextEditor", 0) == 0 || key.rfind("OpenTextEditor", 0) == 0))
         line = key + "=" + d.value;
   }
   EXPECT_EQ(fresh.SaveToText(), "\r\n[General]\r\n" + Lines(expected));

@@ -76,7 +76,8 @@ TEST_F(BookRewriteTest, AToolThatOnlyProposesOpensItsWorkFile) {
 TEST_F(BookRewriteTest, AFailedBackupLeavesTheBook) {
   plat::FailingWrite fail(1);
   EXPECT_FALSE(BookRewrite::SchemeA(host_, book_, work_, true));
-  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR fail to create backup file " + Backups() + "/a_5f3a1b2c.txt!"});
+  EXPECT_EQ(host_.Texts(),
+            std::vector<std::string>{"ERROR fail to create backup file " + Backups() + "/a_5f3a1b2c.txt!"});
   EXPECT_EQ(ReadBytes(book_), old_);
   EXPECT_FALSE(plat::FileExists(Backups() + "/a_5f3a1b2c.txt"));
 }

@@ -13,8 +13,7 @@ std::string Mark(const std::string& w, const std::string& e) {
 TEST(ParseGlossaryText, TokensCommentsAndErrors) {
   std::vector<std::string> errors;
   const auto entries = ParseGlossaryText(
-      "w * e\r\n\r\n1 * x * f\r\n# only a comment\r\nab|cd;ef @ gh\r\nq {z} \"r\" ??? *  s  # note\r\nlone\n",
-      &errors);
+      "w * e\r\n\r\n1 * x * f\r\n# only a comment\r\nab|cd;ef @ gh\r\nq {z} \"r\" ??? *  s  # note\r\nlone\n", &errors);
   ASSERT_EQ(entries.size(), 4u);
   // Sorted longest word first.
   EXPECT_EQ(entries[0].word, "q [z] ''r''");
@@ -30,7 +29,9 @@ TEST(ParseGlossaryText, TokensCommentsAndErrors) {
   const auto limited = ParseGlossaryText(many, nullptr);
   EXPECT_EQ(limited.size(), kMaxGlossaryEntries);
   EXPECT_TRUE(std::none_of(limited.begin(), limited.end(), [](const GlossaryEntry& e) { return e.word == "w4096"; }));
-  EXPECT_EQ(ProtectText("ab"), "a\x01" "b\x01");
+  EXPECT_EQ(ProtectText("ab"),
+            "a\x01"
+            "b\x01");
 }
 
 TEST(MarkGlossary, Cases) {
@@ -68,7 +69,8 @@ TEST(ClearGlossaryMarks, OnlyTheGlossarysOwn) {
   const std::string book = "! {א}\r\ntext " + old + "next " + Mark("v", "f") + "and {x} more {lone";
   EXPECT_EQ(ClearGlossaryMarks(book), "! {א}\r\ntext wnext vand {x} more {lone");
   EXPECT_EQ(ClearGlossaryMarks("a {x} b"), "a {x} b");
-  EXPECT_EQ(ClearGlossaryMarks(" {<small><span style='color:#0077ff'><B>open"), " {<small><span style='color:#0077ff'><B>open");
+  EXPECT_EQ(ClearGlossaryMarks(" {<small><span style='color:#0077ff'><B>open"),
+            " {<small><span style='color:#0077ff'><B>open");
 }
 
 }  // namespace

@@ -25,13 +25,13 @@ TEST(MergeTitleLines, LevelsAndDelimiters) {
       {2, "-", {"# X", "~ Z"}, {"# X", "~ X - Z"}},
       {2, "-", {"# X", "@ Y", "# W", "~ Z"}, {"# X", "@ X - Y", "# W", "~ W - Z"}},
       {1, "-", {"$ title", "! {a}", "text", ""}, {"$ title", "! {a}", "text", ""}},
-      {50, "-", xyz, {"# X", "@ X - Y", "~ X - X - Y - Z"}},   // as with 3: nothing lies above '^'
+      {50, "-", xyz, {"# X", "@ X - Y", "~ X - X - Y - Z"}},  // as with 3: nothing lies above '^'
       {3, "-", xyz, {"# X", "@ X - Y", "~ X - X - Y - Z"}},
-      {1, "", {"# X", "@ Y"}, {"# X", "@ X  Y"}},               // an empty delimiter is never found
+      {1, "", {"# X", "@ Y"}, {"# X", "@ X  Y"}},  // an empty delimiter is never found
       {-4, "-", {"# A - X", "@ B - Y"}, {"# X", "@ Y"}},
-      {1, " - ", {"# X", "@ Y"}, {"# X", "@ X - Y"}},           // the joiner is built of the trimmed delimiter
-      {1, "-", {"#", "@x", "@ Y"}, {"# ", "@ ", "@ Y"}},        // too short for an own text
-      {1, "::", {"^ A::B", "# C"}, {"^ B", "# B :: C"}},        // after the whole last delimiter
+      {1, " - ", {"# X", "@ Y"}, {"# X", "@ X - Y"}},     // the joiner is built of the trimmed delimiter
+      {1, "-", {"#", "@x", "@ Y"}, {"# ", "@ ", "@ Y"}},  // too short for an own text
+      {1, "::", {"^ A::B", "# C"}, {"^ B", "# B :: C"}},  // after the whole last delimiter
   };
   for (const auto& c : cases)
     EXPECT_EQ(MergeTitleLines(c.lines, c.levels, c.delimiter), c.result) << c.levels << " " << c.delimiter;
@@ -80,13 +80,17 @@ TEST(RemoveScopes, PairsAndDistances) {
       {false, 512, "h\r\n$ t\r\n<!--#autolink|h=0,e=1,u=0|--> {q}", "h\r\n$ t\r\n<!--#autolink--> {q}"},
       {true, 512, "h\r\n$ t\r\n<!--#autolink|h=0,e=1,u=0|--> {q}", "h\r\n$ t\r\n {q}"},
       // Too far apart: kept, and the search goes on after that end text.
-      {false, 512, "\n$ <!--#autolink" + pad + "--> <!--#autolink x-->", "\n$ <!--#autolink" + pad + "--> <!--#autolink-->"},
+      {false, 512, "\n$ <!--#autolink" + pad + "--> <!--#autolink x-->",
+       "\n$ <!--#autolink" + pad + "--> <!--#autolink-->"},
       {false, 2147483547LL, "\n$ <!--#autolink" + pad + "-->", "\n$ <!--#autolink-->"},
       // The header before the title line is not searched.
       {false, 512, "<!--#autolink a-->\r\n$ t <!--#autolink b-->", "<!--#autolink a-->\r\n$ t <!--#autolink-->"},
       // Nested begin texts: the nearest end closes the pair; the inner begin goes with it.
       {true, 512, "<!--#autolink a <!--#autolink b--> c-->", " c-->"},
-      {false, 512, "a\x01" "b", "ab"},  // a 0x01 of the book goes too
+      {false, 512,
+       "a\x01"
+       "b",
+       "ab"},  // a 0x01 of the book goes too
   };
   for (const auto& c : cases) {
     o.withMarkers = c.withMarkers;

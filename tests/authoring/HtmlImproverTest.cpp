@@ -69,7 +69,9 @@ TEST_F(HtmlImproverTest, StyleTextsAreNormalisedAndRegistered) {
   EXPECT_EQ(NormalizeStyleText("Font-Size: 12.0  pt"), "font-size:12.0 pt;");
   EXPECT_EQ(NormalizeStyleText("color:red;"), "color:red;");
   EXPECT_EQ(NormalizeStyleText("  "), "");
-  EXPECT_EQ(NormalizeStyleText("a\xE0" "b"), "a b;");  // bytes from 128 up are blanks
+  EXPECT_EQ(NormalizeStyleText("a\xE0"
+                               "b"),
+            "a b;");  // bytes from 128 up are blanks
 
   const int pt = RegisterStyleValue("font-size:12pt;", kAttrFontSize, true);
   EXPECT_EQ(RegisterStyleValue("font-size:12;", kAttrFontSize, false), pt);
@@ -87,10 +89,21 @@ TEST_F(HtmlImproverTest, TagKinds) {
   const struct {
     const char* name;
     int kind;
-  } cases[] = {{"br", kTagBreak}, {"bra", kTagBreak}, {"p", kTagParagraph}, {"p class=x", kTagParagraph},
-               {"pre", 0},        {"span", kTagSpan}, {"b", kAttrBold},     {"body", 0},
-               {"i", kAttrItalic}, {"u", kAttrUnderline}, {"big", kAttrBig}, {"small", kAttrSmall},
-               {"sup", kAttrSup}, {"P", 0},           {"", 0}};
+  } cases[] = {{"br", kTagBreak},
+               {"bra", kTagBreak},
+               {"p", kTagParagraph},
+               {"p class=x", kTagParagraph},
+               {"pre", 0},
+               {"span", kTagSpan},
+               {"b", kAttrBold},
+               {"body", 0},
+               {"i", kAttrItalic},
+               {"u", kAttrUnderline},
+               {"big", kAttrBig},
+               {"small", kAttrSmall},
+               {"sup", kAttrSup},
+               {"P", 0},
+               {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(ImproverTagKind(c.name), c.kind) << c.name;
 }
 
@@ -124,12 +137,12 @@ TEST_F(HtmlImproverTest, WhiteSpaceTagsAndStylesCollapse) {
       {"<body>a<br><p>b", "a|b"},
       {"<body>a <p>b", "a|b"},
       {"<body><p> a  \n b</p>", "|a b"},
-      {"<body>a<P>b<B>c</B>", "abc"},                // capitals are no tags of ours
-      {"x<BODY>y", "xy"},                            // nor is "<BODY": the scan starts at the start
-      {"<head>t</head><body class=x>y", "y"},        // text before the body is not read
-      {"<body>a–b", "a-b"},  // the dash 0x96
+      {"<body>a<P>b<B>c</B>", "abc"},          // capitals are no tags of ours
+      {"x<BODY>y", "xy"},                      // nor is "<BODY": the scan starts at the start
+      {"<head>t</head><body class=x>y", "y"},  // text before the body is not read
+      {"<body>a–b", "a-b"},                    // the dash 0x96
       {"<body>a<span>b", "ab"},
-      {"<body>a<b", "a"},                            // a "<" without ">" ends the scan
+      {"<body>a<b", "a"},  // a "<" without ">" ends the scan
       {"<body><p><p>a", "|a"},
   };
   for (const auto& c : cases) {
@@ -137,8 +150,9 @@ TEST_F(HtmlImproverTest, WhiteSpaceTagsAndStylesCollapse) {
     EXPECT_EQ(Chars(), c.chars) << c.html;
   }
 
-  ASSERT_TRUE(Load("<body><span style='font-size:10pt;font-size:16pt;background:red;background-color:blue'>a</span>"
-                   "<span style=\"font-size:9pt;color:green\">b</span>"));
+  ASSERT_TRUE(
+      Load("<body><span style='font-size:10pt;font-size:16pt;background:red;background-color:blue'>a</span>"
+           "<span style=\"font-size:9pt;color:green\">b</span>"));
   ASSERT_EQ(g_ImproverRecords.size(), 2u);
   EXPECT_EQ(Text(g_ImproverRecords[0], kAttrFontSize), "font-size:16pt;");
   EXPECT_EQ(Text(g_ImproverRecords[0], kAttrBackground), "background-color:blue;");
@@ -226,9 +240,9 @@ TEST_F(HtmlImproverTest, ImprovementPasses) {
   ASSERT_TRUE(Load("<body><p><b>~ab</b><p>1) x y<p>no x"));
   EXPECT_EQ(g_ImproverRecords[1].Attr[kAttrBold], 0);
   EXPECT_EQ(g_ImproverRecords[2].Attr[kAttrBold], 0);
-  EXPECT_EQ(g_ImproverRecords[5].Attr[kAttrUnderline], 1);  // "1"
-  EXPECT_EQ(g_ImproverRecords[6].Attr[kAttrUnderline], 1);  // ")"
-  EXPECT_EQ(g_ImproverRecords[8].Attr[kAttrUnderline], 0);  // "x"
+  EXPECT_EQ(g_ImproverRecords[5].Attr[kAttrUnderline], 1);   // "1"
+  EXPECT_EQ(g_ImproverRecords[6].Attr[kAttrUnderline], 1);   // ")"
+  EXPECT_EQ(g_ImproverRecords[8].Attr[kAttrUnderline], 0);   // "x"
   EXPECT_EQ(g_ImproverRecords[12].Attr[kAttrUnderline], 0);  // "no"
 
   // Pass 2: text in brackets takes the attributes of the Hebrew letter before it.
@@ -295,8 +309,9 @@ TEST_F(HtmlImproverTest, WritesTheOutputPage) {
 TEST_F(HtmlImproverTest, RunsCloseInTheirOrderAndTheTooltipNamesTheAttributes) {
   imp_.settings.m_default_size = "0";
   ASSERT_TRUE(Load("<body><u><i>ab</i></u><span style='color:red'>c</span>"));
-  EXPECT_EQ(Output(), "<html dir=rtl><body><span style=\"color:#000000;\"><u><i>ab</span></i></u>"
-                      "<span style=\"color:red;\">c</body></html>");
+  EXPECT_EQ(Output(),
+            "<html dir=rtl><body><span style=\"color:#000000;\"><u><i>ab</span></i></u>"
+            "<span style=\"color:red;\">c</body></html>");
   imp_.settings.m_tooltip = 1;
   ASSERT_TRUE(Load("<body><b>a</b>"));
   const std::string stars(41, '*');
@@ -380,8 +395,8 @@ TEST_F(HtmlImproverTest, ScriptExecutionPoints) {
   EXPECT_EQ(g_ImproverRecords[0].Attr[kAttrBackground], 0);
 
   // Block items: comments, flags, limits.
-  std::vector<std::string> lines = {"italic=0", " bold=1", "/x", "bold", "sup:1;", "background-color: Red", "#end",
-                                    "after"};
+  std::vector<std::string> lines = {"italic=0", " bold=1", "/x", "bold", "sup:1;", "background-color: Red",
+                                    "#end",     "after"};
   std::size_t next = 0;
   GroupItem items[kMaxGroupItems];
   ASSERT_EQ(ReadGroupItems(lines, next, items, kMaxGroupItems, true), 3);
@@ -420,16 +435,18 @@ TEST_F(HtmlImproverTest, MarksInTheOutput) {
   imp_.settings.markBegin[0] = "!";
   imp_.settings.markEnd[0] = "#";
   ASSERT_TRUE(Load("<body><b><span style='font-size:20pt'>ab</span></b>c"));
-  EXPECT_EQ(Output(), "<html dir=rtl><body><span style=\"color:#000000;font-size:20pt;\">!ab#"
-                      "</span><span style=\"color:#000000;\">c</body></html>");
+  EXPECT_EQ(Output(),
+            "<html dir=rtl><body><span style=\"color:#000000;font-size:20pt;\">!ab#"
+            "</span><span style=\"color:#000000;\">c</body></html>");
 
   // A run over two paragraphs is ended before the paragraph mark and begun again after it.
   imp_.settings.markId[0] = "font-size:20pt;";
   imp_.settings.markBegin[0] = "<";
   imp_.settings.markEnd[0] = ">";
   ASSERT_TRUE(Load("<body><span style='font-size:20pt'>a<p>b</span>"));
-  EXPECT_EQ(Output(), "<html dir=rtl><body><span style=\"color:#000000;font-size:20pt;\"><a>"
-                      "\n\n<br></br><b></body></html>");
+  EXPECT_EQ(Output(),
+            "<html dir=rtl><body><span style=\"color:#000000;font-size:20pt;\"><a>"
+            "\n\n<br></br><b></body></html>");
 
   // Only paragraph 3 and the text before the first paragraph mark.
   imp_.settings.markId[0] = "";
@@ -437,9 +454,10 @@ TEST_F(HtmlImproverTest, MarksInTheOutput) {
   imp_.settings.m_show_from = "3";
   imp_.settings.m_show_until = "+0";
   ASSERT_TRUE(Load("<body>x<p>p0<p>p1<p>p2<p>p3<p>p4"));
-  EXPECT_EQ(Output(true), "<html dir=rtl><body><span style=\"color:#000000;\">x"
-                          "\n<br><span style=\"background-color:yellow; color:black;\"> P=3 </span><br>\np3"
-                          "</body></html>");
+  EXPECT_EQ(Output(true),
+            "<html dir=rtl><body><span style=\"color:#000000;\">x"
+            "\n<br><span style=\"background-color:yellow; color:black;\"> P=3 </span><br>\np3"
+            "</body></html>");
   // The run goes on after an unrecognised mark.
   imp_.settings.m_show_range = 0;
   imp_.settings.markId[1] = "weird";
@@ -551,7 +569,8 @@ TEST_F(HtmlImproverTest, StatisticsListTheFirstIdsOnly) {
   EXPECT_EQ(stats.find("200. font-size:199pt;"), std::string::npos);
   EXPECT_NE(stats.find("<tr><td>001. &nbsp;&nbsp;  not-generated</td><td></td></tr>"), std::string::npos);
   EXPECT_NE(HtmlImprover::ScriptSyntaxPage().find("#add_comb_to_group 1</b><br>font-size:32pt;"), std::string::npos);
-  EXPECT_EQ(HtmlImprover::ScriptSyntaxPage().find("<center><big><big style='font-size:32px;'>Html improver script"), 0u);
+  EXPECT_EQ(HtmlImprover::ScriptSyntaxPage().find("<center><big><big style='font-size:32px;'>Html improver script"),
+            0u);
 }
 
 }  // namespace

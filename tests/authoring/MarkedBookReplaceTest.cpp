@@ -23,13 +23,13 @@ TEST(ApplyReplacePairs, PairsInOrder) {
     const char* result;
   } cases[] = {
       {"a b a b", Pairs({{"a b", "X"}}), "X X"},
-      {"aaa", Pairs({{"a", "aa"}}), "aaaaaa"},                 // the inserted text is not searched again
-      {"abc", Pairs({{"a", "b"}, {"b", "c"}}), "ccc"},         // each pair over the result of the ones before
-      {"x\ny", Pairs({{"x\\ny", "z"}}), "z"},                  // "\n" matches a line break
+      {"aaa", Pairs({{"a", "aa"}}), "aaaaaa"},          // the inserted text is not searched again
+      {"abc", Pairs({{"a", "b"}, {"b", "c"}}), "ccc"},  // each pair over the result of the ones before
+      {"x\ny", Pairs({{"x\\ny", "z"}}), "z"},           // "\n" matches a line break
       {"a\tb", Pairs({{"\\t", "\\r"}}), "a\rb"},
-      {"one two one", Pairs({{"one", ""}}), " two "},          // an empty replace text deletes
-      {"abc", Pairs({{"", "zzz"}, {"b", "B"}}), "aBc"},        // an empty find text is skipped
-      {"a\\qb", Pairs({{"\\q", "-"}}), "a-b"},                 // other escapes stay as typed
+      {"one two one", Pairs({{"one", ""}}), " two "},    // an empty replace text deletes
+      {"abc", Pairs({{"", "zzz"}, {"b", "B"}}), "aBc"},  // an empty find text is skipped
+      {"a\\qb", Pairs({{"\\q", "-"}}), "a-b"},           // other escapes stay as typed
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -61,13 +61,12 @@ TEST(IsWalkedMarkedBook, TheRecordsTaken) {
     MarkedBookState state;
     bool taken;
   } cases[] = {
-      {{true, 5, true, true, false}, true},
-      {{false, 5, true, true, false}, false},  // no tree item
-      {{true, 4, true, true, false}, false},   // no check state in the image
-      {{true, 13, true, true, false}, false},  // a folder's image
-      {{true, 5, false, true, false}, false},  // no book in the record
-      {{true, 5, true, false, false}, false},  // not checked
-      {{true, 5, true, true, true}, false},    // an HTML book
+      {{true, 5, true, true, false}, true},   {{false, 5, true, true, false}, false},  // no tree item
+      {{true, 4, true, true, false}, false},                                           // no check state in the image
+      {{true, 13, true, true, false}, false},                                          // a folder's image
+      {{true, 5, false, true, false}, false},                                          // no book in the record
+      {{true, 5, true, false, false}, false},                                          // not checked
+      {{true, 5, true, true, true}, false},                                            // an HTML book
   };
   for (const auto& c : cases) EXPECT_EQ(IsWalkedMarkedBook(c.state, kImages), c.taken) << c.state.treeImage;
 }

@@ -40,9 +40,8 @@ TEST(ApplySectionMark, AddAndRemove) {
 
 TEST(SectionMarkList, TheRulesOfALine) {
   std::vector<std::string> lines;
-  for (const char* l : {"בראשית,א,ב,פ", "בראשית,ב,ג,ס \tהערה,3, 7", "שמות,א,א,פ", "בראשית,א,א,ק",
-                        "בראשית,תתתא,א,פ", "בראשית,א,תתתא,פ", "בראשית,א", "בראשית,ה,ו,חזק,1,2,3,4,5,6,7,8,9",
-                        "בראשית,תתק,א,ססס,300,4"})
+  for (const char* l : {"בראשית,א,ב,פ", "בראשית,ב,ג,ס \tהערה,3, 7", "שמות,א,א,פ", "בראשית,א,א,ק", "בראשית,תתתא,א,פ",
+                        "בראשית,א,תתתא,פ", "בראשית,א", "בראשית,ה,ו,חזק,1,2,3,4,5,6,7,8,9", "בראשית,תתק,א,ססס,300,4"})
     lines.push_back(H(l));
   const SectionListResult list = ParseSectionMarkList(lines, H(";בראשית;"));
   EXPECT_FALSE(list.tooMany);

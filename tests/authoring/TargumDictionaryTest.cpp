@@ -37,7 +37,8 @@ class RecordingPages : public TargumPageHost {
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint8_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+         static_cast<std::uint8_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
 }
 void PutLe32(std::string& bytes, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
@@ -122,11 +123,11 @@ TEST_F(Targum, ACreatedDataFileHasTheFixedLayout) {
   const std::string file = ReadBytes(path);
   ASSERT_EQ(file.size(), 7760560u);
   EXPECT_EQ(Le32(file, 276), 7760560u);
-  EXPECT_EQ(file[6960556], '\0');                         // the pool starts with the empty string
+  EXPECT_EQ(file[6960556], '\0');  // the pool starts with the empty string
   EXPECT_EQ(Le32(file, 7760556), static_cast<std::uint32_t>(Image().PoolUsed()));
-  EXPECT_EQ(Le32(file, 6960548), 5u);                     // five verse lines
-  EXPECT_EQ(file[548 + 1160 * 2], 2);                     // the third record: chapter 2
-  EXPECT_EQ(file[548 + 1160 * 2 + 1], 1);                 // verse 1
+  EXPECT_EQ(Le32(file, 6960548), 5u);                                     // five verse lines
+  EXPECT_EQ(file[548 + 1160 * 2], 2);                                     // the third record: chapter 2
+  EXPECT_EQ(file[548 + 1160 * 2 + 1], 1);                                 // verse 1
   EXPECT_EQ(static_cast<std::uint8_t>(file[548 + 1160 * 0 + 1157]), 5u);  // five Torah words
   EXPECT_EQ(static_cast<std::uint8_t>(file[548 + 1160 * 0 + 1158]), 5u);
   // The first pair's Torah word, through its pool offset.
@@ -144,10 +145,10 @@ TEST_F(Targum, ACreatedDataFileHasTheFixedLayout) {
 TEST_F(Targum, AFileBuiltByteByByteLoadsAndSavesUnchanged) {
   std::string bytes(7760560, '\0');
   PutLe32(bytes, 276, 7760560);
-  PutLe32(bytes, 256, 3);        // CurrentChapter
-  PutLe32(bytes, 260, 7);        // CurrentVerse
-  PutLe32(bytes, 6960548, 1);    // one verse
-  PutLe32(bytes, 6960552, 0);    // Genesis
+  PutLe32(bytes, 256, 3);      // CurrentChapter
+  PutLe32(bytes, 260, 7);      // CurrentVerse
+  PutLe32(bytes, 6960548, 1);  // one verse
+  PutLe32(bytes, 6960552, 0);  // Genesis
   const std::size_t pool = 6960556;
   const std::string source = H("אור"), translation = H("נהורא"), note = H("הערה");
   std::size_t used = 1;
@@ -227,7 +228,8 @@ TEST_F(Targum, BadFilesAndBadBooksLeaveNothingOpenOrWritten) {
   WriteBooks(0, kGenesis, "$t\n~ פרק א\n! א\n<x broken line\n");
   Open(0);
   EXPECT_EQ(builder_->Image(), nullptr);
-  EXPECT_EQ(host_.Texts(), (std::vector<std::string>{"FATAL ERROR: missing '>' sign!", "ERROR: fail to create dbase!"}));
+  EXPECT_EQ(host_.Texts(),
+            (std::vector<std::string>{"FATAL ERROR: missing '>' sign!", "ERROR: fail to create dbase!"}));
   EXPECT_FALSE(plat::FileExists(path));
   EXPECT_TRUE(pages_.shown.empty());
 }
@@ -266,9 +268,8 @@ TEST_F(Targum, ReadingTheBooks) {
   for (int i = 0; i < 50; ++i) fifty += (i ? " w" : "w") + std::to_string(i);
   const std::string torah = std::string("$t\n~ פרק א\n! א\n") +
                             "אחד (שנים שלשה) ארבע (חמש) שש\n" +  // parentheses, over words and alone
-                            "! ב\n<b>tag</b>שבע שמונה: תשע\n" +    // text after the last '>', up to ':'
-                            "! ג\n" + fifty + "\n" +
-                            "! ד\nא ב ג ד\n";
+                            "! ב\n<b>tag</b>שבע שמונה: תשע\n" +  // text after the last '>', up to ':'
+                            "! ג\n" + fifty + "\n" + "! ד\nא ב ג ד\n";
   const std::string translation = "$t\n~ פרק א\n! א\nx1 x2 x3\n! ב\ny1 y2\n! ג\nz1\n! ד\nq1 q2\n";
   WriteBooks(0, torah.c_str(), translation.c_str());
   Open(0);
@@ -448,10 +449,10 @@ TEST_F(Targum, Listings) {
   EXPECT_NE(final.find(H(" - סופי")), std::string::npos);
 
   const std::string withNotes = TargumDictionaryListing(noted, 0, false);
-  EXPECT_NE(withNotes.find(H("{נהורא}</a> נור")), std::string::npos);   // "=X": X the Torah word
-  EXPECT_NE(withNotes.find(H("<b>ארקא</b>")), std::string::npos);       // "A=B": A the translation
-  EXPECT_NE(withNotes.find(H("{ארקא}</a> קרקע")), std::string::npos);   // and B the Torah word
-  EXPECT_EQ(withNotes.find(H("יבשה")), std::string::npos);              // "!" hides the row
+  EXPECT_NE(withNotes.find(H("{נהורא}</a> נור")), std::string::npos);  // "=X": X the Torah word
+  EXPECT_NE(withNotes.find(H("<b>ארקא</b>")), std::string::npos);      // "A=B": A the translation
+  EXPECT_NE(withNotes.find(H("{ארקא}</a> קרקע")), std::string::npos);  // and B the Torah word
+  EXPECT_EQ(withNotes.find(H("יבשה")), std::string::npos);             // "!" hides the row
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -474,15 +475,11 @@ TEST_F(TargumCommands, Moves) {
     bool ctrl;
     int to;
   } cases[] = {
-      {2, "next_pasuk", true, 4},   // ten on, but never past the last record
-      {4, "next_pasuk", false, 4},
-      {1, "prev_pasuk", true, 0},
-      {4, "prev_perek", false, 3},  // chapter 3 verse 1 -> the last verse of chapter 2
+      {2, "next_pasuk", true, 4},  // ten on, but never past the last record
+      {4, "next_pasuk", false, 4}, {1, "prev_pasuk", true, 0}, {4, "prev_perek", false, 3},  // chapter 3 verse 1 -> the
+                                                                                             // last verse of chapter 2
       {4, "next_perek", false, 4},  // the last chapter: the last record
-      {0, "next_perek", false, 2},
-      {0, "next_perek", true, 4},
-      {3, "start", false, 0},
-      {1, "end", false, 4},
+      {0, "next_perek", false, 2}, {0, "next_perek", true, 4}, {3, "start", false, 0},      {1, "end", false, 4},
   };
   for (const Case& c : cases) {
     Image().SetCursor(c.from);
@@ -706,15 +703,15 @@ TEST_F(Targum, TheWorkSurvivesAChangeOfBook) {
   WriteBooks(1, kGenesis, kOnkelos);
   Open(0);
   Command(Row("toggle_active", 0, 0));  // a confirmed pair of Genesis, not saved
-  Open(1);                               // Exodus: Genesis is written first, its pairs collected
+  Open(1);                              // Exodus: Genesis is written first, its pairs collected
   ASSERT_NE(builder_->Image(), nullptr);
   EXPECT_EQ(Image().BookIndex(), 1);
   ASSERT_EQ(builder_->KnownPairs().size(), 1u);
   EXPECT_EQ(builder_->KnownPairs()[0].SourceStem, H("בראשית"));
   Command(Row("toggle_active", 1, 1));  // a change in Exodus
-  Open(1);                               // chosen again: the change is still there
+  Open(1);                              // chosen again: the change is still there
   EXPECT_EQ(Image().Pair(1, 1).State, 1);
-  Open(0);                               // Genesis: Exodus's file holds the change
+  Open(0);  // Genesis: Exodus's file holds the change
   TargumDictionaryImage exodus;
   ASSERT_TRUE(exodus.Assign(ReadBytes(TargumDictionaryBuilder::DataFilePath(1))));
   EXPECT_EQ(exodus.Pair(1, 1).State, 1);
@@ -727,11 +724,11 @@ TEST(StripHtmlTags, Cases) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a<b>c", "ac"},          // a tag between two letters
-      {"a>b", "ab"},            // a lone '>'
-      {"ab<cd", "ab"},          // an unclosed '<' takes the rest
+      {"a<b>c", "ac"},                     // a tag between two letters
+      {"a>b", "ab"},                       // a lone '>'
+      {"ab<cd", "ab"},                     // an unclosed '<' takes the rest
       {"plain\x01text", "plain\x01text"},  // neither: unchanged, byte 1 included
-      {"x\x01<i>y", "xy"},      // with a tag, byte 1 goes too
+      {"x\x01<i>y", "xy"},                 // with a tag, byte 1 goes too
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;

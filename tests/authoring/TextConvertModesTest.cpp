@@ -65,10 +65,18 @@ TEST(ConvertModes, MatchLinePattern) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"", "!", true},          {" ,-.: ()", "!", true},  {"x", "!", false},
-      {"a b", "*", true},       {"", "*", false},         {"a b c", "a b", true},
-      {"a-b", "a b", true},     {"a c", "a b", false},    {"a", "", false},
-      {"A b", "a", false},      {"a", "a !", true},       {"a b", "a !", false},
+      {"", "!", true},
+      {" ,-.: ()", "!", true},
+      {"x", "!", false},
+      {"a b", "*", true},
+      {"", "*", false},
+      {"a b c", "a b", true},
+      {"a-b", "a b", true},
+      {"a c", "a b", false},
+      {"a", "", false},
+      {"A b", "a", false},
+      {"a", "a !", true},
+      {"a b", "a !", false},
       {"\"x y\" z", "\"x y\"", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchLinePattern(c.line, c.pattern), c.match) << c.line << " / " << c.pattern;
@@ -83,9 +91,7 @@ TEST(ConvertModes, JoinLines) {
   EXPECT_EQ(Convert(2, {}, "a\r\n"), "a ");  // the empty part after a final break counts
 }
 
-TEST(ConvertModes, ReverseLines) {
-  EXPECT_EQ(Convert(3, {}, "abc\r\n~ xy\r\n$z"), "cba\r\n~ yx\r\n$z\r\n");
-}
+TEST(ConvertModes, ReverseLines) { EXPECT_EQ(Convert(3, {}, "abc\r\n~ xy\r\n$z"), "cba\r\n~ yx\r\n$z\r\n"); }
 
 TEST(ConvertModes, TruncateWithChapterPrefix) {
   const std::string longLine(100, 'x');
@@ -137,8 +143,9 @@ TEST(ConvertModes, VerseHeadingForms) {
 
 TEST(ConvertModes, NumeratorsRestartAtEveryHeading) {
   const std::string in = W("~ פרק\r\np1\r\n\r\np2\r\nmore\r\n\r\np3\r\n~ שני\r\nq1");
-  const std::string out = W("~ פרק\r\n! {א} \r\np1\r\n \r\n! {ב} \r\np2\r\n more\r\n\r\n! {ג} \r\np3\r\n ~ שני\r\n"
-                            "! {א} \r\nq1\r\n ");
+  const std::string out =
+      W("~ פרק\r\n! {א} \r\np1\r\n \r\n! {ב} \r\np2\r\n more\r\n\r\n! {ג} \r\np3\r\n ~ שני\r\n"
+        "! {א} \r\nq1\r\n ");
   EXPECT_EQ(Convert(10, {}, in), out);
   EXPECT_EQ(Convert(10, {}, "before\r\n"), "before\r\n\r\n");  // no heading before the first break
 }
@@ -179,8 +186,8 @@ class CommentaryRepair : public ::testing::Test {
 
 TEST_F(CommentaryRepair, PlaceholdersDuplicatesAndBackwardHeadings) {
   const std::string in = "early\r\n" + title_ + "\r\nbefore chapter\r\n" + ch1_ + "\r\n" + W("! {ג}") +
-                         "\r\nc3. x\r\n" + W("! {ג}") + "\r\nmore -- dash\r\n" + ch2_ + "\r\n" + ch1_ +
-                         "\r\n\r\n" + W("! {א}") + "\r\n";
+                         "\r\nc3. x\r\n" + W("! {ג}") + "\r\nmore -- dash\r\n" + ch2_ + "\r\n" + ch1_ + "\r\n\r\n" +
+                         W("! {א}") + "\r\n";
   const std::string out = title_ + "\r\n" + ch1_ + "\r\n" + W("! {א}\r\n---\r\n! {ב}\r\n---\r\n! {ג}") +
                           "\r\n <B>c3</B>. x\r\nmore -- dash\r\n" + ch2_ + "\r\n" + W("! {א}") + "\r\n";
   EXPECT_EQ(Convert(4, {}, in), out);
@@ -199,9 +206,9 @@ TEST_F(CommentaryRepair, ResetStartsAgain) {
 }
 
 TEST(ConvertModes, XmlBibleFormsAndPoints) {
-  const std::string xml = "<c n=\"1\">\r\n<hebrewname>" + W("בראשית") + "</hebrewname>\r\n<c n=\"1\">\r\n<v n=\"1\">\r\n<w>" +
-                          W("אָֽב") + "</w>\r\n<k>" + W("ג־ד") + "</k>\r\n<q>" + W("הָו׃") + "</q>\r\n<v n=\"2\">\r\n<w>" +
-                          W("ז") + "</w>\r\n";
+  const std::string xml = "<c n=\"1\">\r\n<hebrewname>" + W("בראשית") +
+                          "</hebrewname>\r\n<c n=\"1\">\r\n<v n=\"1\">\r\n<w>" + W("אָֽב") + "</w>\r\n<k>" + W("ג־ד") +
+                          "</k>\r\n<q>" + W("הָו׃") + "</q>\r\n<v n=\"2\">\r\n<w>" + W("ז") + "</w>\r\n";
   const std::string head = W("$ בראשית\r\n\r\n\r\n~ בראשית פרק-א\r\n\r\n! {א}\r\n");
   EXPECT_EQ(Convert(16, Params({"0"}), xml), head + W("אב גד\r\n! {ב}\r\nז"));
   EXPECT_EQ(Convert(16, Params({"11"}), xml), head + W("אָב הָו:\r\n! {ב}\r\nז"));

@@ -19,7 +19,10 @@ TEST_F(ScratchTest, PlainNamesOnlyInTheScratchFolder) {
 }
 
 TEST(ConfigBlanks, EveryBlankIsTheByteFF) {
-  EXPECT_EQ(EncodeConfigBlanks("a b  c"), "a\xFF" "b\xFF\xFF" "c");
+  EXPECT_EQ(EncodeConfigBlanks("a b  c"),
+            "a\xFF"
+            "b\xFF\xFF"
+            "c");
   EXPECT_EQ(DecodeConfigBlanks(EncodeConfigBlanks(" x y ")), " x y ");
   EXPECT_EQ(EncodeConfigBlanks("no\tblank"), "no\tblank");
 }

@@ -43,12 +43,9 @@ TEST(VerseKey, StripBracketedText) {
   const struct {
     const char *line, *clean;
   } cases[] = {
-      {"a (b) c", "a c"},
-      {"a (b [c] d) e", "a e"},
-      {"a <b>x</b> c", "a x c"},
-      {"a ) b", "a b"},  // a closing character never goes below depth 0, and is dropped
-      {"a {b c", "a "},
-      {"a   b", "a  b"},  // one pass
+      {"a (b) c", "a c"},        {"a (b [c] d) e", "a e"},
+      {"a <b>x</b> c", "a x c"}, {"a ) b", "a b"},   // a closing character never goes below depth 0, and is dropped
+      {"a {b c", "a "},          {"a   b", "a  b"},  // one pass
   };
   for (const auto& c : cases) EXPECT_EQ(StripBracketedText(c.line), c.clean) << c.line;
 }
@@ -61,8 +58,9 @@ TEST(VerseKeyTable, ReferencesFromTheHeadings) {
   EXPECT_EQ(table.Entries()[1].reference, H("בראשית א-ב"));
   // A chapter line without the book name, short lines, headings and lines before the title.
   VerseKeyTable other;
-  other.AddBook(Lines("ארוכה מאוד לפני הכותרת\r\n$ x\r\nשורה לפני הפסוק הראשון\r\n~ פרק-ג\r\n! {ד}\r\nקצר\r\n"
-                      "@ הערה ארוכה ארוכה\r\n# הערה ארוכה ארוכה\r\nפסוק ארוך למדי כאן\r\n"));
+  other.AddBook(
+      Lines("ארוכה מאוד לפני הכותרת\r\n$ x\r\nשורה לפני הפסוק הראשון\r\n~ פרק-ג\r\n! {ד}\r\nקצר\r\n"
+            "@ הערה ארוכה ארוכה\r\n# הערה ארוכה ארוכה\r\nפסוק ארוך למדי כאן\r\n"));
   ASSERT_EQ(other.Size(), 1u);
   EXPECT_EQ(other.Entries()[0].reference, H("ג-ד"));
 }
@@ -110,14 +108,16 @@ TEST_F(ReferenceLinks, QuotationsOfTheTableAndTheirGroups) {
       // An escape with "h=1" loses its reference group.
       {"<!--#autolink|h=1,e=0,u=0|ש-->  {{ש}}\t{בראשית ברא}", "<!--#autolink|h=1,e=0,u=0|ש--> {בראשית ברא}"},
       // An escape without references is built again.
-      {"<!--#autolink|h=0,e=1,u=0|--> {בראשית ברא}", "<!--#autolink|h=0,e=0,u=0|בראשית א-א--> {{בראשית א-א}} {בראשית ברא}"},
+      {"<!--#autolink|h=0,e=1,u=0|--> {בראשית ברא}",
+       "<!--#autolink|h=0,e=0,u=0|בראשית א-א--> {{בראשית א-א}} {בראשית ברא}"},
       // A reference group is kept as it is.
       {"{{ישן}} {בראשית ברא}", "{{ישן}} {בראשית ברא}"},
       // No link group.
       {"{{{בראשית ברא}}}", "{{{בראשית ברא}}}"},
       {"{בראשית ברא}} x", "{בראשית ברא}} x"},
       {"<b>{abc}</b>", "<b>{abc}</b>"},  // a key without letters
-      {"<!--#autolink|h=0 {בראשית}", "<!--#autolink|h=0 <!--#autolink|h=0,e=0,u=0|בראשית א-א--> {{בראשית א-א}} {בראשית}"},
+      {"<!--#autolink|h=0 {בראשית}",
+       "<!--#autolink|h=0 <!--#autolink|h=0,e=0,u=0|בראשית א-א--> {{בראשית א-א}} {בראשית}"},
   };
   for (const auto& c : cases) EXPECT_EQ(Line(c.line), H(c.result)) << c.line;
   // Run again, the result stays.
@@ -149,8 +149,7 @@ TEST_F(ReferenceLinks, QuotationsOfTheMishnaAndTalmud) {
       "$ תלמוד ירושלמי - ברכות\r\n~ דף ב\r\nמאימתי קורין את שמע\r\n"
       "$ משנה - ברכות\r\n~ פרק א\r\nמאימתי קורין את שמע בערבין\r\n"
       "$ תלמוד בבלי - ברכות\r\n~ דף ב - א\r\nמאימתי קורין\r\n";
-  EXPECT_EQ(Line("{מאימתי קורין}", text),
-            H("<!--#autolink|h=0,e=1,u=0|משנה ברכות א|גמרא ברכות ב-א--> {מאימתי קורין}"));
+  EXPECT_EQ(Line("{מאימתי קורין}", text), H("<!--#autolink|h=0,e=1,u=0|משנה ברכות א|גמרא ברכות ב-א--> {מאימתי קורין}"));
   EXPECT_EQ(Line("{בערבין}", text), H("<!--#autolink|h=0,e=0,u=0|משנה ברכות א--> {{משנה ברכות א}} {בערבין}"));
   // Without a title and chapter line before it, an occurrence gives nothing.
   EXPECT_EQ(Line("{בערבין}", "בערבין"), H("<!--#autolink|h=0,e=1,u=0|--> {בערבין}"));
@@ -177,8 +176,9 @@ class AddMareiMekomotTool : public ToolTest {};
 TEST_F(AddMareiMekomotTool, RewritesTheBookWithABackup) {
   AddBook(760, "בראשית", "bereshit.txt", kGenesis);
   ConfigFile saved = g_ProgramConfig;
-  g_ProgramConfig.LoadFromText(H("[BooksList]\r\nSize=2\r\nListName0=משנה\r\nBooksList0=1002,\r\n"
-                                 "ListName1=גמרא\r\nBooksList1=\r\n"));
+  g_ProgramConfig.LoadFromText(
+      H("[BooksList]\r\nSize=2\r\nListName0=משנה\r\nBooksList0=1002,\r\n"
+        "ListName1=גמרא\r\nBooksList1=\r\n"));
   AddBook(1002, "משנה - ברכות", "brachot.txt", "$ משנה - ברכות\r\n~ פרק א\r\nמאימתי קורין את שמע\r\n");
   const std::string book =
       AddBook(5000, "פירוש", "perush.txt", "&UniqueId=5000 {בראשית ברא}\r\n$ פירוש\r\n{בראשית ברא} {מאימתי קורין}\n");
@@ -200,8 +200,8 @@ TEST_F(AddMareiMekomotTool, AFailedBackupLeavesTheBook) {
   plat::FailingWrite fail(1);
   EXPECT_FALSE(AddMareiMekomot(host_, book));
   EXPECT_EQ(ReadBytes(book), old);
-  EXPECT_EQ(host_.Texts(),
-            std::vector<std::string>{"ERROR fail to create backup file " + userData_ + "/Backups/perush_5f3a1b2c.txt!"});
+  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR fail to create backup file " + userData_ +
+                                                    "/Backups/perush_5f3a1b2c.txt!"});
   host_.messages.clear();
   EXPECT_FALSE(AddMareiMekomot(host_, temp_.Sub("missing.txt")));
   EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR: fail to read input file!"});

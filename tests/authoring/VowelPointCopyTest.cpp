@@ -44,14 +44,11 @@ TEST(PrepareSecondaryText, MarksBracketsAndOtherBytes) {
     const char* raw;
     std::string prepared;
   } cases[] = {
-      {"א @10 ב\nג", gap("א", 7, "ג")},  // up to and with the line end
-      {"א @30 ב\nג", gap("א", 7, "ג")},
-      {"א @ ב\nג", gap("א", 5, "ג")},    // no number counts as 0
-      {"א @40 ב @ג", gap("א", 8, "ג")},  // up to and with the next '@'
-      {"א @40 ב", gap("א", 5, "ב")},     // no further '@': only the non-letters go
-      {"א @20 ב", gap("א", 5, "ב")},
-      {"א (ב) [ג] ד", gap("א", 9, "ד")},
-      {"א1ב, ג'\r\n", H("א ב  ג' \n")},
+      {"א @10 ב\nג", gap("א", 7, "ג")},                                  // up to and with the line end
+      {"א @30 ב\nג", gap("א", 7, "ג")}, {"א @ ב\nג", gap("א", 5, "ג")},  // no number counts as 0
+      {"א @40 ב @ג", gap("א", 8, "ג")},                                  // up to and with the next '@'
+      {"א @40 ב", gap("א", 5, "ב")},                                     // no further '@': only the non-letters go
+      {"א @20 ב", gap("א", 5, "ב")},    {"א (ב) [ג] ד", gap("א", 9, "ד")}, {"א1ב, ג'\r\n", H("א ב  ג' \n")},
   };
   for (const auto& c : cases) EXPECT_EQ(PrepareSecondaryText(H(c.raw)), c.prepared) << c.raw;
   EXPECT_EQ(Merge({"א ב ג"}, "@10 ד ה ו\nאָ בָּ גָ"), Hs({"אָ בָּ גָ"}));

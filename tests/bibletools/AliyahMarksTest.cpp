@@ -58,16 +58,11 @@ TEST_F(AliyahMarksTest, TheTableItsLogAndTheLabels) {
     int chapter, verse;
     const char* label;  // "" for none
   } verses[] = {
-      {1, 1, ""},       // the first aliyah gets no label
-      {2, 4, "שני"},
-      {3, 5, "שלישי - הערה"},
-      {3, 3, "רביעי"},  // out of order, and still used
-      {3, 6, ""},       // an invalid aliyah number
-      {4, 1, "חמישי"},
-      {4, 3, "שביעי"},
-      {4, 4, "מפטיר"},
-      {5, 1, "שני"},
-      {6, 1, ""},       // after the next book's section began
+      {1, 1, ""},                                                // the first aliyah gets no label
+      {2, 4, "שני"},   {3, 5, "שלישי - הערה"}, {3, 3, "רביעי"},  // out of order, and still used
+      {3, 6, ""},                                                // an invalid aliyah number
+      {4, 1, "חמישי"}, {4, 3, "שביעי"},        {4, 4, "מפטיר"}, {5, 1, "שני"},
+      {6, 1, ""},  // after the next book's section began
   };
   for (const auto& v : verses)
     EXPECT_EQ(VerseLine(result, v.chapter, v.verse),
@@ -109,13 +104,13 @@ TEST_F(AliyahMarksTest, ShortLinesAreNeverLabelled) {
   book->vowelMode = 1;
   WriteTable("בראשית,א,א,א\r\nx,ב,א,א\r\nx,ג,א,ב\r\n");
   ASSERT_TRUE(MergeOlim(host_, book));
-  EXPECT_EQ(Result(), "~ x\r\n! {" + H("א") + "}\r\n12345678\r\n! {" + H("ב") + "}\r\n" + Label("שלישי") +
-                          "123456789\r\n");
+  EXPECT_EQ(Result(),
+            "~ x\r\n! {" + H("א") + "}\r\n12345678\r\n! {" + H("ב") + "}\r\n" + Label("שלישי") + "123456789\r\n");
 }
 
 TEST_F(AliyahMarksTest, RefusedBooksAndAMissingTable) {
-  const std::string refusal = H(
-      "ניתן לשלב עליות מקובץ 'עולים' רק לקבצים המנוקדים בראשית,שמות,ויקרא,במדבר,דברים, ולא בתצוגה משולבת");
+  const std::string refusal =
+      H("ניתן לשלב עליות מקובץ 'עולים' רק לקבצים המנוקדים בראשית,שמות,ויקרא,במדבר,דברים, ולא בתצוגה משולבת");
   WriteTable(kGenesisTable);
   BookInfo genesis = *GlobalFindBookByUniqueId(760);
   BookInfo mixed = genesis, unpointed = genesis, other = genesis;
@@ -133,7 +128,8 @@ TEST_F(AliyahMarksTest, RefusedBooksAndAMissingTable) {
   host_.messages.clear();
   plat::RemoveFile(plat::JoinPath(program_, "tables/olim.txt"));
   EXPECT_FALSE(MergeOlim(host_, &genesis));
-  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR: missing file 'olim.txt' on BasePath (Runtime files) folder!"});
+  EXPECT_EQ(host_.Texts(),
+            std::vector<std::string>{"ERROR: missing file 'olim.txt' on BasePath (Runtime files) folder!"});
   // The folder's name in any case.
   ASSERT_TRUE(plat::RemoveFolder(plat::JoinPath(program_, "tables")));
   WriteBytes(plat::JoinPath(program_, "Tables/olim.txt"), H(kGenesisTable));

@@ -34,8 +34,7 @@ TEST(BracketDesign, LinesByTheOptions) {
       {"an unclosed bracket, marked", "(a", marked, kS + "(a" + H("בסבסבס") + kE},
       {"an unclosed bracket, not marked", "(a", both, kS + "(a" + kE},
       {"a stray closing bracket gets nothing", "a) (b)", both, "a) " + kS + "(b)" + kE},
-      {"the span closes first", "x (a) y", colored,
-       "x " + kS + "<span style=\"color:#0064ff\">(a)</span>" + kE + " y"},
+      {"the span closes first", "x (a) y", colored, "x " + kS + "<span style=\"color:#0064ff\">(a)</span>" + kE + " y"},
       {"a kind not ticked", "[a] (b)", roundOnly, "[a] " + kS + "(b)" + kE},
       {"a heading keeps its text", H("! (א)"), both, H("! (א)")},
       {"a heading loses the old design", "~ " + kS + "(a)" + kE + H("בסבסבס"), both, "~ (a)"},
@@ -142,8 +141,8 @@ TEST(HeadingCleaning, HeadingLinesLoseTheirBrackets) {
 }
 
 TEST(VerseOrder, ReportsAVerseThatDoesNotFollow) {
-  const std::vector<std::string> lines = {H("~ X"),    H("! {א}"), "text", H("! {ב}"), H("! {ג}"),
-                                          H("! {ה}"), H("! {ו}"), "! no number"};
+  const std::vector<std::string> lines = {H("~ X"),   H("! {א}"), "text",     H("! {ב}"),
+                                          H("! {ג}"), H("! {ה}"), H("! {ו}"), "! no number"};
   EXPECT_EQ(VerseOrderReport(lines), std::vector<std::string>{H(" X   -  ה במקום ד")});
   // A new heading starts again from 1.
   EXPECT_TRUE(VerseOrderReport({H("~ X"), H("! {א}"), H("! {ב}"), H("~ Y"), H("! {א}")}).empty());

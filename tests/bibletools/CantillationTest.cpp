@@ -183,12 +183,11 @@ TEST(TaamimCodeTableTest, Words) {
   EXPECT_TRUE(TableWords("_05d0_05b7 _05d1 \n").empty()) << "nothing before the opening";
   // The opening pair must stand on one line.
   EXPECT_TRUE(TableWords("_003c\n_0076 _05d0 \n").empty());
-  EXPECT_EQ(TableWords("_003c_0076\n_05d0 _05c0 _05d1 _05d2 \n"),
-            (std::vector<std::string>{"\xE0|", "\xE1", "\xE2"}))
+  EXPECT_EQ(TableWords("_003c_0076\n_05d0 _05c0 _05d1 _05d2 \n"), (std::vector<std::string>{"\xE0|", "\xE1", "\xE2"}))
       << "a lone paseq joins the word before it and the next words are still stored";
-  EXPECT_EQ(TableWords("_003c_0076\n_05d0_05c5 \n"), (std::vector<std::string>{"\xE0" + CodePointToTaamSymbols(0x05C5)}));
-  EXPECT_EQ(TableWords("_003c_0076\n_05d0_05be _05d1_05c3 _05d2\n"),
-            (std::vector<std::string>{"\xE0-", "\xE1:"}))
+  EXPECT_EQ(TableWords("_003c_0076\n_05d0_05c5 \n"),
+            (std::vector<std::string>{"\xE0" + CodePointToTaamSymbols(0x05C5)}));
+  EXPECT_EQ(TableWords("_003c_0076\n_05d0_05be _05d1_05c3 _05d2\n"), (std::vector<std::string>{"\xE0-", "\xE1:"}))
       << "a maqaf stays with its word; a word still gathered at the line end is dropped";
   std::vector<std::string> words;
   EXPECT_FALSE(ReadTaamimCodeTable("_003c_0076\n_zz05d0 \n", words));
@@ -448,7 +447,8 @@ TEST_F(TaamimBooksTest, SampleEditionByteForByte) {
   }
   for (const SampleBook& b : pointed) {
     ASSERT_TRUE(BuildTaamimBooks(host_, g_BookTable.FindByUniqueId(759 + b.number))) << b.number;
-    const std::string built = ReadBytes(TaamimOutputPath(plat::JoinPath(plat::JoinPath(program_ + "/Books", b.section), b.fileName)));
+    const std::string built =
+        ReadBytes(TaamimOutputPath(plat::JoinPath(plat::JoinPath(program_ + "/Books", b.section), b.fileName)));
     std::string expected = ReadBytes(cantillated[b.number - 1].path);
     std::replace(expected.begin(), expected.end(), static_cast<char>(0xCE), '-');
     ASSERT_EQ(built.size(), expected.size()) << b.number;
@@ -521,8 +521,7 @@ TEST_F(NikudRestorerTest, FragmentsAndTies) {
   EXPECT_EQ(*found, H("<TF>וַיְדַבֵּר מֹשֶׁה אֶל הָעָם הַזֶּה</TF>"));
 
   // A maqaf joins, a comma is followed by one blank, a dash stands between blanks.
-  EXPECT_EQ(g_NikudRestorer.RestoreWords(H("וידבר משה, אל-העם הזה")),
-            H("<TF>וַיְדַבֵּר מֹשֶׁה, אֶל - הָעָם הַזֶּה</TF>"));
+  EXPECT_EQ(g_NikudRestorer.RestoreWords(H("וידבר משה, אל-העם הזה")), H("<TF>וַיְדַבֵּר מֹשֶׁה, אֶל - הָעָם הַזֶּה</TF>"));
   EXPECT_EQ(g_NikudRestorer.RestoreWords(H("וידבר משה, אלהעם הזה")), "") << "a word fewer";
   EXPECT_EQ(RemoveBracketedText(H("א (ב) ג{ד (ה}ו) ז")), H("א גו) ז"));
 }

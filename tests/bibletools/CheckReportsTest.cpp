@@ -49,13 +49,14 @@ TEST_F(CrossReferenceTest, TheCheckOverAOneChapterBook) {
   } cases[] = {
       {"בראשית א", "וירא אלהים", "*"},
       {"בראשית א", "ויאמר אלהים יהי", "א/ב"},
-      {"בראשית א", "אור", ""},     // one word of at most four letters never matches
-      {"בראשית ק", "וירא", "?"},   // a chapter above the count
-      {"שמות א", "וירא", "?"},     // no such book loaded
-      {"בראשית", "וירא", "?"},     // no blank
+      {"בראשית א", "אור", ""},    // one word of at most four letters never matches
+      {"בראשית ק", "וירא", "?"},  // a chapter above the count
+      {"שמות א", "וירא", "?"},    // no such book loaded
+      {"בראשית", "וירא", "?"},    // no blank
       {"בראשית", "", "?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Check(c.reference, c.quotation), H(c.result)) << c.reference << " / " << c.quotation;
+  for (const auto& c : cases)
+    EXPECT_EQ(Check(c.reference, c.quotation), H(c.result)) << c.reference << " / " << c.quotation;
   EXPECT_EQ(Check("בראשית א", "ויאמר אלהים יהי", true), H("בראשית א-א:3\t|  בראשית א-ב:3\t|  "));
 }
 
@@ -103,9 +104,10 @@ TEST_F(CrossReferenceTest, TheReportAndItsCopies) {
   EXPECT_EQ(report, H("תורה אור חשודים לבדיקה - פירוש\r\n\r\n\r\n פרק א\t א/ב\r\n\r\n פרק ב\t א/ב\r\n"
                       "\r\n\r\nFound: 2  NotFound: 1\r\n"));
   const std::string annotated = ReadBytes(commentary + ".3.txt");
-  EXPECT_EQ(annotated, H("$ פירוש\r\n~ פרק א\r\nראה {בראשית א-א/ב ??}\r\nויאמר אלהים יהי\r\nראה {בראשית א-}\r\nוירא אלהים\r\n"
-                         "ראה {בראשית א-}\r\nאור\r\n~ פרק ב\r\nשוב {בראשית א-א/ב ??}\r\nויאמר אלהים יהי\r\n"
-                         "ואחרון {בראשית א-}\r\n"));
+  EXPECT_EQ(annotated,
+            H("$ פירוש\r\n~ פרק א\r\nראה {בראשית א-א/ב ??}\r\nויאמר אלהים יהי\r\nראה {בראשית א-}\r\nוירא אלהים\r\n"
+              "ראה {בראשית א-}\r\nאור\r\n~ פרק ב\r\nשוב {בראשית א-א/ב ??}\r\nויאמר אלהים יהי\r\n"
+              "ואחרון {בראשית א-}\r\n"));
   // The commentary itself is not changed.
   EXPECT_NE(ReadBytes(commentary).find(H("ראה {בראשית א-}\r\nויאמר")), std::string::npos);
 }
@@ -115,8 +117,9 @@ TEST_F(CrossReferenceTest, TwoSuspectsOfOneChapterHaveNoLineBetween) {
   const std::string book = AddBook(5000, "פירוש", "p.txt",
                                    "$ פ\r\n~ פרק א\r\n{בראשית א}\r\nויאמר אלהים יהי\r\n{בראשית א}\r\nויאמר אלהים\r\n");
   ASSERT_TRUE(RunCrossReferenceReport(host_, book, H("פ")));
-  EXPECT_NE(ReadBytes(ScratchPath(H("Di7Report_פ.txt"))).find(H("\r\n\r\n פרק א\t א/ב\r\n פרק א\t א/ב\r\n\r\n\r\nFound")),
-            std::string::npos);
+  EXPECT_NE(
+      ReadBytes(ScratchPath(H("Di7Report_פ.txt"))).find(H("\r\n\r\n פרק א\t א/ב\r\n פרק א\t א/ב\r\n\r\n\r\nFound")),
+      std::string::npos);
 }
 
 TEST_F(CrossReferenceTest, TheLinksCopy) {
@@ -125,8 +128,8 @@ TEST_F(CrossReferenceTest, TheLinksCopy) {
   const std::string book = AddBook(5000, "פירוש", "p.txt", "$ פ\r\nא {בראשית ק} ב\r\nג {שמות ק} ד\r\n" + far + "\r\n");
   ASSERT_TRUE(RunCrossReferenceReport(host_, book, H("פ")));
   const std::string links = ReadBytes(book + ".2.txt");
-  const std::string genesis = "\r\n<!--exc" + LinkEscapeTranscode(H("9|bm:0000760-#בראשית פרק-ק||"), false) + "-->" +
-                              H("{בראשית ק }") + "\r\n";
+  const std::string genesis =
+      "\r\n<!--exc" + LinkEscapeTranscode(H("9|bm:0000760-#בראשית פרק-ק||"), false) + "-->" + H("{בראשית ק }") + "\r\n";
   EXPECT_NE(links.find(genesis), std::string::npos) << links;
   // No Bible book of that name: bold and small text with no link.
   const std::string exodus = "\r\n<!--exc" + LinkEscapeTranscode("9|||", false) + "-->" + H("{שמות ק }") + "\r\n";
@@ -208,7 +211,8 @@ TEST(EditionMarks, PlacingOneMark) {
     const char* message;
   } cases[] = {
       {"שלום", "ג שלום ד", "ג {{L1}} {שלום} ד", 2, ""},
-      {"שלום", "ג שלם ד", "ג {{L1}} {שלם} ד", 1, "<span style=\"color:RGB(229,114,0);\"><b>נמצא בכתיב חסר:</b> L1</span><BR>"},
+      {"שלום", "ג שלם ד", "ג {{L1}} {שלם} ד", 1,
+       "<span style=\"color:RGB(229,114,0);\"><b>נמצא בכתיב חסר:</b> L1</span><BR>"},
       {"ולא", "ג לא ד", "ג לא ד (-)", 0, "<span style=\"color:red;\"><b>לא נמצא:</b> L1</span><BR>"},
       {"שלום", "שלום ושלום", "שלום ושלום (-)", 0,
        "<span style=\"color:RGB(100,0,100);\"><b>נמצא יותר מפעם אחת:</b> L1</span><BR>"},
@@ -237,8 +241,9 @@ class EditionCheckTest : public ToolTest {
                    "$ ישן\r\n~ פרק א\r\n! סעיף א\r\nא {{L1}} ב {שלום}\r\n! סעיף ב\r\nבלי סימנים\r\n! סעיף ג\r\n"
                    "ג {{L2}} {ולא}\r\n");
   }
-  std::string newBook(const char* text = "$ חדש\r\n~ פרק א\r\n! סעיף א\r\nג שלום ד\r\n! סעיף ב\r\nבלי סימנים\r\n"
-                                        "! סעיף ג\r\nג לא <ד>\r\n") {
+  std::string newBook(const char* text =
+                          "$ חדש\r\n~ פרק א\r\n! סעיף א\r\nג שלום ד\r\n! סעיף ב\r\nבלי סימנים\r\n"
+                          "! סעיף ג\r\nג לא <ד>\r\n") {
     return AddBook(1995, "חדש", "new.txt", text);
   }
   std::string Page() { return ReadBytes(plat::JoinPath(tempFolder_, "TempSelbor.html")); }

@@ -26,9 +26,9 @@ TEST(CommentaryInput, VerseMarkers) {
       {"(א", 0, false, 0, ""},
       {"א)", 0, false, 0, ""},
       {"()", 0, false, 0, ""},
-      {"(א)", 1, false, 0, ""},     // not above the bound
+      {"(א)", 1, false, 0, ""},  // not above the bound
       {"(ב)", 1, true, 2, ""},
-      {"(x-y)", 0, false, 0, ""},   // no value
+      {"(x-y)", 0, false, 0, ""},                 // no value
       {"(א-בבבבבבבבבבבבבבבב)", 0, false, 0, ""},  // 20 bytes
   };
   for (const auto& c : cases) {
@@ -87,9 +87,7 @@ TEST(CommentaryInput, ManyItemsAreKept) {
 
 class InputConvertersTest : public BibleTextTest {
  protected:
-  void Input(const std::string& name, const std::string& bytes) {
-    WriteBytes(plat::JoinPath(userData_, name), bytes);
-  }
+  void Input(const std::string& name, const std::string& bytes) { WriteBytes(plat::JoinPath(userData_, name), bytes); }
   std::string Out(const char* name) const { return ReadBytes(ScratchPath(name)); }
 };
 
@@ -124,7 +122,8 @@ TEST_F(InputConvertersTest, AnOutputThatCannotBeMadeIsNamed) {
   Input("input.txt", "1. a\r\n");
   plat::MakeFolders(ScratchPath("Output2.txt"));
   EXPECT_FALSE(SplitNumberedInput(host_));
-  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR: fail to open output file " + ScratchPath("Output2.txt") + " !"});
+  EXPECT_EQ(host_.Texts(),
+            std::vector<std::string>{"ERROR: fail to open output file " + ScratchPath("Output2.txt") + " !"});
 }
 
 TEST_F(InputConvertersTest, MergeOfCommentaryAndQuestions) {
@@ -152,8 +151,8 @@ TEST_F(InputConvertersTest, MergeOfCommentaryAndQuestions) {
   EXPECT_TRUE(host_.messages.empty());
 
   const struct {
-    const char* file;  // removed ("" none) ...
-    const char* empty; // ... or emptied
+    const char* file;   // removed ("" none) ...
+    const char* empty;  // ... or emptied
     const char* message;
   } failures[] = {
       {"input2.txt", "", "ERORR: fail to open intput2 file!"},

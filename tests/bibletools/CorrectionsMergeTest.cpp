@@ -44,8 +44,8 @@ TEST_F(CorrectionsMergeTest, EachLinkLineTakesItsCorrectionAndAKeyFromTheTarget)
   Corrections({"ignored line", Link(field, "{K}"), Link(H("1|x-#שמות פרק-ב-{ג}||"), "{L} tail")});
   EXPECT_TRUE(MergeCorrectionsFile(host_, book_, corrections_));
   EXPECT_TRUE(host_.messages.empty());
-  EXPECT_EQ(ReadBytes(book_), "$ " + H("ספר") + "\r\n" + Link(field, H("{בראשית א-ב}")) + "\r\n" + H("טקסט") +
-                                  "\r\n" + Link(H("1|x-#שמות פרק-ב-{ג}||"), H("{שמות ב-ג}")) + "\r\n");
+  EXPECT_EQ(ReadBytes(book_), "$ " + H("ספר") + "\r\n" + Link(field, H("{בראשית א-ב}")) + "\r\n" + H("טקסט") + "\r\n" +
+                                  Link(H("1|x-#שמות פרק-ב-{ג}||"), H("{שמות ב-ג}")) + "\r\n");
   EXPECT_EQ(ReadBytes(Backup()), old_);
   EXPECT_FALSE(plat::FileExists(corrections_ + ".cor.txt"));
   // Beside the corrections file, not beside the book.

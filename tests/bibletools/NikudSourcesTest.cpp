@@ -12,8 +12,7 @@
 
 namespace {
 
-const char* const kSource =
-    "$ שם\r\n! {א}\r\nבָּרָא אֱלֹהִים (רֶמֶז נוֹסָף) אֵת [הַשָּׁמַיִם] הַשָּׁמַיִם ר' וְאֵת\r\nהָאָרֶץ:\r\n";
+const char* const kSource = "$ שם\r\n! {א}\r\nבָּרָא אֱלֹהִים (רֶמֶז נוֹסָף) אֵת [הַשָּׁמַיִם] הַשָּׁמַיִם ר' וְאֵת\r\nהָאָרֶץ:\r\n";
 
 class NikudSourcesTest : public BibleTextTest {
  protected:
@@ -51,8 +50,7 @@ TEST_F(NikudSourcesTest, TheFirstDisagreementStopsThePoints) {
       // The source's remark in brackets where the book has none.
       {"ברא אלהים את\r\n", "בָּרָא אֱלֹהִים את\r\n", "רֶמֶז != את"},
       // A book with more words than its source.
-      {"ברא אלהים (ע) את השמים ר' ואת הארץ עוד\r\n", "בָּרָא אֱלֹהִים (ע) אֵת הַשָּׁמַיִם ר' וְאֵת הָאָרֶץ עוד\r\n",
-       " != עוד"},
+      {"ברא אלהים (ע) את השמים ר' ואת הארץ עוד\r\n", "בָּרָא אֱלֹהִים (ע) אֵת הַשָּׁמַיִם ר' וְאֵת הָאָרֶץ עוד\r\n", " != עוד"},
   };
   for (const auto& c : cases) {
     host_.messages.clear();
@@ -66,8 +64,7 @@ TEST_F(NikudSourcesTest, LongWordsAndMissingFiles) {
   EXPECT_EQ(Run("ברא " + cp1255::ToUtf8(longWord) + " tail\r\nאלהים\r\n"), H("בָּרָא אֱלֹהִים\r\n"));
   EXPECT_EQ(host_.Texts(), std::vector<std::string>{"BIG WORDLEN!!!"});
   host_.messages.clear();
-  EXPECT_EQ(Run("ברא אלהים\r\n", "בָּרָא " + cp1255::ToUtf8(longWord) + " אֱלֹהִים\r\nאֱלֹהִים\r\n"),
-            H("בָּרָא אֱלֹהִים\r\n"));
+  EXPECT_EQ(Run("ברא אלהים\r\n", "בָּרָא " + cp1255::ToUtf8(longWord) + " אֱלֹהִים\r\nאֱלֹהִים\r\n"), H("בָּרָא אֱלֹהִים\r\n"));
   EXPECT_EQ(host_.Texts(), std::vector<std::string>{"BIG WORDLEN!!!"});
 
   host_.messages.clear();

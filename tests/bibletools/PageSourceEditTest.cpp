@@ -120,8 +120,7 @@ TEST_F(PageSourceEditTest, FindingTheLineOfTheWrapper) {
       EXPECT_EQ(found.selEnd, c.end);
     }
   }
-  EXPECT_EQ(FindWrappedLine(plat::JoinPath(tempFolder_, "none.txt"), "a", "a").result,
-            WrappedLineResult::kCannotOpen);
+  EXPECT_EQ(FindWrappedLine(plat::JoinPath(tempFolder_, "none.txt"), "a", "a").result, WrappedLineResult::kCannotOpen);
 }
 
 TEST_F(PageSourceEditTest, TheOnlineReplacementMessagesAndASelectionHoldingAnAmpersand) {
@@ -140,8 +139,8 @@ TEST_F(PageSourceEditTest, TheOnlineReplacementMessagesAndASelectionHoldingAnAmp
   PageSourceEdit::OnlineReplaceSelection(page_, 1);
   page_.mark = JoinMark("", H("חמש"), H("חמש"));
   PageSourceEdit::OnlineReplaceSelection(page_, 0);
-  EXPECT_EQ(host_.Texts(), (std::vector<std::string>{"Internal error: wrapper text is not unique!",
-                                                     "ERROR: unique text not found!"}));
+  EXPECT_EQ(host_.Texts(),
+            (std::vector<std::string>{"Internal error: wrapper text is not unique!", "ERROR: unique text not found!"}));
   EXPECT_EQ(page_.editor.size(), 1u);
   // A mark that could not be made ends it silently.
   page_.mark.clear();
@@ -233,22 +232,24 @@ TEST_F(PageSourceEditTest, EditLineLinks) {
 
 TEST_F(PageSourceEditTest, CombinedBookFilesAndTheirSearch) {
   auto definition = [&](const std::vector<std::string>& names) {
-    std::string text = "&UniqueId=6510&MixedDisplay=1\r\n$ משולב\r\n[General]\r\nFilesNumber=" +
-                       std::to_string(names.size()) + "\r\n";
+    std::string text =
+        "&UniqueId=6510&MixedDisplay=1\r\n$ משולב\r\n[General]\r\nFilesNumber=" + std::to_string(names.size()) + "\r\n";
     for (std::size_t i = 0; i < names.size(); ++i)
       text += "[File" + std::to_string(i + 1) + "]\r\nFileName=\"" + names[i] + "\"\r\n";
     return File("combined.txt", text);
   };
   std::vector<std::string> files;
   EXPECT_EQ(ListCombinedBookFiles(definition({"a.txt", "b.txt", "../c.txt"}), files), 2);
-  EXPECT_EQ(files, (std::vector<std::string>{plat::JoinPath(tempFolder_, "a.txt"), plat::JoinPath(tempFolder_, "b.txt")}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{plat::JoinPath(tempFolder_, "a.txt"), plat::JoinPath(tempFolder_, "b.txt")}));
   EXPECT_EQ(ListCombinedBookFiles(definition({std::string(129, 'n'), std::string(128, 'm')}), files), 1);
   std::vector<std::string> many;
   for (int i = 1; i <= 40; ++i) many.push_back("f" + std::to_string(i) + ".txt");
   EXPECT_EQ(ListCombinedBookFiles(definition(many), files), 32);
 
   // The wrapper in the second file only, in neither, and once in each.
-  page_.book = Book(6510, "combined.txt", "&UniqueId=6510&MixedDisplay=1\r\n$ משולב\r\n[General]\r\nFilesNumber=2\r\n"
+  page_.book = Book(6510, "combined.txt",
+                    "&UniqueId=6510&MixedDisplay=1\r\n$ משולב\r\n[General]\r\nFilesNumber=2\r\n"
                     "[File1]\r\nFileName=\"a.txt\"\r\n[File2]\r\nFileName=\"b.txt\"\r\n");
   page_.book->mixedDisplay = 1;  // the library reads it from the header
   const std::string folder = plat::FolderOf(page_.book->owner->path);
@@ -298,7 +299,8 @@ TEST_F(PageSourceEditTest, TheBlockEditOfTheFilesBytes) {
       {book("word two"), "word", 1, "", book("<!--exb-->word\r\n two"), 12},
       {book("<!--exa-->the word"), "word", 1, "", "", 12},
       {book("w1 w w2 w w3 w"), "w ", 2, "", book("w1 w w2 \r\n<!--exa-->w \r\nw3 w"), 13},
-      {book("w w w"), "w", 4, "ERROR: fail to find appearance number on source (HTML not appears like the source)!", "", 0},
+      {book("w w w"), "w", 4, "ERROR: fail to find appearance number on source (HTML not appears like the source)!", "",
+       0},
       {book(big), big, 1, "ERROR: marked block is too big!", "", 0},
       {book("a\rb"), "a\rb", 1, "ERROR: marked block contains CR or LF!", "", 0},
       {"&UniqueId=1\r\nno title\r\n\r\nword\r\n", "word", 1, "ERROR: fail to find $ sign!", "", 0},
@@ -309,7 +311,9 @@ TEST_F(PageSourceEditTest, TheBlockEditOfTheFilesBytes) {
     LinkBlockEdit edit = MakeLinkBlock(c.file, c.marked, c.n);
     EXPECT_EQ(edit.error, c.error);
     EXPECT_EQ(edit.changed, !c.after.empty());
-    if (edit.changed) { EXPECT_EQ(edit.bytes, c.after); }
+    if (edit.changed) {
+      EXPECT_EQ(edit.bytes, c.after);
+    }
     EXPECT_EQ(edit.line, c.line);
   }
   // The title's "$" and the blank line after it come before the text: occurrences in the

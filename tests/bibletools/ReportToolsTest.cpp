@@ -114,8 +114,7 @@ TEST_F(SecondaryNotesTest, MismatchesAndLeftoverNotes) {
                       "***********\r\n"));
   WriteBytes(input_, H("{1} א {2} ב {3} ג"));
   EXPECT_TRUE(MergeSecondaryNotes(host_, book_, input_));
-  EXPECT_NE(Work().find("*********** ERRORS = 0  (TotalMain=2  Total2=3  extra=1)***********\r\n"),
-            std::string::npos);
+  EXPECT_NE(Work().find("*********** ERRORS = 0  (TotalMain=2  Total2=3  extra=1)***********\r\n"), std::string::npos);
 }
 
 TEST_F(SecondaryNotesTest, AnEmptySecondaryFileIsRefused) {

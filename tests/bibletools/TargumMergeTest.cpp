@@ -37,8 +37,8 @@ class TargumMergeTest : public ToolTest {
     WriteBytes(Path("source.txt"), H(source));
     WriteBytes(Path("dest.txt"), H("old destination\r\n"));
     WriteBytes(Path("t.txt"), H(translation));
-    merge_.Load(Path("source.txt"), Path("dest.txt"), Path("t.txt"), Path("t_associate1.cfg"),
-                Path("t_associate2.cfg"), work_);
+    merge_.Load(Path("source.txt"), Path("dest.txt"), Path("t.txt"), Path("t_associate1.cfg"), Path("t_associate2.cfg"),
+                work_);
   }
   std::string Path(const char* name) const { return plat::JoinPath(work_, name); }
   std::string Translation() const { return ReadBytes(Path("t.txt")); }
@@ -91,7 +91,7 @@ TEST_F(TargumMergeTest, MapFileLayoutAndReservedWords) {
   ASSERT_EQ(bytes.size(), 160008u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xff\xff\xff\xff", 4));  // index 0: a gap
   EXPECT_EQ(bytes.substr(4, 4), std::string("\0\0\0\0", 4));          // index 1: paragraph 0
-  EXPECT_EQ(bytes[128004], 1);                                          // mark 0
+  EXPECT_EQ(bytes[128004], 1);                                        // mark 0
   bytes.replace(128000, 4, "\x01\x02\x03\x04");
   bytes.replace(160004, 4, "\x05\x06\x07\x08");
   WriteBytes(path, bytes);
@@ -134,10 +134,8 @@ TEST_F(TargumMergeTest, TranslationReadAndSavedBack) {
     std::vector<const char*> held;
     const char* written;
   } cases[] = {
-      {"אב<br>גד", {"אב", "גד"}, "אב\r\n\r\nגד\r\n\r\n"},
-      {"abc 123", {}, ""},
-      {"(אב) ג", {"{{אב}} ג"}, "{{אב}} ג\r\n\r\n"},
-      {"[אב] ג", {"[[אב]] ג"}, "[אב] ג\r\n\r\n"},
+      {"אב<br>גד", {"אב", "גד"}, "אב\r\n\r\nגד\r\n\r\n"}, {"abc 123", {}, ""},
+      {"(אב) ג", {"{{אב}} ג"}, "{{אב}} ג\r\n\r\n"},       {"[אב] ג", {"[[אב]] ג"}, "[אב] ג\r\n\r\n"},
       {"אב<QM> ג", {"אב? ג"}, "אב? ג\r\n\r\n"},
   };
   for (const Case& c : cases) {
@@ -291,8 +289,12 @@ TEST_F(TargumMergeTest, RowTextsAndMarkerColours) {
     int source, translation;  // word counts, 0: a gap
     std::int32_t square;
   } cases[] = {
-      {13, 10, MergeRgb(255, 160, 160)}, {14, 10, MergeRgb(255, 0, 0)}, {10, 13, MergeRgb(255, 160, 255)},
-      {10, 14, MergeRgb(255, 0, 255)},   {10, 11, kNoColour},           {2, 0, MergeRgb(255, 0, 0)},
+      {13, 10, MergeRgb(255, 160, 160)},
+      {14, 10, MergeRgb(255, 0, 0)},
+      {10, 13, MergeRgb(255, 160, 255)},
+      {10, 14, MergeRgb(255, 0, 255)},
+      {10, 11, kNoColour},
+      {2, 0, MergeRgb(255, 0, 0)},
       {0, 5, kNoColour},
   };
   for (const Case& c : cases) {
@@ -306,7 +308,9 @@ TEST_F(TargumMergeTest, RowTextsAndMarkerColours) {
     merge_.showCount = true;
     const MergeRow row = merge_.Rows()[3];
     EXPECT_EQ(row.marker, c.square) << c.source << "/" << c.translation;
-    if (!c.source) { EXPECT_EQ(row.translation, Words(5)); }
+    if (!c.source) {
+      EXPECT_EQ(row.translation, Words(5));
+    }
   }
   g_SourceIndexMap = IndexMap();
   g_TranslationIndexMap = IndexMap();
@@ -380,7 +384,8 @@ TEST_F(TargumMergeTest, Keys) {
 // "w0 w1 ... w<n-1>" with the words of a fixed list.
 std::string WordText(int n, int from = 0) {
   std::string s;
-  for (int i = from; i < from + n; ++i) s += (i > from ? " " : "") + ("w" + std::string(1, 'a' + i % 26)) + std::string(1, 'a' + i / 26);
+  for (int i = from; i < from + n; ++i)
+    s += (i > from ? " " : "") + ("w" + std::string(1, 'a' + i % 26)) + std::string(1, 'a' + i / 26);
   return s;
 }
 std::string WordAt(int i) { return "w" + std::string(1, 'a' + i % 26) + std::string(1, 'a' + i / 26); }

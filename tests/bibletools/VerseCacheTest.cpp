@@ -73,7 +73,8 @@ TEST_F(VerseCacheTest, ABookOfManyVersesIsStoredWhole) {
   std::string text = "&UniqueId=1701\r\n$ x\r\n";
   for (int c = 1; c <= 40; ++c) {
     text += "~ x\r\n";
-    for (int v = 1; v <= 200; ++v) text += "! {v}\r\nverse " + std::to_string(c) + ":" + std::to_string(v) + " of the book\r\n";
+    for (int v = 1; v <= 200; ++v)
+      text += "! {v}\r\nverse " + std::to_string(c) + ":" + std::to_string(v) + " of the book\r\n";
   }
   AddBook(1701, "x", "psalms.txt", text);
   EXPECT_EQ(Get(778, 40, 200), "verse 40:200 of the book");
@@ -149,11 +150,11 @@ TEST_F(CompilationUpdateTest, LinesAndMarkersThatStay) {
     std::string in, out;
   } cases[] = {
       {Quote('n', 1, 2, "x") + " " + Quote('k', 1, 2, ""), Quote('n', 1, 2, verse) + " " + Quote('k', 1, 2, verse)},
-      {Quote('b', 1, 2, "x"), Quote('b', 1, 2, "x")},                          // another kind
-      {"<!--It=760,c=1,p=2-->x", "<!--It=760,c=1,p=2-->x"},                    // no end marker
-      {"<!--It=760,c=1-->x<!--ep-->", "<!--It=760,c=1-->x<!--ep-->"},          // three values
-      {"<!--It=760,c=1,p=2--x<!--ep-->", "<!--It=760,c=1,p=2--x<!--ep-->"},    // the marker unclosed
-      {Quote('t', 51, 9, "ישן"), Quote('t', 51, 9, H("ישן"))},                 // not in the book
+      {Quote('b', 1, 2, "x"), Quote('b', 1, 2, "x")},                        // another kind
+      {"<!--It=760,c=1,p=2-->x", "<!--It=760,c=1,p=2-->x"},                  // no end marker
+      {"<!--It=760,c=1-->x<!--ep-->", "<!--It=760,c=1-->x<!--ep-->"},        // three values
+      {"<!--It=760,c=1,p=2--x<!--ep-->", "<!--It=760,c=1,p=2--x<!--ep-->"},  // the marker unclosed
+      {Quote('t', 51, 9, "ישן"), Quote('t', 51, 9, H("ישן"))},               // not in the book
       {"<!--I", "<!--I"},
   };
   std::string text = "&UniqueId=1727\r\n";

@@ -26,10 +26,11 @@ class FormulaZmanimTable : public ZmanimSource {
 
 // The settings of a test with a table: 24-hour times, no summer time, the given MotsashMode
 // and TooltipMode.
-inline void ApplyTableSettings(ZmanimSource* table, int motsash = 0, int tooltip = 0, const std::string& haftarot = "") {
+inline void ApplyTableSettings(ZmanimSource* table, int motsash = 0, int tooltip = 0,
+                               const std::string& haftarot = "") {
   HebrewCalendar engine;
-  engine.SetCalendarSettings(W("ירושלים"), kSummerTimeNever, 31.78, -35.22, -2, table, 30, true, motsash, 0,
-                             tooltip, haftarot, 0);
+  engine.SetCalendarSettings(W("ירושלים"), kSummerTimeNever, 31.78, -35.22, -2, table, 30, true, motsash, 0, tooltip,
+                             haftarot, 0);
 }
 
 // A fake clock set to noon of a local date.

@@ -40,10 +40,11 @@ class CalendarService : public ProgramFolderTest {
 };
 
 TEST_F(CalendarService, ColumnList) {
-  const char* const keys[] = {"TMT_ALOT_HASACHAR", "TMT_TALIT_VETFILIN", "TMT_ZRICHA_MISHOR", "TMT_ZRICHA_VISIBLE",
-                              "TMT_SOF_SHEMA_MAGEN", "TMT_SOF_SHEMA_GRA", "TMT_SOF_ZEMAN_TEFILA", "TMT_HATSOT",
-                              "TMT_MINCHA_GEDOLA", "TMT_MINCHA_KETANA", "TMT_PELAG_HAMINCHA", "TMT_SHKIYA_MISHOR",
-                              "TMT_KOCHAVIM", "DAF_YOMI_BAVLI", "DAF_YOMI_YER", "MISHNA_YOMIT", "MISHNA_BRURA_YOMI"};
+  const char* const keys[] = {"TMT_ALOT_HASACHAR",   "TMT_TALIT_VETFILIN", "TMT_ZRICHA_MISHOR",    "TMT_ZRICHA_VISIBLE",
+                              "TMT_SOF_SHEMA_MAGEN", "TMT_SOF_SHEMA_GRA",  "TMT_SOF_ZEMAN_TEFILA", "TMT_HATSOT",
+                              "TMT_MINCHA_GEDOLA",   "TMT_MINCHA_KETANA",  "TMT_PELAG_HAMINCHA",   "TMT_SHKIYA_MISHOR",
+                              "TMT_KOCHAVIM",        "DAF_YOMI_BAVLI",     "DAF_YOMI_YER",         "MISHNA_YOMIT",
+                              "MISHNA_BRURA_YOMI"};
   int columns[32];
   for (const char* key : keys) Set(key, "1");
   int n = CalendarServiceColumns(&values, columns);
@@ -161,18 +162,47 @@ TEST(CalendarPlugInDefinition, EveryParameterOnceWithItsDefault) {
     names.insert(name);
     defaults[name] = def.GetString(section, "Default", "");
   }
-  const std::map<std::string, std::string> expected = {
-      {"SearchedValue", ""}, {"Location", ""}, {"SummerClock", "2"}, {"TimeFormat24", "0"}, {"HadlakatHaner", "0"},
-      {"MotsashMode", "0"}, {"HaftaraMode", "0"}, {"TooltipMode", "0"}, {"VisibleSunriseMode", "1"},
-      {"ShowAll", "1"}, {"HebrewSingleMonth", "1"}, {"LuachType", "0"}, {"CompactTimesInWeekLuach", "0"},
-      {"DyanmicTableWidth", "0"}, {"TMT_ALOT_HASACHAR", "0"}, {"TMT_TALIT_VETFILIN", "0"},
-      {"TMT_ZRICHA_MISHOR", "0"}, {"TMT_ZRICHA_VISIBLE", "0"}, {"TMT_SOF_SHEMA_MAGEN", "0"},
-      {"TMT_SOF_SHEMA_GRA", "0"}, {"TMT_SOF_ZEMAN_TEFILA", "0"}, {"TMT_HATSOT", "0"}, {"TMT_MINCHA_GEDOLA", "0"},
-      {"TMT_MINCHA_KETANA", "0"}, {"TMT_PELAG_HAMINCHA", "0"}, {"TMT_SHKIYA_MISHOR", "0"}, {"TMT_KOCHAVIM", "0"},
-      {"DAF_YOMI_BAVLI", "0"}, {"DAF_YOMI_YER", "0"}, {"MISHNA_YOMIT", "0"}, {"MISHNA_BRURA_YOMI", "0"},
-      {"AlarmMode", "0"}, {"SoundType", "0"}, {"SpareTime", ""}, {"Snooze", "0"},
-      {"ALARM_TMT_SOF_SHEMA_MAGEN", "0"}, {"ALARM_TMT_SOF_SHEMA_GRA", "0"}, {"ALARM_TMT_SOF_ZEMAN_TEFILA", "0"},
-      {"ALARM_TMT_HATSOT", "0"}, {"ALARM_TMT_HADLAKAT_HANER", "0"}, {"ALARM_TMT_SHKIYA_MISHOR", "0"}};
+  const std::map<std::string, std::string> expected = {{"SearchedValue", ""},
+                                                       {"Location", ""},
+                                                       {"SummerClock", "2"},
+                                                       {"TimeFormat24", "0"},
+                                                       {"HadlakatHaner", "0"},
+                                                       {"MotsashMode", "0"},
+                                                       {"HaftaraMode", "0"},
+                                                       {"TooltipMode", "0"},
+                                                       {"VisibleSunriseMode", "1"},
+                                                       {"ShowAll", "1"},
+                                                       {"HebrewSingleMonth", "1"},
+                                                       {"LuachType", "0"},
+                                                       {"CompactTimesInWeekLuach", "0"},
+                                                       {"DyanmicTableWidth", "0"},
+                                                       {"TMT_ALOT_HASACHAR", "0"},
+                                                       {"TMT_TALIT_VETFILIN", "0"},
+                                                       {"TMT_ZRICHA_MISHOR", "0"},
+                                                       {"TMT_ZRICHA_VISIBLE", "0"},
+                                                       {"TMT_SOF_SHEMA_MAGEN", "0"},
+                                                       {"TMT_SOF_SHEMA_GRA", "0"},
+                                                       {"TMT_SOF_ZEMAN_TEFILA", "0"},
+                                                       {"TMT_HATSOT", "0"},
+                                                       {"TMT_MINCHA_GEDOLA", "0"},
+                                                       {"TMT_MINCHA_KETANA", "0"},
+                                                       {"TMT_PELAG_HAMINCHA", "0"},
+                                                       {"TMT_SHKIYA_MISHOR", "0"},
+                                                       {"TMT_KOCHAVIM", "0"},
+                                                       {"DAF_YOMI_BAVLI", "0"},
+                                                       {"DAF_YOMI_YER", "0"},
+                                                       {"MISHNA_YOMIT", "0"},
+                                                       {"MISHNA_BRURA_YOMI", "0"},
+                                                       {"AlarmMode", "0"},
+                                                       {"SoundType", "0"},
+                                                       {"SpareTime", ""},
+                                                       {"Snooze", "0"},
+                                                       {"ALARM_TMT_SOF_SHEMA_MAGEN", "0"},
+                                                       {"ALARM_TMT_SOF_SHEMA_GRA", "0"},
+                                                       {"ALARM_TMT_SOF_ZEMAN_TEFILA", "0"},
+                                                       {"ALARM_TMT_HATSOT", "0"},
+                                                       {"ALARM_TMT_HADLAKAT_HANER", "0"},
+                                                       {"ALARM_TMT_SHKIYA_MISHOR", "0"}};
   EXPECT_EQ(defaults, expected);
   for (const auto& [name, value] : expected) EXPECT_EQ(names.count(name), 1u) << name;
   // The form starts the calendar's settings where the calendar reads them without a value.

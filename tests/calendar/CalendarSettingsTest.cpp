@@ -161,10 +161,8 @@ TEST_F(Settings, SettingsOutsideTheirRangeAreBroughtBack) {
     const int sunset = day.GetZmanTime(kZmanSunsetSeaLevel, true);
     ASSERT_GT(sunset, 0);
     const int candle = day.GetZmanTime(kZmanCandleLighting, true);
-    if (sunset > c.candleMinutes * 60)
-      EXPECT_EQ(candle, sunset - c.candleMinutes * 60);
-    else
-      EXPECT_LT(candle, 0);
+    if (sunset > c.candleMinutes * 60) EXPECT_EQ(candle, sunset - c.candleMinutes * 60);
+    else EXPECT_LT(candle, 0);
     EXPECT_TRUE(messages.empty());
   }
 }
@@ -207,9 +205,8 @@ std::vector<std::string> Utf8List(std::vector<const char*> items) {
 
 TEST_F(Settings, FormListMergesTheShortNames) {
   const std::string separator(52, '-');
-  const std::vector<std::string> merged =
-      Utf8List({"אזור חולון", "באר שבע", "חולון", "חיפה", "יהוד", "יהוד מונוסון", "ירושלים", "סביון", "סביון יהוד",
-                "תל אביב יפו"});
+  const std::vector<std::string> merged = Utf8List({"אזור חולון", "באר שבע", "חולון", "חיפה", "יהוד", "יהוד מונוסון",
+                                                    "ירושלים", "סביון", "סביון יהוד", "תל אביב יפו"});
   struct Case {
     const char* what;
     const char* definition;
@@ -262,8 +259,8 @@ TEST_F(ProgramFolderTest, WithoutATableTheFormStaysAsItWas) {
 
 TEST_F(Settings, ValuesPathComesFromTheCalendarDefinition) {
   EXPECT_EQ(CalendarValuesPath(), g_UserDataFolder + "/PlugInsSet_h08_LuachShana_s8_v1.txt");
-  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/PlugIns/08_LuachShana.cfg",
-                                    "[Interface]\r\nServiceType=8\r\nExecVerion=3\r\n"));
+  ASSERT_TRUE(
+      plat::WriteFileAtomic(dir + "/PlugIns/08_LuachShana.cfg", "[Interface]\r\nServiceType=8\r\nExecVerion=3\r\n"));
   EXPECT_EQ(CalendarValuesPath(), g_UserDataFolder + "/PlugInsSet_h08_LuachShana_s8_v3.txt");
 }
 
@@ -271,8 +268,8 @@ TEST_F(Settings, SavedValuesAreAppliedWithoutGivenValues) {
   std::string out;
   EXPECT_FALSE(ApplyCalendarSettings(nullptr, &out));  // no saved values: quietly nothing
   EXPECT_TRUE(messages.empty());
-  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/PlugIns/08_LuachShana.cfg",
-                                    "[Interface]\r\nServiceType=8\r\nExecVerion=3\r\n"));
+  ASSERT_TRUE(
+      plat::WriteFileAtomic(dir + "/PlugIns/08_LuachShana.cfg", "[Interface]\r\nServiceType=8\r\nExecVerion=3\r\n"));
   ASSERT_TRUE(plat::WriteFileAtomic(g_UserDataFolder + "/PlugInsSet_h08_LuachShana_s8_v3.txt",
                                     W("[Parameters]\r\nLocation=חיפה\r\nHadlakatHaner=25\r\n")));
   ASSERT_TRUE(ApplyCalendarSettings(nullptr, &out));

@@ -18,10 +18,10 @@ namespace caltest {
 using cp1255::W;
 
 // Applies the calendar settings of a test: default location unless given, no zmanim table.
-inline void ApplySettings(const std::string& location = "* ", int summerMode = kSummerTimeAuto,
-                          double latitude = 32.08, double longitude = -34.82, int timeZone = -2,
-                          ZmanimSource* table = nullptr, int candleMinutes = 30, const std::string& haftarot = "",
-                          int community = 0, int visibleSunrise = 1) {
+inline void ApplySettings(const std::string& location = "* ", int summerMode = kSummerTimeAuto, double latitude = 32.08,
+                          double longitude = -34.82, int timeZone = -2, ZmanimSource* table = nullptr,
+                          int candleMinutes = 30, const std::string& haftarot = "", int community = 0,
+                          int visibleSunrise = 1) {
   HebrewCalendar engine;
   engine.SetCalendarSettings(location, summerMode, latitude, longitude, timeZone, table, candleMinutes, true, 0,
                              community, 0, haftarot, visibleSunrise);

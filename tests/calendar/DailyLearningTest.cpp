@@ -1,9 +1,9 @@
 // Daily learning's files, builder, portions and schedule steps, on hand-made pages and files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "calendar/DailyLearningFiles.h"
 #include "calendar/DailyLearningPage.h"
@@ -172,7 +172,8 @@ TEST_F(DailyLearning, TheHeaderAndTheHeadingLines) {
   EXPECT_EQ(Headings(file), (std::vector<std::string>{W("בראשית א") + "^^ref0", W("בראשית ב") + "^^ref1"}));
   EXPECT_NE(file.find("\r\n\r\n#" + W("בראשית א") + "^^ref0\r\n\r\n"), std::string::npos);
   // Every line ends in CR LF; the heading's link is underlined text in the link colour.
-  for (std::size_t p = file.find('\n'); p != std::string::npos; p = file.find('\n', p + 1)) ASSERT_EQ(file[p - 1], '\r');
+  for (std::size_t p = file.find('\n'); p != std::string::npos; p = file.find('\n', p + 1))
+    ASSERT_EQ(file[p - 1], '\r');
   EXPECT_NE(file.find("<u style='color:RGB(0,0,255);'>"), std::string::npos);
   EXPECT_EQ(file.find("<a href=\"#ref0!\">"), std::string::npos);
 }
@@ -186,7 +187,8 @@ TEST_F(DailyLearning, ShortSectionsJoinTheNextPortionExceptTheFirst) {
 }
 
 TEST_F(DailyLearning, LevelTwoHeadingsStartNoPortionWithDai) {
-  const std::string withDai = Build(Page({{"A", kLong}, {"~Sub", kLong}, {"B", kLong}}, "<!--DAILY_LEARNING_PARAMS=dai=1;-->"));
+  const std::string withDai =
+      Build(Page({{"A", kLong}, {"~Sub", kLong}, {"B", kLong}}, "<!--DAILY_LEARNING_PARAMS=dai=1;-->"));
   EXPECT_EQ(Headings(withDai), (std::vector<std::string>{"A^^ref0", "B^^ref2"}));
   EXPECT_NE(withDai.find("Sub"), std::string::npos);
   const std::string without = Build(Page({{"A", kLong}, {"~Sub", kLong}, {"B", kLong}}));
@@ -261,8 +263,8 @@ TEST_F(DailyLearning, TheBuiltFilesByteForByte) {
     return h;
   };
   const std::string mixed = W("שורה ראשונה") + "\nline two\r\nthree <u>under</u> <hr>rule<HR> " +
-                            "<BR><BR><BR>x<br><br><br>y<BR><hr><BR><BR>z<P>" + W("פסקה אחת") + "<BR>" +
-                            W("שניה") + "<p>end\n";
+                            "<BR><BR><BR>x<br><br><br>y<BR><hr><BR><BR>z<P>" + W("פסקה אחת") + "<BR>" + W("שניה") +
+                            "<p>end\n";
   const std::vector<std::pair<std::string, std::string>> sections = {
       {W("בראשית-א"), mixed},
       {"{B}", "ab"},

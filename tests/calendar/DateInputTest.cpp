@@ -59,9 +59,9 @@ TEST_F(DateInput, KindsAndDates) {
       {"12 mar 2008", 3, 5, 7, 5768, false},
       {"12.mar.2008", 3, 5, 7, 5768, false},
       {"12 MARCH 2008", 3, 5, 7, 5768, false},
-      {"3/2008", 2, 24, 6, 5768, false},   // 1 March 2008 = 24 Adar I
-      {"5 2008", 2, 26, 8, 5768, false},   // 1 May 2008 = 26 Nisan
-      {"2008", 1, 23, 4, 5768, false},     // 1 January 2008 = 23 Tevet
+      {"3/2008", 2, 24, 6, 5768, false},  // 1 March 2008 = 24 Adar I
+      {"5 2008", 2, 26, 8, 5768, false},  // 1 May 2008 = 26 Nisan
+      {"2008", 1, 23, 4, 5768, false},    // 1 January 2008 = 23 Tevet
       {"5768", 1, 1, 1, 5768, true},
       {"טו שבט תשסח", 3, 15, 5, 5768, true},
       {"אדר ב תשסח", 2, 1, 7, 5768, true},
@@ -152,9 +152,20 @@ TEST_F(DateInput, Tokens) {
 TEST_F(DateInput, BadInputNeverBreaks) {
   std::string bytes;
   for (int c = 1; c < 256; ++c) bytes += static_cast<char>(c);
-  const std::string inputs[] = {std::string(2000, '7'), std::string(2000, 'x') + " 5", "1 2 3 4 5 6", "# - ///",
-                                "#", "-", "///", bytes, "today+99999999999", "today-", "99999999999999999.3.4",
-                                "1.1.-5", W("אדר ב"), ":::::"};
+  const std::string inputs[] = {std::string(2000, '7'),
+                                std::string(2000, 'x') + " 5",
+                                "1 2 3 4 5 6",
+                                "# - ///",
+                                "#",
+                                "-",
+                                "///",
+                                bytes,
+                                "today+99999999999",
+                                "today-",
+                                "99999999999999999.3.4",
+                                "1.1.-5",
+                                W("אדר ב"),
+                                ":::::"};
   for (const std::string& input : inputs) {
     const Parsed p = Parse(input);
     EXPECT_GE(p.kind, 0);

@@ -11,8 +11,8 @@
 #include "calendar/HebrewDate.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
-#include "platform/Files.h"
 #include "library/BookInfo.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -59,7 +59,11 @@ TEST_F(DayInfoPageTest, RelativeDayTexts) {
   const struct {
     int offset;
     const char* text;
-  } cases[] = {{1, "מחר"}, {2, "מחרותיים"}, {-1, "אתמול"}, {-2, "שלשום"}, {-5, "<small><small>לפני 5 ימים</small></small>"},
+  } cases[] = {{1, "מחר"},
+               {2, "מחרותיים"},
+               {-1, "אתמול"},
+               {-2, "שלשום"},
+               {-5, "<small><small>לפני 5 ימים</small></small>"},
                {3, "<small><small>בעוד 3 ימים</small></small>"}};
   EXPECT_EQ(RelativeDayText(0), W("היום"));
   for (const auto& c : cases)
@@ -103,9 +107,10 @@ TEST_F(DayInfoPageTest, WithoutATableTheRedNoticeAndTheDrawTimeIsStored) {
   caltest::NoonClock clock(2025, 1, 15);
   g_UserConfig.SetInt("General", "LastDrawTime", 0);
   const std::string page = Build();
-  EXPECT_NE(page.find("<small><span style='color:red;'>" + W("יש להגדיר מיקום גיאוגרפי בדפית <b>'שונות-לוח שנה'</b> כדי לקבל טבלאת זמנים") +
-                      "</span></small>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<small><span style='color:red;'>" +
+                W("יש להגדיר מיקום גיאוגרפי בדפית <b>'שונות-לוח שנה'</b> כדי לקבל טבלאת זמנים") + "</span></small>"),
+      std::string::npos);
   EXPECT_EQ(g_UserConfig.GetInt("General", "LastDrawTime"), TodayAsNumber());
   EXPECT_TRUE(g_DayInfoPageBuilt);
 }

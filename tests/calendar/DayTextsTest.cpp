@@ -20,10 +20,10 @@ TEST_F(DayTexts, FastsMoveOffTheSabbath) {
     const char* fast;
   };
   const Case cases[] = {
-      {3, 1, 5765, ""},                      // the Sabbath 18 Sep 2004
+      {3, 1, 5765, ""},  // the Sabbath 18 Sep 2004
       {4, 1, 5765, "צום גדליה דחוי"},
-      {10, 11, 5772, "צום ט' באב דחוי"},    // 29 Jul 2012
-      {9, 11, 5772, ""},                     // the Sabbath itself
+      {10, 11, 5772, "צום ט' באב דחוי"},  // 29 Jul 2012
+      {9, 11, 5772, ""},                  // the Sabbath itself
       {3, 1, 5784, "צום גדליה"},
       {10, 4, 5784, "צום י' בטבת"},
   };
@@ -86,7 +86,8 @@ TEST_F(DayTexts, MinorAndMajorDays) {
 }
 
 TEST_F(DayTexts, HaftaraByPortionOrBySpecialSabbath) {
-  ApplySettings("* ", kSummerTimeAuto, 32.08, -34.82, -2, nullptr, 30, DI7_SOURCE_DIR "/samples/LuachData/Haftarot.txt", 0);
+  ApplySettings("* ", kSummerTimeAuto, 32.08, -34.82, -2, nullptr, 30, DI7_SOURCE_DIR "/samples/LuachData/Haftarot.txt",
+                0);
   ASSERT_GT(g_HaftarotFile.GetCount(), 0);
   // An ordinary Sabbath: the portion's own haftara.
   int checked = 0;
@@ -208,11 +209,11 @@ TEST_F(DayTexts, TheDayPageWrapperGivesBothEndTimesOnTheSabbath) {
 
 TEST_F(DayTexts, HolidayEvesAndEnds) {
   EXPECT_TRUE(Hebrew(29, 12, 5785).IsHolidayEve());
-  EXPECT_TRUE(Hebrew(29, 13, 5784).IsHolidayEve());  // Elul of a leap year
+  EXPECT_TRUE(Hebrew(29, 13, 5784).IsHolidayEve());   // Elul of a leap year
   EXPECT_FALSE(Hebrew(29, 12, 5784).IsHolidayEve());  // Av of a leap year
-  EXPECT_TRUE(Hebrew(14, 8, 5784).IsHolidayEve());   // 14 Nisan of a leap year
-  EXPECT_TRUE(Hebrew(6, 10, 5784).IsHolidayEnd());   // 6 Sivan of a leap year
-  EXPECT_FALSE(Hebrew(6, 9, 5784).IsHolidayEnd());   // 6 Iyar
+  EXPECT_TRUE(Hebrew(14, 8, 5784).IsHolidayEve());    // 14 Nisan of a leap year
+  EXPECT_TRUE(Hebrew(6, 10, 5784).IsHolidayEnd());    // 6 Sivan of a leap year
+  EXPECT_FALSE(Hebrew(6, 9, 5784).IsHolidayEnd());    // 6 Iyar
 }
 
 }  // namespace

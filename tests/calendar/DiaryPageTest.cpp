@@ -7,9 +7,9 @@
 #include "calendar/Diary.h"
 #include "calendar/DiaryPage.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/draw/DrawUtils.h"
 #include "platform/Files.h"
 #include "skin/BmpFile.h"
-#include "foundation/draw/DrawUtils.h"
 #include "skin/DibCanvas.h"
 #include "tests/calendar/DiaryTestSupport.h"
 
@@ -111,7 +111,8 @@ TEST_F(DiaryPageTest, PageBreaksStandBeforeEveryNthBlock) {
   EXPECT_EQ(Count(page, "page-break-before"), 4);  // before the 7th, 14th, 21st and 28th
   const std::size_t firstBreak = page.find("page-break-before");
   std::size_t blocks = 0;
-  for (std::size_t at = page.find("font-size:22px"); at < firstBreak; at = page.find("font-size:22px", at + 1)) ++blocks;
+  for (std::size_t at = page.find("font-size:22px"); at < firstBreak; at = page.find("font-size:22px", at + 1))
+    ++blocks;
   EXPECT_EQ(blocks, 6u);
 }
 
@@ -437,7 +438,10 @@ TEST_F(DiaryPageTest, LayoutPeriodAndYearChoices) {
 }
 
 TEST_F(DiaryPageTest, SettingsDialogStoresListsAndCancelChangesNothing) {
-  WriteSettings("a\x01" "b", "tmp", "", "", "GlobalPrintPageBreakEveryXDays=7\r\n");
+  WriteSettings(
+      "a\x01"
+      "b",
+      "tmp", "", "", "GlobalPrintPageBreakEveryXDays=7\r\n");
   Build();
   std::string before;
   plat::ReadFile(g_DiaryConfigPath, before);

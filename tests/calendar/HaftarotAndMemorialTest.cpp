@@ -91,17 +91,28 @@ TEST_F(DataFiles, DayTextKeys) {
     bool roshChodesh;
     const char* key;
   } cases[] = {
-      {"א' דראש השנה", 5, 1, false, "א ראש השנה"}, {"ב' דראש השנה", 6, 1, false, "ב ראש השנה"},
-      {"חג הסוכות", 4, 1, false, "סוכות"},         {"שמחת תורה", 5, 1, false, "שמחת תורה"},
-      {"שביעי של פסח", 6, 7, false, "שביעי של פסח"}, {"פסח", 1, 7, false, "פסח"},
-      {"ערב פסח", 1, 7, false, "ערב פסח"},         {"פסח שני", 1, 8, false, "פסח שני"},
-      {"חוהמ''פ", 7, 7, false, "שבת חול המועד פסח"}, {"שבועות", 1, 9, false, "שבועות"},
-      {"פרשת שקלים", 7, 5, false, "שבת שקלים"},     {"פרשת זכור", 7, 6, false, "שבת זכור"},
-      {"פרשת פרה", 7, 6, false, "שבת פרה"},         {"פרשת החודש", 7, 6, false, "שבת החודש"},
-      {"שבת הגדול", 7, 7, false, "שבת הגדול"},      {"ער''ח", 7, 5, false, "שבת בערב ראש חודש"},
-      {"ראש חודש", 7, 5, false, "שבת בראש חודש"},   {"ר''ח", 7, 5, false, "שבת בראש חודש"},
-      {"ר''ח", 3, 5, false, "ר''ח"},                {"שבת שובה", 7, 1, false, "שבת שובה"},
-      {"ש.דברי", 7, 11, false, "שבת דברי"},         {"חנוכה", 7, 3, false, "חנוכה - שבת ראשונה"},
+      {"א' דראש השנה", 5, 1, false, "א ראש השנה"},
+      {"ב' דראש השנה", 6, 1, false, "ב ראש השנה"},
+      {"חג הסוכות", 4, 1, false, "סוכות"},
+      {"שמחת תורה", 5, 1, false, "שמחת תורה"},
+      {"שביעי של פסח", 6, 7, false, "שביעי של פסח"},
+      {"פסח", 1, 7, false, "פסח"},
+      {"ערב פסח", 1, 7, false, "ערב פסח"},
+      {"פסח שני", 1, 8, false, "פסח שני"},
+      {"חוהמ''פ", 7, 7, false, "שבת חול המועד פסח"},
+      {"שבועות", 1, 9, false, "שבועות"},
+      {"פרשת שקלים", 7, 5, false, "שבת שקלים"},
+      {"פרשת זכור", 7, 6, false, "שבת זכור"},
+      {"פרשת פרה", 7, 6, false, "שבת פרה"},
+      {"פרשת החודש", 7, 6, false, "שבת החודש"},
+      {"שבת הגדול", 7, 7, false, "שבת הגדול"},
+      {"ער''ח", 7, 5, false, "שבת בערב ראש חודש"},
+      {"ראש חודש", 7, 5, false, "שבת בראש חודש"},
+      {"ר''ח", 7, 5, false, "שבת בראש חודש"},
+      {"ר''ח", 3, 5, false, "ר''ח"},
+      {"שבת שובה", 7, 1, false, "שבת שובה"},
+      {"ש.דברי", 7, 11, false, "שבת דברי"},
+      {"חנוכה", 7, 3, false, "חנוכה - שבת ראשונה"},
   };
   // Each key is listed with a haftara named after it, so the lookup shows which key it used.
   std::string text;
@@ -110,7 +121,8 @@ TEST_F(DataFiles, DayTextKeys) {
   HaftarotFile file;
   ASSERT_TRUE(file.Read(path.c_str(), 0));
   for (const Case& c : cases)
-    EXPECT_EQ(file.GetHaftara(W(c.dayText).c_str(), true, c.weekday, c.month, c.roshChodesh), W(std::string("=") + c.key))
+    EXPECT_EQ(file.GetHaftara(W(c.dayText).c_str(), true, c.weekday, c.month, c.roshChodesh),
+              W(std::string("=") + c.key))
         << c.dayText;
 }
 

@@ -18,28 +18,24 @@ struct KnownDay {
 
 // Dates of the Jewish calendar as printed calendars give them.
 const KnownDay kKnownDays[] = {
-    {16, 9, 2004, 1, 1, 5765, 5},    // Rosh Hashana 5765
-    {3, 10, 2024, 1, 1, 5785, 5},    // Rosh Hashana 5785, a Thursday
-    {16, 9, 2023, 1, 1, 5784, 7},    // Rosh Hashana 5784
-    {23, 9, 2025, 1, 1, 5786, 3},    // Rosh Hashana 5786
-    {26, 9, 2022, 1, 1, 5783, 2},
-    {7, 9, 2021, 1, 1, 5782, 3},
-    {19, 9, 2020, 1, 1, 5781, 7},
-    {30, 9, 2019, 1, 1, 5780, 2},
-    {14, 9, 1939, 1, 1, 5700, 5},
-    {11, 9, 1999, 1, 1, 5760, 7},
+    {16, 9, 2004, 1, 1, 5765, 5},  // Rosh Hashana 5765
+    {3, 10, 2024, 1, 1, 5785, 5},  // Rosh Hashana 5785, a Thursday
+    {16, 9, 2023, 1, 1, 5784, 7},  // Rosh Hashana 5784
+    {23, 9, 2025, 1, 1, 5786, 3},  // Rosh Hashana 5786
+    {26, 9, 2022, 1, 1, 5783, 2},   {7, 9, 2021, 1, 1, 5782, 3},
+    {19, 9, 2020, 1, 1, 5781, 7},   {30, 9, 2019, 1, 1, 5780, 2},
+    {14, 9, 1939, 1, 1, 5700, 5},   {11, 9, 1999, 1, 1, 5760, 7},
     {12, 10, 2024, 10, 1, 5785, 7},  // Yom Kippur 5785
     {26, 12, 2024, 25, 3, 5785, 5},  // Hanukkah 5785
     {14, 3, 2025, 14, 6, 5785, 6},   // Purim 5785
     {24, 3, 2024, 14, 7, 5784, 1},   // Purim 5784 falls in Adar II
     {23, 4, 2024, 15, 8, 5784, 3},   // Pesach 5784 (Nisan is month 8 in a leap year)
     {13, 4, 2025, 15, 7, 5785, 1},   // Pesach 5785
-    {6, 4, 2023, 15, 7, 5783, 5},
-    {9, 4, 2020, 15, 7, 5780, 5},
-    {14, 5, 1948, 5, 9, 5708, 6},    // 5 Iyar 5708 (a leap year: Iyar is month 9)
-    {13, 8, 2024, 9, 12, 5784, 3},   // 9 Av 5784
-    {3, 8, 2025, 9, 11, 5785, 1},    // 9 Av 5785
-    {29, 2, 2024, 20, 6, 5784, 5},   // 20 Adar I
+    {6, 4, 2023, 15, 7, 5783, 5},   {9, 4, 2020, 15, 7, 5780, 5},
+    {14, 5, 1948, 5, 9, 5708, 6},   // 5 Iyar 5708 (a leap year: Iyar is month 9)
+    {13, 8, 2024, 9, 12, 5784, 3},  // 9 Av 5784
+    {3, 8, 2025, 9, 11, 5785, 1},   // 9 Av 5785
+    {29, 2, 2024, 20, 6, 5784, 5},  // 20 Adar I
     {1, 1, 2000, 23, 4, 5760, 7},
 };
 
@@ -99,7 +95,8 @@ long long ReferenceElapsedDays(long long year) {
 
 long long ReferenceNewYear(long long year) {
   const long long epoch = -1373427;  // day 1 counted from 1 January of the year 1
-  long long ny0 = ReferenceElapsedDays(year - 1), ny1 = ReferenceElapsedDays(year), ny2 = ReferenceElapsedDays(year + 1);
+  long long ny0 = ReferenceElapsedDays(year - 1), ny1 = ReferenceElapsedDays(year),
+            ny2 = ReferenceElapsedDays(year + 1);
   int correction = ny2 - ny1 == 356 ? 2 : (ny1 - ny0 == 382 ? 1 : 0);
   return epoch + ny1 + correction;
 }
@@ -243,16 +240,12 @@ TEST(HebrewCalendar, DayDifferencesBothWays) {
     ASSERT_EQ(cal.HebrewDayDifference(h2d, h2m, h2y, h1d, h1m, h1y), -expected);
     // Stepping by the difference lands on the other date.
     int sd = h2d, sm = h2m, sy = h2y;
-    if (expected > 0)
-      cal.StepHebrewForward(&sd, &sm, &sy, static_cast<int>(expected));
-    else
-      cal.StepHebrewBack(&sd, &sm, &sy, static_cast<int>(-expected));
+    if (expected > 0) cal.StepHebrewForward(&sd, &sm, &sy, static_cast<int>(expected));
+    else cal.StepHebrewBack(&sd, &sm, &sy, static_cast<int>(-expected));
     ASSERT_EQ((CalendarDate{sd, sm, sy}), (CalendarDate{h1d, h1m, h1y}));
     int gd = d2, gm = m2, gy = y2;
-    if (expected > 0)
-      cal.StepGregorianForward(&gd, &gm, &gy, static_cast<int>(expected));
-    else
-      cal.StepGregorianBack(&gd, &gm, &gy, static_cast<int>(-expected));
+    if (expected > 0) cal.StepGregorianForward(&gd, &gm, &gy, static_cast<int>(expected));
+    else cal.StepGregorianBack(&gd, &gm, &gy, static_cast<int>(-expected));
     ASSERT_EQ((CalendarDate{gd, gm, gy}), (CalendarDate{d1, m1, y1}));
   }
   // Thirty years apart: the plain count of days.
@@ -266,7 +259,7 @@ TEST(HebrewCalendar, InvalidDates) {
   struct Case {
     int d, m, y;
     bool valid;
-  } gregorian[] = {{29, 2, 2023, false}, {29, 2, 2024, true}, {29, 2, 1900, false}, {29, 2, 2000, true},
+  } gregorian[] = {{29, 2, 2023, false}, {29, 2, 2024, true},  {29, 2, 1900, false}, {29, 2, 2000, true},
                    {1, 1, 4001, false},  {31, 12, 4000, true}, {1, 1, 0, false},     {31, 4, 2024, false},
                    {0, 1, 2024, false},  {1, 13, 2024, false}};
   for (const Case& c : gregorian)
@@ -364,7 +357,8 @@ TEST(HebrewCalendar, TextFormatters) {
   struct DayCase {
     int n;
     const char* text;
-  } days[] = {{1, "א"}, {9, "ט"}, {10, "י"}, {11, "י\"א"}, {15, "ט\"ו"}, {16, "ט\"ז"}, {20, "כ"}, {29, "כ\"ט"}, {30, "ל"}};
+  } days[] = {{1, "א"},     {9, "ט"},  {10, "י"},    {11, "י\"א"}, {15, "ט\"ו"},
+              {16, "ט\"ז"}, {20, "כ"}, {29, "כ\"ט"}, {30, "ל"}};
   for (const DayCase& c : days) {
     std::string s;
     HebrewCalendar::FormatDayOfMonth(&s, c.n);
@@ -373,9 +367,8 @@ TEST(HebrewCalendar, TextFormatters) {
   struct YearCase {
     int y;
     const char* text;
-  } years[] = {{5785, "ה'תשפ\"ה"}, {5784, "ה'תשפ\"ד"}, {5780, "ה'תש\"פ"}, {5703, "ה'תש\"ג"},
-               {5800, "ה'תת"},     {5715, "ה'תשט\"ו"}, {5716, "ה'תשט\"ז"}, {5999, "ה'תתקצ\"ט"},
-               {5765, "ה'תשס\"ה"}, {5810, "ה'תת\"י"}};
+  } years[] = {{5785, "ה'תשפ\"ה"}, {5784, "ה'תשפ\"ד"}, {5780, "ה'תש\"פ"},   {5703, "ה'תש\"ג"},  {5800, "ה'תת"},
+               {5715, "ה'תשט\"ו"}, {5716, "ה'תשט\"ז"}, {5999, "ה'תתקצ\"ט"}, {5765, "ה'תשס\"ה"}, {5810, "ה'תת\"י"}};
   for (const YearCase& c : years) {
     std::string s;
     HebrewCalendar::FormatYear(&s, c.y);
@@ -384,16 +377,17 @@ TEST(HebrewCalendar, TextFormatters) {
   struct PlainCase {
     int n;
     const char* text;
-  } plain[] = {{2, "ב"}, {15, "טו"}, {16, "טז"}, {21, "כא"}, {164, "קסד"}, {270, "רע"}, {115, "קטו"}, {1234, "רלד"}, {0, ""}};
+  } plain[] = {{2, "ב"},    {15, "טו"},   {16, "טז"},    {21, "כא"}, {164, "קסד"},
+               {270, "רע"}, {115, "קטו"}, {1234, "רלד"}, {0, ""}};
   for (const PlainCase& c : plain) EXPECT_EQ(HebrewNumberPlain(c.n), W(c.text)) << c.n;
   struct ParseCase {
     const char* text;
     bool withThousands;
     int year;
-  } parses[] = {{"התשפה", true, 5785},    {"ה'תשפ\"ה", true, 5785}, {"תשפה", true, 5785}, {"תתקפ", true, 5980},
-                {"5785", true, 5785},      {"5785", false, 5785},   {"תשהפ", true, 0},    {"תשפa", true, 0},
-                {"תשט\"ו", true, 5715},    {"תשט\"ז", true, 5716},  {"תשוט", true, 0},    {"תשפה", false, 785},
-                {"", true, 0},             {"תשש", true, 0},        {"ד'תשפה", true, 4785}, {"'\"", true, 0}};
+  } parses[] = {{"התשפה", true, 5785},  {"ה'תשפ\"ה", true, 5785}, {"תשפה", true, 5785},   {"תתקפ", true, 5980},
+                {"5785", true, 5785},   {"5785", false, 5785},    {"תשהפ", true, 0},      {"תשפa", true, 0},
+                {"תשט\"ו", true, 5715}, {"תשט\"ז", true, 5716},   {"תשוט", true, 0},      {"תשפה", false, 785},
+                {"", true, 0},          {"תשש", true, 0},         {"ד'תשפה", true, 4785}, {"'\"", true, 0}};
   for (const ParseCase& c : parses)
     EXPECT_EQ(HebrewCalendar::ParseHebrewYear(W(c.text), c.withThousands), c.year) << c.text;
 }
@@ -404,9 +398,9 @@ TEST(HebrewCalendar, TimesOfDayAndColours) {
     int seconds;
     bool withSeconds, format24;
     const char* text;
-  } cases[] = {{45030, false, true, "12:31"},   {47100, false, false, " 1:05"}, {47100, true, false, " 1:05:00"},
-               {86385, false, true, " 0:00"},   {86385, false, false, " 0:00"}, {-1, false, true, ""},
-               {3599, true, true, " 0:59:59"},  {3599, false, true, " 1:00"},  {47100, false, true, "13:05"},
+  } cases[] = {{45030, false, true, "12:31"},  {47100, false, false, " 1:05"}, {47100, true, false, " 1:05:00"},
+               {86385, false, true, " 0:00"},  {86385, false, false, " 0:00"}, {-1, false, true, ""},
+               {3599, true, true, " 0:59:59"}, {3599, false, true, " 1:00"},   {47100, false, true, "13:05"},
                {43200, false, false, "12:00"}};
   for (const Case& c : cases) {
     g_TimeFormat24 = c.format24;
@@ -436,11 +430,10 @@ TEST_F(SummerTime, CurrentRuleOfIsrael) {
     int gd, gm, gy;
     bool summer;
   } cases[] = {
-      {26, 10, 2024, true},  {27, 10, 2024, false},  // the last Sunday of October
-      {27, 3, 2025, false},  {28, 3, 2025, true},    // the Friday before the last Sunday of March
-      {5, 10, 2024, true},   {15, 1, 2025, false},  {15, 7, 2025, true},
-      {25, 10, 2025, true},  {26, 10, 2025, false}, {26, 3, 2026, false}, {27, 3, 2026, true},
-      {22, 3, 2024, false},  {29, 3, 2024, true},   {1, 9, 2024, true},
+      {26, 10, 2024, true}, {27, 10, 2024, false},  // the last Sunday of October
+      {27, 3, 2025, false}, {28, 3, 2025, true},    // the Friday before the last Sunday of March
+      {5, 10, 2024, true},  {15, 1, 2025, false},  {15, 7, 2025, true},  {25, 10, 2025, true}, {26, 10, 2025, false},
+      {26, 3, 2026, false}, {27, 3, 2026, true},   {22, 3, 2024, false}, {29, 3, 2024, true},  {1, 9, 2024, true},
   };
   for (const Case& c : cases) {
     int d = c.gd, m = c.gm, y = c.gy;
@@ -456,10 +449,10 @@ TEST_F(SummerTime, RuleBefore2013AndFixedModes) {
     int gd, gm, gy;
     bool summer;
   } cases[] = {
-      {5, 10, 2024, true},   {6, 10, 2024, false},  // the Sunday between Rosh Hashana and Yom Kippur
-      {27, 3, 2025, false},  {28, 3, 2025, true},   // the last Friday before 2 April
-      {15, 7, 2025, true},   {27, 10, 2024, false},
-      {1, 4, 2011, true},    {31, 3, 2011, false},  // 1 April 2011 was a Friday
+      {5, 10, 2024, true},  {6, 10, 2024, false},  // the Sunday between Rosh Hashana and Yom Kippur
+      {27, 3, 2025, false}, {28, 3, 2025, true},   // the last Friday before 2 April
+      {15, 7, 2025, true},  {27, 10, 2024, false},
+      {1, 4, 2011, true},   {31, 3, 2011, false},  // 1 April 2011 was a Friday
   };
   for (const Case& c : cases) {
     int d = c.gd, m = c.gm, y = c.gy;

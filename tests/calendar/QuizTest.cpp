@@ -76,7 +76,8 @@ class QuizTest : public caltest::CalendarTest {
     g_UserDataFolder = root + "/user";
     g_TempFolder = root + "/temp";
     g_ProgramFolder = root + "/program";
-    for (const std::string& f : {g_UserDataFolder, g_TempFolder, g_ProgramFolder}) std::filesystem::create_directories(f);
+    for (const std::string& f : {g_UserDataFolder, g_TempFolder, g_ProgramFolder})
+      std::filesystem::create_directories(f);
     plat::SetClock(&clock);
     previousPlayer_ = plat::SetSoundPlayer([this](const std::string& path) {
       sounds.push_back(path.substr(g_ProgramFolder.size() + 1));
@@ -138,7 +139,7 @@ TEST_F(QuizTest, TheReaderTakesQuestionsAnswersAndNotes) {
   std::string t = "$ " + W("חידון") + "\r\n  " + W("שורת מבוא") + "  \r\n" + W("עוד מבוא") + "\r\n\r\n";
   t += "~ 12 " + W("מה  שמו?") + "\r\n" + W("תשובה [הערה]") + "\r\n";
   for (int i = 2; i <= 11; ++i) t += W("תשובה ") + std::to_string(i) + "\r\n";  // the 11th is ignored
-  t += "~ 99\r\n" + W("לא נקראת") + "\r\n";                                          // no Hebrew: no question
+  t += "~ 99\r\n" + W("לא נקראת") + "\r\n";                                     // no Hebrew: no question
   t += "~ " + W("שנייה") + "\r\n" + W("א") + "\r\n# " + W("כותרת") + "\r\n" + W("אחרי כותרת") + "\r\n";
   WriteBook(t);
   ASSERT_EQ(g_QuizState.GetQuestionCount(book), 2);
@@ -190,7 +191,8 @@ TEST_F(QuizTest, SkipsAndGotosStayWithinTheQuiz) {
     int from;
     const char* command;
     int to;
-  } cases[] = {{4, "trivia_skip=100", 30}, {2, "trivia_skip=-10", 0}, {5, "trivia_goto=7", 7}, {5, "trivia_goto=99", 30}};
+  } cases[] = {
+      {4, "trivia_skip=100", 30}, {2, "trivia_skip=-10", 0}, {5, "trivia_goto=7", 7}, {5, "trivia_goto=99", 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     OpenQuizConfig(book)->SetInt("General", "index", c.from);
@@ -276,7 +278,8 @@ TEST_F(QuizTest, UsersSwitchTheirFilesAndBadNumbersChangeNothing) {
 }
 
 TEST_F(QuizTest, ADamagedUsersFileReadsAsEmptyAndIsReplaced) {
-  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(g_UserDataFolder, "UsersConfig.txt"), std::string("\x01\xFF\x00zz", 5)));
+  ASSERT_TRUE(
+      plat::WriteFileAtomic(plat::JoinPath(g_UserDataFolder, "UsersConfig.txt"), std::string("\x01\xFF\x00zz", 5)));
   EXPECT_EQ(GetQuizUserForBook(3001), 0);
   SetQuizUserForBook(3001, 4);
   ConfigFile c;
@@ -368,9 +371,11 @@ TEST_F(PrintableTest, TheCheckingSheetLettersTheRightAnswerOfThePrintedOrder) {
   for (int q : {0, 7, 29}) {
     const int* order = QuizAnswerOrder(3, sum + 3 * q);
     const int position = int(std::find(order, order + 3, 0) - order);
-    const std::string cell = "<b style='font-size:22;'>" + std::to_string(q + 1) + "</b></center></td><td width=80 "
+    const std::string cell = "<b style='font-size:22;'>" + std::to_string(q + 1) +
+                             "</b></center></td><td width=80 "
                              "style='text-align:right; border-style:solid; border-color:black; border-width:1px;'>"
-                             "<center><b style='font-size:22;'>" + std::string(1, char(0xE0 + position)) + "</b>";
+                             "<center><b style='font-size:22;'>" +
+                             std::string(1, char(0xE0 + position)) + "</b>";
     EXPECT_NE(check.find(cell), std::string::npos) << q;
   }
 }

@@ -34,14 +34,13 @@ TEST(StudyCycleTables, AddUpToTheirCycles) {
   EXPECT_EQ(pages, kYerushalmiCycleLength);
 
   // Chapters and mishnayot of every tractate, in order.
-  const int chapters[kMishnaTractateCount] = {9,  8,  7,  9,  10, 11, 5,  5, 4, 3, 4,  24, 10, 10, 8, 8,
-                                              5,  5,  4,  4,  4,  3,  3,  16, 13, 11, 9, 9,  9,  4,  10, 10,
-                                              10, 11, 3,  8,  8,  5,  6,  3,  14, 13, 12, 9, 9,  7,  6,  6,
-                                              7,  5,  3,  30, 18, 14, 12, 10, 10, 10, 6, 5, 4,  4,  3};
-  const int mishnayot[kMishnaTractateCount] = {57,  69, 53, 77,  89,  101, 40, 57, 38, 35, 39, 139, 96, 89, 52, 61,
-                                               53,  42, 35, 34,  33,  24,  23, 128, 111, 90, 60, 67, 75, 47, 79, 101,
-                                               86,  71, 34, 62,  74,  50,  108, 20, 101, 93, 74, 73, 50, 35, 43, 38,
-                                               34,  34, 15, 254, 134, 115, 96, 92, 71, 79, 54, 32, 26, 22, 28};
+  const int chapters[kMishnaTractateCount] = {
+      9,  8,  7, 9, 10, 11, 5, 5, 4,  3,  4,  24, 10, 10, 8, 8, 5, 5, 4, 4,  4,  3,  3,  16, 13, 11, 9, 9, 9, 4, 10, 10,
+      10, 11, 3, 8, 8,  5,  6, 3, 14, 13, 12, 9,  9,  7,  6, 6, 7, 5, 3, 30, 18, 14, 12, 10, 10, 10, 6, 5, 4, 4, 3};
+  const int mishnayot[kMishnaTractateCount] = {57, 69, 53, 77,  89,  101, 40,  57,  38,  35, 39, 139, 96, 89, 52, 61,
+                                               53, 42, 35, 34,  33,  24,  23,  128, 111, 90, 60, 67,  75, 47, 79, 101,
+                                               86, 71, 34, 62,  74,  50,  108, 20,  101, 93, 74, 73,  50, 35, 43, 38,
+                                               34, 34, 15, 254, 134, 115, 96,  92,  71,  79, 54, 32,  26, 22, 28};
   int chapterCount[kMishnaTractateCount] = {}, mishnaCount[kMishnaTractateCount] = {};
   int previousTractate = 0, previousChapter = 0, total = 0;
   for (const MishnaChapter& c : MishnaChapters) {
@@ -65,7 +64,8 @@ TEST(StudyCycleTables, AddUpToTheirCycles) {
   const int lastRows[][3] = {{62, 1, 6}, {62, 2, 10}, {62, 3, 12}};
   for (int i = 0; i < 3; ++i) {
     const MishnaChapter& c = MishnaChapters[kMishnaChapterCount - 3 + i];
-    EXPECT_EQ(c.tractate * 10000 + c.chapter * 100 + c.mishnayot, lastRows[i][0] * 10000 + lastRows[i][1] * 100 + lastRows[i][2]);
+    EXPECT_EQ(c.tractate * 10000 + c.chapter * 100 + c.mishnayot,
+              lastRows[i][0] * 10000 + lastRows[i][1] * 100 + lastRows[i][2]);
   }
 
   EXPECT_EQ(MishnaBeruraSide(0), W("א-ד."));
@@ -172,10 +172,8 @@ TEST_F(StudyCycles, JerusalemTalmudPausesOnYomKippurAndTishaBeAv) {
   while (learnt < kYerushalmiCycleLength) {
     ++d;
     int av = g_DefaultCalendar.IsLeapYear(d.GetYear()) ? 12 : 11;
-    if ((d.GetMonth() == 1 && d.GetDay() == 11) || (d.GetMonth() == av && d.GetDay() == 10))
-      ++pauses;
-    else
-      ++learnt;
+    if ((d.GetMonth() == 1 && d.GetDay() == 11) || (d.GetMonth() == av && d.GetDay() == 10)) ++pauses;
+    else ++learnt;
   }
   EXPECT_GT(pauses, 0);
   EXPECT_EQ(Yerushalmi(d), W("ברכות א"));
@@ -193,8 +191,8 @@ TEST_F(StudyCycles, DailyMishnayot) {
   GetDailyMishnayot(&text, start.Plus(2), ", ", false, &a, &b);
   EXPECT_EQ(text, W("ברכות א.ה, ברכות ב.א"));
   GetDailyMishnayot(&text, start, " ", true, nullptr, nullptr);
-  EXPECT_EQ(text, "<small><small>" + W("מ ") + "</small></small>" + W("ברכות א.א") + " -&nbsp<small><small>&nbsp</small></small>" +
-                      W("ברכות א.ב"));
+  EXPECT_EQ(text, "<small><small>" + W("מ ") + "</small></small>" + W("ברכות א.א") +
+                      " -&nbsp<small><small>&nbsp</small></small>" + W("ברכות א.ב"));
   GetDailyMishnayot(&text, start.Plus(kMishnaCycleLength / 2), " - ", false, nullptr, nullptr);
   EXPECT_EQ(text, W("ברכות א.א - ברכות א.ב"));
   GetDailyMishnayot(&text, start.Minus(1), " - ", false, nullptr, &b);

@@ -105,7 +105,8 @@ class StatisticsTest : public caltest::CalendarTest {
     globals_.Set(g_UserDataFolder, root + "/user");
     globals_.Set(g_TempFolder, root + "/temp");
     globals_.Set(g_ProgramFolder, root + "/program");
-    for (const std::string& f : {g_UserDataFolder, g_TempFolder, g_ProgramFolder}) std::filesystem::create_directories(f);
+    for (const std::string& f : {g_UserDataFolder, g_TempFolder, g_ProgramFolder})
+      std::filesystem::create_directories(f);
     clock.wall = LocalNoon(2025, 1, 15);  // 15 Tevet 5785
     plat::SetClock(&clock);
     ResetStatisticsStore();
@@ -201,11 +202,11 @@ TEST_F(StatisticsTest, CurrentDayFileHasTheFixedLayout) {
   const std::string b = Read(StatisticsCurrentDayPath());
   ASSERT_EQ(b.size(), 128024u);
   EXPECT_EQ(U32At(b, 0), 1u);
-  EXPECT_EQ(U32At(b, 4), 15u);                       // 15
-  EXPECT_EQ(U32At(b, 8), 4u);                        // Tevet
+  EXPECT_EQ(U32At(b, 4), 15u);  // 15
+  EXPECT_EQ(U32At(b, 8), 4u);   // Tevet
   EXPECT_EQ(U32At(b, 12), 5785u);
-  EXPECT_EQ(U32At(b, 20 + 4 * 100), 11u);            // 10 s of the first tick, 1 s of the second
-  EXPECT_FALSE(g_StatisticsCurrentDay);              // the closing tick frees the store
+  EXPECT_EQ(U32At(b, 20 + 4 * 100), 11u);  // 10 s of the first tick, 1 s of the second
+  EXPECT_FALSE(g_StatisticsCurrentDay);    // the closing tick frees the store
   EXPECT_FALSE(g_StatisticsLoadedYear);
 }
 
@@ -406,7 +407,7 @@ TEST_F(StatisticsTest, ThePeriodBarAndItsCommands) {
   from.Format(&fromText, true, true, true, true);
   fromText.replace(fromText.find(W("יום ")), W("יום ").size(), "");
   EXPECT_NE(bar.find("<b>" + fromText + "</b>  --> <b>" + W("היום") + "</b>"), std::string::npos) << bar;
-  EXPECT_NE(bar.find("<small><b></b></small>"), std::string::npos);           // the reset link has no text
+  EXPECT_NE(bar.find("<small><b></b></small>"), std::string::npos);  // the reset link has no text
   EXPECT_NE(bar.find("'#statistics_prev!' style='color:white; '><small></small>"), std::string::npos);
   EXPECT_EQ(bar.find("(1-)"), std::string::npos);
 
@@ -491,8 +492,9 @@ TEST_F(StatisticsTest, ADayListsAtMostItsDisplayQuantity) {
 }
 
 TEST_F(StatisticsTest, TheSummaryMergesCategoriesOfOneName) {
-  g_ProgramConfig.LoadFromText(W("[StatisticsCategories]\r\nsize=2\r\nDispName0=הכל\r\nSrchText1=תנך, משנה\r\n"
-                                 "DispName1=מקרא ומשנה\r\nType1=1\r\n"));
+  g_ProgramConfig.LoadFromText(
+      W("[StatisticsCategories]\r\nsize=2\r\nDispName0=הכל\r\nSrchText1=תנך, משנה\r\n"
+        "DispName1=מקרא ומשנה\r\nType1=1\r\n"));
   g_StatisticsAdditionalCategories = "Zohar";
   host.AddBook(100, "A", W("Books/01_תנך/a.txt"));
   host.AddBook(101, "B", W("Books/02_משנה/b.txt"));

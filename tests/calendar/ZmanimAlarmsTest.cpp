@@ -165,8 +165,9 @@ TEST_F(ZmanimAlarmsTest, BadValuesGiveNoAlarms) {
 // A place given by coordinates has its times computed from the sun: its alarms are built and
 // sound before the computed midday, within the spare time.
 TEST_F(ZmanimAlarmsTest, APlaceGivenByCoordinatesHasAlarms) {
-  ASSERT_TRUE(plat::WriteFileAtomic(CalendarValuesPath(), "[Parameters]\nLocation=" + W("בית -35.21/31.77 TZ:-2") +
-                                                             "\nSummerClock=0\nAlarmMode=2\nSpareTime=5\nALARM_TMT_HATSOT=1\n"));
+  ASSERT_TRUE(plat::WriteFileAtomic(CalendarValuesPath(),
+                                    "[Parameters]\nLocation=" + W("בית -35.21/31.77 TZ:-2") +
+                                        "\nSummerClock=0\nAlarmMode=2\nSpareTime=5\nALARM_TMT_HATSOT=1\n"));
   At(6, 0, 0);
   LoadZmanimAlarms(true);
   for (const std::string& m : messages) EXPECT_NE(m, W("כשלון במנגנון ההתרעות - מיקום לא נמצא!"));

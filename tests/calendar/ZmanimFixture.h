@@ -23,8 +23,8 @@ namespace caltest {
 
 // The fixture's names in byte order (Windows-1255), as the writer requires them.
 inline std::vector<std::string> FixtureNames() {
-  std::vector<std::string> names = {W("אזור חולון"), W("באר שבע"), W("חיפה"),      W("יהוד מונוסון"),
-                                    W("ירושלים"),   W("סביון יהוד"), W("תל אביב יפו")};
+  std::vector<std::string> names = {W("אזור חולון"), W("באר שבע"),    W("חיפה"),       W("יהוד מונוסון"),
+                                    W("ירושלים"),    W("סביון יהוד"), W("תל אביב יפו")};
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -36,8 +36,7 @@ inline const std::vector<int>& FixtureColumns() {
 
 // The stored value of a day: minutes and half minutes, so that both modes of the codec occur.
 inline int FixtureValue(int location, int year, int column, int dayIndex) {
-  return 10000 + column * 3000 + location * 60 + (year - 2000) * 7 + 60 * ((dayIndex + year) % 3) +
-         30 * (dayIndex % 2);
+  return 10000 + column * 3000 + location * 60 + (year - 2000) * 7 + 60 * ((dayIndex + year) % 3) + 30 * (dayIndex % 2);
 }
 
 class FixtureColumnsProvider : public ZmanimColumnProvider {
@@ -72,9 +71,9 @@ inline std::vector<std::uint8_t> FixtureImage() {
 }
 
 inline std::int32_t ImageInt(const std::vector<std::uint8_t>& img, int offset) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(img[offset]) | static_cast<std::uint32_t>(img[offset + 1]) << 8 |
-                                   static_cast<std::uint32_t>(img[offset + 2]) << 16 |
-                                   static_cast<std::uint32_t>(img[offset + 3]) << 24);
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(img[offset]) | static_cast<std::uint32_t>(img[offset + 1]) << 8 |
+      static_cast<std::uint32_t>(img[offset + 2]) << 16 | static_cast<std::uint32_t>(img[offset + 3]) << 24);
 }
 
 inline void SetImageInt(std::vector<std::uint8_t>& img, int offset, std::int32_t value) {

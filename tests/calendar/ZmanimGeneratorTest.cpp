@@ -35,7 +35,7 @@ double JulianDay(int year, int month, int day) {
 }
 
 struct SunPosition {
-  double declination;  // radians
+  double declination;     // radians
   double equationOfTime;  // minutes
 };
 
@@ -62,10 +62,10 @@ SunPosition SunAt(double julianDay) {
 
 struct Place {
   const char* name;
-  double latitude;       // north
-  double longitude;      // east
-  int utcOffset;         // hours
-  bool strict;           // every day has both events
+  double latitude;   // north
+  double longitude;  // east
+  int utcOffset;     // hours
+  bool strict;       // every day has both events
 };
 
 // The event in seconds after local midnight (standard time); rising or setting at the zenith
@@ -190,7 +190,7 @@ TEST(ZmanimAgainstReference, DepressionAngles) {
     double depression;
     bool morning;
   };
-  const Column columns[] = {{1, 16.1, true},   {2, 11.5, true},  {14, 6.45, false},
+  const Column columns[] = {{1, 16.1, true},    {2, 11.5, true},  {14, 6.45, false},
                             {15, 7.083, false}, {16, 8.5, false}, {17, 16.1, false}};
   for (const Place& p : {kJerusalem, kBneiBrak, kNewYork, kLondon})
     for (const Column& c : columns)
@@ -238,8 +238,8 @@ class GeneratorProgram : public ::testing::Test {
   int Run(const std::string& list, const std::string& first, const std::string& last, const std::string& out,
           std::string* err) {
     const std::string errPath = dir + "/stderr.txt";
-    const std::string cmd = std::string("'") + DI7_MAKE_ZMANIM_TABLE + "' '" + list + "' " + first + " " + last +
-                            " '" + out + "' 2>'" + errPath + "'";
+    const std::string cmd = std::string("'") + DI7_MAKE_ZMANIM_TABLE + "' '" + list + "' " + first + " " + last + " '" +
+                            out + "' 2>'" + errPath + "'";
     const int status = std::system(cmd.c_str());
     err->clear();
     plat::ReadFile(errPath, *err);
@@ -339,9 +339,10 @@ TEST_F(GeneratorProgram, BadInputNamesTheLineAndKeepsTheOldFile) {
 TEST(ZmanimLocationList, ConventionsAndOrder) {
   std::vector<ZmanimPlace> places;
   std::string error;
-  ASSERT_TRUE(ParseZmanimLocationList("תל אביב יפו, 32.0853, 34.7818, 2\r\n\n  # x\nאילת,29.5577,34.9519,2\n"
-                                      "ניו יורק, 40.7128, -74.0060, -5",
-                                      &places, &error))
+  ASSERT_TRUE(
+      ParseZmanimLocationList("תל אביב יפו, 32.0853, 34.7818, 2\r\n\n  # x\nאילת,29.5577,34.9519,2\n"
+                              "ניו יורק, 40.7128, -74.0060, -5",
+                              &places, &error))
       << error;
   ASSERT_EQ(places.size(), 3u);
   EXPECT_EQ(places[0].name, W("אילת"));
@@ -377,7 +378,8 @@ TEST_F(CalendarTest, TheShippedTableHoldsTheGeneratedTimes) {
     for (std::size_t i = 0; i < days.size(); ++i) {
       const ZmanimDay day = ComputeZmanimDay(p, 2024, days[i].first, days[i].second);
       for (int column : {3, 13})
-        ASSERT_EQ(table->GetTime(p.name, 2024, static_cast<int>(i), column, false), RoundZmanToMinute(*day.seconds[column]))
+        ASSERT_EQ(table->GetTime(p.name, 2024, static_cast<int>(i), column, false),
+                  RoundZmanToMinute(*day.seconds[column]))
             << cp1255::ToUtf8(p.name) << " " << column << " " << i;
     }
   }

@@ -15,7 +15,8 @@ using namespace caltest;
 // ---- Column codec ----------------------------------------------------------------------------
 
 std::vector<int> RoundTrip(const std::vector<int>& values, int yearDays, int* length) {
-  std::vector<std::uint8_t> bytes = EncodeZmanimColumn(values.data(), static_cast<int>(values.size()), yearDays, length);
+  std::vector<std::uint8_t> bytes =
+      EncodeZmanimColumn(values.data(), static_cast<int>(values.size()), yearDays, length);
   EXPECT_EQ(static_cast<int>(bytes.size()), *length);
   int count = -1;
   std::vector<int> decoded = DecodeZmanimColumn(bytes.data(), *length, &count);
@@ -53,23 +54,23 @@ TEST_F(CalendarTest, CodecZeroDeltaInSecondModeReturnsToMinuteMode) {
   std::vector<std::uint8_t> bytes = EncodeZmanimColumn(values.data(), 4, 366, &length);
   ASSERT_GT(length, 0);
   int pos = 26;
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 3u);   // escape of minute mode
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 2u);   // to second mode
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 3u);  // escape of minute mode
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 2u);  // to second mode
   EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 8), 30u);
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 8), 255u); // escape of second mode
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 0u);   // back to minute mode
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 0u);   // the zero step
-  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 1u);   // one minute
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 8), 255u);  // escape of second mode
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 0u);    // back to minute mode
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 0u);    // the zero step
+  EXPECT_EQ(ZmanimReadBits(bytes.data(), &pos, 2), 1u);    // one minute
   int count = 0;
   EXPECT_EQ(DecodeZmanimColumn(bytes.data(), length, &count), values);
 }
 
 TEST_F(CalendarTest, CodecRefusesWhatItCannotStore) {
   const std::vector<std::vector<int>> bad = {
-      {1000, 1251},    // a step of 251 s
-      {1000, 749},     // and downwards
-      {-5, 0},         // a value below 0
-      {131072, 131071} // a value above 17 bits
+      {1000, 1251},     // a step of 251 s
+      {1000, 749},      // and downwards
+      {-5, 0},          // a value below 0
+      {131072, 131071}  // a value above 17 bits
   };
   for (const auto& values : bad) {
     int length = 99;
@@ -315,8 +316,8 @@ TEST_F(CalendarTest, ColumnNames) {
     int column;
     const char* title;
   };
-  const Case titles[] = {{1, "ע' השחר"}, {2, "טו''ת"}, {12, "הד''נ"}, {14, "צה''כ"}, {17, "צהכר''ת"},
-                         {18, "זר''נ+"}, {27, "המולד"}, {0, ""},     {19, ""},       {26, ""}};
+  const Case titles[] = {{1, "ע' השחר"}, {2, "טו''ת"},  {12, "הד''נ"}, {14, "צה''כ"}, {17, "צהכר''ת"},
+                         {18, "זר''נ+"}, {27, "המולד"}, {0, ""},       {19, ""},      {26, ""}};
   for (const Case& c : titles) EXPECT_EQ(ZmanimShortName(c.column), W(c.title)) << c.column;
   const char* visible[4] = {"זריחה נ'", "זריחה נ+", "זר''נ", "זר''נ+"};
   for (int mode = 0; mode < 4; ++mode) {

@@ -1,9 +1,9 @@
 // Bundles: reading and writing them, the marking rules of the import, the import of books
 // into the library with its backup, and the sanitiser that every imported book goes through.
 #include <gtest/gtest.h>
-#include <cctype>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 
 #include "downloads/BookBundles.h"
 #include "downloads/BookTextSanitizer.h"
@@ -56,7 +56,8 @@ class Bundles : public ::testing::Test {
 TEST_F(Bundles, EntriesAreDelimitedByHeaderLines) {
   const std::string a = DownloadedBook(101, 50, "א", "line\r\n", 123, 456);
   // A line inside a book that looks like a header line starts an entry of its own.
-  const std::string b = DownloadedBook(102, 60, "ב", "text\r\n&x&Quality=1&Downloaded=1&BookName=ד&UniqueId=104&DownTime2=7\r\nmore\r\n");
+  const std::string b =
+      DownloadedBook(102, 60, "ב", "text\r\n&x&Quality=1&Downloaded=1&BookName=ד&UniqueId=104&DownTime2=7\r\nmore\r\n");
   const std::string c = DownloadedBook(103, 70, "ג", "\r\n &Quality= not at the start &Downloaded=1\n");
   const std::string path = Bundle({a, b, c});
   std::vector<DownloadsBundleEntry> entries = Read(path);
@@ -83,7 +84,8 @@ TEST_F(Bundles, DamagedAndForeignFiles) {
     const char* message;  // null: none
   };
   const Case cases[] = {
-      {"id 0", DownloadedBook(101, 5, "א", "x\r\n") + DownloadedBook(0, 5, "ב", "y"), false, "הקובץ פגום ולא ניתן לייבאו למאגר"},
+      {"id 0", DownloadedBook(101, 5, "א", "x\r\n") + DownloadedBook(0, 5, "ב", "y"), false,
+       "הקובץ פגום ולא ניתן לייבאו למאגר"},
       {"no time", DownloadedBook(101, 0, "א", "x"), false, "הקובץ פגום ולא ניתן לייבאו למאגר"},
       {"no name", DownloadedBook(101, 5, "", "x"), false, "הקובץ פגום ולא ניתן לייבאו למאגר"},
       {"plain text", H("סתם טקסט\r\n&Quality=1 but no mark\r\n"), true, nullptr},
@@ -140,9 +142,9 @@ TEST_F(Bundles, MarkingRules) {
   WriteBytes(fx.Book("Books/a.txt"), DownloadedBook(101, 100, "א", ""));
   WriteBytes(fx.Book("Books/b.txt"), DownloadedBook(102, 100, "ב", ""));
   ASSERT_TRUE(fx.Load(table));
-  const std::vector<DownloadsBundleEntry> entries = Read(Bundle(
-      {DownloadedBook(101, 100, "א", ""), DownloadedBook(102, 200, "ב", ""), DownloadedBook(103, 1, "ג", ""),
-       DownloadedBook(999, 1, "unknown", ""), DownloadedBook(666, 1, "unsafe", "")}));
+  const std::vector<DownloadsBundleEntry> entries = Read(
+      Bundle({DownloadedBook(101, 100, "א", ""), DownloadedBook(102, 200, "ב", ""), DownloadedBook(103, 1, "ג", ""),
+              DownloadedBook(999, 1, "unknown", ""), DownloadedBook(666, 1, "unsafe", "")}));
   ASSERT_EQ(entries.size(), 5u);
   struct Case {
     bool markedNew, shownHiding;
@@ -272,7 +274,8 @@ TEST_F(Bundles, OutsideInputWritesNothingOutside) {
   DownloadsManagerDbase table;
   ASSERT_TRUE(fx.Load(table));
   EXPECT_EQ(FindSubByUniqueId(table, 666), nullptr);
-  const std::string path = Bundle({DownloadedBook(666, 5, "../../x", "evil\r\n"), DownloadedBook(102, 5, "ב", "good\r\n")});
+  const std::string path =
+      Bundle({DownloadedBook(666, 5, "../../x", "evil\r\n"), DownloadedBook(102, 5, "ב", "good\r\n")});
   std::vector<DownloadsBundleEntry> entries = Read(path);
   ASSERT_EQ(entries.size(), 2u);
   const std::vector<std::string> before = Files(fx.tmp.Path());
@@ -324,9 +327,11 @@ TEST_F(Bundles, ImportedBooksAreSanitised) {
   const std::string path = Bundle({DownloadedBook(101, 5, "א", body)});
   std::vector<DownloadsBundleEntry> entries = Read(path);
   ASSERT_TRUE(ImportEntry(entries[0], path, table));
-  EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")),
-            DownloadedBook(101, 5, "א",
-                           "! פרק\r\n<b>מודגש</b> טקסט <a>סימניה</a> <span class=x>ל</span> <a>קישור</a> <a href='#x'>עוגן</a>\r\n"));
+  EXPECT_EQ(
+      ReadBytes(fx.Book("Books/a.txt")),
+      DownloadedBook(
+          101, 5, "א",
+          "! פרק\r\n<b>מודגש</b> טקסט <a>סימניה</a> <span class=x>ל</span> <a>קישור</a> <a href='#x'>עוגן</a>\r\n"));
   EXPECT_FALSE(plat::FileExists(fx.Book("Books/a.txt.recover.txt")));
 }
 
@@ -343,7 +348,7 @@ TEST_F(Bundles, ALinkPlantedUnderTheRecoveryCopysNameIsReplacedNotWrittenThrough
   ASSERT_TRUE(ImportEntry(entries[0], path, table));
   EXPECT_EQ(ReadBytes(victim), "not the book's");
   EXPECT_EQ(ReadBytes(fx.Book("Books/a.txt")), book);
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(::lstat(fx.Book("Books/a.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_FALSE(plat::PathExists(fx.Book("Books/a.txt.recover.txt")));
@@ -363,7 +368,8 @@ TEST_F(Bundles, NoFormOfActiveHtmlSurvivesTheImportAndItsTextStays) {
     std::string readable = form.text;
     for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(text.find(readable), std::string::npos) << form.html;
-    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+    for (const std::string& gone : form.gone)
+      EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
   }
 }
 
@@ -380,9 +386,12 @@ TEST(Sanitizer, WhatIsTakenOutAndWhatStays) {
       {"<form action=x><input></form><meta http-equiv=refresh><link rel=x><base href=y>z", "z"},
       {"<frame src=f>", ""},
       {"<div onmouseover='a()' id=k ONLOAD=b>t</div>", "<div id=k>t</div>"},
-      {"<a href=' JavaScript:x'>1</a><img src=\"VBSCRIPT:y\"><img src=data:image/png;base64,AA>", "<a>1</a><img><img src=data:image/png;base64,AA>"},
-      {"<a href='java&#x09;script:x'>1</a><a href='&#106;avascript:x'>2</a><a href='javascript&colon;x'>3</a>", "<a>1</a><a>2</a><a>3</a>"},
-      {"<a href='#cmd!'>c</a><a href='#cmd! '>d</a><a href=\"#x&#33;\">e</a><a href='#x'>f</a>", "<a>c</a><a>d</a><a>e</a><a href='#x'>f</a>"},
+      {"<a href=' JavaScript:x'>1</a><img src=\"VBSCRIPT:y\"><img src=data:image/png;base64,AA>",
+       "<a>1</a><img><img src=data:image/png;base64,AA>"},
+      {"<a href='java&#x09;script:x'>1</a><a href='&#106;avascript:x'>2</a><a href='javascript&colon;x'>3</a>",
+       "<a>1</a><a>2</a><a>3</a>"},
+      {"<a href='#cmd!'>c</a><a href='#cmd! '>d</a><a href=\"#x&#33;\">e</a><a href='#x'>f</a>",
+       "<a>c</a><a>d</a><a>e</a><a href='#x'>f</a>"},
       {"<img src='pic!'><a name=x!>n</a>", "<img src='pic!'><a name=x!>n</a>"},
       {"<a href=http://x/a?b=c>ok</a>", "<a href=http://x/a?b=c>ok</a>"},
       // Comments are looked into too: text inside one can be outside it for the browser.

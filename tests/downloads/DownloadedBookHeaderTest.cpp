@@ -88,7 +88,7 @@ TEST_F(Header, ValuesOfTheLine) {
     const char* value;
   };
   const Case cases[] = {{"BookName", " a - b "}, {"UniqueId", "33"}, {"url", "x<AMP>y"},
-                        {"Last", "rest of it"}, {"Missing", ""}, {"Quality", "0100"}};
+                        {"Last", "rest of it"},  {"Missing", ""},    {"Quality", "0100"}};
   for (const Case& c : cases) EXPECT_EQ(GetHeaderValue(line, c.key), c.value) << c.key;
 }
 
@@ -96,11 +96,11 @@ class Stubs : public Header {
  protected:
   void SetUp() override {
     ResetDownloadsTable();
-    fx.WriteTable({"[Book]", "BookName=ספר", "Folder=Books", "ExtraHeaderInfo=&X=1", "[Sub]", "SubName=חלק",
-                   "BookId=12", "FileName=missing.txt", "TempUrl=https://h/", "TempHtml=m.html", "[Sub]", "BookId=0",
-                   "FileName=noid.txt", "TempUrl=https://h/", "TempHtml=n.html", "[Sub]", "BookId=13",
-                   "FileName=other.txt", "TempUrl=https://h/", "TempHtml=o.html", "[Sub]", "BookId=14",
-                   "FileName=present.txt", "TempUrl=https://h/", "TempHtml=p.html"});
+    fx.WriteTable({"[Book]",      "BookName=ספר", "Folder=Books",         "ExtraHeaderInfo=&X=1", "[Sub]",
+                   "SubName=חלק", "BookId=12",    "FileName=missing.txt", "TempUrl=https://h/",   "TempHtml=m.html",
+                   "[Sub]",       "BookId=0",     "FileName=noid.txt",    "TempUrl=https://h/",   "TempHtml=n.html",
+                   "[Sub]",       "BookId=13",    "FileName=other.txt",   "TempUrl=https://h/",   "TempHtml=o.html",
+                   "[Sub]",       "BookId=14",    "FileName=present.txt", "TempUrl=https://h/",   "TempHtml=p.html"});
   }
   std::FILE* Open(const std::string& path, std::string* opened) {
     return OpenBookFileOrStub(path, "rt", opened, fx.folders);
@@ -121,8 +121,8 @@ TEST_F(Stubs, MissingDownloadableBookOpensItsStub) {
   const std::string text = ReadBytes(Stub(12));
   const std::string name = H("ספר - חלק");
   EXPECT_EQ(text.substr(0, text.find("\r\n")),
-            "&Quality=0000&Quantity=0000&UniqueId=12&HiddenFromIndex=0&DownloadTime=&DownTime2=0&url=&BookName=" + name +
-                "&Downloaded=1&X=1");
+            "&Quality=0000&Quantity=0000&UniqueId=12&HiddenFromIndex=0&DownloadTime=&DownTime2=0&url=&BookName=" +
+                name + "&Downloaded=1&X=1");
   const std::size_t title = text.find("\r\n") + 2;
   EXPECT_EQ(text.substr(title, text.find("\r\n", title) - title), "$ " + name);
   EXPECT_NE(text.find(H("ספר זה אינו מסופק ביחד עם המאגר")), std::string::npos);

@@ -99,7 +99,8 @@ TEST_F(DownloaderTest, FinishedStates) {
       return;
     }
     if (req.path == "/broken") {
-      LocalServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\nConnection: close\r\n\r\n" + body.substr(0, 20000));
+      LocalServer::Send(
+          fd, "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\nConnection: close\r\n\r\n" + body.substr(0, 20000));
       return;
     }
   });
@@ -111,7 +112,7 @@ TEST_F(DownloaderTest, FinishedStates) {
     std::size_t kept;  // the bytes of the body in the destination afterwards (0: no file)
   } cases[] = {
       {"/32000", Downloader::DW_COMPLETED, 32000},
-      {"/31999", Downloader::DW_SIZE_ERROR, 31999},  // written whole, but too short to count
+      {"/31999", Downloader::DW_SIZE_ERROR, 31999},   // written whole, but too short to count
       {"/chunked", Downloader::DW_COMPLETED, 40000},  // no length announced
       {"/404", Downloader::DW_URL_ERROR, 0},
       {"/broken", Downloader::DW_URL_ERROR, 0},
@@ -135,7 +136,8 @@ TEST_F(DownloaderTest, FinishedStates) {
 }
 
 TEST_F(DownloaderTest, WithoutTheProbeAFailureIsAConnectionError) {
-  LocalServer server([&](const Request& req, int fd) { LocalServer::Respond(fd, req, "404 Not Found", "", Body(40000, 'n')); });
+  LocalServer server(
+      [&](const Request& req, int fd) { LocalServer::Respond(fd, req, "404 Not Found", "", Body(40000, 'n')); });
   ASSERT_TRUE(server.Ok());
   Downloader::SetProbeUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
   Downloader d;
@@ -248,7 +250,9 @@ TEST_F(DownloaderTest, PercentFollowsTheAnnouncedLength) {
 }
 
 TEST_F(DownloaderTest, DestroyingStopsAtTheNextPiece) {
-  { Downloader never; }  // never started: nothing to wait for
+  {
+    Downloader never;
+  }  // never started: nothing to wait for
   Trickle trickle;
   LocalServer server([&](const Request& req, int fd) { trickle(req, fd); });
   trickle.server = &server;
@@ -266,8 +270,8 @@ TEST_F(DownloaderTest, DestroyingStopsAtTheNextPiece) {
 }
 
 TEST(DownloaderNames, EveryStateHasItsName) {
-  const char* names[] = {"DW_READY", "DW_START_DONWLOAD", "DW_WORKING", "DW_COMPLETED",
-                         "DW_SIZE_ERROR", "DW_URL_ERROR", "DW_CONNECTION_ERROR"};
+  const char* names[] = {"DW_READY",      "DW_START_DONWLOAD", "DW_WORKING",         "DW_COMPLETED",
+                         "DW_SIZE_ERROR", "DW_URL_ERROR",      "DW_CONNECTION_ERROR"};
   for (int state = 0; state < 7; ++state) EXPECT_STREQ(Downloader::GetStateName(state), names[state]);
   EXPECT_STREQ(Downloader::GetStateName(7), "???");
   EXPECT_STREQ(Downloader::GetStateName(-1), "???");

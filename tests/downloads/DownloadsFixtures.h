@@ -32,14 +32,17 @@ struct DownloadsFixture {
     table.SetFolders(folders);
     return table.LoadFromFolders();
   }
-  std::string Book(std::string_view utf8Relative) const { return plat::JoinPath(folders.programFolder, H(utf8Relative)); }
+  std::string Book(std::string_view utf8Relative) const {
+    return plat::JoinPath(folders.programFolder, H(utf8Relative));
+  }
 };
 
 // The header line of a downloaded book with these values and its title line (CR LF).
 inline std::string DownloadedBook(int uniqueId, int downTime2, std::string_view utf8Name, std::string_view utf8Body,
                                   int quality = 500, int quantity = 800) {
   char head[256];
-  std::snprintf(head, sizeof head, "&Quality=%04d&Quantity=%04d&UniqueId=%d&HiddenFromIndex=0&DownloadTime=&DownTime2=%d&url=",
-                quality, quantity, uniqueId, downTime2);
+  std::snprintf(head, sizeof head,
+                "&Quality=%04d&Quantity=%04d&UniqueId=%d&HiddenFromIndex=0&DownloadTime=&DownTime2=%d&url=", quality,
+                quantity, uniqueId, downTime2);
   return std::string(head) + "&BookName=" + H(utf8Name) + "&Downloaded=1\r\n$ " + H(utf8Name) + "\r\n" + H(utf8Body);
 }

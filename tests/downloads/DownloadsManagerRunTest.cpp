@@ -4,11 +4,11 @@
 // the columns, the filters, the progress).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 #include <ctime>
 
@@ -46,13 +46,10 @@ TEST(DownloadsManagerRules, ColumnTexts) {
     const char* pages;
     const char* checked;
   } cases[] = {
-      {-1, 0, 0, " - ", " - "},   // no copy in the library
-      {5, 0, 0, "1%", " - "},     // 1 to 9 counts as 10, then divided by 10
-      {0, 0, 0, "0%", " - "},
-      {9, 5, 0, "1%", " - "},
-      {10, 5, 0, "1%", "1%"},
-      {1000, 666, 0, "100%", "66%"},
-      {1500, 2000, 0, "100%", "100%"},  // at most 100
+      {-1, 0, 0, " - ", " - "},  // no copy in the library
+      {5, 0, 0, "1%", " - "},    // 1 to 9 counts as 10, then divided by 10
+      {0, 0, 0, "0%", " - "},        {9, 5, 0, "1%", " - "},          {10, 5, 0, "1%", "1%"},
+      {1000, 666, 0, "100%", "66%"}, {1500, 2000, 0, "100%", "100%"},  // at most 100
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quantity);
@@ -102,21 +99,72 @@ struct RunFixture : ::testing::Test {
     server = std::make_unique<LocalServer>([this](const Request& req, int fd) { Serve(req, fd); });
     ASSERT_TRUE(server->Ok());
     const std::string base = "http://127.0.0.1:" + std::to_string(server->Port());
-    fx.WriteTable({"[Book]", "BookName=ספר ראשון", "Folder=Books/dl", "HomePage=" + base + "/home", "[Sub]",
-                   "SubName=חלק א", "BookId=701", "FileName=a1.txt", "TempUrl=" + base + "/a<Numer1>",
-                   "TempHtml=a<Numer1>.html", "Numer1From=1", "Numer1To=2", "Convertor=General", "Utf8Covertion=1",
-                   "RelevantTextStart=<main>", "RelevantTextEnd=</main>", "[Sub]", "SubName=חלק ב", "BookId=702",
-                   "FileName=a2.txt", "TempUrl=" + base + "/a<Numer1>", "TempHtml=a<Numer1>.html", "Numer1From=1",
-                   "Numer1To=2", "Convertor=General", "Utf8Covertion=1", "RelevantTextStart=<main>",
-                   "RelevantTextEnd=</main>", "[Sub]", "SubName=חלק ג", "BookId=703", "FileName=a3.txt",
-                   "TempUrl=" + base + "/c<Numer1>", "TempHtml=c<Numer1>.html", "Numer1From=1", "Numer1To=1",
-                   "Convertor=General", "Utf8Covertion=1", "RelevantTextStart=<main>", "RelevantTextEnd=</main>",
-                   "[Book]", "BookName=ספר שני", "Folder=Books/dl", "[Sub]", "BookId=704", "FileName=b.txt",
-                   "TempUrl=" + base + "/b<Numer1>", "TempHtml=b<Numer1>.html", "Numer1From=1", "Numer1To=1",
-                   "Convertor=General", "Utf8Covertion=1", "RelevantTextStart=<main>", "RelevantTextEnd=</main>",
-                   "[Book]", "BookName=ספר שלישי", "Folder=Books/dl", "[Sub]", "BookId=705", "FileName=m.txt",
-                   "TempUrl=" + base + "/missing", "TempHtml=m.html", "Convertor=General", "Utf8Covertion=1",
-                   "RelevantTextStart=<main>", "RelevantTextEnd=</main>"});
+    fx.WriteTable({"[Book]",
+                   "BookName=ספר ראשון",
+                   "Folder=Books/dl",
+                   "HomePage=" + base + "/home",
+                   "[Sub]",
+                   "SubName=חלק א",
+                   "BookId=701",
+                   "FileName=a1.txt",
+                   "TempUrl=" + base + "/a<Numer1>",
+                   "TempHtml=a<Numer1>.html",
+                   "Numer1From=1",
+                   "Numer1To=2",
+                   "Convertor=General",
+                   "Utf8Covertion=1",
+                   "RelevantTextStart=<main>",
+                   "RelevantTextEnd=</main>",
+                   "[Sub]",
+                   "SubName=חלק ב",
+                   "BookId=702",
+                   "FileName=a2.txt",
+                   "TempUrl=" + base + "/a<Numer1>",
+                   "TempHtml=a<Numer1>.html",
+                   "Numer1From=1",
+                   "Numer1To=2",
+                   "Convertor=General",
+                   "Utf8Covertion=1",
+                   "RelevantTextStart=<main>",
+                   "RelevantTextEnd=</main>",
+                   "[Sub]",
+                   "SubName=חלק ג",
+                   "BookId=703",
+                   "FileName=a3.txt",
+                   "TempUrl=" + base + "/c<Numer1>",
+                   "TempHtml=c<Numer1>.html",
+                   "Numer1From=1",
+                   "Numer1To=1",
+                   "Convertor=General",
+                   "Utf8Covertion=1",
+                   "RelevantTextStart=<main>",
+                   "RelevantTextEnd=</main>",
+                   "[Book]",
+                   "BookName=ספר שני",
+                   "Folder=Books/dl",
+                   "[Sub]",
+                   "BookId=704",
+                   "FileName=b.txt",
+                   "TempUrl=" + base + "/b<Numer1>",
+                   "TempHtml=b<Numer1>.html",
+                   "Numer1From=1",
+                   "Numer1To=1",
+                   "Convertor=General",
+                   "Utf8Covertion=1",
+                   "RelevantTextStart=<main>",
+                   "RelevantTextEnd=</main>",
+                   "[Book]",
+                   "BookName=ספר שלישי",
+                   "Folder=Books/dl",
+                   "[Sub]",
+                   "BookId=705",
+                   "FileName=m.txt",
+                   "TempUrl=" + base + "/missing",
+                   "TempHtml=m.html",
+                   "Convertor=General",
+                   "Utf8Covertion=1",
+                   "RelevantTextStart=<main>",
+                   "RelevantTextEnd=</main>"});
     plat::MakeFolders(fx.folders.pagesFolder);
     plat::MakeFolders(fx.Book("Books/dl"));
     ASSERT_TRUE(fx.Load(table));
@@ -360,8 +408,9 @@ TEST_F(RunFixture, ReportOfWhatWouldBeFetched) {
   const std::string expected =
       "<br><div style='background-color:blue; color:white; padding:12px;'><b><big> Downloading  &lt;b&gt;x  "
       "</big></b></div><br>\n&nbsp; &nbsp;&nbsp; &nbsp; [0704]\tDestFile:\t" +
-      table.GetSub(3)->GetBookFilePath() + "<br>\n<table><tbody>\n<tr>\n<td width='30px;' style='width:30px;'>&nbsp;</td><td>" +
-      url + "</td> <td> &nbsp; =&gt; &nbsp; </td> <td>b0001.html</td>\n</tr>\n</tbody></table>\n<br>\n";
+      table.GetSub(3)->GetBookFilePath() +
+      "<br>\n<table><tbody>\n<tr>\n<td width='30px;' style='width:30px;'>&nbsp;</td><td>" + url +
+      "</td> <td> &nbsp; =&gt; &nbsp; </td> <td>b0001.html</td>\n</tr>\n</tbody></table>\n<br>\n";
   EXPECT_EQ(page, expected);
   EXPECT_TRUE(server->Requests().empty());
 }

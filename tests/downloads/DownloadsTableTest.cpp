@@ -12,9 +12,12 @@
 namespace {
 
 // A record that passes every check, to stand beside the cases.
-const std::vector<std::string> kGoodSub = {
-    "[Sub]", "SubName=טוב", "BookId=7", "FileName=good.txt", "TempUrl=https://example.org/<Numer1>",
-    "TempHtml=good_<Numer1>.html"};
+const std::vector<std::string> kGoodSub = {"[Sub]",
+                                           "SubName=טוב",
+                                           "BookId=7",
+                                           "FileName=good.txt",
+                                           "TempUrl=https://example.org/<Numer1>",
+                                           "TempHtml=good_<Numer1>.html"};
 
 std::vector<std::string> Table(std::vector<std::string> head, const std::vector<std::string>& more = {}) {
   head.insert(head.end(), more.begin(), more.end());
@@ -36,9 +39,11 @@ TEST_F(DownloadsTableTest, BlockErrorsStopTheLoad) {
   const Case cases[] = {
       {{"[Sub]", "FileName=a.txt"},
        "ERROR: Missing [Book] definition before the first [SubBook]! on DownloadsManager\\WikiDownloadsTable.txt file"},
-      {{"[Book]", "BookName=x", "[MultiClonePrevSub]", "Params=SubName"}, "ERROR: Missing [Sub] definition before [MultiClonePrevSub]!"},
+      {{"[Book]", "BookName=x", "[MultiClonePrevSub]", "Params=SubName"},
+       "ERROR: Missing [Sub] definition before [MultiClonePrevSub]!"},
       // A [Book] forgets the sub of the book before it.
-      {{"[Book]", "[Sub]", "FileName=a.txt", "[Book]", "[MultiClonePrevSub]"}, "ERROR: Missing [Sub] definition before [MultiClonePrevSub]!"},
+      {{"[Book]", "[Sub]", "FileName=a.txt", "[Book]", "[MultiClonePrevSub]"},
+       "ERROR: Missing [Sub] definition before [MultiClonePrevSub]!"},
   };
   for (const Case& c : cases) {
     DownloadsManagerDbase t;
@@ -51,12 +56,28 @@ TEST_F(DownloadsTableTest, BlockErrorsStopTheLoad) {
 }
 
 TEST_F(DownloadsTableTest, KeysAndLinePreparation) {
-  fx.WriteTable(Table({"Folder=ignored before any block", "[Book]", "BookName=ספר", "BookNameEnglish = spaced",
-                       "Folder=Books\\01", "HomePage=https://h/a=b&c", "MixedBookId=  -12x", "ExtraHeaderInfo=&Mixed=1",
-                       "BookName2 /=not a key", "  [Sub]   /// a comment with [Book]", "SubName=חלק /// comment",
-                       "BookName=not a sub key", "Numer1To=AUTO", "Utf8Covertion=abc", "FileName=<SubName>_<BookId>.txt",
-                       "BookId=12", "TempUrl=https://x/<BookId>", "TempHtml=p<Numer1>.html", "x [Sub] y", "FileName=b.txt",
-                       "TempUrl=http://y", "TempHtml=q.html"}));
+  fx.WriteTable(Table({"Folder=ignored before any block",
+                       "[Book]",
+                       "BookName=ספר",
+                       "BookNameEnglish = spaced",
+                       "Folder=Books\\01",
+                       "HomePage=https://h/a=b&c",
+                       "MixedBookId=  -12x",
+                       "ExtraHeaderInfo=&Mixed=1",
+                       "BookName2 /=not a key",
+                       "  [Sub]   /// a comment with [Book]",
+                       "SubName=חלק /// comment",
+                       "BookName=not a sub key",
+                       "Numer1To=AUTO",
+                       "Utf8Covertion=abc",
+                       "FileName=<SubName>_<BookId>.txt",
+                       "BookId=12",
+                       "TempUrl=https://x/<BookId>",
+                       "TempHtml=p<Numer1>.html",
+                       "x [Sub] y",
+                       "FileName=b.txt",
+                       "TempUrl=http://y",
+                       "TempHtml=q.html"}));
   ASSERT_TRUE(fx.Load(table));
   ASSERT_EQ(table.GetBookCount(), 1);
   const DownloadsBookRecord* book = table.GetBook(0);
@@ -138,9 +159,11 @@ TEST_F(DownloadsTableTest, TableRowsAndTheirEnd) {
     const char* var1;
     std::size_t titles;
   };
-  const Case cases[] = {{"t|<EMPTY>|v", " ", "v", 1}, {"t||v", "v", "", 1},
+  const Case cases[] = {{"t|<EMPTY>|v", " ", "v", 1},
+                        {"t||v", "v", "", 1},
                         // An empty line is a row without cells; the one title is the page's own.
-                        {"", "", "", 1}, {"a <BLANK>", " ", "", 1}};
+                        {"", "", "", 1},
+                        {"a <BLANK>", " ", "", 1}};
   for (const Case& c : cases) {
     DownloadsManagerDbase t;
     fx.WriteTable({"[Book]", "[Sub]", "FileName=t.txt", "TempUrl=https://h/", "TempHtml=t.html", "SubName=old",
@@ -181,10 +204,10 @@ TEST_F(DownloadsTableTest, ClonesCopyThePreviousSub) {
 
 TEST_F(DownloadsTableTest, RangeTemplates) {
   fx.WriteTable({"[Book]", "[Sub]", "FileName=a.txt", "TempUrl=https://h/", "TempHtml=a.html",
-                 "RejectedRange=<div<SKIP>+2 and <UNTIL></div><SKIP>-3", "RejectedRange=no<SKIP>x<UNTIL>y<SKIP>z", "RejectedRange=no until<SKIP>1",
-                 "RelevantTextStart=<body>", "RelevantTextEnd=end<SKIP> 5", "RelevantTextEnd=bad<SKIP>none",
-                 "DaatTitleSubstring=<REMOVE>,abc", "DaatTitleSubstring=lbl,x,y", "DaatTitleSubstring=nocomma",
-                 "CopiedAsIsTabs=T|B"});
+                 "RejectedRange=<div<SKIP>+2 and <UNTIL></div><SKIP>-3", "RejectedRange=no<SKIP>x<UNTIL>y<SKIP>z",
+                 "RejectedRange=no until<SKIP>1", "RelevantTextStart=<body>", "RelevantTextEnd=end<SKIP> 5",
+                 "RelevantTextEnd=bad<SKIP>none", "DaatTitleSubstring=<REMOVE>,abc", "DaatTitleSubstring=lbl,x,y",
+                 "DaatTitleSubstring=nocomma", "CopiedAsIsTabs=T|B"});
   ASSERT_TRUE(fx.Load(table));
   const DownloadsSubRecord* s = table.GetSub(0);
   ASSERT_EQ(s->RejectedRange.size(), 1u);
@@ -236,7 +259,8 @@ TEST_F(DownloadsTableTest, UnsafeRecordsAreSkipped) {
     const char* name;
     std::vector<std::string> lines;
   };
-  const std::vector<std::string> sub = {"[Sub]", "BookId=9", "FileName=bad.txt", "TempUrl=https://h/", "TempHtml=bad.html"};
+  const std::vector<std::string> sub = {"[Sub]", "BookId=9", "FileName=bad.txt", "TempUrl=https://h/",
+                                        "TempHtml=bad.html"};
   auto with = [&](const std::string& bookKey, std::vector<std::string> lines) {
     std::vector<std::string> out = {"[Book]", "BookName=bad", bookKey};
     out.insert(out.end(), lines.begin(), lines.end());
@@ -251,11 +275,14 @@ TEST_F(DownloadsTableTest, UnsafeRecordsAreSkipped) {
       {"..", with("Folder=ok", {"[Sub]", "FileName=..", "TempUrl=https://h/", "TempHtml=p.html"})},
       {"empty name", with("Folder=ok", {"[Sub]", "FileName=", "TempUrl=https://h/", "TempHtml=p.html"})},
       {"../p.html", with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=https://h/", "TempHtml=../p.html"})},
-      {"<Var1> path", with("Folder=ok", {"[Sub]", "FileName=c.txt", "Var1=../../q", "TempUrl=https://h/", "TempHtml=<Var1>.html"})},
+      {"<Var1> path",
+       with("Folder=ok", {"[Sub]", "FileName=c.txt", "Var1=../../q", "TempUrl=https://h/", "TempHtml=<Var1>.html"})},
       {"empty page", with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=https://h/"})},
-      {"file:///etc/passwd", with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=file:///etc/passwd", "TempHtml=p.html"})},
+      {"file:///etc/passwd",
+       with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=file:///etc/passwd", "TempHtml=p.html"})},
       {"ftp://h/x", with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=ftp://h/x", "TempHtml=p.html"})},
-      {"javascript", with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=javascript:alert(1)//http://", "TempHtml=p.html"})},
+      {"javascript",
+       with("Folder=ok", {"[Sub]", "FileName=c.txt", "TempUrl=javascript:alert(1)//http://", "TempHtml=p.html"})},
   };
   // A book file beside the program folder, where a refused record would point.
   WriteBytes(fx.tmp.Sub("x/bad.txt"), "&Quality=0001&Quantity=0001&DownTime2=1\n");
@@ -289,15 +316,23 @@ TEST_F(DownloadsTableTest, RangesBeyondThePageLimitAreSkipped) {
   } cases[] = {
       {"20,000,000 pages", {"Numer1From=1", "Numer1To=20000000"}, 0},
       {"two ranges multiplied", {"Numer1From=1", "Numer1To=1000", "Numer2From=1", "Numer2To=1000"}, 0},
-      {"the widest range", {"Numer1From=-2147483647", "Numer1To=2147483647", "Numer2From=-2147483647", "Numer2To=2147483647"}, 0},
+      {"the widest range",
+       {"Numer1From=-2147483647", "Numer1To=2147483647", "Numer2From=-2147483647", "Numer2To=2147483647"},
+       0},
       {"just over", {"Numer1From=1", "Numer1To=100001"}, 0},
       {"at the limit", {"Numer1From=1", "Numer1To=250", "Numer2From=1", "Numer2To=400"}, 100000},
       {"an empty range", {"Numer1From=5", "Numer1To=4"}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = {"[Book]", "BookName=big", "Folder=Books", "[Sub]", "SubName=big", "FileName=big.txt",
-                                      "TempUrl=https://example.org/<Numer1>_<Numer2>", "TempHtml=big_<Numer1>_<Numer2>.html"};
+    std::vector<std::string> lines = {"[Book]",
+                                      "BookName=big",
+                                      "Folder=Books",
+                                      "[Sub]",
+                                      "SubName=big",
+                                      "FileName=big.txt",
+                                      "TempUrl=https://example.org/<Numer1>_<Numer2>",
+                                      "TempHtml=big_<Numer1>_<Numer2>.html"};
     lines.insert(lines.end(), c.ranges.begin(), c.ranges.end());
     lines.insert(lines.end(), {"[Book]", "BookName=good", "Folder=Books"});
     lines.insert(lines.end(), kGoodSub.begin(), kGoodSub.end());
@@ -321,7 +356,8 @@ TEST_F(DownloadsTableTest, RangesBeyondThePageLimitAreSkipped) {
 
 TEST_F(DownloadsTableTest, LocalStateAndCaseOfTheFolder) {
   fx.WriteTable(Table({"[Book]", "BookName=good", "Folder=Books\\Sub"}, kGoodSub));
-  WriteBytes(fx.Book("books/SUB/good.txt"), "&Quality=0300&Quantity=0450&UniqueId=7&DownTime2=1234&Downloaded=1\r\n$ x\r\n");
+  WriteBytes(fx.Book("books/SUB/good.txt"),
+             "&Quality=0300&Quantity=0450&UniqueId=7&DownTime2=1234&Downloaded=1\r\n$ x\r\n");
   ASSERT_TRUE(fx.Load(table));
   const DownloadsSubRecord* sub = table.GetSub(0);
   EXPECT_EQ(sub->GetBookFilePath(), fx.Book("books/SUB/good.txt"));
@@ -367,7 +403,8 @@ TEST_F(DownloadsTableTest, TheLoadsMessageComesAfterTheLoad) {
   // A message box runs events, which may open another book: the table is loaded by then.
   ResetDownloadsTable();
   fx.WriteTable(Table({"[Book]", "Folder=../x", "[Sub]", "FileName=bad.txt", "TempUrl=https://h/", "TempHtml=b.html",
-                       "[Book]", "BookName=good", "Folder=Books"}, kGoodSub));
+                       "[Book]", "BookName=good", "Folder=Books"},
+                      kGoodSub));
   std::vector<const DownloadsSubRecord*> seen;
   const DownloadsSubRecord* sub = FindDownloadSubByFile("/a/good.txt", fx.folders, [&](const std::string&) {
     seen.push_back(FindDownloadSubByFile("/b/good.txt", fx.folders));

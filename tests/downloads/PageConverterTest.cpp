@@ -86,21 +86,21 @@ TEST_F(PageConverter, MoveByTags) {
     std::size_t lowerBound;
     std::size_t expected;
   } cases[] = {
-      {2, 2, 0, 2},                         // a tag right at the position
-      {1, 2, 0, kNoPosition},               // a character before it
+      {2, 2, 0, 2},            // a tag right at the position
+      {1, 2, 0, kNoPosition},  // a character before it
       {7, 2, 0, 7},
-      {0, 4, 0, 2},                         // two characters use up two
-      {0, 3, 0, kNoPosition},               // one is left at the tag
-      {5, -1, 0, 2},                        // the '<' before the position
-      {7, -1, 0, 7},                        // the '<' at the position
-      {5, -1, 3, kNoPosition},              // not below the lower bound
+      {0, 4, 0, 2},             // two characters use up two
+      {0, 3, 0, kNoPosition},   // one is left at the tag
+      {5, -1, 0, 2},            // the '<' before the position
+      {7, -1, 0, 7},            // the '<' at the position
+      {5, -1, 3, kNoPosition},  // not below the lower bound
       {13, -2, 0, 7},
-      {13, -4, 0, kNoPosition},             // fewer tags than asked for
+      {13, -4, 0, kNoPosition},  // fewer tags than asked for
       {4, 0, 0, 4},
       {kNoPosition, 0, 0, kNoPosition},
       {kNoPosition, 2, 0, kNoPosition},
       {kNoPosition, -1, 0, kNoPosition},
-      {12, 5, 0, kNoPosition},              // the text ends first
+      {12, 5, 0, kNoPosition},  // the text ends first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position << " " << c.count << " " << c.lowerBound);
@@ -118,10 +118,10 @@ TEST_F(PageConverter, CleaningTagsParagraphsAndMarks) {
       {"<br>\ny", "\ny"},
       {"<li class=a>y<span>z</span>", "<p>yz"},
       {"a^b~c", "a ^b ~c"},
-      {"<p>^x", " ^<p>x"},              // a mark leaves the paragraph open
+      {"<p>^x", " ^<p>x"},  // a mark leaves the paragraph open
       {"<i>k</i>", "k"},
-      {"a<b", "a"},                     // an unclosed tag ends the walk
-      {"<div>\xD7\x90", "<p>\xD7\x90"}, // bytes above 127 count as text
+      {"a<b", "a"},                      // an unclosed tag ends the walk
+      {"<div>\xD7\x90", "<p>\xD7\x90"},  // bytes above 127 count as text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
@@ -166,8 +166,8 @@ TEST_F(PageConverter, DivTitles) {
   } cases[] = {
       {"<div class=t>כותרת א</div>x", "{{{{L:כותרת א}}}}</div>x"},
       {"<div>הסר זה</div>x", "</div>x"},
-      {"<div>אחר</div>x", "<div>אחר</div>x"},   // no rule
-      {"<div>abc</div>", "<div>abc</div>"},     // no Hebrew
+      {"<div>אחר</div>x", "<div>אחר</div>x"},  // no rule
+      {"<div>abc</div>", "<div>abc</div>"},    // no Hebrew
       {"<div", "<div"},
   };
   for (const Case& c : cases) {
@@ -218,8 +218,7 @@ TEST_F(PageConverter, FourPagesTitlesScoresAndFigures) {
   EXPECT_NE(header.find("&Quality=0666&Quantity=0600"), std::string::npos) << header;
   const std::string body = text.substr(text.find("\r\n\r\n", firstEnd) + 4);
   // A title line after a page's text begins a line of its own.
-  EXPECT_EQ(body, H("# חלק\r\n~ א\r\nמילה <p>טקסט" + f +
-                    "\r\n@ פרק\r\n~x\r\nשני" + f +
+  EXPECT_EQ(body, H("# חלק\r\n~ א\r\nמילה <p>טקסט" + f + "\r\n@ פרק\r\n~x\r\nשני" + f +
                     "\r\n\r\n"
                     "#שני\r\n~ ד\r\nשלום  ^ עולם"
                     "\r\n\r\n"))

@@ -51,10 +51,8 @@ struct ReplacerPass : ::testing::Test {
     sub.PageFiles = {Page("1.htm", "<main>page n12\r\nline n3</main>"), Page("2.htm", "none")};
   }
   void TearDown() override {
-    if (hadXdg)
-      ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-      ::unsetenv("XDG_DATA_HOME");
+    if (hadXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
   }
   std::string ScriptsFolder() const { return tmp.Sub("program/DownloadsManager/Replacer/Scripts"); }
   void WriteScript(const std::string& name, const std::vector<std::string>& lines) {
@@ -125,7 +123,8 @@ TEST_F(ReplacerPass, RefusedNamesAndPaths) {
       {"x.txt", good, "ERROR: illegal script name 'x.txt'!"},
       {"x.REP", good, "ERROR: illegal script name 'x.REP'!"},
       {"missing.rep", good, "ERROR: missing script file '" + plat::ResolveCase(ScriptsFolder()) + "/missing.rep'!"},
-      {"final.rep", tmp.Sub("a.report/b.txt"), "ERROR: illegal book path for Replacer '" + tmp.Sub("a.report/b.txt") + "'!"},
+      {"final.rep", tmp.Sub("a.report/b.txt"),
+       "ERROR: illegal book path for Replacer '" + tmp.Sub("a.report/b.txt") + "'!"},
       {"final.rep", tmp.Sub("a / b.txt"), "ERROR: Replacer cannot be given the path '" + tmp.Sub("a / b.txt") + "'!"},
       {"final.rep", tmp.Path() + "/a\\b.txt", "ERROR: illegal book path for Replacer '" + tmp.Path() + "/a\\b.txt'!"},
   };

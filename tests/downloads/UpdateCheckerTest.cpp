@@ -72,7 +72,9 @@ std::string Offer(int n) { return cp1255::W("עדכון מס ") + std::to_string
 TEST(UpdatePage, MarkersAndOffer) {
   const std::string hash(64, 'a');
   UpdatePageInfo info;
-  EXPECT_EQ(ParseUpdatePage("<html>" + Offer(7) + " <!--MAIN_URL=https://h/i.exe--><!--MAIN_SHA256=" + hash + "-->", info), 7);
+  EXPECT_EQ(
+      ParseUpdatePage("<html>" + Offer(7) + " <!--MAIN_URL=https://h/i.exe--><!--MAIN_SHA256=" + hash + "-->", info),
+      7);
   EXPECT_EQ(info.checkDelay, 3600);  // no CHECK_DELAY
   EXPECT_EQ(info.mainUrl, "https://h/i.exe");
   EXPECT_EQ(info.mainSha256, hash);
@@ -101,7 +103,7 @@ TEST(UpdatePage, AnInstallerThatCannotBeVerifiedIsNotDownloaded) {
     bool disabled;
   } cases[] = {
       {"<!--MAIN_URL=https://h/i.exe--><!--MAIN_SHA256=" + hash + "-->", false},
-      {"<!--MAIN_URL=https://h/i.exe-->", true},                                      // no hash
+      {"<!--MAIN_URL=https://h/i.exe-->", true},                                           // no hash
       {"<!--MAIN_URL=https://h/i.exe--><!--MAIN_SHA256=" + hash.substr(1) + "-->", true},  // 63 digits
       {"<!--MAIN_URL=https://h/i.exe--><!--MAIN_SHA256=" + std::string(64, 'g') + "-->", true},
       {"<!--MAIN_URL=http://h/i.exe--><!--MAIN_SHA256=" + hash + "-->", true},
@@ -127,9 +129,8 @@ TEST(UpdatePage, WhatsNewText) {
   };
   for (const Case& c : cases) {
     UpdatePageInfo info;
-    ParseUpdatePage(std::string("<p>before<!-- NEW-ON-THIS-VERSION-->") + c.html +
-                        "<!-- END-NEW-ON-THIS-VERSION-->after",
-                    info);
+    ParseUpdatePage(
+        std::string("<p>before<!-- NEW-ON-THIS-VERSION-->") + c.html + "<!-- END-NEW-ON-THIS-VERSION-->after", info);
     EXPECT_EQ(info.whatsNew, c.text) << c.html;
   }
   UpdatePageInfo info;
@@ -154,8 +155,9 @@ class UpdateCheckerTest : public ::testing::Test {
   void SetUp() override {
     setenv("no_proxy", "127.0.0.1", 1);
     ResetUpdateChecker();
-    user = plat::JoinPath(plat::SystemTempFolder(), "update_" + std::to_string(::getpid()) + "_" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    user =
+        plat::JoinPath(plat::SystemTempFolder(), "update_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     RemoveTree(user);
     temp = plat::JoinPath(user, "Temp");
     ASSERT_TRUE(plat::MakeFolders(temp));
@@ -182,7 +184,8 @@ class UpdateCheckerTest : public ::testing::Test {
   void SetPage(int offer, const std::string& extra = "", const std::string& mainUrl = "",
                const std::string& hash = "") {
     std::lock_guard<std::mutex> lock(mutex);
-    page = "<html><body>" + Offer(offer) + "<!--MAIN_URL=" + (mainUrl.empty() ? server->Url("/installer.exe") : mainUrl) +
+    page = "<html><body>" + Offer(offer) +
+           "<!--MAIN_URL=" + (mainUrl.empty() ? server->Url("/installer.exe") : mainUrl) +
            "--><!--MAIN_SHA256=" + (hash.empty() ? Sha256Hex(installer) : hash) + "-->" + extra +
            "<!-- NEW-ON-THIS-VERSION-->new<BR>things<!-- END-NEW-ON-THIS-VERSION--></body></html>";
   }
@@ -214,7 +217,9 @@ class UpdateCheckerTest : public ::testing::Test {
     LocalServer::Respond(fd, req, "200 OK", "", body);
   }
 
-  std::string Kept(int n) { return plat::JoinPath(user, "Downloads/NewVersions/InstallZidizav" + std::to_string(n) + ".exe"); }
+  std::string Kept(int n) {
+    return plat::JoinPath(user, "Downloads/NewVersions/InstallZidizav" + std::to_string(n) + ".exe");
+  }
   // The time the next check is due.
   std::int64_t NextCheck() { return g_UpdateLastCheckTime.load() + g_UpdateCheckDelay.load(); }
   std::string Status() {
@@ -231,7 +236,7 @@ class UpdateCheckerTest : public ::testing::Test {
   std::mutex mutex;
   std::string page, installer;
   std::function<void(const Request&, int)> installerHook;
-  std::atomic<bool> closing{false};  // the server goes: its handlers end
+  std::atomic<bool> closing{false};    // the server goes: its handlers end
   std::atomic<bool> stopExists{true};  // the interrupt address answers
   std::atomic<bool> stopAfterInstaller{false}, installerServed{false};
 };
@@ -308,7 +313,8 @@ TEST_F(UpdateCheckerTest, PagesThatOfferNothingToDownload) {
     int delay;
   } cases[] = {
       {"no hash", [&] { SetPage(7, "", "", "none"); }, 3600},
-      {"http installer", [&] { SetPage(7, "", "http://127.0.0.1:" + std::to_string(server->Port()) + "/installer.exe"); }, 3600},
+      {"http installer",
+       [&] { SetPage(7, "", "http://127.0.0.1:" + std::to_string(server->Port()) + "/installer.exe"); }, 3600},
       {"disabled", [&] { SetPage(7, "<!--DISABLE_DOWNLOAD=1--><!--CHECK_DELAY=60-->"); }, 60},
       {"not newer", [&] { SetPage(5, "<!--CHECK_DELAY=120-->"); }, 120},
   };
@@ -343,15 +349,18 @@ TEST_F(UpdateCheckerTest, NoPageMakesTheCheckerAskWithoutPause) {
   struct Case {
     const char* name;
     std::function<void()> page;
-    int delay;         // the delay the checker keeps
-    int nextSeconds;   // when the next check comes
+    int delay;        // the delay the checker keeps
+    int nextSeconds;  // when the next check comes
     int installerReads;
   } cases[] = {
       {"no download, delay 0",
-       [&] { SetPage(7, "<!--CHECK_DELAY=0-->", "http://127.0.0.1:" + std::to_string(server->Port()) + "/installer.exe"); },
+       [&] {
+         SetPage(7, "<!--CHECK_DELAY=0-->", "http://127.0.0.1:" + std::to_string(server->Port()) + "/installer.exe");
+       },
        60, 60, 0},
       {"negative delay", [&] { SetPage(7, "<!--CHECK_DELAY=-5--><!--DISABLE_DOWNLOAD=1-->"); }, 60, 60, 0},
-      {"wrong hash, delay 30", [&] { SetPage(7, "<!--CHECK_DELAY=30-->", "", Sha256Hex("something else")); }, 60, 300, 1},
+      {"wrong hash, delay 30", [&] { SetPage(7, "<!--CHECK_DELAY=30-->", "", Sha256Hex("something else")); }, 60, 300,
+       1},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,10 +370,12 @@ TEST_F(UpdateCheckerTest, NoPageMakesTheCheckerAskWithoutPause) {
     const int pagesBefore = server->Count("/Downloads2.htm");
     const int installersBefore = server->Count("/installer.exe");
     SetUpdateCheckMode(2, user);
-    ASSERT_TRUE(WaitUntil([&] { return server->Count("/Downloads2.htm") > pagesBefore && g_UpdateLastCheckTime.load() != 0; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return server->Count("/Downloads2.htm") > pagesBefore && g_UpdateLastCheckTime.load() != 0; }));
     // A hundred turns later: the first check's reads (three with a download) and the daily plain read.
     const int sleeps = clock.sleeps.load();
-    ASSERT_TRUE(WaitUntil([&] { return clock.sleeps.load() >= sleeps + 100 || server->Count("/Downloads2.htm") > pagesBefore + 20; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return clock.sleeps.load() >= sleeps + 100 || server->Count("/Downloads2.htm") > pagesBefore + 20; }));
     EXPECT_LE(server->Count("/Downloads2.htm"), pagesBefore + 4);
     EXPECT_EQ(server->Count("/installer.exe"), installersBefore + c.installerReads);
     EXPECT_EQ(g_UpdateCheckDelay.load(), c.delay);

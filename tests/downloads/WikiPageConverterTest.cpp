@@ -43,8 +43,8 @@ TEST_F(WikiConverter, SectionByHeadline) {
     int score;
     const char* text;
   } cases[] = {
-      {"other headline", "סימן א",
-       "<h2><span class=\"mw-headline\" id=\"x\">סימן ב</span></h2><p>טקסט</p><!-- end -->", 0, ""},
+      {"other headline", "סימן א", "<h2><span class=\"mw-headline\" id=\"x\">סימן ב</span></h2><p>טקסט</p><!-- end -->",
+       0, ""},
       {"named headline", "סימן א",
        "<h2><span class=\"mw-headline\">סימן ב</span></h2><p>לא זה</p>"
        "<h2><span class=\"mw-headline\">סימן א</span></h2><p>כן זה</p>"
@@ -54,10 +54,8 @@ TEST_F(WikiConverter, SectionByHeadline) {
       {"fallback by dd", "טור", "<dl><dd>x אלה</dd></dl><h2>", 100, "אלה"},
       {"fallback without a letter", "טור", "<ul><li>abc</li></ul><h2>", 0, ""},
       {"fallback needs the key word", "סימן", "<ul><li>אבג</li></ul><h2>", 0, ""},
-      {"not proofread above", "ס",
-       "לא בדוק<span class=\"mw-headline\">ס</span></h2>טקסט<!--", 50, "טקסט"},
-      {"not proofread inside", "ס",
-       "<span class=\"mw-headline\">ס</span></h2>לא בדוק<!--", 100, "לא בדוק"},
+      {"not proofread above", "ס", "לא בדוק<span class=\"mw-headline\">ס</span></h2>טקסט<!--", 50, "טקסט"},
+      {"not proofread inside", "ס", "<span class=\"mw-headline\">ס</span></h2>לא בדוק<!--", 100, "לא בדוק"},
       {"no end", "ס", "<span class=\"mw-headline\">ס</span></h2>טקסט", 0, ""},
   };
   for (const Case& c : cases) {

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int x = 0; x < picture.Width(); ++x) Check(back.GetPixel(x, y) == picture.GetPixel(x, y));
   // Bounds and middle from the first bytes of the input.
   float bounds[8];
-  for (int i = 0; i < 8; ++i) bounds[i] = static_cast<float>(static_cast<std::int8_t>(size > static_cast<std::size_t>(54 + i) ? data[54 + i] : 10));
+  for (int i = 0; i < 8; ++i)
+    bounds[i] =
+        static_cast<float>(static_cast<std::int8_t>(size > static_cast<std::size_t>(54 + i) ? data[54 + i] : 10));
   int middle = size > 62 ? static_cast<std::int8_t>(data[62]) % 5 - 3 : -1;
   DibCanvas target;
   Check(target.Create(40, 30, RGB(1, 2, 3)));

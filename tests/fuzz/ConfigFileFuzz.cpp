@@ -19,11 +19,11 @@ const std::string& ScratchPath() {
 }
 
 #define Check(ok)                                                         \
-  do {                                                                     \
-    if (!(ok)) {                                                           \
+  do {                                                                    \
+    if (!(ok)) {                                                          \
       std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok); \
-      std::abort();                                                        \
-    }                                                                      \
+      std::abort();                                                       \
+    }                                                                     \
   } while (0)
 
 // A key that begins with '[' makes a line that can read back as a section line (when a ']'

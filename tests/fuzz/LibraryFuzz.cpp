@@ -24,8 +24,7 @@ void FuzzHeader(std::string_view line) {
   if (header) Check(!h.Empty());
   for (const BookHeader::Pair& p : h.Pairs()) {
     Check(!p.key.empty());
-    for (char c : p.key)
-      Check((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+    for (char c : p.key) Check((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
     Check(p.value.find_first_of("\r\n") == std::string::npos);
     Check(h.Has(p.key));
   }

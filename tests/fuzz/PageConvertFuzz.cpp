@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(ExtractWikiText(page, wiki) == 100);
   for (std::size_t i = wiki.find('<'); i != std::string::npos; i = wiki.find('<', i + 1)) {
     bool known = false;
-    for (const char* tag : {"<b>", "</b>", "<sup>", "<?>", "</sup"}) known = known || wiki.compare(i, std::string_view(tag).size(), tag) == 0;
+    for (const char* tag : {"<b>", "</b>", "<sup>", "<?>", "</sup"})
+      known = known || wiki.compare(i, std::string_view(tag).size(), tag) == 0;
     fuzz::Check(known);
   }
   const std::string book = NormalizeBookText(page);

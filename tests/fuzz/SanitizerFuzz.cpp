@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t e = n;
     while (e < lower.size() && std::string_view("\t\n\f\r />").find(lower[e]) == std::string_view::npos) ++e;
     const std::string name = lower.substr(n, e - n);
-    for (const char* dropped : {"script", "style", "iframe", "object", "embed", "applet", "form", "meta", "link", "base"})
+    for (const char* dropped :
+         {"script", "style", "iframe", "object", "embed", "applet", "form", "meta", "link", "base"})
       fuzz::Check(name != dropped || lower[i + 1] == '/');
     // The attributes as the tokenizer reads them, up to the '>' that ends the tag.
     enum { kBefore, kName, kAfterName, kBeforeValue, kQuoted, kUnquoted } state = kBefore;
@@ -47,11 +48,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (state == kBefore && !blank(c) && c != '/')
         fuzz::Check(!(c == 'o' && e + 1 < lower.size() && lower[e + 1] == 'n'));
       switch (state) {
-        case kBefore: if (!blank(c) && c != '/') state = kName; break;
-        case kName: if (blank(c)) state = kAfterName; else if (c == '/') state = kBefore; else if (c == '=') state = kBeforeValue; break;
-        case kAfterName: if (c == '/') state = kBefore; else if (c == '=') state = kBeforeValue; else if (!blank(c)) state = kName; break;
-        case kBeforeValue: if (c == '"' || c == '\'') quote = c, state = kQuoted; else if (!blank(c)) state = kUnquoted; break;
-        case kUnquoted: if (blank(c)) state = kBefore; break;
+        case kBefore:
+          if (!blank(c) && c != '/') state = kName;
+          break;
+        case kName:
+          if (blank(c)) state = kAfterName;
+          else if (c == '/') state = kBefore;
+          else if (c == '=') state = kBeforeValue;
+          break;
+        case kAfterName:
+          if (c == '/') state = kBefore;
+          else if (c == '=') state = kBeforeValue;
+          else if (!blank(c)) state = kName;
+          break;
+        case kBeforeValue:
+          if (c == '"' || c == '\'') quote = c, state = kQuoted;
+          else if (!blank(c)) state = kUnquoted;
+          break;
+        case kUnquoted:
+          if (blank(c)) state = kBefore;
+          break;
         case kQuoted: break;
       }
     }

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessDialog dlg;
   dlg.InitXDialog(ScratchPath().c_str(), "Dialog", "", false, true, 0, "");
   // Every state on a few objects, so that state looks are read too.
-  for (int i = 0; i < dlg.ObjectCount() && i < 32; ++i) dlg.ObjectAt(i)->ObjState = static_cast<std::uint32_t>(i * 37) & 0x7F;
+  for (int i = 0; i < dlg.ObjectCount() && i < 32; ++i)
+    dlg.ObjectAt(i)->ObjState = static_cast<std::uint32_t>(i * 37) & 0x7F;
   DibCanvas canvas;
   XRegion excluded;
   dlg.PaintToCanvas(canvas, 96, 64, nullptr, &excluded);

@@ -14,8 +14,8 @@ namespace {
 std::string Research(const std::string& path, int threads, int minSkip, int endOffset, int* letters) {
   SkipResearchEngine e;
   e.SetThreadCount(threads);
-  e.SetParameters(0, endOffset, -1, 8, minSkip, minSkip + 2, 3, 5, 10, 10, 3, 3, true, 200, 2000, 0.5, 0.9, true, 1,
-                  14, 95, 1, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
+  e.SetParameters(0, endOffset, -1, 8, minSkip, minSkip + 2, 3, 5, 10, 10, 3, 3, true, 200, 2000, 0.5, 0.9, true, 1, 14,
+                  95, 1, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
   std::FILE* f = std::tmpfile();
   long long r = e.RunBook(path, "fuzz", false, f, 0, 0, 0, 0);
   std::string page;

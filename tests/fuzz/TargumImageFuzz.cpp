@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(page.find("</body></html>") != std::string::npos);
   for (int mode = 0; mode < 3; ++mode) fuzz::Check(!TargumDictionaryListing(image, mode, mode == 1).empty());
   QuietHost host;
-  for (const char* command : {"next_mark", "prev_text", "next_perek", "correct", "remove_index_index=0_word=0",
-                              "down1_index_index=0_word=0"})
+  for (const char* command :
+       {"next_mark", "prev_text", "next_perek", "correct", "remove_index_index=0_word=0", "down1_index_index=0_word=0"})
     RunTargumCommand(image, command, {}, {}, host);
   return 0;
 }

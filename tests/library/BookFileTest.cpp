@@ -19,10 +19,15 @@ TEST(BookHeader, PairsAndTheirValues) {
     bool header;
     std::vector<std::pair<std::string, std::string>> pairs;
   } cases[] = {
-      {"&UniqueId=1001&CosmeticsType=#nik=1#dzo=150#\r\n", true, {{"UniqueId", "1001"}, {"CosmeticsType", "#nik=1#dzo=150#"}}},
-      {"&CosmeticsType=#ip2=&nbsp;&nbsp;#&UniqueId=7", true, {{"CosmeticsType", "#ip2=&nbsp;&nbsp;#"}, {"UniqueId", "7"}}},
+      {"&UniqueId=1001&CosmeticsType=#nik=1#dzo=150#\r\n",
+       true,
+       {{"UniqueId", "1001"}, {"CosmeticsType", "#nik=1#dzo=150#"}}},
+      {"&CosmeticsType=#ip2=&nbsp;&nbsp;#&UniqueId=7",
+       true,
+       {{"CosmeticsType", "#ip2=&nbsp;&nbsp;#"}, {"UniqueId", "7"}}},
       {"  &a=1", true, {{"a", "1"}}},
-      {"&url=http://x<AMP>y<EQ>z&BookName= name &Downloaded=1", true,
+      {"&url=http://x<AMP>y<EQ>z&BookName= name &Downloaded=1",
+       true,
        {{"url", "http://x<AMP>y<EQ>z"}, {"BookName", " name "}, {"Downloaded", "1"}}},
       {"&DownloadTime=01/02/03\t 4:05:06&x=", true, {{"DownloadTime", "01/02/03\t 4:05:06"}, {"x", ""}}},
       {"&=1&&b=2&", true, {{"b", "2&"}}},  // "&=" and "&&" start no pair
@@ -56,8 +61,15 @@ TEST(BookHeader, DecimalNumbers) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"1001", 1001}, {" 42x", 42}, {"-3", -3}, {"+7", 7}, {"", -9}, {"x1", -9},
-               {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN}, {"2147483647", INT_MAX}};
+  } cases[] = {{"1001", 1001},
+               {" 42x", 42},
+               {"-3", -3},
+               {"+7", 7},
+               {"", -9},
+               {"x1", -9},
+               {"99999999999999999999", INT_MAX},
+               {"-99999999999999999999", INT_MIN},
+               {"2147483647", INT_MAX}};
   for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text, -9), c.value) << c.text;
 }
 
@@ -121,8 +133,9 @@ TEST(CosmeticsOptions, ItemsAndVowelMode) {
     const char* text;
     int vowelMode;
     int referenced;
-  } cases[] = {{"#nik=1#", 1, 0}, {"#nik=2#dzo=1#", 2, 0}, {"#dzo=1#nik=0#", 0, 0}, {"", 0, 0}, {"nik=1#", 1, 0},
-               {"=1001", 0, 1001}, {" =12 ", 0, 12}, {"=x", 0, 0}, {"=-4", 0, 0}, {"#a==1#", 0, 0}};
+  } cases[] = {{"#nik=1#", 1, 0}, {"#nik=2#dzo=1#", 2, 0}, {"#dzo=1#nik=0#", 0, 0}, {"", 0, 0},
+               {"nik=1#", 1, 0},  {"=1001", 0, 1001},      {" =12 ", 0, 12},        {"=x", 0, 0},
+               {"=-4", 0, 0},     {"#a==1#", 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(VowelModeOf(c.text), c.vowelMode) << c.text;
     EXPECT_EQ(CosmeticsOptions::ReferencedBookId(c.text), c.referenced) << c.text;
@@ -237,8 +250,8 @@ TEST(BookTreeData, ItemDataNamesBooks) {
   EXPECT_EQ(GetBookFromItemData(data), &g_BookTable[2].info);
   EXPECT_EQ(GetBookFromItemData(kNotABookItemData), nullptr);
   EXPECT_EQ(GetBookFromItemData(static_cast<std::int32_t>(0x8005)), nullptr);  // bit 15: not a book
-  EXPECT_EQ(GetBookFromItemData(MakeBookItemData(6, 0)), nullptr);           // beyond the table
-  EXPECT_EQ(GetBookFromItemData(MakeBookItemData(1, 1)), nullptr);           // a block it does not hold
+  EXPECT_EQ(GetBookFromItemData(MakeBookItemData(6, 0)), nullptr);             // beyond the table
+  EXPECT_EQ(GetBookFromItemData(MakeBookItemData(1, 1)), nullptr);             // a block it does not hold
   EXPECT_EQ(TreeCheckState(8 | kTreePartlyChecked), kTreePartlyChecked);
   EXPECT_EQ(TreeItemKind(8 | kTreeChecked), kTreeKindBook);
   // A record whose path holds "_$_" and an id stands for that book.

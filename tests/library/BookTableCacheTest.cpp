@@ -130,14 +130,14 @@ TEST_F(BookTableCacheTest, EveryChangeGivesTheTableOfAFreshScan) {
   };
   const Case cases[] = {
       {"nothing changed", [] {}, kCachedBooks, false},
-      {"new file", [&] { WriteBytes(lib.Book("04_קצה/tiny_3000.txt"), "&UniqueId=3000\r\n$ new\r\n"); },
-       kCachedBooks, true},
+      {"new file", [&] { WriteBytes(lib.Book("04_קצה/tiny_3000.txt"), "&UniqueId=3000\r\n$ new\r\n"); }, kCachedBooks,
+       true},
       // The shell link points at this one: its record must change although the link did not.
       {"removed file", [&] { ASSERT_TRUE(plat::RemoveFile(lib.Book("01_תנך/בראשית.txt"))); }, kCachedBooks - 1, true},
       {"renamed file", [&] { ASSERT_TRUE(plat::RenameFile(tiny(), lib.Book("04_קצה/tiny_9999.txt"))); },
        kCachedBooks - 1, true},
-      {"renamed folder",
-       [&] { ASSERT_TRUE(plat::RenameFile(lib.Book("02_משנה"), lib.Book("06_משנה"))); }, kCachedBooks - 2, true},
+      {"renamed folder", [&] { ASSERT_TRUE(plat::RenameFile(lib.Book("02_משנה"), lib.Book("06_משנה"))); },
+       kCachedBooks - 2, true},
       // "&UniqueId=2001" becomes "&UniqueId=2009": same size, edited where it stands.
       {"header edited in place, same size", [&] { OverwriteInPlace(tiny(), 13, "9"); }, kCachedBooks - 1, true},
       // The same, with the write time put back as it was: only the status change time tells.
@@ -183,13 +183,15 @@ TEST_F(BookTableCacheTest, ADamagedForeignOrOtherVersionCacheIsIgnoredAndReplace
   ASSERT_GT(good.size(), 100u);
   std::string otherVersion = good;
   otherVersion[BookTableCache::kMagic.size()] = static_cast<char>(BookTableCache::kVersion + 1);
-  PutU64(otherVersion, otherVersion.size() - 8, BookTableCacheChecksum(std::string_view(otherVersion).substr(0, otherVersion.size() - 8)));
+  PutU64(otherVersion, otherVersion.size() - 8,
+         BookTableCacheChecksum(std::string_view(otherVersion).substr(0, otherVersion.size() - 8)));
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x20;
   // A changed count with a matching hash: the entries no longer fill the file exactly.
   std::string badCount = good;
   badCount[BookTableCache::kMagic.size() + 12] ^= 1;
-  PutU64(badCount, badCount.size() - 8, BookTableCacheChecksum(std::string_view(badCount).substr(0, badCount.size() - 8)));
+  PutU64(badCount, badCount.size() - 8,
+         BookTableCacheChecksum(std::string_view(badCount).substr(0, badCount.size() - 8)));
   const std::pair<const char*, std::string> damaged[] = {
       {"other version", otherVersion},
       {"a byte changed", flipped},
@@ -223,7 +225,8 @@ TEST_F(BookTableCacheTest, FilesTouchedDuringTheScanThatMadeTheCacheAreReadAgain
   // seconds, so none of them is trusted at the next start, which reads them all. The files are
   // touched again just before that start, so that a slow machine's set-up cannot age them.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(plat::ToSystemPath(tmp.Path())))
-    if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), std::filesystem::last_write_time(entry.path()));
+    if (entry.is_regular_file())
+      std::filesystem::last_write_time(entry.path(), std::filesystem::last_write_time(entry.path()));
   LibraryScanReport first = Load();
   EXPECT_EQ(first.booksFromCache, 0);
   EXPECT_TRUE(first.cacheSaved);

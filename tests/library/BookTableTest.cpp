@@ -21,9 +21,7 @@ namespace {
 
 class SampleTest : public ::testing::Test {
  protected:
-  void Load(const SampleLibrary& lib) {
-    ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders(), &report));
-  }
+  void Load(const SampleLibrary& lib) { ASSERT_TRUE(BookLibrary::Instance().Load(lib.Folders(), &report)); }
   TempFolder tmp;
   MessageCatcher messages;
   LibraryScanReport report;
@@ -280,10 +278,10 @@ TEST_F(SampleTest, NewBooksOfChangedFoldersJoinTheTable) {
   WriteBytes(lib.Book("01_תנך/שמות.txt"), "&UniqueId=1902\r\n$ x\r\n");
   WriteBytes(plat::JoinPath(tmp.Path(), "outside/o.txt"), "&UniqueId=1903\r\n$ x\r\n");
   LibraryScanReport added;
-  EXPECT_EQ(BookLibrary::Instance().AddNewBooks({mishna, mishna + "/" + H("סדר"), plat::JoinPath(tmp.Path(), "outside"),
-                                                 mishna + "/../../outside"},
-                                                &added),
-            3);
+  EXPECT_EQ(
+      BookLibrary::Instance().AddNewBooks(
+          {mishna, mishna + "/" + H("סדר"), plat::JoinPath(tmp.Path(), "outside"), mishna + "/../../outside"}, &added),
+      3);
   EXPECT_EQ(hookCalls, 1);
   EXPECT_EQ(libraryNow, library);
   ASSERT_NE(notesNow, nullptr);

@@ -55,11 +55,11 @@ std::string MakeShellLink(std::string_view targetPath, std::string_view relative
   s.append(reinterpret_cast<const char*>(clsid), 16);
   std::uint32_t flags = 0x2 | (relativePath.empty() ? 0 : 0x8);
   Put32(s, flags);
-  Put32(s, 0x20);            // attributes: archive
-  s.append(24, '\0');        // times
-  Put32(s, 0);               // size
-  Put32(s, 0);               // icon
-  Put32(s, 1);               // show normal
+  Put32(s, 0x20);      // attributes: archive
+  s.append(24, '\0');  // times
+  Put32(s, 0);         // size
+  Put32(s, 0);         // icon
+  Put32(s, 1);         // show normal
   Put16(s, 0);
   Put16(s, 0);
   Put32(s, 0);
@@ -110,20 +110,18 @@ SampleLibrary WriteSampleLibrary(const std::string& folder, std::string_view boo
   };
   WriteBytes(plat::JoinPath(lib.program, "Config.txt"),
              crlf("[General]\nMaxHistorySteps=100\n[TranslateDictionary]\nתנך=תנ''ך\n"));
-  WriteBytes(plat::JoinPath(books, H("01_תנך/בראשית.txt")),
-             crlf("&UniqueId=1001&CosmeticsType=#nik=1#dzo=150#\n"
-                  "$ בראשית\n"
-                  "^ ספר בראשית\n"
-                  "# פרק א\n"
-                  "בראשית ברא אלהים את השמים ואת הארץ.\n"
-                  "והארץ היתה תהו ובהו.\n"
-                  "# פרק ב\n"
-                  "<!--exaBDMHMH-->ויכלו השמים והארץ\n"));
-  WriteBytes(plat::JoinPath(books, H("01_תנך/תורה בטעמים.txt")),
-             crlf("&UniqueId=1003&CosmeticsType=#nik=2#\n"
-                  "$ תורה בטעמים\n"
-                  "# פרק א\n"
-                  "<TF>בראשית+\\\\++\\ ברא</TF>\n"));
+  WriteBytes(plat::JoinPath(books, H("01_תנך/בראשית.txt")), crlf("&UniqueId=1001&CosmeticsType=#nik=1#dzo=150#\n"
+                                                                 "$ בראשית\n"
+                                                                 "^ ספר בראשית\n"
+                                                                 "# פרק א\n"
+                                                                 "בראשית ברא אלהים את השמים ואת הארץ.\n"
+                                                                 "והארץ היתה תהו ובהו.\n"
+                                                                 "# פרק ב\n"
+                                                                 "<!--exaBDMHMH-->ויכלו השמים והארץ\n"));
+  WriteBytes(plat::JoinPath(books, H("01_תנך/תורה בטעמים.txt")), crlf("&UniqueId=1003&CosmeticsType=#nik=2#\n"
+                                                                      "$ תורה בטעמים\n"
+                                                                      "# פרק א\n"
+                                                                      "<TF>בראשית+\\\\++\\ ברא</TF>\n"));
   WriteBytes(plat::JoinPath(books, H("02_משנה/ברכות.txt")),
              crlf("&UniqueId=1002\n"
                   "$ משנה ברכות\n"

@@ -19,9 +19,7 @@ namespace {
 
 const std::string kSamples = std::string(DI7_SOURCE_DIR) + "/samples";
 
-std::string CorpusFolder() {
-  return std::string(DI7_SOURCE_DIR) + "/samples/corpus/tanakh";
-}
+std::string CorpusFolder() { return std::string(DI7_SOURCE_DIR) + "/samples/corpus/tanakh"; }
 
 // UTF-8 to UTF-32 (the code page would lose the accents).
 std::u32string Utf32(std::string_view t) {
@@ -154,7 +152,8 @@ std::vector<std::u32string> CorpusGroups(std::u32string verse) {
 class SampleLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::FolderExists(kSamples + "/Books")) << "samples/Books was not generated (scripts/make-sample-library)";
+    ASSERT_TRUE(plat::FolderExists(kSamples + "/Books"))
+        << "samples/Books was not generated (scripts/make-sample-library)";
     ASSERT_TRUE(BookLibrary::Instance().Load({kSamples, tmp.Sub("user"), ""}, &report));
   }
   TempFolder tmp;

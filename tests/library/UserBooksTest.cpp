@@ -120,8 +120,8 @@ TEST(CombinedBook, DefinitionRoundTripAndTheScan) {
   std::string program = tmp.Sub("program");
   std::string folder = plat::JoinPath(program, H("Books/01_משולב"));
   std::string def = plat::JoinPath(folder, H("בראשית עם רשי.txt"));
-  std::vector<CombinedBookLayer> layers = {{H("בראשית.txt"), "", ""}, {H("רשי.txt"), "", H("רש''י")},
-                                           {"sub/x y.txt", "", "(x)"}};
+  std::vector<CombinedBookLayer> layers = {
+      {H("בראשית.txt"), "", ""}, {H("רשי.txt"), "", H("רש''י")}, {"sub/x y.txt", "", "(x)"}};
   ASSERT_TRUE(plat::MakeFolders(folder));
   ASSERT_TRUE(CombinedBookDefinition::Write(def, 4001, 1, H("בראשית עם רש''י"), layers));
   std::string text = ReadBytes(def);
@@ -142,9 +142,10 @@ TEST(CombinedBook, DefinitionRoundTripAndTheScan) {
   EXPECT_TRUE(b->IsCombined());
   EXPECT_EQ(b->title, H("בראשית עם רש''י"));
   // Names that leave the definition's folder are not taken; the layer limit holds.
-  WriteBytes(def, "[General]\r\nFilesNumber=70\r\n[File1]\r\nFileName=\"..\\..\\secret.txt\"\r\n"
-                  "[File2]\r\nFileName=/etc/passwd\r\n[File3]\r\nFileName=a/../../b.txt\r\n[File4]\r\nFileName=\r\n"
-                  "[File5]\r\nFileName=ok.txt\r\n[File64]\r\nFileName=last.txt\r\n[File65]\r\nFileName=over.txt\r\n");
+  WriteBytes(def,
+             "[General]\r\nFilesNumber=70\r\n[File1]\r\nFileName=\"..\\..\\secret.txt\"\r\n"
+             "[File2]\r\nFileName=/etc/passwd\r\n[File3]\r\nFileName=a/../../b.txt\r\n[File4]\r\nFileName=\r\n"
+             "[File5]\r\nFileName=ok.txt\r\n[File64]\r\nFileName=last.txt\r\n[File65]\r\nFileName=over.txt\r\n");
   ASSERT_TRUE(d.Load(def));
   ASSERT_EQ(d.Layers().size(), 2u);
   EXPECT_EQ(d.Layers()[0].fileName, "ok.txt");

@@ -16,9 +16,10 @@ using cp1255::W;
 
 ConfigFile Table(const std::string& formats) {
   ConfigFile t;
-  t.LoadFromText("[General]\nTableVersion=1.2\n[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\n"
-                 "ShortSourceName0=src\nSiteUrl0=https://example.org/\nComment0=one\\ntwo\n[S0]\n" +
-                 formats);
+  t.LoadFromText(
+      "[General]\nTableVersion=1.2\n[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\n"
+      "ShortSourceName0=src\nSiteUrl0=https://example.org/\nComment0=one\\ntwo\n[S0]\n" +
+      formats);
   return t;
 }
 
@@ -39,11 +40,16 @@ TEST(LessonSites, FormatsTakeOnlyIntegerConversions) {
     std::string link;
   };
   const std::vector<Case> cases = {
-      {"x%d.mp3", true, "x7.mp3"},         {"a/%03d/%i-%d.mp3", true, "a/007/7-7.mp3"},
-      {"100%%/%d.mp3", true, "100%/7.mp3"}, {"plain.mp3", true, "plain.mp3"},
-      {"%s.mp3", false, ""},                {"%n%d.mp3", false, ""},
-      {"%d%d%d%d.mp3", false, ""},          {"%ld.mp3", false, ""},
-      {"x%", false, ""},                    {"", false, ""},
+      {"x%d.mp3", true, "x7.mp3"},
+      {"a/%03d/%i-%d.mp3", true, "a/007/7-7.mp3"},
+      {"100%%/%d.mp3", true, "100%/7.mp3"},
+      {"plain.mp3", true, "plain.mp3"},
+      {"%s.mp3", false, ""},
+      {"%n%d.mp3", false, ""},
+      {"%d%d%d%d.mp3", false, ""},
+      {"%ld.mp3", false, ""},
+      {"x%", false, ""},
+      {"", false, ""},
       {"%99999999d", false, ""},
   };
   for (const Case& c : cases) {

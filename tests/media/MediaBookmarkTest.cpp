@@ -22,9 +22,16 @@ struct KindCase {
 
 TEST(MediaFileKind, KnowsTheSeventeenExtensionsAndNothingElse) {
   const std::vector<KindCase> cases = {
-      {"a.MP3", 1, false},      {"a.wmv+", 2, true},   {"a.pav", 1, true},   {"a.txt", 0, false},
-      {"README", 0, false},     {"a.mp3?a", 0, false}, {"a.mp3" + W("  {מקומי}"), 1, false},
-      {"lesson.ogg", 0, false}, {"x/y.Flv", 2, false}, {"dir.mp3/file", 0, false},
+      {"a.MP3", 1, false},
+      {"a.wmv+", 2, true},
+      {"a.pav", 1, true},
+      {"a.txt", 0, false},
+      {"README", 0, false},
+      {"a.mp3?a", 0, false},
+      {"a.mp3" + W("  {מקומי}"), 1, false},
+      {"lesson.ogg", 0, false},
+      {"x/y.Flv", 2, false},
+      {"dir.mp3/file", 0, false},
       // A long name is read whole: nothing is cut at a fixed length.
       {std::string(600, 'x') + ".wav", 1, false},
   };

@@ -66,8 +66,8 @@ TEST(PlayerSeek, StepsAndLimits) {
     double target;
   };
   const Case cases[] = {
-      {1021, 0.5, false, 0.0}, {1021, 30, true, 20},  {1021, 5, true, 0},    {1503, 3, false, 4},
-      {1503, 3, true, 13},     {1022, 90, false, 30}, {1022, 90, true, 0},   {1504, 10, false, 70},
+      {1021, 0.5, false, 0.0}, {1021, 30, true, 20},  {1021, 5, true, 0},   {1503, 3, false, 4},
+      {1503, 3, true, 13},     {1022, 90, false, 30}, {1022, 90, true, 0},  {1504, 10, false, 70},
       {1504, 10, true, 610},   {1024, 99, false, 0},  {1028, 5, false, -1},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(SeekButtonTarget(c.id, c.position, c.ctrl), c.target) << c.id;

@@ -38,8 +38,9 @@ TEST(PresentationInfo, LinesAndAttachedBooks) {
                        "PresntationVer=1\n\n");
   EXPECT_TRUE(Has(BuildPresentationInfoText("p", {"mp3", "lesson.mp3"}, {}), "MediaOriginalName=media.mp3\n"));
   const std::string withBooks = BuildPresentationInfoText("p", media, {{20001, "/b/my.book.txt", "my.book.txt"}});
-  EXPECT_TRUE(Has(withBooks, "[AttachedUserBooks]\nUserBooksSize=1\nBookFile0=my.book.txt\nBookName0=my.book\n"
-                             "BookId0=20001\n"));
+  EXPECT_TRUE(Has(withBooks,
+                  "[AttachedUserBooks]\nUserBooksSize=1\nBookFile0=my.book.txt\nBookName0=my.book\n"
+                  "BookId0=20001\n"));
 }
 
 class PackageFiles : public ::testing::Test {

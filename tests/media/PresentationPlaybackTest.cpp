@@ -68,8 +68,8 @@ struct Bookmark {
 void Fill(ConfigFile& file, const std::vector<Bookmark>& marks) {
   std::string text = "[General]\r\nsize=" + std::to_string(marks.size()) + "\r\n";
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    text += "[Bookmark" + std::to_string(i) + "]\r\nname=" + marks[i].name + "\r\nBookUniqueId=" +
-            std::to_string(marks[i].bookId) + "\r\nbookmark=" + marks[i].key + "\r\n";
+    text += "[Bookmark" + std::to_string(i) + "]\r\nname=" + marks[i].name +
+            "\r\nBookUniqueId=" + std::to_string(marks[i].bookId) + "\r\nbookmark=" + marks[i].key + "\r\n";
   }
   file.LoadFromText(text);
 }
@@ -222,13 +222,13 @@ TEST_F(Playback, TheGeneralSettingsDecideThePane) {
 
 TEST_F(Playback, LargeFilesStopAtTheModelsLimits) {
   std::vector<Bookmark> marks;
-  for (int i = 0; i < 3001; ++i) marks.push_back({"b@@@@ tm=" + std::to_string(i) + ".0; tp=1; pa=0;", 1001, "0001001 & & "});
+  for (int i = 0; i < 3001; ++i)
+    marks.push_back({"b@@@@ tm=" + std::to_string(i) + ".0; tp=1; pa=0;", 1001, "0001001 & & "});
   Load(marks, true);
   EXPECT_EQ(PresentationPlayback::Instance().Model(0).eventCount, 3000);  // sections 0 to 2,999
 
   marks.clear();
-  for (int i = 0; i < 51; ++i)
-    marks.push_back({"b@@@@ tm=" + std::to_string(i) + ".0; tp=1; pa=0;", 1000 + i, "x"});
+  for (int i = 0; i < 51; ++i) marks.push_back({"b@@@@ tm=" + std::to_string(i) + ".0; tp=1; pa=0;", 1000 + i, "x"});
   marks.push_back({"b@@@@ tm=99.0; tp=1; pa=0;", 1000, "late"});
   host.calls.clear();
   Load(marks);

@@ -30,8 +30,16 @@ class SlidePage : public ::testing::Test {
     plat::MakeFolder(files);
     page = plat::JoinPath(root, "PresetationTempl0.htm");
     SetPictureSizeReader([](const std::string& path, int& w, int& h) {
-      if (path.find("small.png") != std::string::npos) { w = 400; h = 300; return true; }
-      if (path.find("wide.jpg") != std::string::npos) { w = 2000; h = 1000; return true; }
+      if (path.find("small.png") != std::string::npos) {
+        w = 400;
+        h = 300;
+        return true;
+      }
+      if (path.find("wide.jpg") != std::string::npos) {
+        w = 2000;
+        h = 1000;
+        return true;
+      }
       w = h = 0;
       return false;
     });
@@ -87,9 +95,9 @@ TEST(SlideFontSize, BySeparatorsSecondPaneAndZoom) {
     bool secondEvents;
     int size;
   } cases[] = {
-      {0, "", false, 36},  {10, "", false, 36}, {11, "", false, 24}, {11, "zoom=150", false, 36},
-      {4, "", true, 36},   {5, "", true, 24},   {6, "", true, 24},   {7, "", true, 20},
-      {0, "zoom=120;fadein=500", false, 43},
+      {0, "", false, 36},          {10, "", false, 36}, {11, "", false, 24},
+      {11, "zoom=150", false, 36}, {4, "", true, 36},   {5, "", true, 24},
+      {6, "", true, 24},           {7, "", true, 20},   {0, "zoom=120;fadein=500", false, 43},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SlideFontSize(std::string(static_cast<std::size_t>(c.separators), ';'), c.options, c.secondEvents),

@@ -128,7 +128,9 @@ class SiteExportTest : public ::testing::Test {
     };
     return *creator;
   }
-  std::string Out(std::string_view name) const { return plat::JoinPath(plat::JoinPath(user, "online"), std::string(name)); }
+  std::string Out(std::string_view name) const {
+    return plat::JoinPath(plat::JoinPath(user, "online"), std::string(name));
+  }
   std::string Page(std::string_view name) const { return ReadBytes(Out(name)); }
 
   // The small library of the index pages: "Top" at the top, "x" in a sub-folder.
@@ -205,7 +207,8 @@ TEST_F(SiteExportTest, BooksLeftOutAndListedOnce) {
   std::vector<int> ids = {1001, 1002, 20000, 1003, 1004, 1005, 1006, 1007};
   Creator(ids, true, false).CreateSite(true, false);
   const std::string page = Page("d_root__a.html");
-  for (const char* listed : {"f_01001.html", "f_01004.html", "f_01005.html"}) EXPECT_TRUE(Contains(page, listed)) << listed;
+  for (const char* listed : {"f_01001.html", "f_01004.html", "f_01005.html"})
+    EXPECT_TRUE(Contains(page, listed)) << listed;
   for (const char* left : {"f_01002.html", "f_20000.html", "f_01003.html", "f_01006.html", "f_01007.html"})
     EXPECT_FALSE(Contains(page, left)) << left;
   EXPECT_FALSE(plat::FileExists(Out("d_root__a_horadot.html")));
@@ -261,11 +264,13 @@ TEST_F(SiteExportTest, IndexPagesOfASmallLibrary) {
                            "</script>\n"));
   const std::string top = Page("f_01011.html");
   EXPECT_EQ(top.rfind("<!--prefix-->\n<script> begin (\"Top\",\"Top\",\"f_01011.html\");</script>\n", 0), 0u) << top;
-  EXPECT_TRUE(Contains(Page("f_01010.html"),
-                       "begin (\"x\",\"Neviim\",\"d_root__03_neviim.html\", \"Sub Dir\",\"d_root__03_neviim__sub_dir.html\","
-                       "\"x\",\"f_01010.html\");"));
+  EXPECT_TRUE(
+      Contains(Page("f_01010.html"),
+               "begin (\"x\",\"Neviim\",\"d_root__03_neviim.html\", \"Sub Dir\",\"d_root__03_neviim__sub_dir.html\","
+               "\"x\",\"f_01010.html\");"));
   EXPECT_EQ(Page("b_params.js"),
-            "// this flle overides the values on b_defaults.js\n\nvar\t\tSearchBaseForGoogle=\"\";\nvar\t\tGlobalWidth=800;\n");
+            "// this flle overides the values on "
+            "b_defaults.js\n\nvar\t\tSearchBaseForGoogle=\"\";\nvar\t\tGlobalWidth=800;\n");
   EXPECT_FALSE(plat::FileExists(Out("b_defaults.js")));
   // No page tells where the library is kept.
   for (const char* name : {"a_root.html", "f_01011.html", "f_01010.html"}) {
@@ -402,7 +407,8 @@ TEST_F(SiteExportTest, SettingsFileIsWrittenBackAsItWasRead) {
   const std::string full =
       "\r\n[General]\r\nm_clear_dest=1\r\nm_copy_pictures=1\r\nm_unknown=5\r\nm_create_books=1\r\n"
       "m_copy_default_files=1\r\nm_create_indexes=1\r\nm_base_url_for_google_search=https://example.org/a b\r\n"
-      "m_page_width=1024\r\n\r\n[Other]\r\nKey=" + H("שלום") + "\r\n";
+      "m_page_width=1024\r\n\r\n[Other]\r\nKey=" +
+      H("שלום") + "\r\n";
   WriteBytes(path, full);
   SiteCreator c(RenderBookForExport);
   c.Init();
@@ -441,12 +447,13 @@ TEST_F(SiteExportTest, SplitBookPartsAndWholeBook) {
   const std::string index = Page("f_01012.html");
   EXPECT_TRUE(Contains(index, "<script>\tAddIndex(\"One\", \"f_01012_part_1.html\", \"book_start\"); </script>\n"));
   EXPECT_TRUE(Contains(index, "<script>\tAddIndex(\"Two\", \"f_01012_part_2.html\", \"book_end\"); </script>\n"));
-  EXPECT_TRUE(Contains(index, "<script>\tAddIndex(\"" +
-                                  H("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
-                                  "\", \"f_01012_all.html\", \"all_book\"); </script>\n<script> EndIndex (); </script>"));
+  EXPECT_TRUE(Contains(
+      index, "<script>\tAddIndex(\"" + H("כל הספר<small><small> (זמן הטעינה והגלגול יכול להתארך)</small></small>") +
+                 "\", \"f_01012_all.html\", \"all_book\"); </script>\n<script> EndIndex (); </script>"));
   const std::string part1 = Page("f_01012_part_1.html");
-  EXPECT_TRUE(Contains(part1, "<script> begin (\"Split - One\",\"Split\",\"f_01012.html\",\"One\",\"f_01012_part_1.html\");"
-                              "</script>\n"));
+  EXPECT_TRUE(Contains(part1,
+                       "<script> begin (\"Split - One\",\"Split\",\"f_01012.html\",\"One\",\"f_01012_part_1.html\");"
+                       "</script>\n"));
   EXPECT_TRUE(Contains(part1, "low text"));
   EXPECT_TRUE(Contains(part1, H("low")));
   EXPECT_FALSE(Contains(part1, "second text"));
@@ -484,8 +491,8 @@ TEST_F(SiteExportTest, SplitMarks) {
   struct Case {
     const char* options;
     char mark;
-  } cases[] = {{"#sem=1#", 0}, {"#sem=5#", 0}, {"#sem=4#", '#'}, {"#sem=@#", '@'}, {"#sem=~#", '~'},
-               {"#sem=^#", '^'}, {"#sem=0#", 0}, {"#nik=1#", 0},  {"", 0}};
+  } cases[] = {{"#sem=1#", 0},   {"#sem=5#", 0}, {"#sem=4#", '#'}, {"#sem=@#", '@'}, {"#sem=~#", '~'},
+               {"#sem=^#", '^'}, {"#sem=0#", 0}, {"#nik=1#", 0},   {"", 0}};
   int id = 1100;
   for (const Case& c : cases) Book("m/" + std::to_string(id) + ".txt", id, "m", "x\n", c.options), ++id;
   Load();
@@ -534,7 +541,8 @@ TEST_F(SiteExportTest, MixedDisplaySplitsEveryLayer) {
   EXPECT_FALSE(Contains(p2, "comm one"));
   EXPECT_EQ(def->owner->path, defPath);
   EXPECT_EQ(main->owner->path, mainPath);
-  EXPECT_TRUE(Contains(Page("d_root__mix.html"), "AddIndex(\"mixed" + H(" - תצוגה משולבת") + "\", \"f_01042.html\", \"splited_book\")"));
+  EXPECT_TRUE(Contains(Page("d_root__mix.html"),
+                       "AddIndex(\"mixed" + H(" - תצוגה משולבת") + "\", \"f_01042.html\", \"splited_book\")"));
   EXPECT_EQ(GetMixedDisplayFileName(defPath, 1, nullptr), plat::JoinPath(plat::FolderOf(defPath), "comm.txt"));
   int count = 0;
   Answering answers;
@@ -605,7 +613,9 @@ TEST_F(SiteExportTest, PageRewriting) {
     Answering answers;
     EXPECT_EQ(c.FinalFilterAndReplacer(page), !k.fails) << k.page;
     EXPECT_EQ(ReadBytes(page), k.result ? k.result : k.page) << k.page;
-    if (k.fails) { EXPECT_TRUE(answers.Saw("ERROR: on FinalFilterAndReplacer")) << k.page; }
+    if (k.fails) {
+      EXPECT_TRUE(answers.Saw("ERROR: on FinalFilterAndReplacer")) << k.page;
+    }
     if (std::string(k.page).find("width=5%") != std::string::npos) {
       EXPECT_TRUE(answers.Saw("ERROR: FinalFilterAndReplacer image escape is too big!"));
     }
@@ -617,8 +627,7 @@ TEST_F(SiteExportTest, PageRewriting) {
   const std::string page = Out("page.html");
   WriteBytes(page, "<img src='../pics/../../secret.gif'>");
   EXPECT_TRUE(c.FinalFilterAndReplacer(page));
-  for (const plat::FolderEntry& e : plat::ListFolder(Out("")))
-    EXPECT_NE(ReadBytes(Out(e.name)), "secret") << e.name;
+  for (const plat::FolderEntry& e : plat::ListFolder(Out(""))) EXPECT_NE(ReadBytes(Out(e.name)), "secret") << e.name;
 }
 
 TEST_F(SiteExportTest, ExportedBookRefersToItsCopiedPicture) {

@@ -37,8 +37,8 @@ class FakeDownloader : public BookmarkDownloadPort {
 };
 
 std::string RemoteBookmark(int i, const std::string& book, const std::string& unique) {
-  return "[Bookmark" + std::to_string(i) + "]\nname=r\nbook=" + book + "\nbookmark=9999991-" + unique + "\nUniqueText=" +
-         unique + "\n";
+  return "[Bookmark" + std::to_string(i) + "]\nname=r\nbook=" + book + "\nbookmark=9999991-" + unique +
+         "\nUniqueText=" + unique + "\n";
 }
 
 class BookmarkDownloadTest : public ::testing::Test {
@@ -50,8 +50,8 @@ class BookmarkDownloadTest : public ::testing::Test {
     plat::MakeFolders(g_DownloadsFolder);
     named_ = plat::JoinPath(tmp_.Path(), "Bookmarks.txt.1###.n.txt");
     const std::string marked = std::string(kAddress) + H("  {להורדה}");
-    WriteBytes(g_GeneralBookmarksPath, "[General]\nSize=2\n" + RemoteBookmark(0, marked, kAddress) +
-                                           RemoteBookmark(1, marked, kAddress));
+    WriteBytes(g_GeneralBookmarksPath,
+               "[General]\nSize=2\n" + RemoteBookmark(0, marked, kAddress) + RemoteBookmark(1, marked, kAddress));
     WriteBytes(named_, "[General]\nSize=1\n" + RemoteBookmark(0, marked, kAddress));
     current_.Load(g_GeneralBookmarksPath);
   }
@@ -108,7 +108,7 @@ TEST_F(BookmarkDownloadTest, HowEachEndIsMarked) {
   struct Case {
     int state;
     bool tmpLeft;
-    bool fileMade;  // the final file before the end (a size or address error must not touch it)
+    bool fileMade;       // the final file before the end (a size or address error must not touch it)
     const char* marker;  // null: nothing marked
   };
   const Case cases[] = {

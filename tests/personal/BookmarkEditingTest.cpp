@@ -46,11 +46,8 @@ TEST(BookmarkEditing, DeletingRenumbersTheRest) {
     std::vector<int> map;
   };
   const Case cases[] = {
-      {{0}, {"1", "2"}, {-1, 0, 1}},
-      {{1}, {"0", "2"}, {0, -1, 1}},
-      {{2, 0}, {"1"}, {-1, 0, -1}},
-      {{0, 1, 2}, {}, {-1, -1, -1}},
-      {{5, -1}, {"0", "1", "2"}, {0, 1, 2}},
+      {{0}, {"1", "2"}, {-1, 0, 1}}, {{1}, {"0", "2"}, {0, -1, 1}},         {{2, 0}, {"1"}, {-1, 0, -1}},
+      {{0, 1, 2}, {}, {-1, -1, -1}}, {{5, -1}, {"0", "1", "2"}, {0, 1, 2}},
   };
   for (const Case& c : cases) {
     ConfigFile f = Numbered(3);
@@ -68,13 +65,14 @@ TEST(BookmarkEditing, PresentationKeys) {
     const char* key;
   };
   const Case cases[] = {
-      {"x @@@@ tm=12.34; tp=1;", "c 00000123d"}, {"x @@@@ tm=100; tp=1;", "c 00001000d"},
-      {"x @@@@ tp=3; tm=5;", "a "},              {"x @@@@ tp=1;", "b "},
+      {"x @@@@ tm=12.34; tp=1;", "c 00000123d"},
+      {"x @@@@ tm=100; tp=1;", "c 00001000d"},
+      {"x @@@@ tp=3; tm=5;", "a "},
+      {"x @@@@ tp=1;", "b "},
       {"plain", "d "},
   };
   for (const Case& c : cases) EXPECT_EQ(PresentationSortKey(c.name), c.key) << c.name;
-  const std::vector<int> order = SortedBookmarkOrder(
-      {0, 1, 2, 3, 4}, {"d ", "c 00001000d", "c 00000123d", "b ", "a "});
+  const std::vector<int> order = SortedBookmarkOrder({0, 1, 2, 3, 4}, {"d ", "c 00001000d", "c 00000123d", "b ", "a "});
   EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1, 0}));
   // Latin capitals before Hebrew letters.
   EXPECT_EQ(SortedBookmarkOrder({0, 1}, {H("א"), "Z"}), (std::vector<int>{1, 0}));
@@ -144,7 +142,8 @@ TEST_F(BookmarkMoveTest, AFailedSaveOfTheTargetRemovesNothing) {
   });
   ASSERT_TRUE(child.Started());
   EXPECT_EQ(child.Wait(), 0);
-  EXPECT_EQ(child.RemainingReports(), std::vector<std::string>{"ERROR: fail to save bookmarks file " + Path("t.txt") + "!"});
+  EXPECT_EQ(child.RemainingReports(),
+            std::vector<std::string>{"ERROR: fail to save bookmarks file " + Path("t.txt") + "!"});
   EXPECT_EQ(ReadBytes(Path("t.txt")), targetBefore);
   EXPECT_EQ(ReadBytes(Path("s.txt")), sourceBefore);
 }
@@ -167,7 +166,8 @@ TEST_F(BookmarkMoveTest, AFailedSaveOfASortLeavesTheFile) {
   });
   ASSERT_TRUE(child.Started());
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_EQ(child.RemainingReports(), std::vector<std::string>{"ERROR: fail to save bookmarks file " + Path("s.txt") + "!"});
+  EXPECT_EQ(child.RemainingReports(),
+            std::vector<std::string>{"ERROR: fail to save bookmarks file " + Path("s.txt") + "!"});
   EXPECT_EQ(ReadBytes(Path("s.txt")), before);
 }
 

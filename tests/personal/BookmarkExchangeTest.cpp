@@ -11,12 +11,13 @@ namespace {
 // A file of bookmarks with every field set, the remember flag on.
 ConfigFile TwoBookmarks() {
   ConfigFile f;
-  f.LoadFromText(H("[General]\nSize=2\n"
-                   "[Bookmark0]\nname=בראשית - פרק א\nbook=בראשית\nketa=פרק א\nbookmark=0001001-#פרק א\n"
-                   "BookUniqueId=1001\nItsALink=1\nRememberMyLocation=1\nExactText=\nUniqueText=\nLoadingMode=2\n"
-                   "[Bookmark1]\nname=Lesson 'x' & #1.mp3\nbook=http://www.host.org/a/b/f.mp3  {להורדה}\nketa=\n"
-                   "bookmark=9999991-http://www.host.org/a/b/f.mp3&u&e\nBookUniqueId=9999991\nItsALink=0\n"
-                   "RememberMyLocation=0\nExactText=e\nUniqueText=http://www.host.org/a/b/f.mp3\nLoadingMode=0\n"));
+  f.LoadFromText(
+      H("[General]\nSize=2\n"
+        "[Bookmark0]\nname=בראשית - פרק א\nbook=בראשית\nketa=פרק א\nbookmark=0001001-#פרק א\n"
+        "BookUniqueId=1001\nItsALink=1\nRememberMyLocation=1\nExactText=\nUniqueText=\nLoadingMode=2\n"
+        "[Bookmark1]\nname=Lesson 'x' & #1.mp3\nbook=http://www.host.org/a/b/f.mp3  {להורדה}\nketa=\n"
+        "bookmark=9999991-http://www.host.org/a/b/f.mp3&u&e\nBookUniqueId=9999991\nItsALink=0\n"
+        "RememberMyLocation=0\nExactText=e\nUniqueText=http://www.host.org/a/b/f.mp3\nLoadingMode=0\n"));
   return f;
 }
 
@@ -57,7 +58,9 @@ TEST(BookmarkExchange, LinesAndLimits) {
   EXPECT_EQ(EncodeBookmarkText(std::string(64001, '1'), true), "");
   EXPECT_EQ(EncodeBookmarkText(std::string(64000, '1'), true), std::string(64000, '1'));
   // What a mail program adds is skipped.
-  EXPECT_EQ(EncodeBookmarkText("> AB\r\n>  c\"12", true), "\xE0\xE1" "12");
+  EXPECT_EQ(EncodeBookmarkText("> AB\r\n>  c\"12", true),
+            "\xE0\xE1"
+            "12");
 }
 
 TEST(BookmarkExchange, CopyAndPasteKeepEveryFieldButTheRememberFlag) {
@@ -98,9 +101,15 @@ TEST(BookmarkExchange, BadRecordsAreNotAdded) {
     return "{$" + std::to_string(raw.size()) + ";" + EncodeBookmarkText(raw, false) + "$}";
   };
   std::string nine = "1";
-  for (int i = 0; i < 9; ++i) nine += "\x01" "5";
+  for (int i = 0; i < 9; ++i)
+    nine +=
+        "\x01"
+        "5";
   std::string version2 = "2";
-  for (int i = 0; i < 10; ++i) version2 += "\x01" "5";
+  for (int i = 0; i < 10; ++i)
+    version2 +=
+        "\x01"
+        "5";
   const std::string cases[] = {
       "{$" + std::to_string(std::stoi(length) + 1) + ";" + body + "$}",  // a wrong length
       record(version2),

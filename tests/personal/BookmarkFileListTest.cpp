@@ -35,7 +35,7 @@ TEST_F(BookmarkFileListTest, NamesThatAreListed) {
       {"Bookmarks.txt.5F3A0002###.אבות.txt", "אבות"},
       {"bookmarks.TXT.5F3A0003###.Zeta.txt", "Zeta"},
       {"Bookmarks.txt.5F3A0001.שיעורים.txt", nullptr},  // no "###."
-      {"Bookmarks.txt.5F3A0001###שיעורים", nullptr},     // no '.' after it
+      {"Bookmarks.txt.5F3A0001###שיעורים", nullptr},    // no '.' after it
       {"BookmarksRecycle.txt", nullptr},
       {"Other.txt.5F3A0001###.x.txt", nullptr},
   };
@@ -53,7 +53,8 @@ TEST_F(BookmarkFileListTest, NamesThatAreListed) {
 }
 
 TEST_F(BookmarkFileListTest, TheListHoldsAtMost256Entries) {
-  for (int i = 0; i < 300; ++i) WriteBytes(MakeNamedBookmarkPath(g_GeneralBookmarksPath, 0x100 + i, "f" + std::to_string(i)), "");
+  for (int i = 0; i < 300; ++i)
+    WriteBytes(MakeNamedBookmarkPath(g_GeneralBookmarksPath, 0x100 + i, "f" + std::to_string(i)), "");
   EXPECT_EQ(ListBookmarkFiles(g_GeneralBookmarksPath).size(), 256u);
   EXPECT_EQ(ExistingBookmarkFiles(true).size(), 256u + 1u);
 }

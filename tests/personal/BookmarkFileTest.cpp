@@ -135,7 +135,8 @@ TEST_F(FolderPathTest, FoldersAreMadeWhenAskedAndARelativePathIsRefused) {
   EXPECT_FALSE(plat::PathExists(result));
   MessageCatcher messages;
   EXPECT_EQ(GlobalCreateFolderPath("Downloads/x", true, true), "");
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"ERROR: Missing DRIVE while calling 'GlobalCreateFolderPath'!"});
+  EXPECT_EQ(messages.Messages(),
+            std::vector<std::string>{"ERROR: Missing DRIVE while calling 'GlobalCreateFolderPath'!"});
 }
 
 TEST(ContentsElements, BookDisplayTitle) {

@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "foundation/browser/PageMarks.h"
-#include "tests/library/LibraryFixtures.h"
+#include "foundation/messages/UserMessage.h"
 #include "personal/BookmarkFile.h"
 #include "personal/BookmarkStore.h"
-#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "tests/library/LibraryFixtures.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -188,7 +188,8 @@ TEST(BookmarkStoreCrash, SaveBeyondTheFileSizeLimitFailsAndLeavesTheFileAsItWas)
   TempFolder tmp;
   const std::string path = plat::JoinPath(tmp.Path(), "Bookmarks.txt");
   ConfigFile f;
-  for (int i = 0; i < 20; ++i) StoreBookmarkInFile(f, Genesis("0001001-#" + std::to_string(i), "a", true), nullptr, nullptr);
+  for (int i = 0; i < 20; ++i)
+    StoreBookmarkInFile(f, Genesis("0001001-#" + std::to_string(i), "a", true), nullptr, nullptr);
   ASSERT_TRUE(f.Save(path));
   const std::string before = ReadBytes(path);
 

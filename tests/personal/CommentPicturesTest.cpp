@@ -65,12 +65,9 @@ TEST(CommentPictures, ParsingTheParameters) {
     std::string type;
   };
   const Case cases[] = {
-      {"hp=1; sz=7; me=0;", true, 10, 0, "bmp"},
-      {"hp=1; sz=99999; me=2;", true, 5000, 2, "bmp"},
-      {"hp=1; sz=300;", true, 300, 1, "bmp"},
-      {"hp=1; sz=300; tp=png", true, 300, 1, "bmp"},
-      {"hp=1; tp=jpeg; me=0;", true, 100, 0, "jpeg"},
-      {"sz=300; tp=png;", false, 100, 1, "bmp"},
+      {"hp=1; sz=7; me=0;", true, 10, 0, "bmp"},      {"hp=1; sz=99999; me=2;", true, 5000, 2, "bmp"},
+      {"hp=1; sz=300;", true, 300, 1, "bmp"},         {"hp=1; sz=300; tp=png", true, 300, 1, "bmp"},
+      {"hp=1; tp=jpeg; me=0;", true, 100, 0, "jpeg"}, {"sz=300; tp=png;", false, 100, 1, "bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

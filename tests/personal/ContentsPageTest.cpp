@@ -48,7 +48,8 @@ TEST_F(ContentsPage, BeginsWithItsMarkerAndTitle) {
 }
 
 TEST_F(ContentsPage, ModesChooseWhatIsShown) {
-  f.WriteIndexConfig("[General]\nSubjectsSize=1\n[Subject0]\nShortName=קבוע\nFilterPath=Books/02_משנה\nLevelsUnder=1\n");
+  f.WriteIndexConfig(
+      "[General]\nSubjectsSize=1\n[Subject0]\nShortName=קבוע\nFilterPath=Books/02_משנה\nLevelsUnder=1\n");
   g_ContentsPageOrder = 3;
   std::string page = f.Page();
   EXPECT_FALSE(Has(page, "user_item_"));
@@ -96,8 +97,9 @@ TEST_F(ContentsPage, EqualPersonalNamesAreNumbered) {
 }
 
 TEST_F(ContentsPage, AFixedSubjectWithoutANameIsLeftOut) {
-  f.WriteIndexConfig("[General]\nSubjectsSize=2\n[Subject0]\nFilterPath=Books/02_משנה\nLevelsUnder=1\n"
-                     "[Subject1]\nShortName=שני\n");
+  f.WriteIndexConfig(
+      "[General]\nSubjectsSize=2\n[Subject0]\nFilterPath=Books/02_משנה\nLevelsUnder=1\n"
+      "[Subject1]\nShortName=שני\n");
   const std::string page = f.Page();
   EXPECT_FALSE(Has(page, "fixed_item_0"));
   EXPECT_TRUE(Has(page, "fixed_item_1"));
@@ -142,8 +144,8 @@ TEST_F(ContentsPage, FilterPathSubjects) {
   EXPECT_FALSE(Has(page, "<a href='#dbindex_manage_1!'>x</a>"));
   // Two levels: headings and links; a masked and a hidden book are absent.
   const std::string s2 = section(2);
-  EXPECT_TRUE(Has(s2, "<b style='background-color:RGB(124,152,222); color:white';>&nbsp " + H("תורה") +
-                          " &nbsp</b> &nbsp&nbsp"));
+  EXPECT_TRUE(Has(
+      s2, "<b style='background-color:RGB(124,152,222); color:white';>&nbsp " + H("תורה") + " &nbsp</b> &nbsp&nbsp"));
   EXPECT_TRUE(Has(s2, H("בראשית.txt")));
   EXPECT_FALSE(Has(s2, H("שמות.txt")));
   EXPECT_FALSE(Has(s2, H("סוד.txt")));
@@ -180,8 +182,9 @@ TEST_F(ContentsPage, AddedEntries) {
 TEST_F(ContentsPage, EditModeMarksOnlyTheAddedEntries) {
   g_PrivateContentsSize = 2;
   g_IndexPageSelection = 1;
-  f.WriteUserContents("[Subject0]\n[Subject1]\nFilterPath=Books/02_משנה\nLevelsUnder=1\nFinalLevelIsBooks=1\n"
-                      "AddedBookIds=1001;@Books/01_תנך/02_נביאים;\n");
+  f.WriteUserContents(
+      "[Subject0]\n[Subject1]\nFilterPath=Books/02_משנה\nLevelsUnder=1\nFinalLevelIsBooks=1\n"
+      "AddedBookIds=1001;@Books/01_תנך/02_נביאים;\n");
   f.WriteIndexConfig("[General]\nSubjectsSize=1\n[Subject0]\nShortName=ק\nAddedBookIds=1002;\n");
   const std::string page = f.Page();
   EXPECT_TRUE(Has(page, "#dbindex_book_remove_1_0!"));
@@ -226,12 +229,8 @@ TEST(ContentsElements, ButtonsFitTheirLabels) {
     const char* label;
     int lineHeight, gap, font;
   } cases[] = {
-      {"א ב ג ד", 8, 0, 14},
-      {"א ב ג ד ה", 80, 4, 12},
-      {"אבגדהוזחט", 80, 8, 15},
-      {"אבגדהוזח", 80, 8, 16},
-      {"אבגדהוז", 80, 8, 18},
-      {"  א ב ", 80, 8, 18},  // leading and trailing blanks are not words
+      {"א ב ג ד", 8, 0, 14},  {"א ב ג ד ה", 80, 4, 12}, {"אבגדהוזחט", 80, 8, 15}, {"אבגדהוזח", 80, 8, 16},
+      {"אבגדהוז", 80, 8, 18}, {"  א ב ", 80, 8, 18},  // leading and trailing blanks are not words
   };
   for (const auto& c : cases) {
     const std::string b = Button(H(c.label));
@@ -250,8 +249,8 @@ TEST(ContentsElements, BookLinksAndTheirMarks) {
   EXPECT_EQ(Element(kBookLink, "y.html", &book), "<a href=\"#dbindex_open_book_42!\"  style='padding:3px;'>y</a>  ");
   EXPECT_EQ(Element(kBookLink, "x", nullptr), "");
   g_IndexPageSelection = 3;
-  EXPECT_TRUE(Element(kFolderIndexLink, "f", nullptr, 3, true, 5, 9)
-                  .starts_with("<a href=\"#dbindex_book_remove_3_5!\""));
+  EXPECT_TRUE(
+      Element(kFolderIndexLink, "f", nullptr, 3, true, 5, 9).starts_with("<a href=\"#dbindex_book_remove_3_5!\""));
   EXPECT_FALSE(Has(Element(kFolderIndexLink, "f", nullptr, 3, false, 5, 9), "remove"));
   g_IndexPageSelection = -1;
   EXPECT_EQ(Element(kTableEnd, "", nullptr), "</td></tr></tbody></table>");

@@ -2,9 +2,9 @@
 // start-up bookmarks and the presentation books of a file.
 #include <gtest/gtest.h>
 
+#include "foundation/browser/MediaFileKind.h"
 #include "foundation/text/utils.h"
 #include "library/BookLibrary.h"
-#include "foundation/browser/MediaFileKind.h"
 #include "media/PresentationEvent.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesModel.h"
@@ -107,8 +107,8 @@ TEST(FavoritesModel, MediaKinds) {
 
 TEST(FavoritesModel, CheckMarksByKind) {
   const std::vector<FavoritesItemInfo> items = {
-      {"0001001-#a", "n"}, {"9999991-x", "a"}, {"0001001-#a", "n"}, {"0001001-#a", "other"},
-      {"9999992-y", "v"},  {"0001001-#a", "n"},
+      {"0001001-#a", "n"},     {"9999991-x", "a"}, {"0001001-#a", "n"},
+      {"0001001-#a", "other"}, {"9999992-y", "v"}, {"0001001-#a", "n"},
   };
   using B = std::vector<bool>;
   EXPECT_EQ(MatchBookmarksByKind(items, 2), (B{false, true, false, false, true, false}));

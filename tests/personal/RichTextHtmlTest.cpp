@@ -82,7 +82,8 @@ TEST(RichTextHtml, ToBookHtmlCases) {
   TestDocument escapes;
   escapes.Add("a<b>&c\nd");
   EXPECT_EQ(richhtml::ToBookHtml(escapes, false), "a&lt;b&gt;&amp;c\r\nd");
-  EXPECT_EQ(richhtml::ToBookHtml(escapes, true), richhtml::PageHead() + "a&lt;b&gt;&amp;c<br>\r\nd" + richhtml::PageTail());
+  EXPECT_EQ(richhtml::ToBookHtml(escapes, true),
+            richhtml::PageHead() + "a&lt;b&gt;&amp;c<br>\r\nd" + richhtml::PageTail());
 }
 
 TEST(RichTextHtml, BracketsOnlyAsOneCharacterRuns) {
@@ -93,8 +94,7 @@ TEST(RichTextHtml, BracketsOnlyAsOneCharacterRuns) {
   // Every character its own run: the bracket and what it holds count as small.
   TestDocument split;
   split.Add("a").Add("(", Bold()).Add("b").Add(")", Bold()).Add("c");
-  EXPECT_EQ(richhtml::ToBookHtml(split, false),
-            "a<small><small><b>(</b>b<b>)</b></small></small>c");
+  EXPECT_EQ(richhtml::ToBookHtml(split, false), "a<small><small><b>(</b>b<b>)</b></small></small>c");
 }
 
 TEST(RichTextHtml, ProbesShrinkByFourAndStopAtTheEnd) {
@@ -122,7 +122,9 @@ TEST(RichTextHtml, LoadHtmlAppliesTheTags) {
 TEST(RichTextHtml, EntitiesRoundTrip) {
   TestDocument doc;
   richhtml::LoadHtml(doc, "&lt;a&gt; &amp; &quot;&nbsp;&#65;&#x42;&bogus; &");
-  EXPECT_EQ(doc.text, "<a> & \"\xa0" "AB&bogus; &");
+  EXPECT_EQ(doc.text,
+            "<a> & \"\xa0"
+            "AB&bogus; &");
   TestDocument typed;
   typed.Add("<&nbsp;>");
   std::string html = richhtml::ToBookHtml(typed, false);

@@ -22,11 +22,10 @@ TEST(UserBookEditor, DeleteSelectionRule) {
   struct Case {
     int count, index, expected;
   } cases[] = {
-      {3, 0, 0},   // the same row
-      {3, 1, 1},
-      {3, 2, 1},   // the last, more than one remains: one up
-      {2, 1, -1},  // the last of two: none
-      {1, 0, -1},  // the only one
+      {3, 0, 0},              // the same row
+      {3, 1, 1},  {3, 2, 1},  // the last, more than one remains: one up
+      {2, 1, -1},             // the last of two: none
+      {1, 0, -1},             // the only one
   };
   for (const Case& c : cases) {
     UserBookEditor e = WithTitles(c.count);

@@ -48,8 +48,8 @@ TEST(UserBookFile, LinesBeforeTheFirstHeadingStayByteForByte) {
 TEST(UserBookFile, BodiesAndHeadingsAsRead) {
   // Headings take the title after blanks and tabs; bodies lose leading blank lines and the
   // trailing empty lines; "//" lines are never text.
-  UserBookContent book = ParseUserBook(
-      "#\t  first\r\n\r\n \r\nline 1\r\n// a note, loc=7\r\nline 2\r\n\r\n\r\n~second\n\nlf only\n");
+  UserBookContent book =
+      ParseUserBook("#\t  first\r\n\r\n \r\nline 1\r\n// a note, loc=7\r\nline 2\r\n\r\n\r\n~second\n\nlf only\n");
   ASSERT_EQ(book.sections.size(), 2u);
   EXPECT_EQ(book.sections[0].title, "first");
   EXPECT_EQ(book.sections[0].text, "line 1\r\nline 2");
@@ -228,7 +228,8 @@ TEST_F(UserBookSave, KilledSavesLeaveAWholeVersion) {
   for (int round = 0; round < 50; ++round) {
     testproc::Child child([&](int fd) {
       testproc::Report(fd, "go");
-      for (int i = 0;; ++i) WriteUserBookFile(book, std::string(5 * 1024 * 1024, static_cast<char>('a' + i % 26)), nullptr, 0);
+      for (int i = 0;; ++i)
+        WriteUserBookFile(book, std::string(5 * 1024 * 1024, static_cast<char>('a' + i % 26)), nullptr, 0);
       return 0;
     });
     ASSERT_TRUE(child.Started());

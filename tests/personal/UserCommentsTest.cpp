@@ -52,9 +52,8 @@ TEST(UserComments, HashIsTheByteSumModulo1000) {
 TEST(UserComments, TextsComeBackAfterSaveAndLoad) {
   // Texts as typed, including the characters the file uses for line ends and its escape.
   const std::string texts[] = {
-      "plain",       "a\nb",         "two\r\nlines\r\n", "no trailing break", "a|b",    "x@y.org",
-      "a\\b",        "|@",           "\r",               "\\",                "\\|\\@", "tab\tinside",
-      H("שלום עולם"), "ends in \\",
+      "plain", "a\nb", "two\r\nlines\r\n", "no trailing break", "a|b",          "x@y.org",    "a\\b", "|@",
+      "\r",    "\\",   "\\|\\@",           "tab\tinside",       H("שלום עולם"), "ends in \\",
   };
   StoreFile f;
   UserComments c;
@@ -100,7 +99,8 @@ TEST(UserComments, FilesOfOtherWritersReadAsTheFormatAlwaysDid) {
       {"blank lines and lines without a TAB", "\r\n\r\nno tab here\r\nk\tv\r\n", {{"k", "v"}}},
       {"blanks before the TAB", "key   \tv\r\n   \tw\r\n", {{"key", "v"}, {" ", "w"}}},
       {"a TAB in the text", "k\ta\tb\r\n", {{"k", "a\tb"}}},
-      {"a first line like the marker but longer", std::string(commentfile::kMarkerLine) + "x\r\nk\ta\\|b\r\n",
+      {"a first line like the marker but longer",
+       std::string(commentfile::kMarkerLine) + "x\r\nk\ta\\|b\r\n",
        {{"k", "a\\\nb"}}},
   };
   for (const Case& c : cases) {
@@ -292,7 +292,8 @@ TEST(UserCommentsCrash, SaveBeyondTheFileSizeLimitFailsAndLeavesTheFileAsItWas) 
   });
   ASSERT_TRUE(child.Started());
   EXPECT_EQ(child.Wait(), 1);
-  EXPECT_EQ(child.RemainingReports(), std::vector<std::string>{"ERROR: fail to save user comment file " + f.path + "!"});
+  EXPECT_EQ(child.RemainingReports(),
+            std::vector<std::string>{"ERROR: fail to save user comment file " + f.path + "!"});
   EXPECT_EQ(ReadBytes(f.path), before);
 }
 

@@ -28,7 +28,9 @@ class FakeTree : public ContentsTreeView {
     children_ = {{1, {10, 20}}, {10, {11, 12}}, {11, {101, 102}}, {12, {103}}, {20, {104}}};
     for (auto& [parent, kids] : children_)
       for (BookTreeItem k : kids) parents_[k] = parent;
-    data_ = {{101, MakeBookItemData(0, 0)}, {102, MakeBookItemData(1, 0)}, {103, MakeBookItemData(2, 0)},
+    data_ = {{101, MakeBookItemData(0, 0)},
+             {102, MakeBookItemData(1, 0)},
+             {103, MakeBookItemData(2, 0)},
              {104, MakeBookItemData(3, 0)}};
   }
   BookTreeItem Root() const override { return 1; }
@@ -136,9 +138,12 @@ TEST_F(UserContents, OrganiserTexts) {
     const char* entry;
     const char* shown;
   } cases[] = {
-      {"#x", "כותרת: x"},          {"plain", "????"},
-      {"999999", "???"},           {"@nopath", "?????"},
-      {"1001bm", "בראשית- סימניה"}, {"@Books/01_תנך/02_נביאים", "נביאים"},
+      {"#x", "כותרת: x"},
+      {"plain", "????"},
+      {"999999", "???"},
+      {"@nopath", "?????"},
+      {"1001bm", "בראשית- סימניה"},
+      {"@Books/01_תנך/02_נביאים", "נביאים"},
   };
   for (const auto& c : cases) EXPECT_EQ(UserContentsOrganizer::EntryDisplayText(H(c.entry)), H(c.shown)) << c.entry;
 

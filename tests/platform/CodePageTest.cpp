@@ -15,10 +15,12 @@ TEST(CodePage, EveryByteRoundTripsThroughUtf8AndUtf32) {
 }
 
 TEST(CodePage, KnownMappings) {
-  struct Case { unsigned char byte; char32_t cp; } cases[] = {
-      {0xE0, 0x05D0}, {0xFA, 0x05EA}, {0xC0, 0x05B0}, {0xD3, 0x05C3}, {0xCE, 0x05BE},
-      {0x80, 0x20AC}, {0xA4, 0x20AA}, {0xAA, 0x00D7}, {0xBA, 0x00F7}, {0xFD, 0x200E},
-      {0xFE, 0x200F}, {0x41, 0x41},
+  struct Case {
+    unsigned char byte;
+    char32_t cp;
+  } cases[] = {
+      {0xE0, 0x05D0}, {0xFA, 0x05EA}, {0xC0, 0x05B0}, {0xD3, 0x05C3}, {0xCE, 0x05BE}, {0x80, 0x20AC},
+      {0xA4, 0x20AA}, {0xAA, 0x00D7}, {0xBA, 0x00F7}, {0xFD, 0x200E}, {0xFE, 0x200F}, {0x41, 0x41},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cp1255::ToCodePoint(c.byte), c.cp) << int(c.byte);
@@ -36,7 +38,11 @@ TEST(CodePage, PointsStaySeparateFromLetters) {
 TEST(CodePage, UnencodableCharactersBecomeQuestionMarksAndAreCounted) {
   std::size_t bad = 0;
   // Greek alpha, an emoji, a truncated sequence
-  std::string out = cp1255::FromUtf8("a\xCE\xB1" "b\xF0\x9F\x98\x80" "c\xD7", &bad);
+  std::string out = cp1255::FromUtf8(
+      "a\xCE\xB1"
+      "b\xF0\x9F\x98\x80"
+      "c\xD7",
+      &bad);
   EXPECT_EQ(out, "a?b?c?");
   EXPECT_EQ(bad, 3u);
   // An encoded presentation form (U+FB31) is not decomposed silently: it is counted.
@@ -47,7 +53,7 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarksAndAreCounted) {
 
 TEST(CodePage, RejectsOverlongAndSurrogateSequences) {
   std::size_t bad = 0;
-  EXPECT_EQ(cp1255::FromUtf8("\xC0\xAF", &bad), "??");  // overlong '/'
+  EXPECT_EQ(cp1255::FromUtf8("\xC0\xAF", &bad), "??");       // overlong '/'
   EXPECT_EQ(cp1255::FromUtf8("\xED\xA0\x80", &bad), "???");  // surrogate
   EXPECT_EQ(bad, 5u);
 }

@@ -149,8 +149,8 @@ TEST_F(DurableBatchTest, ACopyIsNewAndStaysApartFromItsSource) {
   plat::DurableBatch batch;
   ASSERT_TRUE(batch.StageCopy(Path("f"), Path("f.bak")));
   ASSERT_TRUE(batch.StageCopy(Path("two"), Path("two.bak")));
-  EXPECT_FALSE(batch.StageCopy(Path("f"), Path("f.bak")));   // staged already
-  EXPECT_FALSE(batch.StageCopy(Path("f"), Path("taken")));   // exists
+  EXPECT_FALSE(batch.StageCopy(Path("f"), Path("f.bak")));  // staged already
+  EXPECT_FALSE(batch.StageCopy(Path("f"), Path("taken")));  // exists
   EXPECT_FALSE(batch.StageCopy(Path("none"), Path("none.bak")));
   ASSERT_TRUE(batch.Stage(Path("f"), "second"));
   ASSERT_TRUE(batch.Commit());

@@ -42,10 +42,19 @@ TEST(Paths, SeparatorsAndJoins) {
 }
 
 TEST(Paths, Wildcards) {
-  struct Case { const char* pattern; const char* name; bool match; } cases[] = {
-      {"*.txt", "Gen.TXT", true}, {"*.txt", "Gen.txt.bak", false}, {"?en.*", "Gen.txt", true},
-      {"*.*", "README", true},    {"a*b*c", "aXbYc", true},        {"a*b*c", "aXbY", false},
-      {"*", "", true},            {"his_temp_*_*.htm", "his_temp_1_2.htm", true},
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.txt", "Gen.TXT", true},
+      {"*.txt", "Gen.txt.bak", false},
+      {"?en.*", "Gen.txt", true},
+      {"*.*", "README", true},
+      {"a*b*c", "aXbYc", true},
+      {"a*b*c", "aXbY", false},
+      {"*", "", true},
+      {"his_temp_*_*.htm", "his_temp_1_2.htm", true},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
@@ -113,11 +122,11 @@ TEST_F(FilesTest, WholeFileReadIntoTheCallersRoom) {
     const char* text;
   } cases[] = {
       {cp1255::W("ספר.txt"), true, 14, 1, "the whole book"},
-      {"upper.txt", true, 5, 1, "upper"},   // another letter case
-      {"empty.txt", true, 0, 0, ""},        // no room asked for
+      {"upper.txt", true, 5, 1, "upper"},  // another letter case
+      {"empty.txt", true, 0, 0, ""},       // no room asked for
       {"missing.txt", true, -1, 0, ""},
-      {"sub", true, -1, 0, ""},             // a folder is no file
-      {"Upper.TXT", false, -2, 1, ""},      // no room given
+      {"sub", true, -1, 0, ""},         // a folder is no file
+      {"Upper.TXT", false, -2, 1, ""},  // no room given
   };
   for (const Case& c : cases) {
     Room room;
@@ -185,13 +194,13 @@ TEST_F(FilesTest, TheNextWriteRemovesTemporariesOfEndedProcesses) {
   } cases[] = {
       {"a.txt.tmp" + dead + "_0", true},
       {"a.txt.tmp" + dead + "_17", true},
-      {"a.txt.tmp" + live + "_3", false},            // its process runs
+      {"a.txt.tmp" + live + "_3", false},                         // its process runs
       {"a.txt.tmp" + std::to_string(::getpid()) + "_99", false},  // this process's own
       {"a.txt.tmp" + dead + "_", false},
       {"a.txt.tmp" + dead + "_1_2", false},
       {"a.txt.tmp" + dead + "x_1", false},
       {"a.txt.tmp" + dead, false},
-      {"b.txt.tmp" + dead + "_0", false},            // another file's
+      {"b.txt.tmp" + dead + "_0", false},  // another file's
       {"aa.txt.tmp" + dead + "_0", false},
   };
   for (const Case& c : cases) ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(dir, c.name), "half"));
@@ -231,8 +240,8 @@ TEST_F(FilesTest, ArmedWriteFailureHitsTheNthReplacingWriteOnly) {
     EXPECT_FALSE(streamed("three"));
     EXPECT_EQ(errno, EIO);
     EXPECT_FALSE(plat::ReplacingWriteFailureArmed());
-    EXPECT_EQ(plat::LastWriteError(), "cannot write " + path + ": flushing the temporary file failed (" +
-                                          std::strerror(EIO) + ")");
+    EXPECT_EQ(plat::LastWriteError(),
+              "cannot write " + path + ": flushing the temporary file failed (" + std::strerror(EIO) + ")");
     EXPECT_TRUE(plat::WriteFileAtomic(dir + "/b.txt", "after"));
   }
   std::string s;
@@ -240,7 +249,9 @@ TEST_F(FilesTest, ArmedWriteFailureHitsTheNthReplacingWriteOnly) {
   EXPECT_EQ(s, "two");
   EXPECT_EQ(plat::ListFolder(dir).size(), 2u);
   // Leaving the scope disarms a failure that was never reached.
-  { plat::FailingWrite fail(5); }
+  {
+    plat::FailingWrite fail(5);
+  }
   EXPECT_FALSE(plat::ReplacingWriteFailureArmed());
   EXPECT_TRUE(plat::WriteFileAtomic(path, "last"));
 }

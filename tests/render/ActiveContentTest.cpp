@@ -42,8 +42,7 @@ TEST(ActiveContentFilter, TakesScriptsHandlersScriptAddressesAndCommandLinksKeep
       {"<a href=\"java&#9;script:x\">j</a>", "<a>j</a>"},
       {"<a href=\"&#x6A;avascript:x\">j</a>", "<a>j</a>"},
       {"<iframe src=\"data:text/html,x\" srcdoc=\"<script>x</script>\"></iframe>", ""},
-      {"<svg><a xlink:href=\"javascript:x\"><set attributeName=href to=\"#x!\"/></a></svg>",
-       "<a></a>"},
+      {"<svg><a xlink:href=\"javascript:x\"><set attributeName=href to=\"#x!\"/></a></svg>", "<a></a>"},
       // Display HTML stays; values are written back quoted.
       {"<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>",
        "<a href=\"#chapter\">t</a> <a href=\"https://example.org/a?b=1&c=2\">w</a>"},
@@ -100,11 +99,11 @@ TEST_F(ActiveContentPage, ABookFromElsewhereRendersWithoutAnyOfItsActiveFormsAnd
   const std::size_t body = page.find("<!--BODY_START-->");
   ASSERT_NE(body, std::string::npos);
   const std::string text = page.substr(body);
-  for (const char* gone : {"dbindex_open_book_12", "<script", "onclick", "javascript:", "window.location",
-                           "var a", "#HtmpReportNum0000_L5\">contents"})
+  for (const char* gone : {"dbindex_open_book_12", "<script", "onclick", "javascript:", "window.location", "var a",
+                           "#HtmpReportNum0000_L5\">contents"})
     EXPECT_EQ(text.find(gone), std::string::npos) << gone;
-  EXPECT_TRUE(InOrder(text, {"<a>click me</a>", "beforeafter", "<b>handler</b>", "<a>script link</a>",
-                             "<a>contents jump</a>"}));
+  EXPECT_TRUE(InOrder(
+      text, {"<a>click me</a>", "beforeafter", "<b>handler</b>", "<a>script link</a>", "<a>contents jump</a>"}));
   // The links the renderer writes itself stay: the heading's own command link, the contents
   // link to the heading and the escape's book reference.
   EXPECT_NE(text.find("<a href=\"#" + H("פרק א") + "!\">"), std::string::npos);
@@ -137,7 +136,8 @@ TEST_F(ActiveContentPage, NoFormOfActiveHtmlSurvivesRenderingAndItsTextStays) {
     std::string readable = form.text;
     for (char& c : readable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(text.find(readable + "<"), std::string::npos) << form.html;
-    for (const std::string& gone : form.gone) EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
+    for (const std::string& gone : form.gone)
+      EXPECT_EQ(text.find(gone), std::string::npos) << form.html << ": " << gone;
   }
 }
 

@@ -9,8 +9,8 @@
 #include "RenderTestSupport.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/messages/UserMessage.h"
-#include "foundation/text/utils.h"
 #include "foundation/pages/HtmlReport.h"
+#include "foundation/text/utils.h"
 #include "library/BookRecord.h"
 #include "library/CosmeticsOptions.h"
 #include "platform/CodePage.h"
@@ -105,7 +105,8 @@ TEST_F(BookPageTest, MishnaEscapeLinkAndThirdLevelHeadings) {
   EXPECT_NE(page.find("<a href=\"#bm:0001002-#" + cp1255::W("פרק א") + "!\">" + cp1255::W("לפרק א") + "</a>"),
             std::string::npos);
   EXPECT_EQ(CountOf(page, "\n<!--$@-->\n"), 2);
-  EXPECT_TRUE(InOrder(page, {"<a name=\"" + cp1255::W("משנהBא") + "\"></a>", "<a name=\"" + cp1255::W("משנהBב") + "\"></a>"}));
+  EXPECT_TRUE(
+      InOrder(page, {"<a name=\"" + cp1255::W("משנהBא") + "\"></a>", "<a name=\"" + cp1255::W("משנהBב") + "\"></a>"}));
   // A paragraph under two headings is named by both.
   EXPECT_NE(page.find("<a href=\"#" + cp1255::W("פרק א - משנה א 1") + "!\">"), std::string::npos);
 }
@@ -132,7 +133,8 @@ TEST_F(BookPageTest, CantillationCodesDecodeOnlyInCantillatedBooks) {
   EXPECT_NE(page.find(word + "&#1425;"), std::string::npos);
   EXPECT_EQ(page.find("+\\\\++\\"), std::string::npos);
   EXPECT_EQ(page.find("<TF>"), std::string::npos);
-  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">", word + "&#1425;", "</span>"}));
+  EXPECT_TRUE(InOrder(page, {"<span style=\"font-family:'Ezra SIL SR', 'Taamey Frank CLM', 'Keter YG';\">",
+                             word + "&#1425;", "</span>"}));
   // The same line in a pointed book stays as it is.
   WriteBytes(lib.Book("01_תנך/בראשית.txt"),
              "&UniqueId=1001&CosmeticsType=#nik=1#\r\n$ x\r\n<TF>" + word + "+\\\\++\\ x</TF>\r\n");
@@ -177,9 +179,9 @@ TEST_F(BookPageTest, CommentsFollowTheirParagraphWithTheirPicture) {
                              "<a href=\"#NOTE0:" + key + "!\">" + cp1255::W("הערה ראשונה") + "</a>"}));
   EXPECT_EQ(CountOf(page, "NOTE0:"), 1);
 
-  WriteBytes(plat::JoinPath(lib.userData, "Book1001.txt"),
-             key + "\thp=1; sz=200; me=0;\x03" + cp1255::W("עם תמונה") + "\r\n" + cp1255::W("ספר בראשית - פרק א 2") +
-                 "\thp=1; sz=50; tp=png; me=2;\x03" + "a<b|c\r\n");
+  WriteBytes(plat::JoinPath(lib.userData, "Book1001.txt"), key + "\thp=1; sz=200; me=0;\x03" + cp1255::W("עם תמונה") +
+                                                               "\r\n" + cp1255::W("ספר בראשית - פרק א 2") +
+                                                               "\thp=1; sz=50; tp=png; me=2;\x03" + "a<b|c\r\n");
   page = Render(1001);
   BookInfo* book = GlobalFindBookByUniqueId(1001);
   // No picture file yet: the page names the file the editor writes, with the key's number.
@@ -256,8 +258,7 @@ TEST_F(BookPageTest, BrokenEscapesAndUnbalancedHtmlStayVisible) {
 }
 
 TEST_F(BookPageTest, HeadingReferencesAreSafeInAttributes) {
-  WriteBytes(lib.Book("01_תנך/בראשית.txt"),
-             "&UniqueId=1001\r\n$ x\r\n# a \"quoted\" #name! <b>bold</b>\r\ntext\r\n");
+  WriteBytes(lib.Book("01_תנך/בראשית.txt"), "&UniqueId=1001\r\n$ x\r\n# a \"quoted\" #name! <b>bold</b>\r\ntext\r\n");
   std::string page = Render(1001);
   EXPECT_NE(page.find("<a href=\"#a ''quoted'' name bold!\">"), std::string::npos);
   EXPECT_NE(page.find("<a name=\"aB''quoted''BnameBbold\"></a>"), std::string::npos);

@@ -23,7 +23,8 @@ std::string Cleaned(std::string text) {
   auto replace = [&](const std::string& from, const std::string& to) {
     std::string out;
     std::size_t at = 0;
-    for (std::size_t p; (p = text.find(from, at)) != std::string::npos; at = p + from.size()) out += text.substr(at, p - at) + to;
+    for (std::size_t p; (p = text.find(from, at)) != std::string::npos; at = p + from.size())
+      out += text.substr(at, p - at) + to;
     text = out + text.substr(at);
   };
   for (char& c : text)

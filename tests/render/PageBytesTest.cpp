@@ -80,9 +80,9 @@ class PageBytes : public RenderFixture {
     WriteBytes(folder + "/rashi.txt", "&UniqueId=4002\r\n$ rashi\r\n# " + cp1255::W("פרק ב") + "\r\nrashi on b\r\n" +
                                           "<!--exaBDMHMH-->bold note\r\n# other\r\nrashi unmatched\r\n");
     WriteBytes(folder + "/ramban.txt", "&UniqueId=4003\r\n$ ramban\r\n# " + cp1255::W("פרק א") + "\r\nramban on a\r\n");
-    ASSERT_TRUE(CombinedBookDefinition::Write(folder + "/combined.txt", 4000, 1, "combined",
-                                              {{"main.txt", "", ""}, {"rashi.txt", "", "rashi"},
-                                               {"ramban.txt", "", "(ramban)"}}));
+    ASSERT_TRUE(CombinedBookDefinition::Write(
+        folder + "/combined.txt", 4000, 1, "combined",
+        {{"main.txt", "", ""}, {"rashi.txt", "", "rashi"}, {"ramban.txt", "", "(ramban)"}}));
     LoadLibrary();
   }
 
@@ -110,10 +110,9 @@ class PageBytes : public RenderFixture {
     if (kept == page) return;
     std::size_t at = 0;
     while (at < kept.size() && at < page.size() && kept[at] == page[at]) ++at;
-    ADD_FAILURE() << name << ": the page differs from " << path << " first at byte " << at << " (sizes "
-                  << kept.size() << " and " << page.size() << "); kept: \""
-                  << cp1255::ToUtf8(kept.substr(at > 40 ? at - 40 : 0, 120)) << "\" now: \""
-                  << cp1255::ToUtf8(page.substr(at > 40 ? at - 40 : 0, 120)) << "\"";
+    ADD_FAILURE() << name << ": the page differs from " << path << " first at byte " << at << " (sizes " << kept.size()
+                  << " and " << page.size() << "); kept: \"" << cp1255::ToUtf8(kept.substr(at > 40 ? at - 40 : 0, 120))
+                  << "\" now: \"" << cp1255::ToUtf8(page.substr(at > 40 ? at - 40 : 0, 120)) << "\"";
   }
 
   // Large pages are kept as their size and hash.

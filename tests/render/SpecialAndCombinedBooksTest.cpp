@@ -97,8 +97,8 @@ TEST_F(SpecialAndCombinedBooks, SpecialBooksGoToTheirBuildersOrANoticePage) {
   struct {
     int id;
     SpecialPage kind;
-  } cases[] = {{3, SpecialPage::kDailyLearning}, {4, SpecialPage::kDayInfo},     {5, SpecialPage::kLibraryContents},
-               {6, SpecialPage::kStudyStatistics}, {7, SpecialPage::kDiary},  {50, SpecialPage::kPresentationPanel},
+  } cases[] = {{3, SpecialPage::kDailyLearning},     {4, SpecialPage::kDayInfo}, {5, SpecialPage::kLibraryContents},
+               {6, SpecialPage::kStudyStatistics},   {7, SpecialPage::kDiary},   {50, SpecialPage::kPresentationPanel},
                {59, SpecialPage::kPresentationPanel}};
   for (const auto& c : cases) {
     host.built.clear();
@@ -126,8 +126,8 @@ TEST_F(SpecialAndCombinedBooks, SpecialBooksGoToTheirBuildersOrANoticePage) {
 }
 
 TEST_F(SpecialAndCombinedBooks, QuizBooksAreShownAsTextThroughTheQuizFilter) {
-  AddBook("05_quiz/q.txt", "&UniqueId=3001\r\n$ " + cp1255::W("חידון תנך") +
-                               "\r\n~ q\r\nanswer one\r\n# part\r\nanswer two\r\n");
+  AddBook("05_quiz/q.txt",
+          "&UniqueId=3001\r\n$ " + cp1255::W("חידון תנך") + "\r\n~ q\r\nanswer one\r\n# part\r\nanswer two\r\n");
   LoadLibrary();
   BookInfo* quiz = GlobalFindBookByUniqueId(3001);
   host.buildSucceeds = true;
@@ -146,8 +146,8 @@ TEST_F(SpecialAndCombinedBooks, QuizBooksAreShownAsTextThroughTheQuizFilter) {
     EXPECT_TRUE(host.built.empty());
     EXPECT_TRUE(InOrder(page, {"<a href=\"#trivia_skip=0!\">", "<!--BODY_START-->", "[Q]answer one", "[Q]answer two"}));
     // Every line reaches the filter once, in order, with its mark; only the answers take its text.
-    EXPECT_EQ(host.quizLines, (std::vector<std::string>{"$ " + cp1255::W("חידון תנך"), "~ q", "answer one", "# part",
-                                                        "answer two"}));
+    EXPECT_EQ(host.quizLines,
+              (std::vector<std::string>{"$ " + cp1255::W("חידון תנך"), "~ q", "answer one", "# part", "answer two"}));
     EXPECT_EQ(page.find("[Q]$"), std::string::npos);
     EXPECT_EQ(page.find("[Q]~"), std::string::npos);
     EXPECT_EQ(page.find("[Q]#"), std::string::npos);
@@ -164,9 +164,9 @@ TEST_F(SpecialAndCombinedBooks, CombinedBooksInterleaveTheShownCommentaries) {
   WriteBytes(folder + "/rashi.txt", "&UniqueId=4002\r\n$ rashi\r\n# " + cp1255::W("פרק ב") + "\r\nrashi on b\r\n" +
                                         "<!--exa" + "BDMHMH" + "-->bold note\r\n# other\r\nrashi unmatched\r\n");
   WriteBytes(folder + "/ramban.txt", "&UniqueId=4003\r\n$ ramban\r\n# " + cp1255::W("פרק א") + "\r\nramban on a\r\n");
-  ASSERT_TRUE(CombinedBookDefinition::Write(folder + "/combined.txt", 4000, 1, "combined",
-                                            {{"main.txt", "", ""}, {"rashi.txt", "", "rashi"},
-                                             {"ramban.txt", "", "(ramban)"}}));
+  ASSERT_TRUE(CombinedBookDefinition::Write(
+      folder + "/combined.txt", 4000, 1, "combined",
+      {{"main.txt", "", ""}, {"rashi.txt", "", "rashi"}, {"ramban.txt", "", "(ramban)"}}));
   LoadLibrary();
   BookInfo* combined = GlobalFindBookByUniqueId(4000);
   ASSERT_NE(combined, nullptr);
@@ -178,9 +178,9 @@ TEST_F(SpecialAndCombinedBooks, CombinedBooksInterleaveTheShownCommentaries) {
   EXPECT_EQ(label, "(ramban)");
 
   std::string page = RenderInfo(combined);
-  EXPECT_TRUE(InOrder(page, {"SOURCE_FILE=" + folder + "/main.txt", "main text a", "(ramban)", "ramban on a",
-                             "main text b", "(rashi)", "rashi on b", " <b>bold note</b>", "rashi unmatched",
-                             "<!--BODY_END-->"}));
+  EXPECT_TRUE(
+      InOrder(page, {"SOURCE_FILE=" + folder + "/main.txt", "main text a", "(ramban)", "ramban on a", "main text b",
+                     "(rashi)", "rashi on b", " <b>bold note</b>", "rashi unmatched", "<!--BODY_END-->"}));
   EXPECT_EQ(CountOf(page, "<!--$#-->"), 2);  // the layers' headings are no page headings
 
   // The reader hides one commentary: the choice is stored and the page follows it.

@@ -18,9 +18,9 @@ class ControlBooksTest : public ServiceFixture {
     const std::string source = Write("source.txt", utf8Source);
     const std::string target = plat::JoinPath(dir.Path(), "target.txt");
     ControlBookRandom random;
-    bool ok = method == 1 ? ShuffleWordsInLines(source, target, random)
-                          : method == 2 ? ShuffleAllLetters(source, target, random)
-                                        : ShuffleSevenWordGroups(source, target, random);
+    bool ok = method == 1   ? ShuffleWordsInLines(source, target, random)
+              : method == 2 ? ShuffleAllLetters(source, target, random)
+                            : ShuffleSevenWordGroups(source, target, random);
     EXPECT_TRUE(ok);
     EXPECT_FALSE(plat::PathExists(target + ".tmp"));
     EXPECT_FALSE(plat::PathExists(target + ".7.tmp"));

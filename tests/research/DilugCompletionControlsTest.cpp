@@ -6,8 +6,8 @@
 #include <jpeglib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -72,9 +72,7 @@ class RecordingHost : public DilugCompletionHost {
 class MeasuringPainter : public TextPainter {
  public:
   bool DrawText(DibCanvas&, int, int, std::string_view) override { return true; }
-  XSize MeasureText(const SkinFont*, std::string_view text) override {
-    return {static_cast<int>(text.size()) * 8, 16};
-  }
+  XSize MeasureText(const SkinFont*, std::string_view text) override { return {static_cast<int>(text.size()) * 8, 16}; }
 };
 
 class MessageRecorder {
@@ -97,7 +95,7 @@ class MessageRecorder {
 struct Decoded {
   bool ok = false;
   int width = 0, height = 0, components = 0;
-  int quantDc = -1;  // the first step of the luminance table: 1 at quality 100, 8 at quality 75
+  int quantDc = -1;                   // the first step of the luminance table: 1 at quality 100, 8 at quality 75
   std::vector<unsigned char> pixels;  // rows from the top, red, green, blue
   COLORREF At(int x, int y) const {
     const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
@@ -211,7 +209,8 @@ class DilugControls : public ::testing::Test {
     return std::nullopt;
   }
   XPoint CentreOf(const XRect& canvasRect, const XRect& partRect) {
-    return {partRect.left + (canvasRect.left + canvasRect.right) / 2, partRect.top + (canvasRect.top + canvasRect.bottom) / 2};
+    return {partRect.left + (canvasRect.left + canvasRect.right) / 2,
+            partRect.top + (canvasRect.top + canvasRect.bottom) / 2};
   }
   int CountColour(MemoryCanvas& canvas, COLORREF colour) {
     int n = 0;
@@ -253,10 +252,8 @@ TEST_F(DilugControls, EditsClampAndRaiseWhatIsTyped) {
     view.OnEditChanged(c.edit, c.typed);
     EXPECT_EQ(state.centre, c.centre) << c.typed;
     EXPECT_EQ(state.rowStride, c.stride) << c.typed;
-    if (c.shown)
-      EXPECT_EQ(host.edits[dilug::kCentreEdit], c.shown) << c.typed;
-    else
-      EXPECT_EQ(host.edits.count(c.edit), 0u) << c.typed;
+    if (c.shown) EXPECT_EQ(host.edits[dilug::kCentreEdit], c.shown) << c.typed;
+    else EXPECT_EQ(host.edits.count(c.edit), 0u) << c.typed;
   }
 }
 
@@ -268,19 +265,13 @@ TEST_F(DilugControls, KeysMoveTheCentreAndEscapeAndEnterKeepTheViewOpen) {
     bool handled;
   } cases[] = {
       {DilugKey::kRight, false, 499, true},  // the text runs right to left
-      {DilugKey::kLeft, false, 501, true},
-      {DilugKey::kRight, true, 400, true},
-      {DilugKey::kLeft, true, 600, true},
-      {DilugKey::kUp, false, 400, true},
-      {DilugKey::kDown, false, 600, true},
-      {DilugKey::kDown, true, 1500, true},
+      {DilugKey::kLeft, false, 501, true},   {DilugKey::kRight, true, 400, true},
+      {DilugKey::kLeft, true, 600, true},    {DilugKey::kUp, false, 400, true},
+      {DilugKey::kDown, false, 600, true},   {DilugKey::kDown, true, 1500, true},
       {DilugKey::kUp, true, 0, true},  // held inside the book
-      {DilugKey::kPageUp, false, 0, true},
-      {DilugKey::kPageDown, false, kLetters - 1, true},
-      {DilugKey::kHome, false, 0, true},
-      {DilugKey::kEnd, false, kLetters - 1, true},
-      {DilugKey::kEscape, false, 500, true},
-      {DilugKey::kEnter, false, 500, true},
+      {DilugKey::kPageUp, false, 0, true},   {DilugKey::kPageDown, false, kLetters - 1, true},
+      {DilugKey::kHome, false, 0, true},     {DilugKey::kEnd, false, kLetters - 1, true},
+      {DilugKey::kEscape, false, 500, true}, {DilugKey::kEnter, false, 500, true},
       {DilugKey::kOther, false, 500, false},
   };
   for (const Case& c : cases) {
@@ -310,19 +301,13 @@ TEST_F(DilugControls, ButtonsStepTheViewWithinItsLimits) {
     int width, height;  // before
     int centre, stride, expectWidth, expectHeight;
   } cases[] = {
-      {dilug::kCentrePlus, false, 30, 21, 501, 100, 30, 21},
-      {dilug::kCentreMinus, true, 30, 21, 400, 100, 30, 21},
-      {dilug::kStridePlus, false, 30, 21, 500, 101, 30, 21},
-      {dilug::kStridePlus, true, 30, 21, 500, 200, 30, 21},
+      {dilug::kCentrePlus, false, 30, 21, 501, 100, 30, 21}, {dilug::kCentreMinus, true, 30, 21, 400, 100, 30, 21},
+      {dilug::kStridePlus, false, 30, 21, 500, 101, 30, 21}, {dilug::kStridePlus, true, 30, 21, 500, 200, 30, 21},
       {dilug::kStrideMinus, true, 30, 21, 500, 3, 30, 21},  // never below 3
-      {dilug::kWidthPlus, true, 195, 21, 500, 100, 200, 21},
-      {dilug::kWidthPlus, false, 200, 21, 500, 100, 200, 21},
-      {dilug::kWidthMinus, false, 1, 21, 500, 100, 1, 21},
-      {dilug::kWidthMinus, true, 30, 21, 500, 100, 20, 21},
-      {dilug::kHeightPlus, true, 30, 55, 500, 100, 30, 60},
-      {dilug::kHeightMinus, false, 30, 10, 500, 100, 30, 10},
-      {dilug::kHeightMinus, true, 30, 21, 500, 100, 30, 11},
-      {dilug::kRowDown, false, 30, 21, 600, 100, 30, 21},
+      {dilug::kWidthPlus, true, 195, 21, 500, 100, 200, 21}, {dilug::kWidthPlus, false, 200, 21, 500, 100, 200, 21},
+      {dilug::kWidthMinus, false, 1, 21, 500, 100, 1, 21},   {dilug::kWidthMinus, true, 30, 21, 500, 100, 20, 21},
+      {dilug::kHeightPlus, true, 30, 55, 500, 100, 30, 60},  {dilug::kHeightMinus, false, 30, 10, 500, 100, 30, 10},
+      {dilug::kHeightMinus, true, 30, 21, 500, 100, 30, 11}, {dilug::kRowDown, false, 30, 21, 600, 100, 30, 21},
       {dilug::kRowUp, true, 30, 21, 0, 100, 30, 21},
   };
   for (const Case& c : cases) {
@@ -387,10 +372,10 @@ TEST_F(DilugControls, ScrollBarRequests) {
   } cases[] = {
       {500, 100, DilugScroll::kLineUp, 0, 400},
       {500, 100, DilugScroll::kLineDown, 0, 600},
-      {50, 100, DilugScroll::kLineUp, 0, 50},       // would leave the book
+      {50, 100, DilugScroll::kLineUp, 0, 50},  // would leave the book
       {1950, 100, DilugScroll::kLineDown, 0, 1950},
-      {1950, 100, DilugScroll::kPageUp, 0, 50},     // 20 rows up, held at the first row
-      {50, 100, DilugScroll::kPageDown, 0, 1950},   // the same column on the last row
+      {1950, 100, DilugScroll::kPageUp, 0, 50},    // 20 rows up, held at the first row
+      {50, 100, DilugScroll::kPageDown, 0, 1950},  // the same column on the last row
       {523, 100, DilugScroll::kThumb, 7, 723},
       {523, 100, DilugScroll::kThumb, 50, 1923},    // beyond the last row
       {250, 300, DilugScroll::kPageDown, 0, 1750},  // the last row has no letter 250 in it
@@ -549,10 +534,8 @@ TEST_F(DilugControls, LegendClicksRecolourAndHideAHit) {
   };
   for (const Case& c : cases) {
     hit->style = static_cast<std::uint8_t>(c.before);
-    if (c.right)
-      view.OnRightDown(p.x, p.y);
-    else
-      view.OnLeftDown(p.x, p.y);
+    if (c.right) view.OnRightDown(p.x, p.y);
+    else view.OnLeftDown(p.x, p.y);
     EXPECT_EQ(hit->style, c.after) << c.right << " " << c.before;
     EXPECT_TRUE(view.RedrawRequested());
     EXPECT_TRUE(view.RenderMarked());
@@ -923,7 +906,8 @@ TEST(DilugControlsOnTinyBooks, EveryControlKeepsTheCentreInsideTheBook) {
   plat::MakeFolders(g_TempFolder);
   ResetHtmlImageSnapshotForTest();
   MessageRecorder messages;
-  FileDialogRunner oldRunner = SetFileDialogRunner([](const FileDialogRequest&) { return std::optional<std::string>(); });
+  FileDialogRunner oldRunner =
+      SetFileDialogRunner([](const FileDialogRequest&) { return std::optional<std::string>(); });
   struct Book {
     const char* name;
     std::string path;
@@ -945,11 +929,11 @@ TEST(DilugControlsOnTinyBooks, EveryControlKeepsTheCentreInsideTheBook) {
     host.view = &view;
     view.Open(600, 480);
     view.Redraw();
-    const int ids[] = {dilug::kCentrePlus, dilug::kCentreMinus, dilug::kStridePlus, dilug::kStrideMinus,
-                       dilug::kWidthPlus, dilug::kWidthMinus, dilug::kHeightPlus, dilug::kHeightMinus,
-                       dilug::kRowDown, dilug::kRowUp, dilug::kNextMeet, dilug::kPrevMeet,
-                       dilug::kNextImportant, dilug::kPrevImportant, dilug::kCopyWidthToSkip, dilug::kSpacing,
-                       dilug::kAutoWidth, dilug::kBlinkOverlapped, dilug::kWeakColors, dilug::kAddToReport,
+    const int ids[] = {dilug::kCentrePlus,     dilug::kCentreMinus,     dilug::kStridePlus,      dilug::kStrideMinus,
+                       dilug::kWidthPlus,      dilug::kWidthMinus,      dilug::kHeightPlus,      dilug::kHeightMinus,
+                       dilug::kRowDown,        dilug::kRowUp,           dilug::kNextMeet,        dilug::kPrevMeet,
+                       dilug::kNextImportant,  dilug::kPrevImportant,   dilug::kCopyWidthToSkip, dilug::kSpacing,
+                       dilug::kAutoWidth,      dilug::kBlinkOverlapped, dilug::kWeakColors,      dilug::kAddToReport,
                        dilug::kRemoveSnapshot, dilug::kExportJpeg};
     for (bool ctrl : {false, true})
       for (int id : ids) {

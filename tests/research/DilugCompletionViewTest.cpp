@@ -91,8 +91,7 @@ class DilugView : public ::testing::Test {
   }
 
   // Loads a book and terms (text, skip) searched forwards at that skip only.
-  void Load(const std::string& path, const std::string& name,
-            const std::vector<std::pair<std::string, int>>& terms) {
+  void Load(const std::string& path, const std::string& name, const std::vector<std::pair<std::string, int>>& terms) {
     ASSERT_TRUE(search.LoadBook(path, name));
     for (const auto& [text, skip] : terms) search.AddTerm(H(text), skip, skip, false, 10000, false);
     if (!terms.empty()) {
@@ -133,7 +132,8 @@ TEST_F(DilugOneHit, CentredWithTheStrideOfItsSkipTheHitStandsInTheCentreColumn) 
   const std::vector<Cell> red = CellsFilled(view, RGB(0xFF, 0x00, 0x00));  // style 2
   const int centreRow = view.Layout().rows / 2;
   const int centreColumn = c - 1 - (c + 1) / 2;
-  const std::vector<Cell> expected = {{centreRow - 1, centreColumn}, {centreRow, centreColumn}, {centreRow + 1, centreColumn}};
+  const std::vector<Cell> expected = {
+      {centreRow - 1, centreColumn}, {centreRow, centreColumn}, {centreRow + 1, centreColumn}};
   EXPECT_EQ(std::set<Cell>(red.begin(), red.end()), std::set<Cell>(expected.begin(), expected.end()));
   EXPECT_EQ(view.RowStarts()[static_cast<std::size_t>(centreRow)] + (c - 1 - centreColumn), 108);
   // The other letters stand on the white canvas without a fill.
@@ -152,7 +152,7 @@ TEST_F(DilugOneHit, AFlashFramesTheHitInRedTenPixelsOutsideItsCells) {
   view.RenderMatrix();
   EXPECT_EQ(frame(), RGB(255, 0, 0));
   EXPECT_EQ(view.Matrix().GetDC()->GetPixel(x + 7 + 9, y + 13), RGB(255, 0, 0));  // right side
-  EXPECT_EQ(CellFill(view, row, c - 1 - (c + 1) / 2), RGB(255, 0, 0));           // still style 2
+  EXPECT_EQ(CellFill(view, row, c - 1 - (c + 1) / 2), RGB(255, 0, 0));            // still style 2
   Hit().style &= 0x7F;
   view.RenderMatrix();
   EXPECT_NE(frame(), RGB(255, 0, 0));
@@ -196,8 +196,8 @@ TEST_F(DilugThreeHits, WithoutBlinkingASharedLetterTakesTheOverlapStyleInALarger
   const int x = view.Layout().x0 + SkipMatrixLayout::kCellWidth * cell.column;
   const int y = SkipMatrixLayout::kTop + SkipMatrixLayout::kRowHeight * cell.row;
   DibCanvas* dc = view.Matrix().GetDC();
-  EXPECT_EQ(dc->GetPixel(x, y + 2), RGB(0, 0, 0));      // 2 pixels higher
-  EXPECT_EQ(dc->GetPixel(x, y + 23), RGB(0, 0, 0));     // and lower
+  EXPECT_EQ(dc->GetPixel(x, y + 2), RGB(0, 0, 0));       // 2 pixels higher
+  EXPECT_EQ(dc->GetPixel(x, y + 23), RGB(0, 0, 0));      // and lower
   EXPECT_EQ(dc->GetPixel(x - 6, y + 13), RGB(0, 0, 0));  // 1 pixel wider
   EXPECT_TRUE(view.OverlappedVisible());
   // The neighbours of only one hit keep their hit's style.
@@ -275,8 +275,8 @@ TEST(DilugStyledText, FillsFramesWeakFormsFlashAndUnknownStyles) {
     COLORREF inside, edge, flash;
   } cases[] = {
       {2, false, RGB(0xFF, 0, 0), RGB(0xFF, 0, 0), RGB(255, 255, 255)},
-      {2, true, BlendColors(RGB(255, 255, 255), RGB(0xFF, 0, 0), 30), BlendColors(RGB(255, 255, 255), RGB(0xFF, 0, 0), 30),
-       RGB(255, 255, 255)},
+      {2, true, BlendColors(RGB(255, 255, 255), RGB(0xFF, 0, 0), 30),
+       BlendColors(RGB(255, 255, 255), RGB(0xFF, 0, 0), 30), RGB(255, 255, 255)},
       {3, false, RGB(0xFF, 0xFF, 0), RGB(0x60, 0x29, 0x00), RGB(255, 255, 255)},
       {1, false, RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)},
       {0x80 | 6, false, RGB(0x96, 0xBC, 0xFF), RGB(0, 0, 0), RGB(0xFF, 0, 0)},
@@ -399,7 +399,8 @@ TEST_F(DilugView, ReopeningKeepsThePlaceOnTheSameBookAndForgetsItOnAnother) {
   for (int row = 0; row < view.Layout().rows / 2; ++row)
     EXPECT_EQ(view.LetterAt(x, view.MatrixRect().top + SkipMatrixLayout::kTop + 20 * row + 13), -1) << row;
   // The row below the centre holds the first letters.
-  EXPECT_NE(view.LetterAt(x, view.MatrixRect().top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2 + 1) + 13), -1);
+  EXPECT_NE(view.LetterAt(x, view.MatrixRect().top + SkipMatrixLayout::kTop + 20 * (view.Layout().rows / 2 + 1) + 13),
+            -1);
 }
 
 // אב written at every other letter: a hit at every even letter, far more than the legend lists.
@@ -475,10 +476,10 @@ TEST_F(DilugOneHit, LetterAtFindsTheCellUnderAWindowPoint) {
       {centreRow - 1, centreColumn, 0, 100},
       {centreRow + 1, centreColumn, 0, 116},
       {centreRow, c - 1, 0, 108 - (c - 1 - centreColumn)},  // the row's first letter
-      {centreRow, 0, -6, -1},       // left of the clickable area
-      {centreRow, c - 1, 7, -1},    // right of it
-      {-1, centreColumn, 0, -1},    // above the first row
-      {view.Layout().rows, centreColumn, 0, -1},  // below the last
+      {centreRow, 0, -6, -1},                               // left of the clickable area
+      {centreRow, c - 1, 7, -1},                            // right of it
+      {-1, centreColumn, 0, -1},                            // above the first row
+      {view.Layout().rows, centreColumn, 0, -1},            // below the last
   };
   for (const Case& k : cases) EXPECT_EQ(at(k.row, k.column, k.dx), k.letter) << k.row << "," << k.column;
   // The leftmost column holds the row's last letter, the rightmost its first.
@@ -573,7 +574,7 @@ TEST_F(DilugOneHit, TheQuantityBarStandsInTheHitsBinInItsTermsColour) {
   const int h = view.GraphStrip().GetHeight();
   EXPECT_EQ(g->GetPixel(2 * bin, h - 7), RGB(0xB4, 0xB4, 0xB4));  // the baseline
   EXPECT_EQ(g->GetPixel(2 * bin, h - 8), DilugTermColour(0));
-  EXPECT_EQ(g->GetPixel(2 * bin + 1, 8), DilugTermColour(0));    // the only hit: full height
+  EXPECT_EQ(g->GetPixel(2 * bin + 1, 8), DilugTermColour(0));  // the only hit: full height
   EXPECT_EQ(g->GetPixel(2 * bin + 4, h - 8), dilug::kGraphClear);
   // A disabled term's bars are not drawn.
   state.termEnabled[0] = 0;
@@ -709,8 +710,8 @@ TEST_F(DilugOneHit, SnapshotBoxesStandRightToLeftWithTheSelectedOneMarked) {
   for (int n = 0; n < 3; ++n) {
     const int x = view.CanvasWidth() - 336 - 26 * n;
     EXPECT_EQ(view.SnapshotBoxes()[static_cast<std::size_t>(n)], (XRect{x - 3, y - 3, x + 12, y + 15}));
-    EXPECT_EQ(window.GetPixel(x, y), RGB(255, 255, 255));                // the white face
-    EXPECT_EQ(window.GetPixel(x + 12, y + 15), RGB(0x56, 0x6E, 0xB0));    // its first shadow
+    EXPECT_EQ(window.GetPixel(x, y), RGB(255, 255, 255));               // the white face
+    EXPECT_EQ(window.GetPixel(x + 12, y + 15), RGB(0x56, 0x6E, 0xB0));  // its first shadow
     EXPECT_EQ(window.GetPixel(x + 14, y + 17), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(0x56, 0x83, 0xCB));
     EXPECT_EQ(window.GetPixel(x - 6, y - 6), n == 1 ? RGB(0x56, 0xFF, 0xCB) : RGB(255, 255, 255));
   }

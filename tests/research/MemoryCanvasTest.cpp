@@ -99,7 +99,9 @@ TEST(MemoryCanvas, OutsideCoordinatesGiveTheDummyPixel) {
   EXPECT_EQ(canvas.PixelAt(0, 0), canvas.DummyPixel());  // inactive
   canvas.Create(10, 5, static_cast<COLORREF>(-1));
   const std::uint32_t* dummy = canvas.DummyPixel();
-  struct { int x, y; } outside[] = {{-1, 0}, {10, 0}, {0, -1}, {0, 5}};
+  struct {
+    int x, y;
+  } outside[] = {{-1, 0}, {10, 0}, {0, -1}, {0, 5}};
   for (auto c : outside) EXPECT_EQ(canvas.PixelAt(c.x, c.y), dummy) << c.x << "," << c.y;
   EXPECT_NE(canvas.PixelAt(9, 4), dummy);
   EXPECT_EQ(canvas.LastRow(), canvas.PixelAt(3, 4) - 3);
@@ -210,11 +212,12 @@ TEST_F(Snapshots, ASnapshotBecomesAJpegInTempAndAnImgTag) {
   EndHtmlImageSnapshot(tag);
   EXPECT_EQ(tag,
             "<img style=\"border: 0px solid ; float: top;  width:60;  margin-top: 4px; margin-left: 4px; "
-            "margin-right: 8px;\"  src=\"" + path + "\">\n");
+            "margin-right: 8px;\"  src=\"" +
+                path + "\">\n");
   Decoded d = Decode(path);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 60);
-  EXPECT_NEAR(d.pixels[2], 255, 8);  // blue
+  EXPECT_NEAR(d.pixels[2], 255, 8);          // blue
   EXPECT_EQ(EndHtmlImageSnapshot(tag), "");  // ended once
 }
 
@@ -229,7 +232,7 @@ TEST_F(Snapshots, TheSequenceWrapsAfterAThousand) {
   EXPECT_EQ(g_HtmlImageSnapshot.Sequence(), (first + 1) % 1000);
   std::string again = g_HtmlImageSnapshot.PendingPath();
   EXPECT_EQ(again.substr(again.size() - 9), firstPath.substr(firstPath.size() - 9));  // same sequence
-  EXPECT_NE(again, firstPath);  // its own time stamp
+  EXPECT_NE(again, firstPath);                                                        // its own time stamp
 }
 
 TEST_F(Snapshots, AFailedPictureGivesNoTag) {

@@ -50,34 +50,36 @@ TEST(ResearchReportsTest, ParametersAndFrequencies) {
   e.IgnoreMultFoundIntoSentence = 2;
   std::string page = RunBook(e, rtest::SampleBook("01_בראשית"));
   const int letters = SkipLetterIndex::CountBookLetters(rtest::SampleBook("01_בראשית"));
-  std::string head = H(
-      "\n\n<!-- ### START_PARAMETERS -->\n<div dir='rtl'><big>\n<Big><b>פרמטרים</b></Big><BR><BR>\n<table <tbody>"
-      "<tr><td>גירסאת אלגוריתם:</td><td> <b>1.2</b><BR>\n</td></tr>"
-      "<tr><td>שם הספר:</td><td> <b>בראשית</b><BR>\n</td></tr>"
-      "<tr><td>תחום אופסט:</td><td> <b>0 ... 700</b> &nbsp&nbsp<span style='color:gray;'>(גודל הספר ") +
-      std::to_string(letters) + H(")</span><BR>\n</td></tr>"
-      "<tr><td>אורך ביטוי:</td><td> <b>20</b> אותיות<BR>\n</td></tr>"
-      "<tr><td>תחום דילוג:</td><td> <b>2 ... 4</b> אותיות<BR>\n</td></tr>"
-      "<tr><td>גודל תת מחרוזת:</td><td> <b>3 ... 7</b> אותיות<BR>\n</td></tr>"
-      "<tr><td>רוחב וגובה חלון:</td><td> <b>50 על 50</b> אותיות<BR>\n</td></tr>"
-      "<tr><td>מקסימום חלוקת הדילוג:</td><td> <b>12</b><BR>\n</td></tr>"
-      "<tr><td>מקסימום כפל הדילוג:</td><td> <b>12</b><BR>\n</td></tr>"
-      "<tr><td>סף תוצאות ראשוניות:</td><td> <b>5.000000e-01</b><BR>\n</td></tr>"
-      "<tr><td>סף תוצאות סופיות:</td><td> <b>5.000000e-01</b><BR>\n</td></tr>"
-      "<tr><td>התעלם ממציאה בתוך הביטוי:</td><td> <b>תמיד</b><BR>\n</td></tr>"
-      "<tr><td>חיפוש באוצר המילים:</td><td> <b>התעלם ממה שלא נמצאו אפילו תתי מחרוזות</b><BR>\n</td></tr>"
-      "<tr><td>התעלם ממילים חסומות:</td><td> <b>לא פעיל</b><BR>\n</td></tr>"
-      "<tr><td>התעלם ממציאה אפ' בחפיפה חלקית:</td><td> <b>פעיל</b><BR>\n</td></tr>"
-      "<tr><td>SM - Symbolic Number Factor:</td><td> <b>0.000000e+00</b><BR>\n</td></tr>"
-      "<tr><td>SM - Primatry threshold:</td><td> <b>1.000000e-01</b><BR>\n</td></tr>"
-      "<tr><td>SM - Symbolic Number Len Range:</td><td> <b>4 ... 4</b><BR>\n</td></tr>"
-      "<tr><td>המנע מתוצאות סופיות זהות:</td><td> <b>כאשר תתי התוצאות זהים לגמרי</b><BR>\n"
-      "<tr><td>סגנון פלט:</td><td> <b>רגיל</b><BR>\n</tbody></table><BR><HR>\n"
-      "</big></div>\n<!-- ### END_PARAMETERS -->\n\n"
-      "<br><div dir='rtl'> <big><big><b>שכיחויות</b></big></big><br><br><br><b>א</b>=");
+  std::string head =
+      H("\n\n<!-- ### START_PARAMETERS -->\n<div dir='rtl'><big>\n<Big><b>פרמטרים</b></Big><BR><BR>\n<table <tbody>"
+        "<tr><td>גירסאת אלגוריתם:</td><td> <b>1.2</b><BR>\n</td></tr>"
+        "<tr><td>שם הספר:</td><td> <b>בראשית</b><BR>\n</td></tr>"
+        "<tr><td>תחום אופסט:</td><td> <b>0 ... 700</b> &nbsp&nbsp<span style='color:gray;'>(גודל הספר ") +
+      std::to_string(letters) +
+      H(")</span><BR>\n</td></tr>"
+        "<tr><td>אורך ביטוי:</td><td> <b>20</b> אותיות<BR>\n</td></tr>"
+        "<tr><td>תחום דילוג:</td><td> <b>2 ... 4</b> אותיות<BR>\n</td></tr>"
+        "<tr><td>גודל תת מחרוזת:</td><td> <b>3 ... 7</b> אותיות<BR>\n</td></tr>"
+        "<tr><td>רוחב וגובה חלון:</td><td> <b>50 על 50</b> אותיות<BR>\n</td></tr>"
+        "<tr><td>מקסימום חלוקת הדילוג:</td><td> <b>12</b><BR>\n</td></tr>"
+        "<tr><td>מקסימום כפל הדילוג:</td><td> <b>12</b><BR>\n</td></tr>"
+        "<tr><td>סף תוצאות ראשוניות:</td><td> <b>5.000000e-01</b><BR>\n</td></tr>"
+        "<tr><td>סף תוצאות סופיות:</td><td> <b>5.000000e-01</b><BR>\n</td></tr>"
+        "<tr><td>התעלם ממציאה בתוך הביטוי:</td><td> <b>תמיד</b><BR>\n</td></tr>"
+        "<tr><td>חיפוש באוצר המילים:</td><td> <b>התעלם ממה שלא נמצאו אפילו תתי מחרוזות</b><BR>\n</td></tr>"
+        "<tr><td>התעלם ממילים חסומות:</td><td> <b>לא פעיל</b><BR>\n</td></tr>"
+        "<tr><td>התעלם ממציאה אפ' בחפיפה חלקית:</td><td> <b>פעיל</b><BR>\n</td></tr>"
+        "<tr><td>SM - Symbolic Number Factor:</td><td> <b>0.000000e+00</b><BR>\n</td></tr>"
+        "<tr><td>SM - Primatry threshold:</td><td> <b>1.000000e-01</b><BR>\n</td></tr>"
+        "<tr><td>SM - Symbolic Number Len Range:</td><td> <b>4 ... 4</b><BR>\n</td></tr>"
+        "<tr><td>המנע מתוצאות סופיות זהות:</td><td> <b>כאשר תתי התוצאות זהים לגמרי</b><BR>\n"
+        "<tr><td>סגנון פלט:</td><td> <b>רגיל</b><BR>\n</tbody></table><BR><HR>\n"
+        "</big></div>\n<!-- ### END_PARAMETERS -->\n\n"
+        "<br><div dir='rtl'> <big><big><b>שכיחויות</b></big></big><br><br><br><b>א</b>=");
   ASSERT_EQ(page.substr(0, head.size()), head);
   // 22 letters: a line break before the 1st, 7th, 13th and 19th.
-  std::size_t from = head.size() - std::strlen("<br><b>") - 1 - std::strlen("</b>="), to = page.find("<br><br></div><hr>");
+  std::size_t from = head.size() - std::strlen("<br><b>") - 1 - std::strlen("</b>="),
+              to = page.find("<br><br></div><hr>");
   ASSERT_NE(to, std::string::npos);
   std::string freq = page.substr(from, to - from);
   EXPECT_EQ(Count(freq, " &nbsp &nbsp"), 22);
@@ -107,8 +109,10 @@ TEST(ResearchReportsTest, ResultMarkersHeadingsAndMaskedList) {
       std::uint64_t bits;
       std::memcpy(&bits, &r.grade, 8);
       char marker[128];
-      std::snprintf(marker, sizeof marker, "\n\n<!-- ### START_RESULT (%u,%u,%d,%d,%d) -->\n<a name='skip_%d_offset_%d_rep'></a>\n",
-                    static_cast<unsigned>(bits), static_cast<unsigned>(bits >> 32), r.offset, 700, r.skip, r.skip, r.offset);
+      std::snprintf(marker, sizeof marker,
+                    "\n\n<!-- ### START_RESULT (%u,%u,%d,%d,%d) -->\n<a name='skip_%d_offset_%d_rep'></a>\n",
+                    static_cast<unsigned>(bits), static_cast<unsigned>(bits >> 32), r.offset, 700, r.skip, r.skip,
+                    r.offset);
       at = page.find(marker, at);
       ASSERT_NE(at, std::string::npos) << j;
       char link[64];
@@ -123,8 +127,8 @@ TEST(ResearchReportsTest, ResultMarkersHeadingsAndMaskedList) {
         EXPECT_EQ(heading.substr(0, expect.size()), expect);
         EXPECT_NE(heading.find(std::string(number) + "</b></a>" + grade), std::string::npos);
       } else {
-        std::string expect = std::string(style == 0 ? "<BR>" : "") + "<BR><big><big style='color:#4F60B3;'>" + link + number +
-                             "</a>.  " + H("ציון") + " <b>";
+        std::string expect = std::string(style == 0 ? "<BR>" : "") + "<BR><big><big style='color:#4F60B3;'>" + link +
+                             number + "</a>.  " + H("ציון") + " <b>";
         EXPECT_EQ(heading.substr(0, expect.size()), expect) << style;
       }
       substrings += r.lastSubstring - r.firstSubstring + 1;
@@ -186,10 +190,13 @@ TEST(ResearchReportsTest, MergedPageOfAnInterleavedList) {
   Small(e);
   e.ListFolder = dir.Path();
   std::vector<std::string> paths = {rtest::SampleBook("01_בראשית"), rtest::SampleBook("02_שמות")};
-  std::string page = Page([&](std::FILE* f) { e.RunBooks(2, paths, {H("בראשית"), H("שמות")}, false, f, 0, 0, 0, 0, true); });
+  std::string page =
+      Page([&](std::FILE* f) { e.RunBooks(2, paths, {H("בראשית"), H("שמות")}, false, f, 0, 0, 0, 0, true); });
   EXPECT_NE(page.find(H("<tr><td>שם הספר:</td><td> <b>לפי רשימה</b>")), std::string::npos);
-  EXPECT_NE(page.find(H("<a name='FinalReport'></a><br><br><div style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>תוצאות סופיות</center>")),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(H("<a name='FinalReport'></a><br><br><div "
+                  "style='background-color:#566B86;color:#ffffff'><br><big><big><big><center>תוצאות סופיות</center>")),
+      std::string::npos);
   // Result numbers run from 1 in the merged order; each keeps its own number in its title.
   int n = 0;
   std::size_t at = 0;
@@ -201,8 +208,9 @@ TEST(ResearchReportsTest, MergedPageOfAnInterleavedList) {
     ++at;
   }
   EXPECT_GT(n, 2);
-  EXPECT_NE(page.find("<span style='background-color:#FF8600;color:#ffffff' title='" + H("שמות") + "'>  &nbsp<b>001</b>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<span style='background-color:#FF8600;color:#ffffff' title='" + H("שמות") + "'>  &nbsp<b>001</b>"),
+      std::string::npos);
   EXPECT_NE(page.find(H("<span title='שמות'><small>כמות בספר</small><br>001</span>")), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 14), "<p></div><br>\n");
 }
@@ -239,7 +247,8 @@ TEST(ResearchTablesTest, ListRankLine) {
   struct Case {
     std::vector<int> totals;
     const char* line;
-  } cases[] = {{{5, 3, 2}, "<br><b>1/6</b><br>"}, {{4, 4, 4, 4}, "<br><b>1/2</b><br>"}, {{1, 4, 1}, "<br><b>1/2</b><br>"}};
+  } cases[] = {
+      {{5, 3, 2}, "<br><b>1/6</b><br>"}, {{4, 4, 4, 4}, "<br><b>1/2</b><br>"}, {{1, 4, 1}, "<br><b>1/2</b><br>"}};
   for (const Case& c : cases) {
     SkipResearchEngine e;
     e.BookHistograms().assign(SkipResearchEngine::kMaxListBooks, OffsetHistogram());
@@ -281,8 +290,10 @@ TEST(ResearchTablesTest, LetterMarkingAndTable) {
   EXPECT_NE(table.find("<table border='0' width='140' ALIGN=CENTER"), std::string::npos);
   EXPECT_EQ(Count(table, "<td "), 40);
   EXPECT_EQ(Count(table, "'>-</td>"), 23);  // rows from -23: two whole rows and three cells
-  EXPECT_NE(table.find("<td width='14' align='center' style='background-color:#000000; color:#ffffff;' title='  2   A B  '><b>"),
-            std::string::npos);
+  EXPECT_NE(
+      table.find(
+          "<td width='14' align='center' style='background-color:#000000; color:#ffffff;' title='  2   A B  '><b>"),
+      std::string::npos);
   EXPECT_NE(table.find("<tr style='line-height:95%;'>\n"), std::string::npos);
   std::string wide = Page([&](std::FILE* f) { e.WriteLetterTable(f, 0, 1, 50, 2, 80); });
   EXPECT_EQ(Count(wide, "<td "), 100);

@@ -20,7 +20,8 @@ inline std::string H(std::string_view utf8) { return cp1255::W(utf8); }
 class Scratch {
  public:
   explicit Scratch(const char* stem) {
-    path_ = plat::JoinPath(plat::SystemTempFolder(), std::string("di7_research_") + stem + "_" + std::to_string(::getpid()));
+    path_ = plat::JoinPath(plat::SystemTempFolder(),
+                           std::string("di7_research_") + stem + "_" + std::to_string(::getpid()));
     testfs::RemoveTree(path_);
     plat::MakeFolders(path_);
   }

@@ -151,9 +151,9 @@ TEST(GematriaTest, MethodsValueTexts) {
     int method;
     int value;
   } cases[] = {
-      {"ת", 7, 1495}, {"ים", 5, 5},   {"א", 3, 111}, {"שלום", 0, 376}, {"אב", 2, 4},   {"אב", 4, 5},
-      {"אב", 6, 5},   {"26", 1, 8},   {"27", 1, 9},  {"123", 3, 123},  {"שלום", 8, 0}, {"12", 8, 0},
-      {"  ב", 0, 2},  {".א", 1, 0},   {"ך", 7, 75},  {"ם", 3, 80},     {"12", 11, 12}, {"א", 11, 0},
+      {"ת", 7, 1495}, {"ים", 5, 5}, {"א", 3, 111}, {"שלום", 0, 376}, {"אב", 2, 4},   {"אב", 4, 5},
+      {"אב", 6, 5},   {"26", 1, 8}, {"27", 1, 9},  {"123", 3, 123},  {"שלום", 8, 0}, {"12", 8, 0},
+      {"  ב", 0, 2},  {".א", 1, 0}, {"ך", 7, 75},  {"ם", 3, 80},     {"12", 11, 12}, {"א", 11, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GematriaByMethod(H(c.text), c.method), c.value) << c.text << " " << c.method;
 }
@@ -185,11 +185,12 @@ TEST_F(ExecutorTest, GematriaSearchesWordsVersesAndParts) {
 
 TEST(HighlightTest, MarksWordsLettersAndVerseEdges) {
   EXPECT_EQ(HighlightServiceHit(1, "a  b c d", 1, 2), "a <span style='background-color:#FFF532';>b c</span> d");
-  EXPECT_EQ(HighlightServiceHit(2, "ab cd", 0, 0), "<span style='background-color:#FFF532';><big><b>a</b></big>b</span> cd");
-  EXPECT_EQ(HighlightServiceHit(3, "ab cd", 1, 1), "ab <span style='background-color:#FFF532';>c<big><b>d</b></big></span>");
+  EXPECT_EQ(HighlightServiceHit(2, "ab cd", 0, 0),
+            "<span style='background-color:#FFF532';><big><b>a</b></big>b</span> cd");
+  EXPECT_EQ(HighlightServiceHit(3, "ab cd", 1, 1),
+            "ab <span style='background-color:#FFF532';>c<big><b>d</b></big></span>");
   EXPECT_EQ(HighlightServiceHit(1, "a b", 5, 9), "a b");
-  EXPECT_EQ(HighlightServiceHit(4, H("(בראשית ברא.)"), 0, 0),
-            H("(<b><big>ב</big></b>ראשית בר<b><big>א.)</big></b>"));
+  EXPECT_EQ(HighlightServiceHit(4, H("(בראשית ברא.)"), 0, 0), H("(<b><big>ב</big></b>ראשית בר<b><big>א.)</big></b>"));
   EXPECT_EQ(HighlightServiceHit(4, "x", 0, 0), "x");
   EXPECT_EQ(HighlightServiceHit(4, "ab", 0, 0), "ab");
 }
@@ -264,13 +265,13 @@ TEST_F(ExecutorTest, OccurrencesCountOnlyWithinTheSearchedPartOfEachPiece) {
     const char* value;
     int total, exact;
   } cases[] = {
-      {"b b\n~ x\nb b\n", "b", 2, 2},                       // before the first '~' line: passed over
-      {"~\n^ b\n! b\n@ b\n# b\n~ b\nb\n", "b", 1, 1},        // passed-over lines
-      {"~\nbc:b b\n(b\nb<b\n", "b", 2, 1},                 // searched up to the first cut only
-      {"~\nbbb b\n", "bb", 2, 0},                           // overlapping hits
-      {"~\n" + split + " bcd e\n", "bcd", 0, 0},             // across the split of a long line
-      {"~\n" + split + " b" + " b\n", "b", 2, 2},            // the split makes a piece's edge
-      {"~\nb b\n", "b:", 0, 0},                             // a value with a cut in it
+      {"b b\n~ x\nb b\n", "b", 2, 2},                  // before the first '~' line: passed over
+      {"~\n^ b\n! b\n@ b\n# b\n~ b\nb\n", "b", 1, 1},  // passed-over lines
+      {"~\nbc:b b\n(b\nb<b\n", "b", 2, 1},             // searched up to the first cut only
+      {"~\nbbb b\n", "bb", 2, 0},                      // overlapping hits
+      {"~\n" + split + " bcd e\n", "bcd", 0, 0},       // across the split of a long line
+      {"~\n" + split + " b" + " b\n", "b", 2, 2},      // the split makes a piece's edge
+      {"~\nb b\n", "b:", 0, 0},                        // a value with a cut in it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40) + " / " + c.value);

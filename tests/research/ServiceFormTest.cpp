@@ -146,7 +146,8 @@ TEST_F(ServiceFormTest, SmallInputCountsGiveNoRows) {
 }
 
 TEST_F(ServiceFormTest, RequestsListTheBooksOfCheckedBookRows) {
-  ASSERT_TRUE(BookLibrary::Instance().Load({DI7_SOURCE_DIR "/samples", g_UserDataFolder, g_UserDataFolder + "/MyBooks"}));
+  ASSERT_TRUE(
+      BookLibrary::Instance().Load({DI7_SOURCE_DIR "/samples", g_UserDataFolder, g_UserDataFolder + "/MyBooks"}));
   Load("b.cfg", OneInput("Type=checkbox-book 721, 999999, 722\nParamName=books\nDefault=0"));
   const ServiceRunFiles files = MakeServiceRunFiles(g_TempFolder, 1, 1);
   ASSERT_TRUE(form.WriteServiceRequest(files.request, files.report));
@@ -170,10 +171,12 @@ TEST_F(ServiceFormTest, RequestsListTheBooksOfCheckedBookRows) {
 }
 
 TEST_F(ServiceFormTest, RunsCountRequestsAndTheMenuCountsItsOwn) {
-  Load("d.cfg", OneInput("Type=edit\nParamName=e") + "[Debug]\nOnlyShowRequest=1\nLeaveRequestAfterExec=1\n"
-                "[Menu]\nSize=1\nText0=go\nCode0=7\n");
+  Load("d.cfg", OneInput("Type=edit\nParamName=e") +
+                    "[Debug]\nOnlyShowRequest=1\nLeaveRequestAfterExec=1\n"
+                    "[Menu]\nSize=1\nText0=go\nCode0=7\n");
   std::vector<std::string> handled;
-  SetServiceMenuHandler([&](const std::string& r, int code, int) { handled.push_back(r + "|" + std::to_string(code)); });
+  SetServiceMenuHandler(
+      [&](const std::string& r, int code, int) { handled.push_back(r + "|" + std::to_string(code)); });
   const std::time_t now = 0x10;
   ASSERT_TRUE(form.RunService(now));
   ASSERT_TRUE(form.RunService(now));
@@ -258,14 +261,16 @@ TEST_F(ServiceFormTest, UnusableDefinitionsGiveTheEmptyFormAndAreNamed) {
 }
 
 TEST_F(ServiceFormTest, HugeInputCountsReadOnlyTheSectionsPresent) {
-  Load("huge.cfg", "[General]\nInputDlgDataSize=2000000000\n[Input_1]\nType=edit\nParamName=a\n"
-                   "[Input_2]\nType=checkbox\nParamName=b\n");
+  Load("huge.cfg",
+       "[General]\nInputDlgDataSize=2000000000\n[Input_1]\nType=edit\nParamName=a\n"
+       "[Input_2]\nType=checkbox\nParamName=b\n");
   EXPECT_EQ(grid.GetItemCount(), 2);
 }
 
 TEST_F(ServiceFormTest, FormsBeyondTheSlotCapacityStayUnboundPastIt) {
   std::string def = "[General]\nInputDlgDataSize=4100\n";
-  for (int n = 1; n < 4100; ++n) def += "[Input_" + std::to_string(n) + "]\nType=edit\nDefault=d\nParamName=p" + std::to_string(n) + "\n";
+  for (int n = 1; n < 4100; ++n)
+    def += "[Input_" + std::to_string(n) + "]\nType=edit\nDefault=d\nParamName=p" + std::to_string(n) + "\n";
   Load("big.cfg", def);
   EXPECT_EQ(grid.GetItemCount(), 4099);
   EXPECT_EQ(form.SlotCount(), kPlugInSlotCapacity);

@@ -79,8 +79,8 @@ TEST_F(SkipWordListsTest, LookupsForwardsReversedAndSplit) {
   Words("b.txt", "אב ורסתשקצפעס");  // the same word in two files is stored once
   ASSERT_TRUE(LoadSkipDictionary(dir.Path()));
   EXPECT_EQ(SkipDictionaryWordCount(), 3);
-  EXPECT_TRUE(IsInSkipDictionary(H("בא"), false));     // reversed
-  EXPECT_TRUE(IsInSkipDictionary(H("י"), false));      // one letter
+  EXPECT_TRUE(IsInSkipDictionary(H("בא"), false));  // reversed
+  EXPECT_TRUE(IsInSkipDictionary(H("י"), false));   // one letter
   EXPECT_FALSE(IsInSkipDictionary("", true));
   // A stored two-letter word and a four-letter word stored only reversed.
   EXPECT_FALSE(IsInSkipDictionary(H("אבוהדג"), false));

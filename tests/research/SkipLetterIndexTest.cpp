@@ -16,8 +16,8 @@ TEST(SkipLetterIndexTest, DerivedSkipsOfTheWorkedExamples) {
   std::vector<DerivedSkip> records;
   SkipLetterIndex::DerivedSkips(12, 4, 2, distinct, records);
   EXPECT_EQ(distinct, (std::vector<int>{12, 3, 6, 4, 8, 24}));
-  EXPECT_EQ(records, (std::vector<DerivedSkip>{{3, 1, 3}, {3, 2, 6}, {4, 3, 4}, {4, 4, 8}, {6, 2, 6}, {6, 0, 12},
-                                               {12, 0, 12}, {12, 5, 24}}));
+  EXPECT_EQ(records, (std::vector<DerivedSkip>{
+                         {3, 1, 3}, {3, 2, 6}, {4, 3, 4}, {4, 4, 8}, {6, 2, 6}, {6, 0, 12}, {12, 0, 12}, {12, 5, 24}}));
   // A prime above the divisor bound: multiples of itself, all with its own row length.
   SkipLetterIndex::DerivedSkips(13, 12, 12, distinct, records);
   ASSERT_EQ(distinct.size(), 12u);
@@ -66,7 +66,8 @@ TEST(SkipLetterIndexTest, FindAgreesWithAPlainScanIncludingTheWindowEdges) {
         int n = len(rng);
         int start = std::uniform_int_distribution<int>(0, index.LetterCount() - 1)(rng);
         std::string s;
-        for (int t = 0; t < n; ++t) s.push_back(static_cast<char>(index.LetterAt(start + static_cast<long long>(t) * k)));
+        for (int t = 0; t < n; ++t)
+          s.push_back(static_cast<char>(index.LetterAt(start + static_cast<long long>(t) * k)));
         if (trial % 3 == 0) s = std::string(s.rbegin(), s.rend());
         int ws = pos(rng), we = ws + std::uniform_int_distribution<int>(0, 900)(rng);
         if (trial % 5 == 0) {  // a window that begins or ends right at the match

@@ -41,9 +41,11 @@ std::string RunTo(const std::function<long long(std::FILE*)>& run, long long* re
 
 std::string RunOne(SkipResearchEngine& e, const std::string& book, long long logStart = 0, long long logMaxLines = 0,
                    long long hook = 0, unsigned flags = 0, long long* result = nullptr) {
-  return RunTo([&](std::FILE* f) {
-    return e.RunBooks(1, {book}, {"book"}, false, f, logStart, logMaxLines, hook, flags, false);
-  }, result);
+  return RunTo(
+      [&](std::FILE* f) {
+        return e.RunBooks(1, {book}, {"book"}, false, f, logStart, logMaxLines, hook, flags, false);
+      },
+      result);
 }
 
 int Count(const std::string& page, const std::string& what) {
@@ -135,7 +137,8 @@ TEST(SkipResearchEngineTest, BadBooksAndRefusedRequestsWriteNothing) {
   std::string message;
   e.MessageHook = [&](std::string_view m) { message = std::string(m); };
   long long r = 0;
-  std::string page = RunTo([&](std::FILE* f) { return e.RunBook(rtest::SampleBook("01_בראשית"), "x", false, f, 0, 0, 0, 0); }, &r);
+  std::string page =
+      RunTo([&](std::FILE* f) { return e.RunBook(rtest::SampleBook("01_בראשית"), "x", false, f, 0, 0, 0, 0); }, &r);
   EXPECT_EQ(r, -1);
   EXPECT_EQ(page, "");
   EXPECT_NE(message.find("10000"), std::string::npos);
@@ -148,8 +151,8 @@ TEST(SkipResearchEngineTest, GradingEdges) {
   // the threshold 1.0.
   SkipResearchEngine e;
   e.SetThreadCount(2);
-  e.SetParameters(0, 400, -1, 20, 2, 4, 3, 7, 50, 50, 20, 13, true, 50000, 500000, 0.5, 1.0, true, 1, 14, 95, 0, "",
-                  0, false, true, 0, 0, 0.0, 0.1, 4, 4);
+  e.SetParameters(0, 400, -1, 20, 2, 4, 3, 7, 50, 50, 20, 13, true, 50000, 500000, 0.5, 1.0, true, 1, 14, 95, 0, "", 0,
+                  false, true, 0, 0, 0.0, 0.1, 4, 4);
   RunOne(e, book);
   EXPECT_TRUE(e.Sentences().empty());
   EXPECT_EQ(e.EvaluationCounter(), 3 * (400 - 1 + 1) - 19 * (2 + 3 + 4));
@@ -261,10 +264,12 @@ TEST(SkipResearchEngineTest, EveryCoreWritesTheReportOfOneWorker) {
       {"style 2", [](SkipResearchEngine& e) { e.OutputStyle = 2; }},
       {"list interleaved", [](SkipResearchEngine&) {}, 3, true},
       {"list", [](SkipResearchEngine&) {}, 3, false},
-      {"focus", [](SkipResearchEngine& e) {
+      {"focus",
+       [](SkipResearchEngine& e) {
          e.SetParameters(0, kFocusEndOffset, 120, 20, 7, 7, 3, 7, 50, 50, 12, 12, true, 100000, 20000, 0.5, 1.0, true,
                          1, 14, 95, 0, "", 0, false, true, 1, 0, 0.0, 0.1, 4, 4);
-       }, 1, false, 0, 2147483647, allBits},
+       },
+       1, false, 0, 2147483647, allBits},
   };
   for (const Variant& v : variants) {
     std::string one = RunVariant(v, 1, dir.Path(), plat::JoinPath(dir.Path(), "one"));
@@ -334,7 +339,8 @@ TEST(SkipResearchEngineTest, StopKeepsExactlyTheMergedOffsets) {
     while (list.ProgressCounter < 100) std::this_thread::yield();
     list.StopRequest = true;
   });
-  std::string listPage = RunTo([&](std::FILE* f) { return list.RunBooks(2, paths, {"a", "b"}, false, f, 0, 0, 0, 0, false); });
+  std::string listPage =
+      RunTo([&](std::FILE* f) { return list.RunBooks(2, paths, {"a", "b"}, false, f, 0, 0, 0, 0, false); });
   stop2.join();
   EXPECT_EQ(Count(listPage, "<a name='FinalReport'>"), 1);
 }
@@ -380,9 +386,8 @@ TEST(SkipResearchEngineTest, TraceWindowAndHook) {
   }
   e.MessageHook = [&](std::string_view m) { hooks += m == "HOOK"; };
   // A list run writes no trace.
-  std::string list = RunTo([&](std::FILE* f) {
-    return e.RunBooks(2, {book, book}, {"a", "b"}, false, f, 100, 400, 250, all, false);
-  });
+  std::string list =
+      RunTo([&](std::FILE* f) { return e.RunBooks(2, {book, book}, {"a", "b"}, false, f, 100, 400, 250, all, false); });
   EXPECT_EQ(list.find("Ski:"), std::string::npos);
   EXPECT_EQ(hooks, 1);
 }
@@ -409,9 +414,9 @@ TEST(SkipResearchEngineTest, EvaluationRunEstimatesTheWholeRun) {
   Defaults(e, 2, 4, 800);
   e.SetThreadCount(2);
   long long r = 0;
-  std::string page = RunTo([&](std::FILE* f) {
-    return e.RunBooks(1, {rtest::SampleBook("01_בראשית")}, {"a"}, true, f, 0, 0, 0, 0, false);
-  }, &r);
+  std::string page = RunTo(
+      [&](std::FILE* f) { return e.RunBooks(1, {rtest::SampleBook("01_בראשית")}, {"a"}, true, f, 0, 0, 0, 0, false); },
+      &r);
   plat::SetClock(nullptr);
   EXPECT_TRUE(e.EvaluationEnded);
   EXPECT_NE(page.find("<a name='PrimaryFinalReport'>"), std::string::npos);

@@ -88,8 +88,8 @@ TEST_F(ResearchServiceTest, PageBeginsWithTheParametersCommentAndIsTheSameOnEver
   // One worker writes the same page as every core.
   SetResearchRunner([](SkipResearchEngine& engine, const ResearchRun& run) {
     engine.SetThreadCount(1);
-    engine.RunBooks(run.booksCount, run.paths, run.names, false, run.out, run.logStart, run.logMaxLines,
-                    run.hookIndex, run.traceFlags, run.interleave);
+    engine.RunBooks(run.booksCount, run.paths, run.names, false, run.out, run.logStart, run.logMaxLines, run.hookIndex,
+                    run.traceFlags, run.interleave);
     engine.Done = true;
   });
   EXPECT_EQ(Run(kSmall, {{book, "Book"}}), page);
@@ -100,7 +100,8 @@ TEST_F(ResearchServiceTest, BooksComeFromTheListAndTheExternalFolders) {
   const std::string b = dir.Write("_b.txt", Letters(9000));
   const std::string folder = ExternalBooksFolder('C');
   plat::MakeFolders(folder + "/sub");
-  for (const char* name : {"z.txt", "a.x.txt", "_r.txt"}) dir.Write("user/PlugInsData/DilugExternFiles-C/" + std::string(name), Letters(100));
+  for (const char* name : {"z.txt", "a.x.txt", "_r.txt"})
+    dir.Write("user/PlugInsData/DilugExternFiles-C/" + std::string(name), Letters(100));
   struct Case {
     std::string parameters;
     std::vector<std::pair<std::string, std::string>> list;
@@ -198,7 +199,8 @@ TEST_F(ResearchServiceTest, BadExternalBooksAreNamedAndLeftOut) {
   dir.Write(base + "%n%s.txt", Letters(2345));
   const std::string page = Run("MaxSkip=3\nEndOffset=600\nPrimaryProgressCheck=0\nHookIndex=0\nExtBooksA=1\n", {});
   ASSERT_EQ(messages.size(), 1u);
-  for (const char* name : {"utf16.txt", "empty.txt", "binary.txt"}) EXPECT_NE(messages[0].find(name), std::string::npos);
+  for (const char* name : {"utf16.txt", "empty.txt", "binary.txt"})
+    EXPECT_NE(messages[0].find(name), std::string::npos);
   EXPECT_EQ(messages[0].find("%n%s.txt"), std::string::npos);
   EXPECT_NE(page.find("BookName0=%n%s; -->"), std::string::npos);
   EXPECT_NE(page.find("START_PARAMETERS"), std::string::npos);
@@ -227,8 +229,8 @@ TEST_F(ResearchServiceTest, TheDetailReportReadsItsPageBack) {
   EXPECT_NE(written.find(H("דילוג: 3 &nbsp אופסט: 345")), std::string::npos);
   // Its result is numbered from the link's number, as in the page it came from.
   EXPECT_NE(written.find(">0003</a>"), std::string::npos);
-  const std::string shortComment = "<!-- parameters: be:0 eo:2344 el:20 mins:2, book: ;;-->\n<!-- BookFile0=" + book +
-                                   ";BookName0=b; -->";
+  const std::string shortComment =
+      "<!-- parameters: be:0 eo:2344 el:20 mins:2, book: ;;-->\n<!-- BookFile0=" + book + ";BookName0=b; -->";
   std::string withoutBooks = text;
   withoutBooks.erase(withoutBooks.find("<!-- BookFile0="), 10);
   std::string foreign = text;

@@ -28,13 +28,12 @@ TEST(SkipResultsModel, PairWeightFollowsDistanceSkipsCountsAndLengths) {
     int hitsA, hitsB, lenA, lenB;
     float expected;
   } cases[] = {
-      {Hit(0, 3, 2), Hit(10, 4, 2), 1, 1, 2, 2, 1.0f / 7 * 2 * 8},          // d = 10 - 3
+      {Hit(0, 3, 2), Hit(10, 4, 2), 1, 1, 2, 2, 1.0f / 7 * 2 * 8},            // d = 10 - 3
       {Hit(0, 3, 2), Hit(10, 3, 2), 2, 5, 2, 2, 1.0f / 7 * 10 / 2 / 5 * 16},  // same skip
-      {Hit(5, 1, 1), Hit(5, 2, 1), 1, 1, 1, 3, 1.0f * 27},                   // d 0 counts as 1
-      {Hit(0, 1, 2), Hit(4, 1, 2), 1, 1, 3, 1, 1.0f / 3 * 10 * 3},           // length(A) x length(B)^3
+      {Hit(5, 1, 1), Hit(5, 2, 1), 1, 1, 1, 3, 1.0f * 27},                    // d 0 counts as 1
+      {Hit(0, 1, 2), Hit(4, 1, 2), 1, 1, 3, 1, 1.0f / 3 * 10 * 3},            // length(A) x length(B)^3
   };
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(SkipPairWeight(c.a, c.b, c.hitsA, c.hitsB, c.lenA, c.lenB), c.expected);
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(SkipPairWeight(c.a, c.b, c.hitsA, c.hitsB, c.lenA, c.lenB), c.expected);
 }
 
 TEST(SkipResultsModel, MapRangeAndQuantityBins) {

@@ -31,13 +31,13 @@ int RefsAt(const SkipSearch& s, int index) {
 TEST(SkipSearch, LoadsOnlyLinesOfLettersBlanksAndColons) {
   Scratch dir("skipload");
   std::string path = Book(dir, "b.txt",
-                          "אב גד\n"             // before the first title: chapter and verse 0
+                          "אב גד\n"  // before the first title: chapter and verse 0
                           "$ ספר\n"
                           "~ פרק\n"
                           "! פסוק\n"
                           "הו זח:\n"
-                          "טי, כל\n"            // a comma drops the line
-                          "מ\xd6\xb8נ\n"       // a vowel point drops the line
+                          "טי, כל\n"      // a comma drops the line
+                          "מ\xd6\xb8נ\n"  // a vowel point drops the line
                           "ךםןףץ\r\n");
   SkipSearch s;
   ASSERT_TRUE(s.LoadBook(path, "b"));

@@ -36,7 +36,8 @@ class SkipMenuTest : public ServiceFixture {
     ServiceFixture::TearDown();
   }
   void LoadSampleLibrary() {
-    ASSERT_TRUE(BookLibrary::Instance().Load({DI7_SOURCE_DIR "/samples", g_UserDataFolder, g_UserDataFolder + "/MyBooks"}));
+    ASSERT_TRUE(
+        BookLibrary::Instance().Load({DI7_SOURCE_DIR "/samples", g_UserDataFolder, g_UserDataFolder + "/MyBooks"}));
   }
   plat::DocumentOpener previousOpener;
   SkipMenuHooks previousHooks;

@@ -55,7 +55,8 @@ TEST_F(BookListTable, WithNoListsOnlyTheTwoFixedEntries) {
 
 TEST_F(BookListTable, UserListsComeBeforeProgramListsAndNewOnesFollowTheRule) {
   Load(Lists(1, "u"), Lists(2, "p"));
-  EXPECT_EQ(Names(), (std::vector<std::string>{W("כל הספרים המנוקדים"), W("כל הספרים שאינם מנוקדים"), "u0", "p0", "p1"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{W("כל הספרים המנוקדים"), W("כל הספרים שאינם מנוקדים"), "u0", "p0", "p1"}));
   const int user = AddNewBookList(false, "5,");
   EXPECT_EQ(user, 3);  // after the last user list, before the program's
   EXPECT_EQ(g_BookLists[3].name, W("רשימה חדשה - 1"));
@@ -141,9 +142,9 @@ TEST_F(BookListTable, OnlyUserListsOrProgramListsWithDeveloperAndCtrlAreEditable
     int index;
     bool developer, ctrl, editable;
   } cases[] = {
-      {0, true, true, false}, {1, true, true, false}, {2, false, false, true}, {3, false, false, false},
-      {3, true, false, false}, {3, false, true, false}, {3, true, true, true}, {4, true, true, false},
-      {-1, true, true, false},
+      {0, true, true, false},   {1, true, true, false},  {2, false, false, true},
+      {3, false, false, false}, {3, true, false, false}, {3, false, true, false},
+      {3, true, true, true},    {4, true, true, false},  {-1, true, true, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsBookListEditable(c.index, c.developer, c.ctrl), c.editable)

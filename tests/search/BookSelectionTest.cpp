@@ -84,11 +84,11 @@ TEST_F(BookSelection, HexadecimalDigitsAndIdsAsTheDecoderReadsThem) {
     std::vector<int> checked;
   };
   const std::vector<Case> cases = {
-      {"HEF10", {8}},     // upper-case digits count as 0
-      {"H6", {1, 2}},     // ids 1 and 2
-      {"H1", {}},         // id 0 is never applied
-      {"2,", {}},         // the list form skips 2
-      {"H04", {6}},       // the second digit covers ids 4-7
+      {"HEF10", {8}},  // upper-case digits count as 0
+      {"H6", {1, 2}},  // ids 1 and 2
+      {"H1", {}},      // id 0 is never applied
+      {"2,", {}},      // the list form skips 2
+      {"H04", {6}},    // the second digit covers ids 4-7
       {"3,1,", {1, 3}},
   };
   for (const Case& c : cases) {
@@ -138,7 +138,7 @@ TEST_F(BookSelection, AThousandRandomBooksSurviveBothForms) {
 
 TEST_F(BookSelection, MalformedStringsTouchOnlyInstalledBooks) {
   for (const std::string& text : {std::string("Hzz!!"), std::string("abc,,,-5,99999999999,"), std::string(20000, 'f'),
-                                 "H" + std::string(20000, 'f'), std::string(",,,,"), std::string("H")}) {
+                                  "H" + std::string(20000, 'f'), std::string(",,,,"), std::string("H")}) {
     CheckAllBooks(tree_, false);
     tree_.setCalls = 0;
     DecodeBookSelection(tree_, text, true, false);

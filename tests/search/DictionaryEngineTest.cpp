@@ -22,9 +22,9 @@ TEST(MatchScore, BoundariesAndCoverage) {
       {"x", "", 0},
       {"אב", "גד", 0},
       {"גד", "אבגד", 0},
-      {"\"גד", "גד", B - 1 - 1000},        // a quote before the match is no boundary
-      {"גד'", "גד", B - 1 - 1000},         // nor an apostrophe after it
-      {"גדגד", "גד", B - 1 - 1000},        // the later occurrence loses less to the length
+      {"\"גד", "גד", B - 1 - 1000},  // a quote before the match is no boundary
+      {"גד'", "גד", B - 1 - 1000},   // nor an apostrophe after it
+      {"גדגד", "גד", B - 1 - 1000},  // the later occurrence loses less to the length
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchScore(H(c.haystack), H(c.needle), B), c.score) << c.haystack << " / " << c.needle;
@@ -39,12 +39,12 @@ std::vector<const DictionaryEntry*> All(DictionaryEngine& e) {
 TEST(DictionaryEngineLoad, SkipsCrossReferencesAndEmptyParts) {
   DictionaryEngine e;
   e.LoadText(H("אב=father\r\n"
-               "אם=*אב\r\n"           // a cross-reference is not loaded
+               "אם=*אב\r\n"  // a cross-reference is not loaded
                "=no key\n"
                "גד=   \n"
                "no separator\r"
-               "3 רז''ל=sages\n"      // "''" loads as '"', the number is the source
-               "// comment=x\n"       // a comment with '=' is read as an entry: the key is "// comment"
+               "3 רז''ל=sages\n"  // "''" loads as '"', the number is the source
+               "// comment=x\n"   // a comment with '=' is read as an entry: the key is "// comment"
                "12   דג = fish"),
              false, 1);
   ASSERT_EQ(e.EntryCount(), 4);
@@ -104,8 +104,8 @@ TEST(DictionaryEngineLookup, RanksExactThenFitThenDictionaryIndex) {
   EXPECT_EQ(r[0]->value, "exact");
   EXPECT_EQ(r[1]->value, "two words too");  // a tie goes to the lower dictionary index
   EXPECT_EQ(r[2]->value, "two words");
-  EXPECT_EQ(r[3]->value, "short");           // the key inside the word, one letter left over
-  EXPECT_EQ(r[4]->value, "inside a word");   // two letters left over
+  EXPECT_EQ(r[3]->value, "short");          // the key inside the word, one letter left over
+  EXPECT_EQ(r[4]->value, "inside a word");  // two letters left over
   // A word that holds the key (the containing pass); one letter keys are found too.
   e.LookupKey(H("גדול"), false, false, true);
   auto c = All(e);
@@ -183,10 +183,10 @@ TEST(CleanBookFragment, TagsAndHeadingMarks) {
   } cases[] = {
       {"plain", "plain"},
       {"a <i>b</i> c", "a b c"},
-      {"i>tail", "tail"},                    // the fragment began inside a tag
-      {"x <א> y", "x <א> y"},                // '<' before a Hebrew letter is text
-      {"a <font <b>x</b>> b", "a  b"},       // nested tags: all of it is inside
-      {"a ~ heading\nnext", "a  \nnext"},    // a heading mark and the rest of its line
+      {"i>tail", "tail"},                  // the fragment began inside a tag
+      {"x <א> y", "x <א> y"},              // '<' before a Hebrew letter is text
+      {"a <font <b>x</b>> b", "a  b"},     // nested tags: all of it is inside
+      {"a ~ heading\nnext", "a  \nnext"},  // a heading mark and the rest of its line
       {"a @ b # c", "a  "},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanBookFragment(H(c.text)), H(c.clean)) << c.text;

@@ -83,8 +83,9 @@ TEST_F(DictionaryPageTest, MarksByHowTheKeyMeetsTheWord) {
             std::string::npos);
   // A shorter key inside the word: the word in the light-red span with the key marked.
   std::string inside = Page(H("גדול"));
-  EXPECT_NE(inside.find(H("<span style=\"color:#FF6464;\"><B><BIG><span style=\"background-color:#FFFFFF;\">"
-                          "<span style=\"color:#000000;\">גד</span></span>ול</B></BIG>\n<span style=\"color:#000000;\"> - luck")),
+  EXPECT_NE(inside.find(H(
+                "<span style=\"color:#FF6464;\"><B><BIG><span style=\"background-color:#FFFFFF;\">"
+                "<span style=\"color:#000000;\">גד</span></span>ול</B></BIG>\n<span style=\"color:#000000;\"> - luck")),
             std::string::npos);
   EXPECT_NE(inside.find("zero.bmp"), std::string::npos);  // the dictionary's picture
 }
@@ -112,7 +113,7 @@ TEST_F(DictionaryPageTest, GematriaAndDisabledDictionaries) {
 TEST_F(DictionaryPageTest, WholeVocabularyAndPrefix) {
   std::string all = Page("*");
   EXPECT_EQ(Results(all), 6);
-  EXPECT_LT(all.find("father"), all.find("son"));  // file order
+  EXPECT_LT(all.find("father"), all.find("son"));        // file order
   EXPECT_EQ(Count(all, "<a href=\"#HtmpReportNum"), 3);  // the letter index: א, ב and ג
   EXPECT_NE(all.find(H("<BIG><BIG><BIG><B>ב</BIG></BIG></BIG></B>")), std::string::npos);
 
@@ -127,8 +128,7 @@ TEST_F(DictionaryPageTest, WholeVocabularyAndPrefix) {
 
   std::string limited = Page(H("אב"));  // 150 partial matches
   EXPECT_EQ(Results(limited), kDictResultLimit);
-  EXPECT_NE(limited.find(H("<BR>מספר התוצאות חורג ממספר התוצאות האפשרי - התוצאות האחרונות הושמטו")),
-            std::string::npos);
+  EXPECT_NE(limited.find(H("<BR>מספר התוצאות חורג ממספר התוצאות האפשרי - התוצאות האחרונות הושמטו")), std::string::npos);
   // Ctrl held at the start raises the limit; releasing it stops after 200.
   DictionaryPageOptions ctrl;
   ctrl.ctrlDown = true;
@@ -184,7 +184,7 @@ class DictionaryPollTest : public ::testing::Test {
 TEST_F(DictionaryPollTest, WaitsForThePaneTheLoadTheButtonAndTheInterval) {
   EXPECT_FALSE(poll_.ShouldAct(false, true, false));  // hidden: not even seen
   clock_.now = 10000;
-  EXPECT_FALSE(poll_.ShouldAct(true, true, false));   // first seen now
+  EXPECT_FALSE(poll_.ShouldAct(true, true, false));  // first seen now
   clock_.Advance(2999);
   EXPECT_FALSE(poll_.ShouldAct(true, true, false));
   clock_.Advance(1);
@@ -192,7 +192,7 @@ TEST_F(DictionaryPollTest, WaitsForThePaneTheLoadTheButtonAndTheInterval) {
   EXPECT_FALSE(poll_.ShouldAct(true, true, true));    // the left button is down
   EXPECT_TRUE(poll_.ShouldAct(true, true, false));
   clock_.Advance(29);
-  EXPECT_FALSE(poll_.ShouldAct(true, true, false));   // less than 30 ms after the last
+  EXPECT_FALSE(poll_.ShouldAct(true, true, false));  // less than 30 ms after the last
   clock_.Advance(1);
   EXPECT_TRUE(poll_.ShouldAct(true, true, false));
 }
@@ -237,21 +237,21 @@ TEST_F(DictionaryPollTest, ModeOneBuildsEachSelectionOnce) {
 TEST_F(DictionaryPollTest, TheSelectionIsReadAfterARelease_ShiftAPageChangeOrASecond) {
   clock_.now = 5000;
   poll_.NoteInput(false, false, "page");
-  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // the first time
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());  // the first time
   clock_.Advance(30);
   EXPECT_FALSE(poll_.SelectionMayHaveChanged());  // nothing happened
   poll_.NoteInput(true, false, "page");
   EXPECT_FALSE(poll_.SelectionMayHaveChanged());  // the button is still down
   poll_.NoteInput(false, false, "page");
-  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // released: a new selection may stand
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());  // released: a new selection may stand
   poll_.NoteInput(false, true, "page");
-  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // Shift: a selection by keys
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());  // Shift: a selection by keys
   poll_.NoteInput(false, false, "other page");
   EXPECT_TRUE(poll_.SelectionMayHaveChanged());
   clock_.Advance(DictionaryPoll::kSelectionRecheckMs - 1);
   EXPECT_FALSE(poll_.SelectionMayHaveChanged());
   clock_.Advance(1);
-  EXPECT_TRUE(poll_.SelectionMayHaveChanged());   // and once a second whatever happened
+  EXPECT_TRUE(poll_.SelectionMayHaveChanged());  // and once a second whatever happened
 }
 
 }  // namespace

@@ -17,14 +17,15 @@ std::string Normalized(const std::string& text, bool merge, bool fold = false) {
 }
 
 TEST(DictionaryNormalizer, MergesRepeatsAndWritesLetterHeaders) {
-  std::string in = H("בת=daughter\r\n"
-                     "אב=father\n"
-                     "אב=father\n"       // identical to the line before it: collapses
-                     "// a comment\n"
-                     "אב=abba 2\n"        // a digit: merged
-                     "אב=plain\n"         // neither digit nor letter of the list: dropped
-                     "אב=ראש\n"           // a letter of the list: merged
-                     "3 אם=mother\n");
+  std::string in =
+      H("בת=daughter\r\n"
+        "אב=father\n"
+        "אב=father\n"  // identical to the line before it: collapses
+        "// a comment\n"
+        "אב=abba 2\n"  // a digit: merged
+        "אב=plain\n"   // neither digit nor letter of the list: dropped
+        "אב=ראש\n"     // a letter of the list: merged
+        "3 אם=mother\n");
   EXPECT_EQ(Normalized(in, true), H("\r\n\r\n// א\r\nאב=father *** abba 2 *** ראש\r\n3 אם=mother"
                                     "\r\n\r\n// ב\r\nבת=daughter\r\n"));
   // Without merge every meaning keeps its line.
@@ -84,11 +85,9 @@ TEST(FoldPointedHeadword, Cases) {
     const char* value;
     const char* folded;
   } cases[] = {
-      {"אָב. father", "{אָב} father"},
-      {"אב. father", "father"},
-      {"אם. mother", "אם. mother"},
-      {"father", "father"},
-      {" אב . father", "{ אב } father"},  // extra blanks count as a difference from the bare head
+      {"אָב. father", "{אָב} father"}, {"אב. father", "father"},          {"אם. mother", "אם. mother"},
+      {"father", "father"},          {" אב . father", "{ אב } father"},  // extra blanks count as a difference from the
+                                                                         // bare head
   };
   for (const Case& c : cases) EXPECT_EQ(FoldPointedHeadword(H("אב"), H(c.value)), H(c.folded)) << c.value;
   EXPECT_EQ(Normalized(H("אב=אָב. father\n"), true, true), H("\r\n\r\n// א\r\nאב={אָב} father\r\n"));
@@ -165,13 +164,14 @@ TEST_F(DictionaryFolderTest, BuildTagsLinesWithTheirSource) {
 
 TEST_F(DictionaryFolderTest, PicturesAndChoices) {
   ConfigFile program;
-  program.LoadFromText(H("[General]\r\nDictionariesNumber=2\r\n"
-                         "[Dictinary0]\r\nimage=a.bmp\r\nUserDataKey=Aram\r\n"
-                         "[Dictinary1]\r\nimage=b.bmp\r\ntooltip=מושגים\r\nUserDataKey=Concepts\r\n"
-                         "[MefarshimForDictionary]\r\nsize=3\r\n"
-                         "Name0=first\r\nList0=10, 11;12\r\nMefareshKey0=Ra'shi one\r\n"
-                         "Name1=second\r\nList1=20\r\nDefaultEnabled1=0\r\nMefareshKey1=two\r\n"
-                         "Name2=third\r\nList2=30\r\nMefareshKey2=three\r\n"));
+  program.LoadFromText(
+      H("[General]\r\nDictionariesNumber=2\r\n"
+        "[Dictinary0]\r\nimage=a.bmp\r\nUserDataKey=Aram\r\n"
+        "[Dictinary1]\r\nimage=b.bmp\r\ntooltip=מושגים\r\nUserDataKey=Concepts\r\n"
+        "[MefarshimForDictionary]\r\nsize=3\r\n"
+        "Name0=first\r\nList0=10, 11;12\r\nMefareshKey0=Ra'shi one\r\n"
+        "Name1=second\r\nList1=20\r\nDefaultEnabled1=0\r\nMefareshKey1=two\r\n"
+        "Name2=third\r\nList2=30\r\nMefareshKey2=three\r\n"));
   ConfigFile user;
   user.LoadFromText("[DictionarySources]\r\nConcepts=0\r\n[MefarshimForDictionary]\r\nMefaresh_three=0\r\n");
   BuildDictionaryPictures(program);

@@ -48,7 +48,8 @@ class FakeBookTree : public BookTreeAccess {
     r.isTextBook = 1;
     r.isPlainFile = 1;
     BookRecord* rec = g_BookTable.Append(r);
-    const BookTreeItem item = AddNode(folder, rec->info.title, kTreeKindBook, MakeBookItemData(rec->info.tableIndex, 0));
+    const BookTreeItem item =
+        AddNode(folder, rec->info.title, kTreeKindBook, MakeBookItemData(rec->info.tableIndex, 0));
     rec->info.treeItem = item;
     rec->parentItem = folder == kRoot ? kTreeRootItem : folder;
     return *rec;

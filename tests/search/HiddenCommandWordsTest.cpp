@@ -17,7 +17,7 @@ TEST(HiddenCommandWords, TheTableInItsOrderWithItsCtrlRule) {
   } cases[] = {
       {H("ץח"), true, C::kShowOrButton},
       {H("ץח"), false, C::kNone},
-      {H("ץח א"), true, C::kNone},  // exact
+      {H("ץח א"), true, C::kNone},    // exact
       {H("שבלחי"), false, C::kNone},  // searched as text without Ctrl
       {H("שבלחי"), true, C::kDebugSwitch},
       {H("דזכת"), true, C::kBookProperties},

@@ -23,12 +23,12 @@ TEST(BookSelectionIds, BothForms) {
       {"0,2,3,", {3}},                // 0 and 2 are never applied from the list form
       {"x,,4a,-9, 8,", {4, 8}},       // no digits reads as 0; leading digits count
       {"H00", {}},
-      {"H02", {5}},                   // low nibble first: digit 2 of ids 4..7 is id 5
+      {"H02", {5}},                         // low nibble first: digit 2 of ids 4..7 is id 5
       {"Hef10", {1, 2, 3, 4, 5, 6, 7, 8}},  // byte 0 = 0xFE, byte 1 = 0x01
-      {"HEF10", {8}},                 // upper-case digits count as 0
-      {"H6", {1, 2}},                 // id 2 is taken in the hexadecimal form
-      {"H1", {}},                     // id 0 is never taken
-      {"H0z1", {8}},                  // an unknown character covers its four ids as 0
+      {"HEF10", {8}},                       // upper-case digits count as 0
+      {"H6", {1, 2}},                       // id 2 is taken in the hexadecimal form
+      {"H1", {}},                           // id 0 is never taken
+      {"H0z1", {8}},                        // an unknown character covers its four ids as 0
   };
   for (const Case& c : cases) EXPECT_EQ(BookSelectionIds(c.selection), c.ids) << c.selection;
 }
@@ -39,7 +39,7 @@ TEST(BookListNameMatches, DoubleQuoteAlsoMatchesTwoApostrophes) {
   EXPECT_TRUE(BookListNameMatches(stored, tanakh));
   EXPECT_TRUE(BookListNameMatches(tanakh, tanakh));
   EXPECT_TRUE(BookListNameMatches(stored, stored));
-  EXPECT_FALSE(BookListNameMatches(tanakh, stored));  // only the asked name's '"' is widened
+  EXPECT_FALSE(BookListNameMatches(tanakh, stored));       // only the asked name's '"' is widened
   EXPECT_TRUE(BookListNameMatches("a''b\"c", "a\"b\"c"));  // each quote on its own
   EXPECT_FALSE(BookListNameMatches("a'b", "a\"b"));
   EXPECT_FALSE(BookListNameMatches("ab", "abc"));
@@ -50,13 +50,14 @@ TEST(BookListNameMatches, DoubleQuoteAlsoMatchesTwoApostrophes) {
 class NamedBooksList : public ::testing::Test {
  protected:
   void SetUp() override {
-    config_.LoadFromText(cp1255::W("[General]\r\nEdition=x\r\n"
-                                   "[BooksList]\r\n"
-                                   "Size=3\r\n"
-                                   "ListName0=משנה\r\nBooksList0=1002,1003,\r\n"
-                                   "ListName1=גמרא ''בבלי''\r\nBooksList1=Hef10\r\n"
-                                   "ListName2=ריקה\r\nBooksList2=\r\n"
-                                   "ListName3=מעבר לגודל\r\nBooksList3=77,\r\n"));
+    config_.LoadFromText(
+        cp1255::W("[General]\r\nEdition=x\r\n"
+                  "[BooksList]\r\n"
+                  "Size=3\r\n"
+                  "ListName0=משנה\r\nBooksList0=1002,1003,\r\n"
+                  "ListName1=גמרא ''בבלי''\r\nBooksList1=Hef10\r\n"
+                  "ListName2=ריקה\r\nBooksList2=\r\n"
+                  "ListName3=מעבר לגודל\r\nBooksList3=77,\r\n"));
   }
   ConfigFile config_;
 };

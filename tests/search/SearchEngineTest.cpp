@@ -206,8 +206,13 @@ TEST_F(SearchEngineFixture, MatchingTable) {
   const std::string pointedBereshit = H("בְּרֵאשִׁית");
   const std::vector<MatchCase> cases = {
       {"mode 1, two words", "", Crlf("שמש\nירח\nשמש\n"), {H("שמש"), H("ירח")}, 1, false, 3},
-      {"mode 2, both within the distance", "", Crlf("שמש ירח\n") + std::string(300, 'x') + Crlf("\nשמש\n"),
-       {H("שמש"), H("ירח")}, 2, false, 1},
+      {"mode 2, both within the distance",
+       "",
+       Crlf("שמש ירח\n") + std::string(300, 'x') + Crlf("\nשמש\n"),
+       {H("שמש"), H("ירח")},
+       2,
+       false,
+       1},
       {"overlaps count", "", Crlf("אאא\n"), {H("אא")}, 1, false, 2},
       {"whole word inside a longer word", "", Crlf("המלכים\n"), {H("מלך"), H("מלכים")}, 1, true, 0},
       {"pointed, whole word", "#nik=1#", pointedBereshit + "\r\n", {H("בראשית")}, 1, true, 1},
@@ -242,7 +247,8 @@ TEST_F(SearchEngineFixture, MatchingTable) {
 TEST_F(SearchEngineFixture, MaqafPhraseLinkCoversTheJoinedWords) {
   UseOwnLibrary();
   const std::string joined = H("עַל") + kMaqaf + H("פְּנֵי");
-  WriteBook("01_א", "a.txt", "&UniqueId=700&CosmeticsType=#nik=1#\r\n" + Crlf("$ ספר\n") + joined + H(" הַמָּיִם") + "\r\n");
+  WriteBook("01_א", "a.txt",
+            "&UniqueId=700&CosmeticsType=#nik=1#\r\n" + Crlf("$ ספר\n") + joined + H(" הַמָּיִם") + "\r\n");
   Load();
   Run run = Search(Words({"על פני"}));
   EXPECT_NE(run.page.find("RGB(255,245,50);'>" + joined + "</a>"), std::string::npos) << cp1255::ToUtf8(run.page);
@@ -255,8 +261,10 @@ TEST(FindWordInTextMaqaf, AgreesWithTheEngine) {
     std::string text, word;
     bool skip;
   };
-  const std::vector<Case> cases = {{pointed, H("על פני"), true}, {pointed, H("עלפני"), true},
-                                   {plain, H("על פני"), false},  {plain, H("על פני"), true},
+  const std::vector<Case> cases = {{pointed, H("על פני"), true},
+                                   {pointed, H("עלפני"), true},
+                                   {plain, H("על פני"), false},
+                                   {plain, H("על פני"), true},
                                    {H("כָּל") + kMaqaf + H("הָאָרֶץ"), H("כל"), true}};
   for (const Case& c : cases) {
     int skipped = 0;
@@ -265,7 +273,9 @@ TEST(FindWordInTextMaqaf, AgreesWithTheEngine) {
     std::size_t len = 0;
     const std::size_t b = m.Find(c.text, 0, &len);
     EXPECT_EQ(a, b) << cp1255::ToUtf8(c.word);
-    if (a != std::string::npos) { EXPECT_EQ(len, c.word.size() + static_cast<std::size_t>(skipped)); }
+    if (a != std::string::npos) {
+      EXPECT_EQ(len, c.word.size() + static_cast<std::size_t>(skipped));
+    }
   }
   EXPECT_NE(FindWordInText(pointed, H("על פני"), '*', true, nullptr), std::string::npos);
   EXPECT_EQ(FindWordInText(pointed, H("עלפני"), '*', true, nullptr), std::string::npos);
@@ -275,8 +285,8 @@ TEST(FindWordInTextMaqaf, AgreesWithTheEngine) {
 // blanks and markup, for words with and without points, blanks and the wildcard.
 TEST(SearchWordMatcher, AgreesWithFindWordInText) {
   const std::string alphabet = H("אבלמ") + "\xC8\xCC\xCE\xD3 +1#";
-  std::vector<std::string> words = {H("אב"), H("אבל"), H("א ב"), H("ב*מ"), "\xC8" + H("ב"), H("א") + "1",
-                                    H("מ"), "*", H("לא ב")};
+  std::vector<std::string> words = {H("אב"),      H("אבל"), H("א ב"), H("ב*מ"), "\xC8" + H("ב"),
+                                    H("א") + "1", H("מ"),   "*",      H("לא ב")};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   // Texts longer than the sixteen bytes compared at once, with words long enough that their
@@ -296,7 +306,9 @@ TEST(SearchWordMatcher, AgreesWithFindWordInText) {
           std::size_t expected = r == std::string::npos ? r : r + from;
           std::size_t len = 0;
           ASSERT_EQ(m.Find(text, from, &len), expected) << round << " " << from << " " << skip;
-          if (expected != std::string::npos) { ASSERT_EQ(len, w.size() + static_cast<std::size_t>(skipped)); }
+          if (expected != std::string::npos) {
+            ASSERT_EQ(len, w.size() + static_cast<std::size_t>(skipped));
+          }
         }
       }
   }
@@ -331,9 +343,10 @@ TEST_F(SearchEngineFixture, CombinedBookHitInTheSecondFile) {
   UseOwnLibrary();
   WriteBook("01_א", "main.txt", Book(0, "", "עיקר", "# פרק א\nמים\n"));
   WriteBook("01_א", "comm.txt", Book(0, "", "פירוש", "# פרק א\nאש גדולה\n"));
-  std::string def = "&UniqueId=800&MixedDisplay=1\r\n" + Crlf("$ משולב\n") +
-                    "[General]\r\nFilesNumber=4\r\n[File1]\r\nFileName=\"main.txt\"\r\n[File2]\r\nFileName=\"comm.txt\"\r\n" +
-                    "Suffix=" + H("פירוש") + "\r\n[File3]\r\nFileName=\"../x.txt\"\r\n[File4]\r\nFileName=\"/etc/passwd\"\r\n";
+  std::string def =
+      "&UniqueId=800&MixedDisplay=1\r\n" + Crlf("$ משולב\n") +
+      "[General]\r\nFilesNumber=4\r\n[File1]\r\nFileName=\"main.txt\"\r\n[File2]\r\nFileName=\"comm.txt\"\r\n" +
+      "Suffix=" + H("פירוש") + "\r\n[File3]\r\nFileName=\"../x.txt\"\r\n[File4]\r\nFileName=\"/etc/passwd\"\r\n";
   WriteBook("01_א", "def.txt", def);
   WriteBytes(plat::JoinPath(lib.program, "Books/x.txt"), Book(0, "", "x", "אש\n"));
   Load();
@@ -450,7 +463,8 @@ TEST_F(SearchEngineFixture, AliasIsSearchedOnlyWhenItsTargetIsNot) {
   EXPECT_EQ(both.results, 1);
   std::vector<std::uint8_t> aliasOnly = Scope();
   for (int i = 0; i < g_BookTable.Count(); ++i)
-    if (g_BookTable[i].info.uniqueId == 500 && g_BookTable[i].fileName == "a.txt") aliasOnly[static_cast<std::size_t>(i)] = 255;
+    if (g_BookTable[i].info.uniqueId == 500 && g_BookTable[i].fileName == "a.txt")
+      aliasOnly[static_cast<std::size_t>(i)] = 255;
   Run alias = Search(Words({"מים"}), 1, aliasOnly);
   EXPECT_EQ(alias.results, 1);
 }
@@ -475,9 +489,12 @@ TEST_F(SearchEngineFixture, PageIsTheSameForAnyNumberOfWorkers) {
     int minWords;
     int limit;
   };
-  const std::vector<Mode> modes = {{{"על פני"}, 1, 100000},         {{"ויהי", "ברא"}, 1, 100000},
-                                   {{"ויהי", "ערב", "השמים"}, 2, 100000}, {{"ברא", "אלהים"}, 2, 100000},
-                                   {{"המים"}, 1, 37},                 {{"ויהי", "ברא"}, 1, 51}};
+  const std::vector<Mode> modes = {{{"על פני"}, 1, 100000},
+                                   {{"ויהי", "ברא"}, 1, 100000},
+                                   {{"ויהי", "ערב", "השמים"}, 2, 100000},
+                                   {{"ברא", "אלהים"}, 2, 100000},
+                                   {{"המים"}, 1, 37},
+                                   {{"ויהי", "ברא"}, 1, 51}};
   for (const Mode& mode : modes) {
     SearchRunParameters p = Words(mode.words, mode.minWords);
     p.resultLimit = mode.limit;
@@ -550,9 +567,12 @@ TEST_F(SampleLibrarySearch, PageIsTheSameForAnyNumberOfWorkers) {
     int minWords;
     int limit;
   };
-  const std::vector<Mode> modes = {{{"ויאמר אלהים"}, 1, 1000000}, {{"ויאמר", "משה"}, 1, 1000000},
-                                   {{"ויאמר", "משה", "אהרן"}, 2, 1000000}, {{"משה", "אהרן"}, 2, 1000000},
-                                   {{"ויאמר"}, 1, 101}, {{"משה", "אהרן"}, 2, 57}};
+  const std::vector<Mode> modes = {{{"ויאמר אלהים"}, 1, 1000000},
+                                   {{"ויאמר", "משה"}, 1, 1000000},
+                                   {{"ויאמר", "משה", "אהרן"}, 2, 1000000},
+                                   {{"משה", "אהרן"}, 2, 1000000},
+                                   {{"ויאמר"}, 1, 101},
+                                   {{"משה", "אהרן"}, 2, 57}};
   for (const Mode& mode : modes) {
     SearchRunParameters p = Words(mode.words, mode.minWords);
     p.resultLimit = mode.limit;
@@ -724,7 +744,8 @@ class KeptSearchPages : public SearchEngineFixture {
   void ExpectKept(const std::string& name, std::string page) {
     ReplaceEvery(page, tmp.Path(), "@ROOT@");
     ReplaceEvery(page, DI7_SOURCE_DIR, "@SOURCE@");
-    if (const char* keep = std::getenv("DI7_KEEP_PAGES"); keep && *keep) WriteBytes(std::string(keep) + "/" + name + ".htm", page);
+    if (const char* keep = std::getenv("DI7_KEEP_PAGES"); keep && *keep)
+      WriteBytes(std::string(keep) + "/" + name + ".htm", page);
     const std::string path = std::string(DI7_TEST_DATA) + "/pages/" + name + ".hash";
     char line[64];
     std::snprintf(line, sizeof line, "%zu %016llx\n", page.size(), static_cast<unsigned long long>(Fnv1a(page)));
@@ -774,9 +795,11 @@ TEST_F(KeptSearchPages, BooksOfEveryKindOfLine) {
   WriteBook("01_א", "marked.txt", MixedBook(502, "#nik=2#", 20));
   WriteBook("01_א", "main.txt", Book(0, "", "עיקר", "# פרק א\nמים רבים\n# פרק ב\nמים שניים\n"));
   WriteBook("01_א", "comm.txt", Book(0, "", "פירוש", "# פרק א\nמים בפירוש\n# פרק ב\nועוד מים\n"));
-  WriteBook("01_א", "def.txt", "&UniqueId=800&MixedDisplay=1\r\n" + Crlf("$ משולב\n") +
-                                   "[General]\r\nFilesNumber=2\r\n[File1]\r\nFileName=\"main.txt\"\r\n[File2]\r\n"
-                                   "FileName=\"comm.txt\"\r\nSuffix=" + H("פירוש") + "\r\n");
+  WriteBook("01_א", "def.txt",
+            "&UniqueId=800&MixedDisplay=1\r\n" + Crlf("$ משולב\n") +
+                "[General]\r\nFilesNumber=2\r\n[File1]\r\nFileName=\"main.txt\"\r\n[File2]\r\n"
+                "FileName=\"comm.txt\"\r\nSuffix=" +
+                H("פירוש") + "\r\n");
   Load();
   struct Case {
     const char* name;

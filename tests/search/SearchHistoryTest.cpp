@@ -103,7 +103,8 @@ TEST(SearchHistory, ANewCapacityKeepsTheNewestEntriesOldestFirst) {
   EXPECT_EQ(Int(r, "MaxHistorySize"), 5);
   EXPECT_EQ(Int(r, "Size"), 5);
   EXPECT_EQ(Int(r, "FirstIndex"), 0);
-  for (int d = 0; d < 5; ++d) EXPECT_EQ(Get(r, ("Data" + std::to_string(d)).c_str(), "Text"), "s" + std::to_string(d + 5));
+  for (int d = 0; d < 5; ++d)
+    EXPECT_EQ(Get(r, ("Data" + std::to_string(d)).c_str(), "Text"), "s" + std::to_string(d + 5));
   EXPECT_FALSE(HasSection(r, "Data5"));
   EXPECT_FALSE(HasSection(r, "Other"));
   EXPECT_EQ(ReadSearchState(r), Search("now", 2));

@@ -121,7 +121,8 @@ TEST_F(SearchParams, DeveloperAndCoEditorModesKeepOneLetterWords) {
 TEST_F(SearchParams, ALineOfSeventyWordsKeepsTheFirstSixtyFour) {
   std::string line;
   // Two letters a word, so that the line stays within the 250 characters.
-  for (int i = 0; i < 70; ++i) line += std::string{static_cast<char>('a' + i / 10), static_cast<char>('0' + i % 10), ' '};
+  for (int i = 0; i < 70; ++i)
+    line += std::string{static_cast<char>('a' + i / 10), static_cast<char>('0' + i % 10), ' '};
   EXPECT_TRUE(Parse(1, line));
   ASSERT_EQ(g_SearchWordCount, kMaxSearchWords);
   EXPECT_EQ(g_SearchWords[0], "a0");
@@ -163,8 +164,8 @@ TEST_F(SearchParams, ThePreparationJoinsQuotedPhrasesAndStripsPoints) {
   };
   const std::vector<Case> joins = {
       {"\"בני ישראל\" משה", "בני+ישראל משה"},
-      {"רש\"י על התורה", "רש\"י על התורה"},          // a quote inside a word stays
-      {"\"בני ישראל משה", "בני ישראל משה"},           // no closing quote: the blanks stay
+      {"רש\"י על התורה", "רש\"י על התורה"},  // a quote inside a word stays
+      {"\"בני ישראל משה", "בני ישראל משה"},  // no closing quote: the blanks stay
       {"משה \"אל בני ישראל\"", "משה אל+בני+ישראל"},
       {"\"\"", ""},
       {"", ""},
@@ -212,7 +213,7 @@ TEST_F(SearchParams, DefectiveSpellingAddsTheVariantsWithoutInnerVavAndYod) {
   const std::vector<Case> cases = {
       {"שלום", true, {"שלום", "שלם"}},
       {"ויהי", true, {"ויהי", "והי"}},  // the first and the last letter always stay
-      {"ש*ם", false, {"ש*ם", "שם"}},     // the '*' turns defective spelling on by itself
+      {"ש*ם", false, {"ש*ם", "שם"}},    // the '*' turns defective spelling on by itself
       {"ביום", true, {"ביום", "בום", "בים", "בם"}},
       {"בן", true, {"בן"}},
   };

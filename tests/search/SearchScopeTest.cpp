@@ -89,8 +89,8 @@ TEST_F(SearchScope, AFullyCheckedFolderIsOneLineAndAPartlyCheckedOneListsItsBook
   EXPECT_EQ(tree_.State(torah_), kTreeChecked);
   EXPECT_EQ(tree_.State(prophets_), kTreePartlyChecked);
   EXPECT_EQ(tree_.State(tanakh_), kTreePartlyChecked);
-  EXPECT_EQ(SearchedBooksList(tree_), (std::vector<std::string>{W("תנך - תורה - הכל"), W("תנך - נביאים - יהושע"),
-                                                                  W("שונות - d")}));
+  EXPECT_EQ(SearchedBooksList(tree_),
+            (std::vector<std::string>{W("תנך - תורה - הכל"), W("תנך - נביאים - יהושע"), W("שונות - d")}));
   // A whole top folder with its sub-folders: one line for all of it.
   tree_.SetTreeCheck(false, FakeBookTree::kRoot);
   tree_.SetTreeCheck(true, tanakh_);
@@ -144,7 +144,8 @@ TEST_F(SearchScope, TheWorkersGetTheBooksInScopeRoundRobin) {
 TEST_F(SearchScope, TreeWalksAndPaths) {
   // Pre-order over the whole tree, then nothing.
   std::vector<std::string> texts;
-  for (BookTreeItem i = tree_.FirstRoot(); i != kNoTreeItem; i = GetNextTreeItem(tree_, i)) texts.push_back(tree_.ItemText(i));
+  for (BookTreeItem i = tree_.FirstRoot(); i != kNoTreeItem; i = GetNextTreeItem(tree_, i))
+    texts.push_back(tree_.ItemText(i));
   ASSERT_EQ(texts.size(), 13u);
   EXPECT_EQ(texts[0], W("תנך"));
   EXPECT_EQ(texts[1], W("תורה"));
@@ -175,8 +176,9 @@ TEST_F(SearchScope, CheckedBookFilesLeaveOutHtmlAndBangFilesAndCallTheToolInTabl
   const std::string shmot = g_BookTable[2].path;
   EXPECT_EQ(ApplyTextConvertToCheckedBooks(tree_, &tool), 3);
   EXPECT_EQ(UndoTextConvertOnCheckedBooks(tree_, &tool), 3);
-  EXPECT_EQ(tool.calls, (std::vector<std::string>{"convert " + shmot, "convert /lib/Books/a.txt", "convert /lib/Books/d.txt",
-                                                  "undo " + shmot, "undo /lib/Books/a.txt", "undo /lib/Books/d.txt"}));
+  EXPECT_EQ(tool.calls,
+            (std::vector<std::string>{"convert " + shmot, "convert /lib/Books/a.txt", "convert /lib/Books/d.txt",
+                                      "undo " + shmot, "undo /lib/Books/a.txt", "undo /lib/Books/d.txt"}));
   EXPECT_EQ(ApplyTextConvertToCheckedBooks(tree_, nullptr), 0);
   EXPECT_EQ(UndoTextConvertOnCheckedBooks(tree_, nullptr), 0);
 

@@ -21,8 +21,11 @@ TEST(Effects, GreyKeepsItsShareOfTheColour) {
   struct Case {
     const char* list;
     COLORREF want;
-  } cases[] = {{"bw=50", RGB(150, 100, 50)}, {"bw=", RGB(100, 100, 100)}, {"bw=100", RGB(200, 100, 0)},
-               {"bws", RGB(66 + 102, 33 + 102, 0 + 102)}, {" bw=50", RGB(200, 100, 0)}};
+  } cases[] = {{"bw=50", RGB(150, 100, 50)},
+               {"bw=", RGB(100, 100, 100)},
+               {"bw=100", RGB(200, 100, 0)},
+               {"bws", RGB(66 + 102, 33 + 102, 0 + 102)},
+               {" bw=50", RGB(200, 100, 0)}};
   for (const Case& c : cases) {
     SkinBitmap bmp;
     Block(bmp, 10, 10, 0, 0, 5, 10);
@@ -143,9 +146,9 @@ TEST(Effects, BackgroundBlendAndMaskPicture) {
   ASSERT_TRUE(bg.Create(3, 1, RGB(0, 100, 0)));
   EffectLook look{RGB(1, 1, 1), kNoColor, &bg};
   bmp.ApplyEffects("mbgm=0,0,0,3", &look, 3, 1);
-  EXPECT_EQ(bmp.GetDC()->GetPixel(0, 0), RGB(1, 1, 1));       // white: see-through
-  EXPECT_EQ(bmp.GetDC()->GetPixel(1, 0), RGB(200, 0, 100));   // black: kept
-  EXPECT_EQ(bmp.GetDC()->GetPixel(2, 0), RGB(100, 50, 50));   // grey: half the background
+  EXPECT_EQ(bmp.GetDC()->GetPixel(0, 0), RGB(1, 1, 1));      // white: see-through
+  EXPECT_EQ(bmp.GetDC()->GetPixel(1, 0), RGB(200, 0, 100));  // black: kept
+  EXPECT_EQ(bmp.GetDC()->GetPixel(2, 0), RGB(100, 50, 50));  // grey: half the background
   skintest::RemoveTree(folder);
   bmp.ApplyEffects("mbg=50", &look, 3, 1);
   EXPECT_EQ(bmp.GetDC()->GetPixel(1, 0), RGB(100, 50, 50));

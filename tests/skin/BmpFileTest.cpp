@@ -30,9 +30,9 @@ void Put32(std::string& s, std::uint32_t v) {
 }
 
 // A BMP file with a 40-byte header, the given palette (BGR0 quads) and pixel bytes.
-std::string MakeBmp(int width, int height, int bpp, std::uint32_t compression, const std::vector<std::uint32_t>& palette,
-                    const std::string& pixels, std::uint32_t xRes = 2835, std::uint32_t yRes = 2835,
-                    const std::vector<std::uint32_t>& masks = {}) {
+std::string MakeBmp(int width, int height, int bpp, std::uint32_t compression,
+                    const std::vector<std::uint32_t>& palette, const std::string& pixels, std::uint32_t xRes = 2835,
+                    std::uint32_t yRes = 2835, const std::vector<std::uint32_t>& masks = {}) {
   std::string h = "BM";
   std::uint32_t offset = 54 + static_cast<std::uint32_t>(4 * palette.size() + 4 * masks.size());
   Put32(h, offset + static_cast<std::uint32_t>(pixels.size()));
@@ -63,8 +63,9 @@ std::string Bytes(std::initializer_list<int> v) {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = plat::JoinPath(plat::SystemTempFolder(), "skin_bmp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = plat::JoinPath(plat::SystemTempFolder(),
+                          "skin_bmp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     plat::MakeFolders(dir_);
   }
   void TearDown() override {
@@ -89,16 +90,16 @@ TEST_F(BmpFile, WritesTheHeaderAndRowsOfAThreeByTwoArea) {
   ASSERT_TRUE(plat::ReadFile(path, f));
   ASSERT_EQ(f.size(), 78u);
   EXPECT_EQ(f.substr(0, 2), "BM");
-  EXPECT_EQ(U32At(f, 2), 78u);     // file size
-  EXPECT_EQ(U32At(f, 6), 0u);      // reserved
-  EXPECT_EQ(U32At(f, 10), 54u);    // pixel offset
-  EXPECT_EQ(U32At(f, 14), 40u);    // header size
-  EXPECT_EQ(U32At(f, 18), 3u);     // width
-  EXPECT_EQ(U32At(f, 22), 2u);     // height, positive: bottom-up
-  EXPECT_EQ(U16At(f, 26), 1u);     // planes
-  EXPECT_EQ(U16At(f, 28), 24u);    // bits
-  EXPECT_EQ(U32At(f, 30), 0u);     // no compression
-  EXPECT_EQ(U32At(f, 34), 24u);    // image size: 2 rows of 12
+  EXPECT_EQ(U32At(f, 2), 78u);   // file size
+  EXPECT_EQ(U32At(f, 6), 0u);    // reserved
+  EXPECT_EQ(U32At(f, 10), 54u);  // pixel offset
+  EXPECT_EQ(U32At(f, 14), 40u);  // header size
+  EXPECT_EQ(U32At(f, 18), 3u);   // width
+  EXPECT_EQ(U32At(f, 22), 2u);   // height, positive: bottom-up
+  EXPECT_EQ(U16At(f, 26), 1u);   // planes
+  EXPECT_EQ(U16At(f, 28), 24u);  // bits
+  EXPECT_EQ(U32At(f, 30), 0u);   // no compression
+  EXPECT_EQ(U32At(f, 34), 24u);  // image size: 2 rows of 12
   EXPECT_EQ(U32At(f, 38), 3780u);
   EXPECT_EQ(U32At(f, 42), 3780u);
   EXPECT_EQ(U32At(f, 46), 0u);
@@ -181,18 +182,29 @@ TEST(BmpDecode, ReadsPalettesMasksRunsAndTopDownRows) {
     int width, height;
     std::vector<COLORREF> expected;  // row by row from the top
   } cases[] = {
-      {"1 bit", MakeBmp(3, 2, 1, 0, {red, blue}, Bytes({0xA0, 0, 0, 0, 0x40, 0, 0, 0})), 3, 2,
+      {"1 bit",
+       MakeBmp(3, 2, 1, 0, {red, blue}, Bytes({0xA0, 0, 0, 0, 0x40, 0, 0, 0})),
+       3,
+       2,
        {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)}},
       {"4 bit", MakeBmp(2, 1, 4, 0, {red, blue}, Bytes({0x10, 0, 0, 0})), 2, 1, {RGB(0, 0, 255), RGB(255, 0, 0)}},
       {"8 bit", MakeBmp(2, 1, 8, 0, {red, blue}, Bytes({1, 0, 0, 0})), 2, 1, {RGB(0, 0, 255), RGB(255, 0, 0)}},
       {"16 bit 555", MakeBmp(1, 1, 16, 0, {}, Bytes({0x1F, 0x7C, 0, 0})), 1, 1, {RGB(255, 0, 255)}},
-      {"16 bit 565 masks", MakeBmp(1, 1, 16, 3, {}, Bytes({0xE0, 0x07, 0, 0}), 2835, 2835, {0xF800, 0x07E0, 0x001F}), 1, 1,
+      {"16 bit 565 masks",
+       MakeBmp(1, 1, 16, 3, {}, Bytes({0xE0, 0x07, 0, 0}), 2835, 2835, {0xF800, 0x07E0, 0x001F}),
+       1,
+       1,
        {RGB(0, 255, 0)}},
       {"32 bit", MakeBmp(1, 1, 32, 0, {}, Bytes({3, 2, 1, 0xFF})), 1, 1, {RGB(1, 2, 3)}},
       {"RLE8 run and literal",
-       MakeBmp(5, 1, 8, 1, {red, blue}, Bytes({2, 1, 0, 3, 0, 1, 0, 0, 0, 1})), 5, 1,
+       MakeBmp(5, 1, 8, 1, {red, blue}, Bytes({2, 1, 0, 3, 0, 1, 0, 0, 0, 1})),
+       5,
+       1,
        {RGB(0, 0, 255), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0)}},
-      {"RLE4 run", MakeBmp(3, 1, 4, 2, {red, blue}, Bytes({3, 0x01, 0, 1})), 3, 1,
+      {"RLE4 run",
+       MakeBmp(3, 1, 4, 2, {red, blue}, Bytes({3, 0x01, 0, 1})),
+       3,
+       1,
        {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0)}},
   };
   for (const Case& k : cases) {
@@ -201,7 +213,8 @@ TEST(BmpDecode, ReadsPalettesMasksRunsAndTopDownRows) {
     ASSERT_EQ(c.Width(), k.width) << k.name;
     ASSERT_EQ(c.Height(), k.height) << k.name;
     for (int i = 0; i < k.width * k.height; ++i)
-      EXPECT_EQ(c.GetPixel(i % k.width, i / k.width), k.expected[static_cast<std::size_t>(i)]) << k.name << " pixel " << i;
+      EXPECT_EQ(c.GetPixel(i % k.width, i / k.width), k.expected[static_cast<std::size_t>(i)])
+          << k.name << " pixel " << i;
   }
   // A negative height stores the rows top-down.
   std::string topDown = MakeBmp(1, 2, 24, 0, {}, Bytes({0, 0, 255, 0, 255, 0, 0, 0}));

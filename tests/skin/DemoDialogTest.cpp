@@ -38,7 +38,9 @@ TEST(DemoDialog, DrawsAsItsGolden) {
   ASSERT_TRUE(dlg.Paint());  // the second paint comes from the bitmap cache
   const std::string golden = kFixtures + "/Demo.golden.bmp";
   XRect area{0, 0, kWidth - 1, kHeight - 1};
-  if (std::getenv("DI7_UPDATE_GOLDEN")) { ASSERT_TRUE(SaveDibAreaAsBmp(&dlg.canvas, &area, golden)); }
+  if (std::getenv("DI7_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(SaveDibAreaAsBmp(&dlg.canvas, &area, golden));
+  }
   std::string bytes;
   ASSERT_TRUE(plat::ReadFile(golden, bytes)) << golden;
   DibCanvas want;

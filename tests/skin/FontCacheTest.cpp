@@ -18,7 +18,8 @@ TEST(FontCache, OneEntryPerFaceStyleAndHeightUpToThirtyTwo) {
   EXPECT_EQ(a->face, "Arial");
   EXPECT_EQ(a->height, 20);
   EXPECT_EQ(a->width, 0);
-  for (int h = 100; cache.Count() < FontCache::kCapacity; ++h) ASSERT_NE(cache.GetFont("F", false, false, false, h), nullptr);
+  for (int h = 100; cache.Count() < FontCache::kCapacity; ++h)
+    ASSERT_NE(cache.GetFont("F", false, false, false, h), nullptr);
   EXPECT_EQ(cache.GetFont("F", false, false, false, 1), nullptr);  // the 33rd
   EXPECT_EQ(cache.GetFont("Arial", false, false, false, 20), a);   // the first ones still answer
 }

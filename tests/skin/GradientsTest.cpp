@@ -14,8 +14,8 @@ TEST(RampChannel, AddsOneToTheDifferenceAndClamps) {
   struct Case {
     double u, v, a, b, expected;
   } cases[] = {
-      {0, 0, 10, 20, 10}, {0, 0, 20, 10, 10}, {1, 1, 0, 255, 128}, {31, 0, 0, 255, 255},
-      {31, 0, 255, 0, 1}, {0, 5, 40, 90, 40},  {1, 3, 100, 100, 100},
+      {0, 0, 10, 20, 10}, {0, 0, 20, 10, 10}, {1, 1, 0, 255, 128},   {31, 0, 0, 255, 255},
+      {31, 0, 255, 0, 1}, {0, 5, 40, 90, 40}, {1, 3, 100, 100, 100},
   };
   for (const Case& k : cases) {
     EXPECT_DOUBLE_EQ(RampChannel(k.u, k.v, k.a, k.b), k.expected) << k.u << "," << k.v;

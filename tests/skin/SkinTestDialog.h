@@ -69,9 +69,7 @@ class TestDialog : public XDialogCore {
   std::string XdlFile() const { return plat::JoinPath(folder_, "Test.xdl"); }
 
   // A full paint of the client area; the surface is left for the test to read.
-  bool Paint(const XRegion* update = nullptr) {
-    return PaintToCanvas(canvas, client.cx, client.cy, update, &excluded);
-  }
+  bool Paint(const XRegion* update = nullptr) { return PaintToCanvas(canvas, client.cx, client.cy, update, &excluded); }
 
   void OnXDialogEvent(XDialogEvent* e) override {
     events.push_back(e->code);

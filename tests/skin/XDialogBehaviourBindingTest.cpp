@@ -212,8 +212,9 @@ TEST_F(Actions, AnActionAfterAGapNeverRuns) {
   Dialog d;
   XDialogObject* b = d.Add("Dialog.B", d.root, kObjPushButton, XRect{10, 10, 30, 30});
   d.Add("Dialog.T", d.root, 0, XRect{40, 10, 60, 30}, 0);
-  d.SetSkin("[Dialog.B]\nAction1_Action=6\nAction2_OnEvent=4\nAction2_Action=4\nAction2_OnObject=Dialog.T\n"
-            "Action2_Param0=x\n");
+  d.SetSkin(
+      "[Dialog.B]\nAction1_Action=6\nAction2_OnEvent=4\nAction2_Action=4\nAction2_OnObject=Dialog.T\n"
+      "Action2_Param0=x\n");
   d.ActivateObject(b, true, 0, false);
   EXPECT_FALSE(d.FindObject("Dialog.T", false)->runtimeTextSet);
 }
@@ -234,9 +235,10 @@ TEST_F(Actions, DialogItemTargetSetsTheControlsText) {
   Dialog d;
   XDialogObject* b = d.Add("Dialog.B", d.root, kObjPushButton, XRect{10, 10, 30, 30});
   Control* c = d.AddControl(1001, XDialogControl::Kind::Edit);
-  d.SetSkin("[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=4\nAction1_OnObject=<DlgItem>\nAction1_Param0=1001\n"
-            "Action1_Param1=abc\nAction2_OnEvent=4\nAction2_Action=4\nAction2_OnObject=<DlgItem>\n"
-            "Action2_Param0=4242\nAction2_Param1=zzz\n");
+  d.SetSkin(
+      "[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=4\nAction1_OnObject=<DlgItem>\nAction1_Param0=1001\n"
+      "Action1_Param1=abc\nAction2_OnEvent=4\nAction2_Action=4\nAction2_OnObject=<DlgItem>\n"
+      "Action2_Param0=4242\nAction2_Param1=zzz\n");
   d.ActivateObject(b, true, 0, false);
   EXPECT_EQ(c->text, "abc");
 }
@@ -247,7 +249,7 @@ TEST_F(Actions, DialogSizeInPercentOfTheScreenIsCentred) {
   d.SetSkin("[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=24\nAction1_Param0=50%\nAction1_Param1=0\n");
   d.ActivateObject(b, true, 0, false);
   EXPECT_EQ(d.window.right - d.window.left + 1, 512);
-  EXPECT_EQ(d.window.bottom - d.window.top + 1, 200);  // height kept
+  EXPECT_EQ(d.window.bottom - d.window.top + 1, 200);   // height kept
   EXPECT_EQ(d.window.left + d.window.right + 1, 1024);  // centred
   EXPECT_EQ(d.window.top + d.window.bottom + 1, 768);
 }
@@ -260,11 +262,12 @@ TEST_F(Actions, TargetsPagesStatesAndScrollValues) {
   rel->LocalRelativeId = "buddy";
   XDialogObject* slider = d.Add("Dialog.S", d.root, kObjSlider, XRect{100, 10, 120, 210});
   slider->GetSlider()->value = 3.75;
-  d.SetSkin("[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=1\nAction1_OnObject=Dialog.Pages\nAction1_Param0=2\n"
-            "Action2_OnEvent=4\nAction2_Action=3\nAction2_OnObject=<LocalRelative>\nAction2_ObjExtraId=buddy\n"
-            "Action2_Param0=12\nAction3_OnEvent=4\nAction3_Action=8\nAction3_OnObject=<Parent>\n"
-            "[Dialog.S]\nAction1_OnEvent=11\nAction1_Action=1\nAction1_OnObject=Dialog.Pages\n"
-            "Action1_Param0=<ScrollValue>\n");
+  d.SetSkin(
+      "[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=1\nAction1_OnObject=Dialog.Pages\nAction1_Param0=2\n"
+      "Action2_OnEvent=4\nAction2_Action=3\nAction2_OnObject=<LocalRelative>\nAction2_ObjExtraId=buddy\n"
+      "Action2_Param0=12\nAction3_OnEvent=4\nAction3_Action=8\nAction3_OnObject=<Parent>\n"
+      "[Dialog.S]\nAction1_OnEvent=11\nAction1_Action=1\nAction1_OnObject=Dialog.Pages\n"
+      "Action1_Param0=<ScrollValue>\n");
   d.ActivateObject(b, true, 0, false);
   EXPECT_EQ(pages->LocalCurPage, 2);
   EXPECT_EQ(rel->ObjState, 12u);
@@ -278,8 +281,9 @@ TEST_F(Actions, ClickAnotherObjectCloseAndTheCascadeReactions) {
   XDialogObject* b = d.Add("Dialog.B", d.root, kObjPushButton, XRect{10, 10, 30, 30});
   XDialogObject* box = d.Add("Dialog.Box", d.root, kObjCheck, XRect{40, 10, 60, 30});
   box->UserID = "box";
-  d.SetSkin("[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=15\nAction1_OnObject=box\n"
-            "Action2_OnEvent=4\nAction2_Action=11\n");
+  d.SetSkin(
+      "[Dialog.B]\nAction1_OnEvent=4\nAction1_Action=15\nAction1_OnObject=box\n"
+      "Action2_OnEvent=4\nAction2_Action=11\n");
   d.ActivateObject(b, true, 0, false);
   EXPECT_TRUE(box->ObjState & StateChecked);
   EXPECT_EQ(d.cancels, 1);

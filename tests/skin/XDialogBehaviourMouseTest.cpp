@@ -120,7 +120,7 @@ TEST(PointInRect, InclusiveOnAllEdges) {
   struct Case {
     int x, y;
     bool in;
-  } cases[] = {{10, 20, true}, {30, 40, true}, {10, 40, true}, {30, 20, true}, {20, 30, true},
+  } cases[] = {{10, 20, true}, {30, 40, true},  {10, 40, true},  {30, 20, true}, {20, 30, true},
                {9, 30, false}, {31, 30, false}, {20, 19, false}, {20, 41, false}};
   for (const Case& c : cases) EXPECT_EQ(XDialogBehaviour::PointInRect(c.x, c.y, r), c.in) << c.x << "," << c.y;
 }

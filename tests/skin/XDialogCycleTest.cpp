@@ -13,7 +13,9 @@ using skintest::TestDialog;
 
 class Cycle : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = skintest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+  void SetUp() override {
+    folder_ = skintest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
   void TearDown() override {
     g_AppClosing = false;
     skintest::RemoveTree(folder_);
@@ -165,7 +167,8 @@ TEST_F(Cycle, MarkedVisibleControlsAreLeftOutOfThePaint) {
 
 TEST_F(Cycle, MaximizingReappliesCornersRelaysAndRepaintsAll) {
   dlg.Open(folder_,
-           "[General]\nCornerSize=8\n[Dialog]\nBgFillMode=-1\n[Dialog_Son1]\nName=A\nType=E\nLocation=1,1,5,5\n[E]\nBgFillMode=-1\n",
+           "[General]\nCornerSize=8\n[Dialog]\nBgFillMode=-1\n[Dialog_Son1]\nName=A\nType=E\nLocation=1,1,5,5\n[E]"
+           "\nBgFillMode=-1\n",
            100, 50);
   ASSERT_TRUE(dlg.Paint());
   ASSERT_TRUE(dlg.FindObject("Dialog.A", false)->IsPlaced());

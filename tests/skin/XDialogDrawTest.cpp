@@ -42,8 +42,9 @@ class Draw : public ::testing::Test {
   }
   // The root (erase colour grey) with one son "O" of type Obj at location.
   void Open(const std::string& objKeys, const std::string& location = "10,10,109,59", const std::string& extra = "") {
-    std::string xdl = "[General]\nEraseColor=128,128,128\n[Dialog]\nText=\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=" +
-                      location + "\n[Obj]\n" + objKeys + "\n" + extra;
+    std::string xdl =
+        "[General]\nEraseColor=128,128,128\n[Dialog]\nText=\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=" + location +
+        "\n[Obj]\n" + objKeys + "\n" + extra;
     dlg.Open(folder_, xdl, 200, 100);
   }
   XDialogObject* O() { return dlg.FindObject("Dialog.O", false); }
@@ -71,7 +72,8 @@ TEST_F(Draw, StateBitsBecomeTheDrawnStateKey) {
   };
   for (const Case& c : cases) {
     TestDialog d;
-    d.Open(folder_, std::string("[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,9,9\n[Obj]\nBgFillMode=-1\n") + c.keys,
+    d.Open(folder_,
+           std::string("[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,9,9\n[Obj]\nBgFillMode=-1\n") + c.keys,
            50, 50);
     d.FindObject("Dialog.O", false)->ObjState = c.bits;
     ASSERT_TRUE(d.Paint());
@@ -99,7 +101,8 @@ TEST_F(Draw, FramesByRectType) {
   EXPECT_EQ(Px(50, 59), RGB(0, 0, 255));
   skintest::RemoveTree(folder_);
   TestDialog other;
-  other.Open(folder_, "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=10,10,109,59\n[Obj]\nRectType=7\n", 200, 100);
+  other.Open(folder_, "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=10,10,109,59\n[Obj]\nRectType=7\n", 200,
+             100);
   ASSERT_TRUE(other.Paint());
   EXPECT_EQ(other.canvas.GetPixel(10, 30), RGB(0, 0, 0));
   EXPECT_EQ(other.canvas.GetPixel(108, 30), RGB(0, 0, 0));  // one short on the right
@@ -136,9 +139,9 @@ TEST_F(Draw, BitmapAlignmentTable) {
     int bw, bh;
     XRect want;  // x, y, width, height
   } cases[] = {
-      {1, 10, true, 0, 0, {104, 54, 40, 32}},   // 200 x 40 at (100, 50): margin 4, the height wide
+      {1, 10, true, 0, 0, {104, 54, 40, 32}},  // 200 x 40 at (100, 50): margin 4, the height wide
       {3, 10, true, 0, 0, {256, 54, 40, 32}},
-      {2, 10, true, 0, 0, {120, 70, 160, 200}}, // margin 20 of the width, the width high
+      {2, 10, true, 0, 0, {120, 70, 160, 200}},  // margin 20 of the width, the width high
       {9, 8, false, 20, 10, {190, 65, 20, 10}},
       {0, 8, false, 0, 0, {100, 50, 200, 40}},
       {7, 8, false, 0, 0, {100, 50, 200, 40}},
@@ -188,8 +191,10 @@ TEST_F(Draw, GridPictureCellsAndACellBeyondTheGrid) {
   TestDialog d;
   plat::MakeFolders(folder_);
   ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
-  d.Open(folder_, "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,28,17\n[Obj]\nStateMaskBits=15\nBmpFile=strip.bmp\n"
-                   "InternBoundsPrcnt=0,0,0,0\n", 60, 40);
+  d.Open(folder_,
+         "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,28,17\n[Obj]\nStateMaskBits=15\nBmpFile=strip.bmp\n"
+         "InternBoundsPrcnt=0,0,0,0\n",
+         60, 40);
   d.FindObject("Dialog.O", false)->ObjState = StatePressed;
   ASSERT_TRUE(d.Paint());
   EXPECT_EQ(d.canvas.GetPixel(10, 10), RGB(120, 0, 0));
@@ -213,8 +218,9 @@ TEST_F(Draw, CachedBitmapWithAColourKeyLeavesTheKeyOut) {
 }
 
 TEST_F(Draw, TextLinesShadowAndRelativeHeight) {
-  Open("Text=A\\nB\nFontHeight=12\nTextX=3\nTextY=4\nTextColor=255,0,0\nTextColorShadow=0,0,255\nTextShadowShiftX=1\n"
-       "TextShadowShiftY=1");
+  Open(
+      "Text=A\\nB\nFontHeight=12\nTextX=3\nTextY=4\nTextColor=255,0,0\nTextColorShadow=0,0,255\nTextShadowShiftX=1\n"
+      "TextShadowShiftY=1");
   ASSERT_TRUE(dlg.Paint());
   ASSERT_EQ(painter.calls.size(), 4u);  // shadow and text, two lines each
   EXPECT_EQ(painter.calls[0].color, RGB(0, 0, 255));
@@ -230,8 +236,10 @@ TEST_F(Draw, TextLinesShadowAndRelativeHeight) {
   painter.calls.clear();
   skintest::RemoveTree(folder_);
   TestDialog single;
-  single.Open(folder_, "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,99,29\n[Obj]\nText=A\\nB\nTextMultiline=0\n"
-                       "FontHeightRelative=50\n", 200, 100);
+  single.Open(folder_,
+              "[Dialog]\n[Dialog_Son1]\nName=O\nType=Obj\nLocation=0,0,99,29\n[Obj]\nText=A\\nB\nTextMultiline=0\n"
+              "FontHeightRelative=50\n",
+              200, 100);
   ASSERT_TRUE(single.Paint());
   ASSERT_EQ(painter.calls.size(), 1u);
   EXPECT_EQ(painter.calls[0].text, "A\\nB");
@@ -278,8 +286,7 @@ TEST_F(Draw, NestingTooDeepIsReportedOnceAndTheRestIsDrawn) {
 }
 
 TEST_F(Draw, ObjectsOutsideTheUpdateRegionAreSkipped) {
-  Open("BgFillMode=-1\nBgColor1=255,0,0", "10,10,29,29",
-       "[Dialog_Son2]\nName=B\nType=Obj\nLocation=100,10,119,29\n");
+  Open("BgFillMode=-1\nBgColor1=255,0,0", "10,10,29,29", "[Dialog_Son2]\nName=B\nType=Obj\nLocation=100,10,119,29\n");
   XRegion update = XRegion::FromRect(0, 0, 50, 50);
   ASSERT_TRUE(dlg.Paint(&update));
   EXPECT_EQ(Px(20, 20), RGB(255, 0, 0));

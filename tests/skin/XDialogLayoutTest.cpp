@@ -15,16 +15,16 @@ TEST(EvalLocation, TermsMeasureFromTheReference) {
     const char* text;
     XRect want;
   } cases[] = {
-      {"0,0,100%,100%", {10, 10, 210, 110}},    // positions: one pixel beyond the area
-      {"0,0,0*,0*", {10, 10, 209, 109}},        // exactly the area
-      {"50%-20,0,50%+19,20", {90, 10, 129, 30}}, // a centred 40-pixel son
-      {"10%h,0,0,0", {20, 10, 10, 10}},         // the left edge by the height
-      {"0,10%w,0,0", {10, 30, 10, 10}},         // the top edge by the width
-      {"10,10,80,300", {20, 20, 90, 310}},      // the default: 71 x 291
-      {"-5,-5,5*,25.9", {5, 5, 204, 35}},       // negative, from the far edge, fractions cut
-      {"33.5%,0,0,0", {77, 10, 10, 10}},        // 10 + 67
-      {"", {10, 10, 10, 10}},                   // missing terms read as 0
-      {"5,abc", {15, 10, 10, 10}},              // malformed terms too
+      {"0,0,100%,100%", {10, 10, 210, 110}},      // positions: one pixel beyond the area
+      {"0,0,0*,0*", {10, 10, 209, 109}},          // exactly the area
+      {"50%-20,0,50%+19,20", {90, 10, 129, 30}},  // a centred 40-pixel son
+      {"10%h,0,0,0", {20, 10, 10, 10}},           // the left edge by the height
+      {"0,10%w,0,0", {10, 30, 10, 10}},           // the top edge by the width
+      {"10,10,80,300", {20, 20, 90, 310}},        // the default: 71 x 291
+      {"-5,-5,5*,25.9", {5, 5, 204, 35}},         // negative, from the far edge, fractions cut
+      {"33.5%,0,0,0", {77, 10, 10, 10}},          // 10 + 67
+      {"", {10, 10, 10, 10}},                     // missing terms read as 0
+      {"5,abc", {15, 10, 10, 10}},                // malformed terms too
   };
   for (const Case& c : cases) {
     XRect r;
@@ -35,14 +35,18 @@ TEST(EvalLocation, TermsMeasureFromTheReference) {
 
 class Layout : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = skintest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+  void SetUp() override {
+    folder_ = skintest::TempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
   void TearDown() override { skintest::RemoveTree(folder_); }
   // A root whose son "Box" (type Box at boxLocation) holds the sons listed in sons.
   void Open(const std::string& boxKeys, const std::string& sons, const std::string& boxLocation = "0,0,100,100",
             int w = 300, int h = 200, const std::string& extra = "") {
-    std::string xdl = "[General]\nSwapOutMode=" + swapMode + "\n[Dialog]\nBgFillMode=-1\n"
-                      "[Dialog_Son1]\nName=Box\nType=Box\nLocation=" + boxLocation + "\n" + boxExtra +
-                      "[Box]\nBgFillMode=-1\n" + boxKeys + "\n" + sons + "\n[Item]\nBgFillMode=-1\n" +
+    std::string xdl = "[General]\nSwapOutMode=" + swapMode +
+                      "\n[Dialog]\nBgFillMode=-1\n"
+                      "[Dialog_Son1]\nName=Box\nType=Box\nLocation=" +
+                      boxLocation + "\n" + boxExtra + "[Box]\nBgFillMode=-1\n" + boxKeys + "\n" + sons +
+                      "\n[Item]\nBgFillMode=-1\n" +
                       "[Big]\nBgFillMode=-1\nCascadeSize=60\n[Fixed10]\nBgFillMode=-1\nCascadeSize=10\n" +
                       "[Bar]\nBgFillMode=-1\nJob=1\nObjType=6\n" + extra;
     dlg.Open(folder_, xdl, w, h);
@@ -89,8 +93,8 @@ TEST_F(Layout, CascadeFromTheFarSides) {
 
 TEST_F(Layout, WrappingPutsTwoFortyPixelItemsInARowOfHundred) {
   Open("CascadeSonsDirection=5",
-       Son(1, "A", "W") + Son(2, "B", "W") + Son(3, "C", "W") + Son(4, "D", "W") + Son(5, "E", "W"), "0,0,99,199",
-       300, 250, "[W]\nBgFillMode=-1\nCascadeSize=20\nCascadeSize2=40\n");
+       Son(1, "A", "W") + Son(2, "B", "W") + Son(3, "C", "W") + Son(4, "D", "W") + Son(5, "E", "W"), "0,0,99,199", 300,
+       250, "[W]\nBgFillMode=-1\nCascadeSize=20\nCascadeSize2=40\n");
   ASSERT_TRUE(dlg.Paint());
   EXPECT_EQ(Obj("A")->rect, (XRect{0, 0, 39, 19}));
   EXPECT_EQ(Obj("B")->rect, (XRect{40, 0, 79, 19}));
@@ -120,8 +124,7 @@ TEST_F(Layout, HeaderRowsAndRowMargins) {
 }
 
 TEST_F(Layout, ScrollBarMarginIsLeftOutWhileTheContentFits) {
-  const std::string keys =
-      "CascadeSonsDirection=2\nCascadeFixedMargines=0,0,12,0\nCascadeScrollHideLocation=3";
+  const std::string keys = "CascadeSonsDirection=2\nCascadeFixedMargines=0,0,12,0\nCascadeScrollHideLocation=3";
   const std::string bar = Son(9, "Bar", "Bar", "Location=0*,0,0*,0*\n");
   // Two rows of 60 in 100 pixels overflow; one fits.
   Open(keys, Son(1, "A", "Big") + "[Box_Son2]\nName=Bar\nType=Bar\nLocation=12*,0,0*,0*\n", "0,0,99,99");
@@ -130,9 +133,10 @@ TEST_F(Layout, ScrollBarMarginIsLeftOutWhileTheContentFits) {
   EXPECT_FALSE(Obj("Bar")->CscdVsbl);
   skintest::RemoveTree(folder_);
   TestDialog second;
-  std::string xdl = "[Dialog]\nBgFillMode=-1\n[Dialog_Son1]\nName=Box\nType=Box\nLocation=0,0,99,99\n[Box]\n" + keys +
-                    "\n[Box_Son1]\nName=A\nType=Big\n[Box_Son2]\nName=B\nType=Big\n[Box_Son3]\nName=Bar\nType=Bar\n"
-                    "Location=12*,0,0*,0*\n[Big]\nBgFillMode=-1\nCascadeSize=60\n[Bar]\nBgFillMode=-1\nJob=1\nObjType=6\n";
+  std::string xdl =
+      "[Dialog]\nBgFillMode=-1\n[Dialog_Son1]\nName=Box\nType=Box\nLocation=0,0,99,99\n[Box]\n" + keys +
+      "\n[Box_Son1]\nName=A\nType=Big\n[Box_Son2]\nName=B\nType=Big\n[Box_Son3]\nName=Bar\nType=Bar\n"
+      "Location=12*,0,0*,0*\n[Big]\nBgFillMode=-1\nCascadeSize=60\n[Bar]\nBgFillMode=-1\nJob=1\nObjType=6\n";
   second.Open(folder_, xdl, 300, 200);
   ASSERT_TRUE(second.Paint());
   XDialogObject* a = second.FindObject("Dialog.Box.A", false);
@@ -147,8 +151,8 @@ TEST_F(Layout, ScrollBarMarginIsLeftOutWhileTheContentFits) {
 }
 
 TEST_F(Layout, ScrollOffsetMovesTheRowsAndIsKeptWithinTheOverflow) {
-  Open("CascadeSonsDirection=2", Son(1, "A", "Big") + Son(2, "B", "Big") + Son(3, "Bar", "Bar", "Location=12*,0,0*,0*\n"),
-       "0,0,99,99");
+  Open("CascadeSonsDirection=2",
+       Son(1, "A", "Big") + Son(2, "B", "Big") + Son(3, "Bar", "Bar", "Location=12*,0,0*,0*\n"), "0,0,99,99");
   XDialogObject* box = dlg.FindObject("Dialog.Box", false);
   box->scroll.y = 50;  // more than the 20 pixels there are
   ASSERT_TRUE(dlg.Paint());
@@ -173,8 +177,9 @@ TEST_F(Layout, PagesMaskShowsASonOnlyOnItsPage) {
 }
 
 TEST_F(Layout, TopSonsAreDrawnAgainOverTheirSiblings) {
-  Open("", Son(1, "Under", "Red", "Location=0,0,20,20\n") + Son(2, "Over", "Blue", "Location=10,10,30,30\n"), "0,0,100,100",
-       300, 200, "[Red]\nBgFillMode=-1\nBgColor1=255,0,0\nTop=1\n[Blue]\nBgFillMode=-1\nBgColor1=0,0,255\n");
+  Open("", Son(1, "Under", "Red", "Location=0,0,20,20\n") + Son(2, "Over", "Blue", "Location=10,10,30,30\n"),
+       "0,0,100,100", 300, 200,
+       "[Red]\nBgFillMode=-1\nBgColor1=255,0,0\nTop=1\n[Blue]\nBgFillMode=-1\nBgColor1=0,0,255\n");
   ASSERT_TRUE(dlg.Paint());
   EXPECT_EQ(dlg.canvas.GetPixel(15, 15), RGB(255, 0, 0));
   EXPECT_EQ(dlg.canvas.GetPixel(25, 25), RGB(0, 0, 255));

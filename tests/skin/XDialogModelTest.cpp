@@ -14,8 +14,8 @@ namespace {
 // A dialog whose window operations are recorded.
 class FakeDialog : public XDialogCore {
  public:
-  using XDialogCore::XDialogCore;
   using XDialogCore::ResetRecord;
+  using XDialogCore::XDialogCore;
 
   XRect windowRect{};
   int timerStarts = 0;
@@ -40,8 +40,8 @@ class SkinFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_model_") + info->name() + "_" +
-                                                         std::to_string(::getpid()));
+    root_ = plat::JoinPath(plat::SystemTempFolder(),
+                           std::string("skin_model_") + info->name() + "_" + std::to_string(::getpid()));
     Remove(root_);
     plat::MakeFolders(plat::JoinPath(root_, "prog"));
     XDialogCore::SetProgramPath(plat::JoinPath(root_, "prog/di7"));
@@ -55,10 +55,8 @@ class SkinFolder : public ::testing::Test {
   static void Remove(const std::string& path) {
     for (const auto& e : plat::ListFolder(path)) {
       std::string p = plat::JoinPath(path, e.name);
-      if (e.isFolder)
-        Remove(p);
-      else
-        plat::RemoveFile(p);
+      if (e.isFolder) Remove(p);
+      else plat::RemoveFile(p);
     }
     plat::RemoveFolder(path);
   }
@@ -114,8 +112,10 @@ TEST_F(XDialogLoad, FirstStartCreatesTheFolderAndTheXdlFromTheTemplate) {
   // The file reads back with every section of the template.
   ConfigFile back;
   ASSERT_TRUE(back.Load(dlg.XdlPath()));
-  for (const char* s : {"General", "Dialog", "GreyDialog", "UserDialog", "Locator"}) EXPECT_GE(back.SectionIndex(s), 0) << s;
-  EXPECT_STREQ(back.GetString("UserDialog", "Setting2"), "UserDialog|RectType|RectType|1|0|0.OFF,1.3D,2.Simple,3.THICK");
+  for (const char* s : {"General", "Dialog", "GreyDialog", "UserDialog", "Locator"})
+    EXPECT_GE(back.SectionIndex(s), 0) << s;
+  EXPECT_STREQ(back.GetString("UserDialog", "Setting2"),
+               "UserDialog|RectType|RectType|1|0|0.OFF,1.3D,2.Simple,3.THICK");
   EXPECT_STREQ(back.GetString("Locator", "Text"), "<Text>:Locator2");
   EXPECT_STREQ(back.GetString("GreyDialog", "Font"), "Ariel");
 }
@@ -167,7 +167,8 @@ TEST_F(XDialogLoad, GeneralSettingsAndTheirEffects) {
     EXPECT_EQ(dlg.Settings().eraseColor, SkinSysColor(kColorBtnFace)) << erase;
   }
   Write("F.xdl",
-        "[General]\r\nForceDialogFrameType=2\r\nCornerSize=-1\r\nGlobalBaseColor=255,0,0\r\nGlobalBaseColor2=0,0,255,50\r\n"
+        "[General]\r\nForceDialogFrameType=2\r\nCornerSize=-1\r\nGlobalBaseColor=255,0,0\r\nGlobalBaseColor2=0,0,255,"
+        "50\r\n"
         "ActionsEnable=0.OFF\r\nSmartRadioUncheckLogic=0\r\nDragDialogHeight=30\r\nMaximizeDlgHeight=12\r\n"
         "HideDialogItems=1\r\nMultipleParentsRadioGroup=1.ON\r\n");
   FakeDialog f(0);
@@ -311,11 +312,12 @@ TEST_F(XDialogObjects, StateVariantsOfAKey) {
 }
 
 TEST_F(XDialogObjects, ParametersQuotesAndFallbacks) {
-  Load("[Type]\r\nText=<Text>:None\r\nBare=<Text>\r\nQuoted='<b>\r\nQuotedFallback=<Nope>:'x\r\n"
-       "Icon=<Icon>:none.bmp\r\n"
-       "[Dialog_Son1]\r\nName=A\r\nType=Type\r\nParam1Name=Text\r\nParam1Value=Hello\r\n"
-       "Param2Name=Icon\r\nParam2Value=\r\nParam3Name=Other\r\nParam3Value=1\r\n"
-       "[Dialog_Son2]\r\nName=B\r\nType=Type\r\n");
+  Load(
+      "[Type]\r\nText=<Text>:None\r\nBare=<Text>\r\nQuoted='<b>\r\nQuotedFallback=<Nope>:'x\r\n"
+      "Icon=<Icon>:none.bmp\r\n"
+      "[Dialog_Son1]\r\nName=A\r\nType=Type\r\nParam1Name=Text\r\nParam1Value=Hello\r\n"
+      "Param2Name=Icon\r\nParam2Value=\r\nParam3Name=Other\r\nParam3Value=1\r\n"
+      "[Dialog_Son2]\r\nName=B\r\nType=Type\r\n");
   EXPECT_EQ(dlg.GetObjectString("Type", "Text"), "None");
   EXPECT_EQ(dlg.GetObjectString("Type", "Bare"), "");
   EXPECT_EQ(dlg.GetObjectString("Type", "Quoted"), "<b>");
@@ -341,10 +343,11 @@ TEST_F(XDialogObjects, ParametersQuotesAndFallbacks) {
 }
 
 TEST_F(XDialogObjects, TypedReadersAndBaseColours) {
-  Load("[General]\r\n[S]\r\nI=1.ON\r\nD=12.7\r\nR=1,2,3,4\r\nC=10,20,30,50\r\nBaseColor=0,0,255\r\n"
-       "TextColor=255,255,255,50\r\nText=x\r\nRectType=4\r\nRectCornerRadius=10%\r\nMiddleColor=0,0,0,100\r\n"
-       "[T]\r\nBaseColor=-2\r\nText=y\r\nTextColor=-1\r\nTextXPercent=-1\r\nTextXAlign=6\r\nTextYAlign=1\r\n"
-       "TextYPercent=50\r\nFontHeightRelative=50\r\n");
+  Load(
+      "[General]\r\n[S]\r\nI=1.ON\r\nD=12.7\r\nR=1,2,3,4\r\nC=10,20,30,50\r\nBaseColor=0,0,255\r\n"
+      "TextColor=255,255,255,50\r\nText=x\r\nRectType=4\r\nRectCornerRadius=10%\r\nMiddleColor=0,0,0,100\r\n"
+      "[T]\r\nBaseColor=-2\r\nText=y\r\nTextColor=-1\r\nTextXPercent=-1\r\nTextXAlign=6\r\nTextYAlign=1\r\n"
+      "TextYPercent=50\r\nFontHeightRelative=50\r\n");
   dlg.MutableSettings().baseColors = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(1, 1, 1), RGB(2, 2, 2)};
   EXPECT_EQ(dlg.GetObjectInt("S", "I"), 1);
   EXPECT_EQ(dlg.GetObjectDouble("S", "D"), 12);
@@ -365,8 +368,8 @@ TEST_F(XDialogObjects, TypedReadersAndBaseColours) {
   EXPECT_EQ(tl->textXPercent, 50);               // from the centred alignment
   EXPECT_EQ(tl->textYAlign, 0);
   EXPECT_EQ(tl->textYAlignWritten, 1);
-  EXPECT_DOUBLE_EQ(tl->fontHeight, 15);          // 50 % of 30 pixels
-  EXPECT_EQ(tl->textY, -7);                      // centred: half the font height up
+  EXPECT_DOUBLE_EQ(tl->fontHeight, 15);  // 50 % of 30 pixels
+  EXPECT_EQ(tl->textY, -7);              // centred: half the font height up
 }
 
 TEST_F(XDialogObjects, TheTableHoldsFiveHundredAndTwelve) {
@@ -405,12 +408,13 @@ TEST_F(XDialogObjects, FindingByNameOrUserId) {
 }
 
 TEST_F(XDialogObjects, BaseLookTakesTypeKeysFromTheIndirectType) {
-  Load("[Own]\r\nIndirectType=X\r\nCascadeSonsDirection=2\r\nObjType=3\r\nObjRadioGroup=4\r\nText=hi\r\n"
-       "Panel=1\r\nEnableSensor=1\r\n"
-       "[X]\r\nEnableSensor=2\r\nStateMaskBits=5\r\nCascadeSize=-40,10,300\r\nObjType=1\r\nJob=2\r\n"
-       "[Inst]\r\nUserID=mine\r\nDlgItemId=1001\r\nTooltip=tip\r\nPagesMask=2\r\nAutoShiftMode=1\r\n"
-       "AutoShiftXFactor=-3\r\nAction1_OnEvent=3,x\r\nAction2_OnEvent=0\r\nAction3_OnInit=1\r\nAction4_OnEvent=35\r\n"
-       "Action6_OnEvent=7\r\n");
+  Load(
+      "[Own]\r\nIndirectType=X\r\nCascadeSonsDirection=2\r\nObjType=3\r\nObjRadioGroup=4\r\nText=hi\r\n"
+      "Panel=1\r\nEnableSensor=1\r\n"
+      "[X]\r\nEnableSensor=2\r\nStateMaskBits=5\r\nCascadeSize=-40,10,300\r\nObjType=1\r\nJob=2\r\n"
+      "[Inst]\r\nUserID=mine\r\nDlgItemId=1001\r\nTooltip=tip\r\nPagesMask=2\r\nAutoShiftMode=1\r\n"
+      "AutoShiftXFactor=-3\r\nAction1_OnEvent=3,x\r\nAction2_OnEvent=0\r\nAction3_OnInit=1\r\nAction4_OnEvent=35\r\n"
+      "Action6_OnEvent=7\r\n");
   XDialogObject* o = Object("Dialog.Own", "Own", "Inst");
   XDialogObjectLook* b = dlg.BaseLook(o);
   EXPECT_TRUE(b->sectionExists);
@@ -419,7 +423,7 @@ TEST_F(XDialogObjects, BaseLookTakesTypeKeysFromTheIndirectType) {
   EXPECT_EQ(b->sensor, 2);
   EXPECT_EQ(b->stateMask, 5);
   EXPECT_EQ(b->objectType, 1);
-  EXPECT_EQ(b->radioGroup, 0);        // the own section's group counts for radios only
+  EXPECT_EQ(b->radioGroup, 0);  // the own section's group counts for radios only
   EXPECT_EQ(b->text, "hi");
   EXPECT_TRUE(o->panel);
   EXPECT_TRUE(o->notCollapsible);
@@ -482,8 +486,9 @@ TEST_F(XDialogObjects, ResettingKeepsWhatTheProgramSet) {
 }
 
 TEST_F(XDialogObjects, PlacementLookReadsTheSonsInstanceSection) {
-  Load("[Dialog_Son1]\r\nName=A\r\nType=Btn\r\nLocation=0,0,50%,20\r\nDlgItemId=7\r\nDlgItemLocation=1.Relocated\r\n"
-       "PagesMask=6\r\nParam1Name=Text\r\nParam1Value=OK\r\n[Dialog]\r\n");
+  Load(
+      "[Dialog_Son1]\r\nName=A\r\nType=Btn\r\nLocation=0,0,50%,20\r\nDlgItemId=7\r\nDlgItemLocation=1.Relocated\r\n"
+      "PagesMask=6\r\nParam1Name=Text\r\nParam1Value=OK\r\n[Dialog]\r\n");
   XDialogObject* root = Object("Dialog", "Dialog");
   ASSERT_EQ(dlg.LoadSons(root), 1);
   XDialogObject* a = root->firstSon;
@@ -521,8 +526,9 @@ TEST_F(XDialogObjects, SonsAreNumberedWithoutGaps) {
 }
 
 TEST_F(XDialogObjects, ARepeatedSonNameNeverMakesTheSiblingListARing) {
-  Load("[Dialog]\r\n[Dialog_Son1]\r\nName=A\r\n[Dialog_Son2]\r\nName=B\r\n[Dialog_Son3]\r\nName=A\r\n"
-       "[Dialog_Son4]\r\nName=C\r\n");
+  Load(
+      "[Dialog]\r\n[Dialog_Son1]\r\nName=A\r\n[Dialog_Son2]\r\nName=B\r\n[Dialog_Son3]\r\nName=A\r\n"
+      "[Dialog_Son4]\r\nName=C\r\n");
   XDialogObject* root = Object("Dialog", "Dialog");
   EXPECT_EQ(dlg.LoadSons(root), 3);
   std::vector<std::string> names;

@@ -12,9 +12,19 @@ TEST(XdlValues, NumbersAreReadByTheirLeadingDigits) {
     int integer;
     int truncated;
   } cases[] = {
-      {"1.ON", 1, 1},     {"0.NORMAL", 0, 0}, {"50%", 50, 50},   {"  -7x", -7, -7},  {"+3", 3, 3},
-      {"12.7", 12, 12},   {"-3.9", -3, -3},   {"abc", 0, 0},     {"", 0, 0},         {"99999999999", INT32_MAX, INT32_MAX},
-      {"-99999999999", INT32_MIN, INT32_MIN}, {".5", 0, 0},      {"2.Hide", 2, 2},
+      {"1.ON", 1, 1},
+      {"0.NORMAL", 0, 0},
+      {"50%", 50, 50},
+      {"  -7x", -7, -7},
+      {"+3", 3, 3},
+      {"12.7", 12, 12},
+      {"-3.9", -3, -3},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {"99999999999", INT32_MAX, INT32_MAX},
+      {"-99999999999", INT32_MIN, INT32_MIN},
+      {".5", 0, 0},
+      {"2.Hide", 2, 2},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(XdlInt(k.text), k.integer) << k.text;
@@ -129,7 +139,8 @@ TEST(NineSlice, BandsOfSizeZeroTinyTargetsAndMiddles) {
   EXPECT_NE(c.GetPixel(5, 5), RGB(0, 0, 77));
   DrawNineSliceView(&c, BitmapView{&bmp, 0, 0, 100, 100}, 200, 200, 0, 0, nullptr, kMiddleCentrePixel, false);
   EXPECT_EQ(c.GetPixel(100, 100), bmp.GetPixel(50, 50));
-  DrawNineSliceView(&c, BitmapView{&bmp, 0, 0, 100, 100}, 200, 200, 0, 0, nullptr, static_cast<int>(RGB(1, 2, 3)), false);
+  DrawNineSliceView(&c, BitmapView{&bmp, 0, 0, 100, 100}, 200, 200, 0, 0, nullptr, static_cast<int>(RGB(1, 2, 3)),
+                    false);
   EXPECT_EQ(c.GetPixel(100, 100), RGB(1, 2, 3));
   EXPECT_EQ(c.GetPixel(10, 10), RGB(1, 2, 3));
   // A view takes its part of the bitmap: the cell at (50, 50) of 50 x 50.

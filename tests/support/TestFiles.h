@@ -11,10 +11,8 @@ namespace testfs {
 inline void RemoveTree(const std::string& path) {
   for (const auto& e : plat::ListFolder(path)) {
     std::string p = plat::JoinPath(path, e.name);
-    if (e.isFolder && !e.isLink)
-      RemoveTree(p);
-    else
-      plat::RemoveFile(p);
+    if (e.isFolder && !e.isLink) RemoveTree(p);
+    else plat::RemoveFile(p);
   }
   plat::RemoveFolder(path);
 }

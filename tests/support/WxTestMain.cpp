@@ -2,8 +2,8 @@
 // the GoogleTest cases on the UI thread, and shuts wx down.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/image.h>
+#include <wx/init.h>
 #include <wx/log.h>
 
 #include <glib.h>
@@ -63,8 +63,8 @@ class TestApp : public wxApp {
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                        const wxChar* msg) override {
     ADD_FAILURE_AT(wxString(file).utf8_str().data(), line)
-        << "wx assertion failed in " << wxString(func).utf8_str().data() << ": "
-        << wxString(cond).utf8_str().data() << " " << wxString(msg).utf8_str().data();
+        << "wx assertion failed in " << wxString(func).utf8_str().data() << ": " << wxString(cond).utf8_str().data()
+        << " " << wxString(msg).utf8_str().data();
   }
 };
 

@@ -110,7 +110,8 @@ bool PrintToFile(wxWebView* view, const char* path) {
   g_signal_connect(op, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer) { g_object_unref(o); }), nullptr);
   g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* e, gpointer) {
                      g_warning("printing into a file failed: %s", e ? e->message : "");
-                   }), nullptr);
+                   }),
+                   nullptr);
   webkit_print_operation_print(op);
   return true;
 }
@@ -118,10 +119,18 @@ bool PrintToFile(wxWebView* view, const char* path) {
 }  // namespace
 
 extern "C" WXEXPORT const WebViewModuleApi* di7_webview_module_api() {
-  static const WebViewModuleApi api{kWebViewModuleVersion,   &IsBackendAvailable,      &Create,
-                                    wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED, wxEVT_WEBVIEW_LOADED,
-                                    wxEVT_WEBVIEW_ERROR,      wxEVT_WEBVIEW_TITLE_CHANGED,
-                                    wxEVT_WEBVIEW_NEWWINDOW,  wxEVT_WEBVIEW_SCRIPT_RESULT,
-                                    wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &PrintToFile, &FrameAddresses};
+  static const WebViewModuleApi api{kWebViewModuleVersion,
+                                    &IsBackendAvailable,
+                                    &Create,
+                                    wxEVT_WEBVIEW_NAVIGATING,
+                                    wxEVT_WEBVIEW_NAVIGATED,
+                                    wxEVT_WEBVIEW_LOADED,
+                                    wxEVT_WEBVIEW_ERROR,
+                                    wxEVT_WEBVIEW_TITLE_CHANGED,
+                                    wxEVT_WEBVIEW_NEWWINDOW,
+                                    wxEVT_WEBVIEW_SCRIPT_RESULT,
+                                    wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED,
+                                    &PrintToFile,
+                                    &FrameAddresses};
   return &api;
 }

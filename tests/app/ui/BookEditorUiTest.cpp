@@ -22,9 +22,9 @@
 #include "library/UserBookRegistry.h"
 #include "personal/TextEditorDlg.h"
 #include "personal/UserBookFile.h"
-#include "search/FindSelectWizardDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "search/FindSelectWizardDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 

@@ -15,18 +15,18 @@
 #include <string>
 
 #include "app/AppSettings.h"
-#include "personal/BookmarkFile.h"
-#include "personal/EditUserCommentDlg.h"
-#include "personal/FavoritesTreeCtrl.h"
 #include "app/AppStartup.h"
 #include "app/BookContextMenu.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/config/AppGlobals.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "library/BookTable.h"
+#include "personal/BookmarkFile.h"
+#include "personal/EditUserCommentDlg.h"
+#include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -52,11 +52,12 @@ class BookMenuUi : public MainWindowTest<> {
 
   // Waits until the current view of the pane has loaded a page that shows text.
   bool WaitForText(MyCTabCtrl* pane, const std::string& text) {
-    return WaitFor([&] {
-      CHHCtrl* v = CurrentView(pane);
-      return v && v->IsLoadDone(100000) &&
-             PageText(v).find(text) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* v = CurrentView(pane);
+          return v && v->IsLoadDone(100000) && PageText(v).find(text) != std::string::npos;
+        },
+        15000);
   }
 
   bool Called(const std::string& call) const {
@@ -64,7 +65,6 @@ class BookMenuUi : public MainWindowTest<> {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
   std::size_t Calls() const { return dlg_->PageCommandCalls().size(); }
-
 };
 
 TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
@@ -134,7 +134,7 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
       {bookmenu::kPlaceBookmark, {}, 1, "0"},
       {bookmenu::kRememberHere, {}, 1, "1"},
       {bookmenu::kFloatingBookmark, {}, 0, ""},  // no selection: only the message
-      {29111, {}, 0, ""},  // the dictionary loaded again: the window's own, nothing recorded
+      {29111, {}, 0, ""},                        // the dictionary loaded again: the window's own, nothing recorded
       {0, {}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -153,7 +153,8 @@ TEST_F(BookMenuUi, AHeadingClickOpensTheMenuAndItsEntriesRun) {
       // The heading's whole path of headings, as its paragraphs' keys have it; the name shows it
       // as the reader reads it.
       EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "bookmark", "")), W("0001001-#ספרBבראשיתB-BפרקBא"));
-      EXPECT_NE(std::string(g_Bookmarks.GetString(section, "name", "")).find(W("ספר בראשית - פרק א")), std::string::npos);
+      EXPECT_NE(std::string(g_Bookmarks.GetString(section, "name", "")).find(W("ספר בראשית - פרק א")),
+                std::string::npos);
       EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "ItsALink", "")), "1");
       EXPECT_EQ(std::string(g_Bookmarks.GetString(section, "RememberMyLocation", "")), c.remember);
       EXPECT_EQ(dlg->FavoritesTree()->GetCount(), static_cast<unsigned>(size));
@@ -190,8 +191,7 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
     return path;
   };
   // The page of a run: the detail report opens in a tab of its own, numbered as its link.
-  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
-                false);
+  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research", false);
   ASSERT_TRUE(WaitForText(pane, "0003"));
   const int tabs = pane->GetItemCount();
   ClickLink(CurrentView(pane), "#dilug_0_7", "0003");
@@ -199,8 +199,7 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
   EXPECT_TRUE(WaitForText(pane, W("דוח דילוג בהקבלה")));
   EXPECT_TRUE(WaitForText(pane, "0003"));
   // The focused report's link opens the focus dialog (cancelled here), not a recorded call.
-  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research",
-                false);
+  dlg->Navigate(research("research1.htm", comment + "<!-- BookFile0=" + book + ";BookName0=B; -->"), "research", false);
   ASSERT_TRUE(WaitForText(pane, "0003"));
   bool focusDialog = false;
   wxTimer closer;
@@ -219,9 +218,9 @@ TEST_F(BookMenuUi, ALetterSkipResultLinkOpensItsDetailReport) {
 
   // Without the book comments, without the comment, or with a book the research never lists
   // (the user's settings file), nothing is read and no tab opens.
-  for (const std::string& head : {comment, std::string("<!-- other -->"),
-                                  comment + "<!-- BookFile0=" + plat::JoinPath(g_UserDataFolder, "UserConfig.txt") +
-                                      ";BookName0=B; -->"}) {
+  for (const std::string& head :
+       {comment, std::string("<!-- other -->"),
+        comment + "<!-- BookFile0=" + plat::JoinPath(g_UserDataFolder, "UserConfig.txt") + ";BookName0=B; -->"}) {
     dlg->Navigate(research("research2.htm", head + "other"), "research", false);
     ASSERT_TRUE(WaitForText(pane, "other"));
     const int before = pane->GetItemCount();

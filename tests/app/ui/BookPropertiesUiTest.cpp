@@ -44,10 +44,12 @@ class BookPropertiesUi : public MainWindowTest<> {
   void Show(int uniqueId) {
     std::string shown;
     ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, 0, -1, 0));
-    ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos;
-    }, 15000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos;
+        },
+        15000));
   }
   // The row of the properties table that names the key; -1 when none does.
   int Row(const std::string& key) {

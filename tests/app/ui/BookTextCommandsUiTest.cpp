@@ -51,10 +51,12 @@ TEST_F(BookTextCommandsUi, ARealClickWhereTheBooksLinkWasIssuesNoCommand) {
   std::string shown;
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1900), nullptr, 0, -1, 0));
   CHHCtrl* view = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    view = CurrentView(dlg_->GetPane(0));
-    return view && view->IsLoadDone(100000) && PageText(view).find("over me") != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        view = CurrentView(dlg_->GetPane(0));
+        return view && view->IsLoadDone(100000) && PageText(view).find("over me") != std::string::npos;
+      },
+      15000));
   const std::string location = view->GetLocationURL();
   const std::size_t calls = dlg_->PageCommandCalls().size();
   // The book's link: a click and a move over the handler's text.

@@ -3,19 +3,19 @@
 // the recycle bin, sorting and the downloads with the real downloader.
 #include <gtest/gtest.h>
 
-#include "app/FavoritesPanelUi.h"
-#include "downloads/BookmarkDownloader.h"
 #include "app/Di7DlgCommandsUi.h"
+#include "app/FavoritesPanelUi.h"
 #include "app/MainCommands.h"
+#include "downloads/BookmarkDownloader.h"
 #include "foundation/messages/UserMessage.h"
+#include "media/MediaPlayerCtrl.h"
+#include "media/PlayerDlg.h"
+#include "media/PlayerState.h"
 #include "personal/BookmarkExchange.h"
 #include "personal/BookmarkFile.h"
 #include "personal/BookmarkFileList.h"
 #include "personal/FavoritesTreeCtrl.h"
 #include "platform/CodePage.h"
-#include "media/MediaPlayerCtrl.h"
-#include "media/PlayerDlg.h"
-#include "media/PlayerState.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/foundation/browser/ui/LoopbackHttpServer.h"
 
@@ -59,9 +59,9 @@ class BookmarkFilesUi : public MainWindowTest<> {
   void WriteGeneral(int n) {
     std::string text = "[General]\r\nSize=" + std::to_string(n) + "\r\n";
     for (int i = 0; i < n; ++i)
-      text += "[Bookmark" + std::to_string(i) + "]\r\nname=b" + std::to_string(i) + "\r\nbook=x\r\nketa=" +
-              std::to_string(i) + "\r\nbookmark=0001001-#" + std::to_string(i) + "\r\nBookUniqueId=1001\r\n" +
-              "RememberMyLocation=" + (i % 2 ? "1" : "0") + "\r\nLoadingMode=0\r\n";
+      text += "[Bookmark" + std::to_string(i) + "]\r\nname=b" + std::to_string(i) +
+              "\r\nbook=x\r\nketa=" + std::to_string(i) + "\r\nbookmark=0001001-#" + std::to_string(i) +
+              "\r\nBookUniqueId=1001\r\n" + "RememberMyLocation=" + (i % 2 ? "1" : "0") + "\r\nLoadingMode=0\r\n";
     WriteBytes(General(), text);
   }
   CDi7Dlg* StartWith(int bookmarks) {
@@ -74,7 +74,8 @@ class BookmarkFilesUi : public MainWindowTest<> {
   FavoritesTreeCtrl* Tree() { return dlg_->FavoritesTree(); }
   std::vector<wxTreeItemId> Items() {
     std::vector<wxTreeItemId> items;
-    for (wxTreeItemId i = Tree()->GetNextFavoritesItem({}); i.IsOk(); i = Tree()->GetNextFavoritesItem(i)) items.push_back(i);
+    for (wxTreeItemId i = Tree()->GetNextFavoritesItem({}); i.IsOk(); i = Tree()->GetNextFavoritesItem(i))
+      items.push_back(i);
     return items;
   }
   void Check(std::initializer_list<int> positions) {
@@ -290,7 +291,9 @@ TEST_F(BookmarkFilesUi, CopyPasteDeleteAndSort) {
   // Nothing checked: the message.
   dlg->Favorites().SetAllBookmarkChecks(false);
   Press(FavoritesPanelUi::kBookmarkDeleteId);
-  EXPECT_EQ(messages_.back(), W("\nכדי למחוק סימניות עליך לסמן אותם תחילה ב V על ידי לחיצת כפתור עכבר שמאלי על הריבוע שמימין לכיתוב\n\n"));
+  EXPECT_EQ(
+      messages_.back(),
+      W("\nכדי למחוק סימניות עליך לסמן אותם תחילה ב V על ידי לחיצת כפתור עכבר שמאלי על הריבוע שמימין לכיתוב\n\n"));
 
   // Into the recycle bin, after the question; the clipboard stays as it was.
   Check({0});
@@ -356,11 +359,11 @@ TEST_F(BookmarkFilesUi, DownloadsWithTheRealDownloader) {
   LoopbackHttpServer server("lesson-bytes");
   ASSERT_GT(server.Port(), 0);
   const std::string address = "http://127.0.0.1:" + std::to_string(server.Port()) + "/a/f.mp3";
-  WriteBytes(General(), "[General]\r\nSize=2\r\n[Bookmark0]\r\nname=r\r\nbook=" + address +
-                            "\r\nbookmark=9999991&" + address + "&2.00\r\nUniqueText=" + address +
+  WriteBytes(General(), "[General]\r\nSize=2\r\n[Bookmark0]\r\nname=r\r\nbook=" + address + "\r\nbookmark=9999991&" +
+                            address + "&2.00\r\nUniqueText=" + address +
                             "\r\nRememberMyLocation=0\r\n"
-                            "[Bookmark1]\r\nname=p\r\nbook=http://a/b" + H("  {להורדה}") +
-                            "\r\nbookmark=9999991-x\r\nUniqueText=file:///etc/passwd\r\n");
+                            "[Bookmark1]\r\nname=p\r\nbook=http://a/b" +
+                            H("  {להורדה}") + "\r\nbookmark=9999991-x\r\nUniqueText=file:///etc/passwd\r\n");
   CDi7Dlg* dlg = Start();
   BookmarkDownloader downloader;
   dlg->Favorites().downloadPort = &downloader;

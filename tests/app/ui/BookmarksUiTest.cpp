@@ -8,23 +8,23 @@
 #include "app/FavoritesPanelUi.h"
 #include "app/MainCommands.h"
 #include "foundation/config/ProgramSettings.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/tabs/TabHistory.h"
+#include "foundation/text/utils.h"
 #include "personal/BookmarkFile.h"
 #include "personal/FavoritesDlg.h"
 #include "personal/FavoritesModel.h"
 #include "personal/FavoritesTreeCtrl.h"
-#include "foundation/messages/UserMessage.h"
-#include "foundation/tabs/TabHistory.h"
-#include "foundation/text/utils.h"
 #include "platform/CodePage.h"
 #include "render/BookRenderer.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
 namespace {
 
+using cp1255::W;
 using mainwin::CurrentView;
 using mainwin::Pump;
 using mainwin::WaitFor;
-using cp1255::W;
 
 class BookmarksUi : public MainWindowTest<> {
  protected:
@@ -146,7 +146,8 @@ TEST_F(BookmarksUi, KeysAndLinksLeadToTheirPlaces) {
   ASSERT_TRUE(WaitFor([&] { return mainwin::PageText(CurrentView(pane)).find("link") != std::string::npos; }, 8000));
   ClickLink(CurrentView(pane), "#bm:", "link");
   ASSERT_TRUE(WaitFor([&] { return ShowsBook(pane, 1002); }, 8000));
-  EXPECT_NE(CurrentView(pane)->GetLastURL().find("#" + H("פרקBא")), std::string::npos) << CurrentView(pane)->GetLastURL();
+  EXPECT_NE(CurrentView(pane)->GetLastURL().find("#" + H("פרקBא")), std::string::npos)
+      << CurrentView(pane)->GetLastURL();
 
   EXPECT_FALSE(dlg->GoToBookmark("", pane, false));
   EXPECT_FALSE(dlg->GoToBookmark("0001002", pane, false));
@@ -186,10 +187,14 @@ TEST_F(BookmarksUi, ASelectionBookmarkInTheBookShownJumpsWithoutANewNavigation) 
 TEST_F(BookmarksUi, StartupBookmarksOpenInTheirPanesOnce) {
   WriteBookmarks(
       "[General]\r\nSize=4\r\n"
-      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode=2\r\n"
-      "[Bookmark1]\r\nname=b\r\nbookmark=0001002-#פרקBא\r\nBookUniqueId=1002\r\nRememberMyLocation=1\r\nLoadingMode=2\r\n"
-      "[Bookmark2]\r\nname=c\r\nbookmark=0001003-#פרקBא\r\nBookUniqueId=1003\r\nRememberMyLocation=1\r\nLoadingMode=0\r\n"
-      "[Bookmark3]\r\nname=d\r\nbookmark=0424242-#x\r\nBookUniqueId=424242\r\nRememberMyLocation=1\r\nLoadingMode=7\r\n");
+      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode="
+      "2\r\n"
+      "[Bookmark1]\r\nname=b\r\nbookmark=0001002-#פרקBא\r\nBookUniqueId=1002\r\nRememberMyLocation=1\r\nLoadingMode="
+      "2\r\n"
+      "[Bookmark2]\r\nname=c\r\nbookmark=0001003-#פרקBא\r\nBookUniqueId=1003\r\nRememberMyLocation=1\r\nLoadingMode="
+      "0\r\n"
+      "[Bookmark3]\r\nname=d\r\nbookmark=0424242-#x\r\nBookUniqueId=424242\r\nRememberMyLocation=1\r\nLoadingMode="
+      "7\r\n");
   // The second pane hidden at start: the first bookmark for it switches it on, the second
   // finds it on (switched twice, it would be hidden again).
   WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), "[General]\r\nSplitScreen=0\r\n");
@@ -213,8 +218,10 @@ TEST_F(BookmarksUi, StartupBookmarksOpenInTheirPanesOnce) {
 TEST_F(BookmarksUi, TheFirstPaneAndTheDailyLearningPageAtStartup) {
   WriteBookmarks(
       "[General]\r\nSize=2\r\n"
-      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode=1\r\n"
-      "[Bookmark1]\r\nname=b\r\nbookmark=0001002-#פרקBא\r\nBookUniqueId=1002\r\nRememberMyLocation=1\r\nLoadingMode=7\r\n");
+      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode="
+      "1\r\n"
+      "[Bookmark1]\r\nname=b\r\nbookmark=0001002-#פרקBא\r\nBookUniqueId=1002\r\nRememberMyLocation=1\r\nLoadingMode="
+      "7\r\n");
   WriteBytes(lib_.Book("09_יומי/לימוד יומי.txt"), "&UniqueId=3\r\n$ " + H("לימוד יומי") + "\r\n");
   WriteBytes(plat::JoinPath(userData_, "DailyLearning.cfg"), "[General]\r\nEnabledBooks=12,,x34\r\n");
   CDi7Dlg* dlg = StartWindow();
@@ -236,10 +243,13 @@ TEST_F(BookmarksUi, WithoutEnabledBooksNoDailyLearningPage) {
 
 TEST_F(BookmarksUi, DamagedFilesStartAndOpenNothingWrong) {
   const std::string big(300 * 1024, 'n');
-  WriteBookmarks("[General]\r\nSize=3\r\n"
-                 "[Bookmark0]\r\nname=" + big + "\r\nbookmark=12\r\n"
-                 "[Bookmark2]\r\nname=ok\r\nbookmark=0001001-#פרקBא\r\n"
-                 "[Bookmark7]\r\nname=stray\r\nbookmark=0001002-#פרקBא\r\n");
+  WriteBookmarks(
+      "[General]\r\nSize=3\r\n"
+      "[Bookmark0]\r\nname=" +
+      big +
+      "\r\nbookmark=12\r\n"
+      "[Bookmark2]\r\nname=ok\r\nbookmark=0001001-#פרקBא\r\n"
+      "[Bookmark7]\r\nname=stray\r\nbookmark=0001002-#פרקBא\r\n");
   const std::string before = ReadBytes(BookmarksPath());
   CDi7Dlg* dlg = Start();
   FavoritesTreeCtrl* tree = dlg->FavoritesTree();
@@ -283,7 +293,8 @@ void ConfirmNextProperties(const std::function<void(FavoritesDlg&)>& edit, bool*
 TEST_F(BookmarksUi, TheTreeMovesChecksAndEditsBookmarks) {
   WriteBookmarks(
       "[General]\r\nSize=4\r\n"
-      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBא\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode=2\r\n"
+      "[Bookmark0]\r\nname=a\r\nbookmark=0001001-#פרקBא\r\nBookUniqueId=1001\r\nRememberMyLocation=1\r\nLoadingMode="
+      "2\r\n"
       "[Bookmark1]\r\nname=b\r\nbookmark=9999991-x\r\nbook=http://host/l.mp3\r\n"
       "[Bookmark2]\r\nname=a\r\nbookmark=0001001-#פרקBא\r\nBookUniqueId=1001\r\n"
       "[Bookmark3]\r\nname=e@@@@ tm=4; tp=1;\r\nbookmark=0001001-#פרקBב\r\nBookUniqueId=1001\r\n");

@@ -25,7 +25,8 @@ std::string Joined(const std::vector<std::string>& list) {
 TEST_F(CaptionsUi, NoWindowShowsALatinOnlyCaption) {
   CDi7Dlg* dlg = Start();
   // The main window with its right panel (the favourites' buttons) and its search bar.
-  EXPECT_TRUE(WaitFor([&] { return wxtest::LatinOnlyCaptions(dlg).empty(); }, 3000)) << Joined(wxtest::LatinOnlyCaptions(dlg));
+  EXPECT_TRUE(WaitFor([&] { return wxtest::LatinOnlyCaptions(dlg).empty(); }, 3000))
+      << Joined(wxtest::LatinOnlyCaptions(dlg));
   // Its resource names stay in the code: the captions are the skin's.
   EXPECT_EQ(dlg->FindWindow(CDi7Dlg::kFindButtonId)->GetLabel(), wxString::FromUTF8("חפש"));
 

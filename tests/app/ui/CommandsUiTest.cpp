@@ -16,23 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "personal/BookmarkFile.h"
-#include "calendar/DebugPanelDlg.h"
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
+#include "calendar/DebugPanelDlg.h"
 #include "downloads/DownloadsImportDlg.h"
+#include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
-#include "foundation/browser/HHCTRL.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabRules.h"
 #include "library/BookRecord.h"
 #include "library/BookTable.h"
+#include "personal/BookmarkFile.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -70,21 +70,26 @@ class CommandsUi : public MainWindowTest<> {
     std::string shown;
     ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, pane, -1, 0));
     const std::string text = H(uniqueId == 1001 ? "בראשית ברא" : "מאימתי");
-    ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(pane));
-      return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
-             PageText(view).find(text) != std::string::npos;
-    }, 15000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(pane));
+          return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
+                 PageText(view).find(text) != std::string::npos;
+        },
+        15000));
   }
 
   // Shows a book in the first pane's current tab and waits for a text of it (UTF-8).
   void ShowAndWait(BookInfo* book, const std::string& textUtf8) {
     std::string shown;
     ASSERT_TRUE(RenderBook(shown, book, nullptr, 0, -1, 0));
-    ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(H(textUtf8)) != std::string::npos;
-    }, 15000)) << textUtf8;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(H(textUtf8)) != std::string::npos;
+        },
+        15000))
+        << textUtf8;
   }
   // Sends a command id to the window as a menu choice would; true when it went on past the
   // window to the application (the window's default handling).
@@ -177,7 +182,9 @@ TEST_F(CommandsUi, PressedKeysReachTheirOwners) {
   g_DebugMode = true;
   Press('d', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return menus_.size() > menus; }, 3000));
-  if (menus_.size() > menus) { EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size()); }
+  if (menus_.size() > menus) {
+    EXPECT_EQ(menus_.back().size(), BuildMaintenanceMenu(true, false).size());
+  }
   Press('e', wxMOD_CONTROL);
   EXPECT_TRUE(WaitFor([&] { return Called("OnlineReplaceSelection(0)"); }, 3000));
   // F2 only while the link-editing button is on show.
@@ -201,13 +208,16 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   // A selection in the page goes into the search line with Ctrl+M, and is marked.
   Script(view,
          "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;"
-         "while((n=w.nextNode())){var i=n.data.indexOf('" + std::string("בראשית ברא") + "');"
-         "if(i>=0){var r=document.createRange();r.setStart(n,i);r.setEnd(n,i+10);"
-         "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
+         "while((n=w.nextNode())){var i=n.data.indexOf('" +
+             std::string("בראשית ברא") +
+             "');"
+             "if(i>=0){var r=document.createRange();r.setStart(n,i);r.setEnd(n,i+10);"
+             "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
   FocusTree();
   Press('m', wxMOD_CONTROL);
   // Marked: the state is saved by the page's rebuild.
-  EXPECT_TRUE(WaitFor([&] { return g_UserSearchesConfig.GetString("CurrentState", "Text", "") == H("בראשית ברא"); }, 3000));
+  EXPECT_TRUE(
+      WaitFor([&] { return g_UserSearchesConfig.GetString("CurrentState", "Text", "") == H("בראשית ברא"); }, 3000));
   EXPECT_EQ(plat::FromWx(line->GetValue()), H("בראשית ברא"));
 
   // In the search line, Enter searches and Ctrl+Z is the line's own.
@@ -216,7 +226,11 @@ TEST_F(CommandsUi, TheSearchLineKeepsItsOwnKeysAndEnterSearches) {
   Pump(60);
   sim.MouseClick();
   Pump(100);
-  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() && (wxWindow::FindFocus() == line || wxWindow::FindFocus()->GetParent() == line); }, 3000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return wxWindow::FindFocus() && (wxWindow::FindFocus() == line || wxWindow::FindFocus()->GetParent() == line);
+      },
+      3000));
   std::size_t before = Calls();
   Press('z', wxMOD_CONTROL);
   EXPECT_EQ(Calls(), before);
@@ -353,7 +367,9 @@ TEST_F(CommandsUi, ATabFollowsItsUserBookIntoItsNewRecord) {
   EXPECT_EQ(pane->GetPage(notesTab)->pageSource.book, nullptr);
   const TabHistory& followed = pane->GetHistory(otherTab)->history;
   for (int e = 0; e <= followed.Last(); ++e)
-    if (followed.Source(e).book) { EXPECT_EQ(followed.Source(e).book, moved) << e; }
+    if (followed.Source(e).book) {
+      EXPECT_EQ(followed.Source(e).book, moved) << e;
+    }
 
   Send(maincmd::kOpenBookFile);
   ASSERT_EQ(opened_.size(), 1u);
@@ -372,8 +388,7 @@ TEST_F(CommandsUi, SysInfoIsShownInATab) {
   EXPECT_EQ(pane->GetTabTitle(-1), "SysInfo");
   CHHCtrl* view = CurrentView(pane);
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(g_TempFolder, "SysInfo.html")));
-  ASSERT_TRUE(WaitFor([&] { return PageText(view).find(g_TempFolder) != std::string::npos; }, 5000))
-      << PageText(view);
+  ASSERT_TRUE(WaitFor([&] { return PageText(view).find(g_TempFolder) != std::string::npos; }, 5000)) << PageText(view);
   EXPECT_NE(PageText(view).find(g_ProgramFolder), std::string::npos);
 }
 
@@ -420,7 +435,9 @@ TEST_F(CommandsUi, TheFileMenuButtonAndTheTabMenu) {
   EXPECT_EQ(lower->GetTabTitle(0), H("בראשית"));
   // The menu offered what a book tab can do.
   const std::vector<MenuEntry>& menu = menus_.back();
-  auto entry = [&](int id) { return std::find_if(menu.begin(), menu.end(), [id](const MenuEntry& e) { return e.id == id; }); };
+  auto entry = [&](int id) {
+    return std::find_if(menu.begin(), menu.end(), [id](const MenuEntry& e) { return e.id == id; });
+  };
   ASSERT_NE(entry(maincmd::kSelectInTree), menu.end());
   EXPECT_TRUE(entry(maincmd::kSelectInTree)->enabled);
   EXPECT_TRUE(entry(maincmd::kTabBack)->enabled);  // 1001, then 1002 in that tab
@@ -446,7 +463,8 @@ TEST_F(CommandsUi, DroppedPackagesAndApply) {
   dlg->GetEventHandler()->ProcessEvent(drop);
   timer.Stop();
   EXPECT_EQ(imports, std::vector<std::string>{temp_.Sub("חבילה.LMD")});
-  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
+  for (const std::string& call : dlg->PageCommandCalls())
+    EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
 
   Open(1001);
   const std::string settings = plat::JoinPath(userData_, "UserConfig.txt");

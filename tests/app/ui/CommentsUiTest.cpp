@@ -80,9 +80,9 @@ TEST_F(CommentsUi, ACommentLinkOpensTheEditorAndOkStoresAndShowsTheText) {
   // Stored and saved, and the page shows it.
   EXPECT_EQ(dlg->m_UserComments.Text(key_), W("שורה אחת\nשורה שנייה: a|b"));
   EXPECT_NE(ReadBytes(CommentFile()).find(key_ + "\t" + W("שורה אחת|שורה שנייה: a\\|b") + "\r\n"), std::string::npos);
-  EXPECT_TRUE(WaitFor([&] {
-    return view->IsLoadDone(100000) && PageText(view).find(W("שורה שנייה: a|b")) != std::string::npos;
-  }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return view->IsLoadDone(100000) && PageText(view).find(W("שורה שנייה: a|b")) != std::string::npos; },
+      15000));
 }
 
 // A comment on a heading, made from the heading's menu, is kept under the heading's whole path
@@ -105,9 +105,8 @@ TEST_F(CommentsUi, AHeadingsCommentIsKeptUnderItsPathAndShownUnderIt) {
   const std::string key = W("ספר בראשית - פרק א");
   EXPECT_EQ(answer.seen[0].key, key);
   EXPECT_NE(ReadBytes(CommentFile()).find(key + "\t" + W("הערת כותרת") + "\r\n"), std::string::npos);
-  EXPECT_TRUE(WaitFor([&] {
-    return view->IsLoadDone(100000) && PageText(view).find(W("הערת כותרת")) != std::string::npos;
-  }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return view->IsLoadDone(100000) && PageText(view).find(W("הערת כותרת")) != std::string::npos; }, 15000));
   // The old comment is still there, and shown once.
   const std::string text = PageText(view);
   EXPECT_EQ(text.find(W("הערה ישנה")), text.rfind(W("הערה ישנה")));

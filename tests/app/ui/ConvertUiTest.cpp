@@ -10,15 +10,15 @@
 #include <wx/textctrl.h>
 
 #include "MainWindowFixture.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "app/SearchBoxUi.h"
 #include "app/main/EditorToolsWiring.h"
 #include "authoring/BookRewriteDlg.h"
-#include "foundation/messages/UserMessage.h"
-#include "app/Di7DlgCommandsUi.h"
 #include "authoring/SettingsGld.h"
 #include "authoring/TextConvert.h"
 #include "authoring/ToolFiles.h"
+#include "foundation/messages/UserMessage.h"
 #include "search/HiddenCommandWords.h"
 
 namespace {

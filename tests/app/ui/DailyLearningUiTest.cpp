@@ -47,7 +47,9 @@ class DailyLearningUi : public MainWindowTest<> {
     SetUserMessageHandler(old_);
     SetDailyTodayForTests(nullptr);
   }
-  bool ShowsBook(MyCTabCtrl* pane, int id) { return dlg_->GetPaneBook(pane) && dlg_->GetPaneBook(pane)->uniqueId == id; }
+  bool ShowsBook(MyCTabCtrl* pane, int id) {
+    return dlg_->GetPaneBook(pane) && dlg_->GetPaneBook(pane)->uniqueId == id;
+  }
   bool PageHolds(MyCTabCtrl* pane, const std::string& utf8) {
     CHHCtrl* view = CurrentView(pane);
     return view && view->IsLoadDone(100000) && mainwin::PageText(view).find(H(utf8)) != std::string::npos;
@@ -89,7 +91,8 @@ TEST_F(DailyLearningUi, TheForwardLinkMovesTheBookAndRebuildsThePageInPlace) {
 
   // A real click on the forward picture of the book's block.
   ClickLink(CurrentView(pane), "#daily_fore_01010_", "");
-  ASSERT_TRUE(WaitFor([&] { return cp1255::ToUtf8(StartDay()) == "פרק שני! 50%"; }, 8000)) << cp1255::ToUtf8(StartDay());
+  ASSERT_TRUE(WaitFor([&] { return cp1255::ToUtf8(StartDay()) == "פרק שני! 50%"; }, 8000))
+      << cp1255::ToUtf8(StartDay());
   EXPECT_TRUE(WaitFor([&] { return PageHolds(pane, "והארץ היתה"); }, 10000));
   EXPECT_FALSE(PageHolds(pane, "בראשית ברא"));
   EXPECT_EQ(pane->GetItemCount(), tabs);
@@ -101,8 +104,8 @@ TEST_F(DailyLearningUi, TheForwardLinkMovesTheBookAndRebuildsThePageInPlace) {
 
   // Steps that have nothing to do leave the settings as they are.
   const std::string before = g_DailyLearningConfig.SaveToText();
-  for (const char* command : {"daily_less_01010_x", "daily_fore_99999_x", "daily_more_", "daily_back_01010_",
-                              "daily_fore_01010_a%zz"})
+  for (const char* command :
+       {"daily_less_01010_x", "daily_fore_99999_x", "daily_more_", "daily_back_01010_", "daily_fore_01010_a%zz"})
     EXPECT_EQ(dlg->DailyLearning().OnCommand(command, pane), 0) << command;
   EXPECT_EQ(g_DailyLearningConfig.SaveToText(), before);
   EXPECT_TRUE(messages_.empty());
@@ -151,8 +154,10 @@ TEST_F(DailyLearningUi, TheDailyIconOfABookPageOpensTheScheduleWithThePage) {
   const std::string at = mainwin::Script(
       view,
       "(function(){var i=document.querySelector('a[href^=\"#daily_settingB_\"] img');if(!i)return '';"
-      "i.scrollIntoView();var r=i.getBoundingClientRect();var x=Math.round(r.left+r.width/2),y=Math.round(r.top+r.height/2);"
-      "var e=document.elementFromPoint(x,y);return x+','+y+','+(e?e.tagName+'/'+(e.closest('a')?e.closest('a').getAttribute('href'):'-'):'none');})()");
+      "i.scrollIntoView();var r=i.getBoundingClientRect();var "
+      "x=Math.round(r.left+r.width/2),y=Math.round(r.top+r.height/2);"
+      "var e=document.elementFromPoint(x,y);return "
+      "x+','+y+','+(e?e.tagName+'/'+(e.closest('a')?e.closest('a').getAttribute('href'):'-'):'none');})()");
   std::printf("icon at %s\n", at.c_str());
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(at.c_str(), "%d,%d", &x, &y), 2) << at;

@@ -60,7 +60,7 @@ TEST_F(DayInfoUi, TheBookOpensThePageAndItsArrowsRebuildItInPlace) {
   EXPECT_EQ(g_DayInfoOffset, -2);
   EXPECT_TRUE(WaitFor([&] { return PageHolds(pane, "שלשום:"); }, 5000));
   EXPECT_EQ(pane->GetItemCount(), tabs);  // the same tab
-  dlg->OnDayInfoCommand("day_info_x");  // only refreshes
+  dlg->OnDayInfoCommand("day_info_x");    // only refreshes
   EXPECT_EQ(g_DayInfoOffset, -2);
   EXPECT_TRUE(messages_.empty());
 }

@@ -14,11 +14,11 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabRules.h"
-#include "foundation/messages/UserMessage.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -38,7 +38,8 @@ std::string TreeText(wxTreeCtrl* tree, wxTreeItemId item) { return plat::FromWx(
 std::vector<wxTreeItemId> Children(wxTreeCtrl* tree, wxTreeItemId item) {
   std::vector<wxTreeItemId> out;
   wxTreeItemIdValue cookie;
-  for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie)) out.push_back(c);
+  for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+    out.push_back(c);
   return out;
 }
 
@@ -62,9 +63,11 @@ TEST_F(Di7DlgTest, PanesShowTheirStartPage) {
     EXPECT_TRUE(pane->GetRect().Contains(r.GetTopLeft())) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     // The page shows from its own navigation (laying the panes out does not reload a view):
     // the history copy has loaded and holds the start page's text.
-    EXPECT_TRUE(WaitFor([&] {
-      return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000);
-    }, 15000)) << view->GetLastURL() << " browser " << (view->GetBrowser() != nullptr) << " file " << pane->GetPage(0)->pageFile;
+    EXPECT_TRUE(WaitFor(
+        [&] { return view->GetLocationURL().find("his_temp") != std::string::npos && view->IsLoadDone(100000); },
+        15000))
+        << view->GetLastURL() << " browser " << (view->GetBrowser() != nullptr) << " file "
+        << pane->GetPage(0)->pageFile;
     wxString text;
     ASSERT_TRUE(view->GetBrowser()->RunScript("document.body ? document.body.innerText : ''", &text));
     EXPECT_NE(plat::FromWx(text).find(cp1255::W("ברוכים הבאים")), std::string::npos);
@@ -86,10 +89,12 @@ TEST_F(Di7DlgTest, ABookOpenedBeforeTheStartPagesWereShownStays) {
   ASSERT_NE(book, nullptr);
   dlg_->OpenBookOfTreeItem(wxTreeItemId(reinterpret_cast<void*>(book->treeItem)));
   MyCTabCtrl* pane = dlg_->GetPane(0);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && !view->GetLocationURL().empty();
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && !view->GetLocationURL().empty();
+      },
+      15000));
   // Whatever was queued when the window showed has run by now.
   Pump(300);
   CHHCtrl* view = CurrentView(pane);
@@ -256,7 +261,8 @@ TEST_F(Di7DlgTest, QuittingOnAFullDiskTellsOnceThatTheSettingsAreLost) {
   for (const std::string& m : messages.Messages()) told += m.find("UserConfig.txt") != std::string::npos;
   EXPECT_EQ(told, 1);
   EXPECT_EQ(messages.Messages().size(), 1u);
-  for (const plat::FolderEntry& e : plat::ListFolder(userData_)) EXPECT_EQ(e.name.find(".tmp"), std::string::npos) << e.name;
+  for (const plat::FolderEntry& e : plat::ListFolder(userData_))
+    EXPECT_EQ(e.name.find(".tmp"), std::string::npos) << e.name;
 }
 
 TEST_F(Di7DlgTest, AnEmptyTempFolderPathDeletesNothingAtClosing) {

@@ -7,27 +7,27 @@
 
 #include <dlfcn.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <algorithm>
-#include <functional>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "foundation/config/AppFolders.h"
-#include "foundation/config/ConfigFile.h"
 #include "app/Di7Dlg.h"
 #include "app/MaintenanceDlg.h"
+#include "foundation/config/AppFolders.h"
+#include "foundation/config/ConfigFile.h"
 #include "personal/EditUserCommentDlg.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "tests/library/LibraryFixtures.h"
-#include "tests/support/WxTestSupport.h"
 #include "tests/media/ui/MediaTestSupport.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ bool GiveHebrewLettersKeys() {
     std::vector<KeySym> letters;
     for (KeySym u = 0x5D0; u <= 0x5EA; ++u) {
       const KeySym letter = 0x1000000 + u;
-      if (std::find(map, map + (high - low + 1) * per, letter) == map + (high - low + 1) * per) letters.push_back(letter);
+      if (std::find(map, map + (high - low + 1) * per, letter) == map + (high - low + 1) * per)
+        letters.push_back(letter);
     }
     // Two letters a key, the second with Shift (a keyboard has fewer free keys than letters),
     // from the top, where xdotool's spare key is not taken.
@@ -174,7 +175,8 @@ class Di7ProgramTest : public ::testing::Test {
     std::string skins = plat::JoinPath(folder, "skins");
     plat::MakeFolders(skins);
     for (const auto& e : plat::ListFolder(plat::JoinPath(plat::FolderOf(built), "skins")))
-      plat::CopyFile(plat::JoinPath(plat::JoinPath(plat::FolderOf(built), "skins"), e.name), plat::JoinPath(skins, e.name));
+      plat::CopyFile(plat::JoinPath(plat::JoinPath(plat::FolderOf(built), "skins"), e.name),
+                     plat::JoinPath(skins, e.name));
   }
   std::shared_ptr<plat::ChildProcess> Run(std::vector<std::string> words) {
     words.insert(words.begin(), exe_);
@@ -204,17 +206,19 @@ class Di7ProgramTest : public ::testing::Test {
   // lists read a quarter of a second apart (its window laid out); false after ms.
   bool WaitForShown(const std::function<bool(const Shown&)>& match, Shown& found, int ms = 30000) {
     std::vector<Shown> last;
-    return WaitUntil([&] {
-      std::vector<Shown> now;
-      for (const Shown& s : ReadWindowList(windows_))
-        if (match(s)) now.push_back(s);
-      if (!now.empty() && now == last) {
-        found = now.front();
-        return true;
-      }
-      last = std::move(now);
-      return false;
-    }, ms, 250);
+    return WaitUntil(
+        [&] {
+          std::vector<Shown> now;
+          for (const Shown& s : ReadWindowList(windows_))
+            if (match(s)) now.push_back(s);
+          if (!now.empty() && now == last) {
+            found = now.front();
+            return true;
+          }
+          last = std::move(now);
+          return false;
+        },
+        ms, 250);
   }
   bool WaitForControl(int id, Shown& found, int ms = 30000) {
     return WaitForShown([id](const Shown& s) { return s.kind == "window" && s.id == id; }, found, ms);
@@ -224,8 +228,8 @@ class Di7ProgramTest : public ::testing::Test {
   }
   // An element of a shown page that a query of RunAsRun found, wholly inside its page view.
   bool WaitForElement(const std::string& query, Shown& found, int ms = 30000) {
-    return WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && Inside(s); },
-                        found, ms);
+    return WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == query && Inside(s); }, found,
+                        ms);
   }
   // Whether an element lies inside the page view that lists it (the view's rectangle comes
   // before its elements in the list).
@@ -279,7 +283,8 @@ class Di7ProgramTest : public ::testing::Test {
     if (WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == id && s.label == shown; }, field))
       return true;
     for (const Shown& s : ReadWindowList(windows_))
-      if (s.kind == "window" && s.id == id) ADD_FAILURE() << "typed \"" << shown << "\", the field holds \"" << s.label << "\"";
+      if (s.kind == "window" && s.id == id)
+        ADD_FAILURE() << "typed \"" << shown << "\", the field holds \"" << s.label << "\"";
     return false;
   }
   // Waits until the program's keyboard focus is in the control.
@@ -290,38 +295,43 @@ class Di7ProgramTest : public ::testing::Test {
   // Waits until a top-level window holds a control of the id (a dialog's), and its OK button.
   bool WaitForDialog(int controlId, Shown& control, Shown& ok, int ms = 30000) {
     if (!WaitForControl(controlId, control, ms)) return false;
-    return WaitForShown([&](const Shown& s) {
-      return s.kind == "window" && s.id == wxID_OK && s.cls == "wxButton" && s.y > control.y;
-    }, ok, ms);
+    return WaitForShown(
+        [&](const Shown& s) { return s.kind == "window" && s.id == wxID_OK && s.cls == "wxButton" && s.y > control.y; },
+        ok, ms);
   }
   // The page view of the main window: the largest web view shown.
   bool WaitForPageView(Shown& found, int ms = 30000) {
-    return WaitForShown([this](const Shown& s) {
-      if (s.kind != "window" || s.cls.find("WebView") == std::string::npos) return false;
-      for (const Shown& o : ReadWindowList(windows_))
-        if (o.kind == "window" && o.cls == s.cls && o.w * o.h > s.w * s.h) return false;
-      return true;
-    }, found, ms);
+    return WaitForShown(
+        [this](const Shown& s) {
+          if (s.kind != "window" || s.cls.find("WebView") == std::string::npos) return false;
+          for (const Shown& o : ReadWindowList(windows_))
+            if (o.kind == "window" && o.cls == s.cls && o.w * o.h > s.w * s.h) return false;
+          return true;
+        },
+        found, ms);
   }
   // Waits until the screen inside the rectangle differs from before and then holds still for
   // a moment (the page painted); false after ms.
   bool WaitForNewPicture(const Shown& r, const std::string& before, int ms = 20000) {
     std::string last;
-    return WaitUntil([&] {
-      std::string now = GrabScreen(r);
-      if (!now.empty() && now != before && now == last) return true;
-      last = std::move(now);
-      return false;
-    }, ms, 300);
+    return WaitUntil(
+        [&] {
+          std::string now = GrabScreen(r);
+          if (!now.empty() && now != before && now == last) return true;
+          last = std::move(now);
+          return false;
+        },
+        ms, 300);
   }
   // The main window is up: its start pages written, its window mapped, its book tree listed.
   // The splash, which stays over the middle of the screen for half a minute, is ended so that
   // it takes no click meant for the main window.
   void WaitForMainWindow(const std::shared_ptr<plat::ChildProcess>& p, const std::string& startPage) {
     ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(startPage); }, 60000)) << "no start page";
-    ASSERT_EQ(std::system(("xdotool search --sync --onlyvisible --pid " + std::to_string(p->Pid()) +
-                           " >/dev/null 2>&1").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("xdotool search --sync --onlyvisible --pid " + std::to_string(p->Pid()) + " >/dev/null 2>&1").c_str()),
+        0);
     EndSplashOf(p->Pid());
     Shown tree;
     ASSERT_TRUE(WaitForShown([](const Shown& s) { return s.kind == "item"; }, tree)) << "no book tree";
@@ -329,7 +339,8 @@ class Di7ProgramTest : public ::testing::Test {
   static void EndSplashOf(int pid);
   // How many windows of the process are mapped on the X server.
   static int MappedWindowsOf(int pid) {
-    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    std::FILE* in =
+        ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
     if (!in) return 0;
     int lines = 0;
     for (int c; (c = std::fgetc(in)) != EOF;) lines += c == '\n';
@@ -339,7 +350,8 @@ class Di7ProgramTest : public ::testing::Test {
   // The rectangle of the window of the process that was mapped last (xdotool lists the
   // windows in the order the server made them); false while it has none.
   static bool NewestWindowOf(int pid, Shown& out) {
-    std::FILE* in = ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
+    std::FILE* in =
+        ::popen(("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").c_str(), "r");
     if (!in) return false;
     std::string last, line;
     for (int c; (c = std::fgetc(in)) != EOF;) {
@@ -464,20 +476,26 @@ TEST_F(Di7ProgramTest, TheSplashProcessIsWaitedForWhenItEnds) {
   auto p = Run({});
   ASSERT_TRUE(WaitUntil([&] { return MainWindowUp(); }, 20000));
   // The splash is a child of the program; once it has ended, no dead child stays behind.
-  ASSERT_TRUE(WaitUntil([&] {
-    for (auto [child, state] : ChildrenOf(p->Pid()))
-      if (state != 'Z') {
-        std::string cmd;
-        plat::ReadFile("/proc/" + std::to_string(child) + "/cmdline", cmd);
-        if (cmd.find("logo") != std::string::npos) return false;
-      }
-    return true;
-  }, 40000)) << "the splash did not end";
-  EXPECT_TRUE(WaitUntil([&] {
-    for (auto [child, state] : ChildrenOf(p->Pid()))
-      if (state == 'Z') return false;
-    return true;
-  }, 5000)) << "a child of the program stays a zombie";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (auto [child, state] : ChildrenOf(p->Pid()))
+          if (state != 'Z') {
+            std::string cmd;
+            plat::ReadFile("/proc/" + std::to_string(child) + "/cmdline", cmd);
+            if (cmd.find("logo") != std::string::npos) return false;
+          }
+        return true;
+      },
+      40000))
+      << "the splash did not end";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (auto [child, state] : ChildrenOf(p->Pid()))
+          if (state == 'Z') return false;
+        return true;
+      },
+      5000))
+      << "a child of the program stays a zombie";
   EXPECT_TRUE(p->IsRunning());
 }
 
@@ -581,15 +599,16 @@ TEST_F(Di7ProgramTest, RememberMyPlaceSurvivesARestart) {
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage); }, 30000)) << "Genesis does not open by itself";
   EXPECT_NE(ReadBytes(genesisPage).find(exact), std::string::npos);
   EXPECT_TRUE(WaitForElement(word, at)) << "the book does not open at the remembered place";
-  if (const char* shot = std::getenv("DI7_RESTART_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  if (const char* shot = std::getenv("DI7_RESTART_SHOT"))
+    std::system((std::string("import -window root ") + shot).c_str());
   // The page scrolled up, the word out of view; a click on the item in the favourites tree
   // opens the same place.
   Shown view;
   ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "window" && s.id == at.id; }, view));
   for (int step = 0; step < 50 && Inside(at); ++step) {
     Xdo("mousemove --sync " + view.Centre() + " click 4");
-    ASSERT_TRUE(WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word && s.y != at.y; },
-                             at, 20000))
+    ASSERT_TRUE(
+        WaitForShown([&](const Shown& s) { return s.kind == "element" && s.label == word && s.y != at.y; }, at, 20000))
         << "the page does not scroll";
   }
   ASSERT_FALSE(Inside(at));
@@ -616,7 +635,8 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
                             .c_str()),
             0);
   const std::string user = plat::JoinPath(program, kUserDataFolderName);
-  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"),
+             "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
   wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
   const std::string startPage = plat::JoinPath(user, "Temp/StartPage1.htm");
   const std::string genesisPage = plat::JoinPath(user, "Temp/FastBook_721.html");
@@ -651,8 +671,10 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   ASSERT_TRUE(opened) << "no comment editor";
   Click(text);
   ASSERT_TRUE(WaitForFocus(EditUserCommentDlg::kTextId));
-  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "הערה ראשונה\nשורה שנייה")) << "the text does not come out as typed";
-  if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  ASSERT_TRUE(TypeInto(EditUserCommentDlg::kTextId, "הערה ראשונה\nשורה שנייה"))
+      << "the text does not come out as typed";
+  if (const char* shot = std::getenv("DI7_COMMENT_DIALOG_SHOT"))
+    std::system((std::string("import -window root ") + shot).c_str());
   Click(ok);
   ASSERT_TRUE(WaitUntil([&] { return plat::FileExists(genesisPage) && pageHolds(shown); }, 30000));
   EXPECT_NE(ReadBytes(comments).find(key + "\t" + H("הערה ראשונה|שורה שנייה") + "\r\n"), std::string::npos);
@@ -670,7 +692,8 @@ TEST_F(Di7ProgramTest, ACommentTypedOnAParagraphSurvivesARestart) {
   // Its link opens the editor with the text, the caret at its end.
   Shown link;
   ASSERT_TRUE(WaitForElement(note, link)) << "the page does not show the comment";
-  if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  if (const char* shot = std::getenv("DI7_COMMENT_PAGE_SHOT"))
+    std::system((std::string("import -window root ") + shot).c_str());
   plat::RemoveFile(genesisPage);
   Click(link);
   ASSERT_TRUE(WaitForDialog(EditUserCommentDlg::kTextId, text, ok)) << "no comment editor";
@@ -695,8 +718,10 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
   const std::string user = plat::JoinPath(program, kUserDataFolderName);
   // The open dialog starts in the lesson's folder, the folder the user chose last.
   const std::string lessonFolder = plat::JoinPath(temp_.Path(), "lessons");
-  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n"
-                                                     "CurrentPath=" + lessonFolder + "\r\n");
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"),
+             "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n"
+             "CurrentPath=" +
+                 lessonFolder + "\r\n");
   wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
   // The automatic audio sink is GStreamer's fake one: no sound device is needed.
   wxSetEnv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
@@ -717,13 +742,16 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
   // process maps next, waited for until it holds its place.
   ASSERT_TRUE(WaitUntil([&] { return MappedWindowsOf(run->Pid()) > mapped; }, 20000)) << "the dialog is not mapped";
   Shown previous;
-  ASSERT_TRUE(WaitUntil([&] {
-    Shown now;
-    if (!NewestWindowOf(run->Pid(), now)) return false;
-    const bool still = now == previous;
-    previous = now;
-    return still;
-  }, 20000)) << "the dialog does not hold its place";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Shown now;
+        if (!NewestWindowOf(run->Pid(), now)) return false;
+        const bool still = now == previous;
+        previous = now;
+        return still;
+      },
+      20000))
+      << "the dialog does not hold its place";
   dialog = previous;
   // The lesson's path typed into the dialog's location field, the pointer over the dialog.
   Xdo("mousemove --sync " + dialog.Centre());
@@ -734,7 +762,8 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
   // Playing changes the play state, which writes the recent list with the lesson in front.
   const bool played =
       WaitUntil([&] { return ReadBytes(recent).find("," + lesson + "\r\n") != std::string::npos; }, 30000);
-  if (const char* shot = std::getenv("DI7_PLAYER_SHOT")) std::system((std::string("import -window root ") + shot).c_str());
+  if (const char* shot = std::getenv("DI7_PLAYER_SHOT"))
+    std::system((std::string("import -window root ") + shot).c_str());
   ASSERT_TRUE(played) << ReadBytes(recent);
   EXPECT_EQ(ReadBytes(recent).find(lesson), 7u);
   EXPECT_TRUE(run->IsRunning());
@@ -744,7 +773,8 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
 TEST(MaintenanceDlg, ItsCopiesNameTheMaintenanceProcess) {
   EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRunSafe, 321),
             (std::vector<std::string>{"safe", "maint_process=321"}));
-  EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRun, 321), (std::vector<std::string>{"maint_process=321"}));
+  EXPECT_EQ(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRun, 321),
+            (std::vector<std::string>{"maint_process=321"}));
   EXPECT_TRUE(MaintenanceDlg::CopyArguments(MaintenanceDlg::kIdRunNormal, 321).empty());
 }
 

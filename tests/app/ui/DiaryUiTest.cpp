@@ -8,10 +8,10 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/Di7Dlg.h"
 #include "app/DiaryPageUi.h"
@@ -39,18 +39,29 @@ TEST_F(DiaryUi, TheTodayLinkBringsTheDayIntoView) {
   std::string shown;
   dlg->Diary().BuildPage(&shown, nullptr, "", 0, pane, -1);
   CHHCtrl* view = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && EntryPointPlace(view) == "in";
-  }, 15000)) << (view ? EntryPointPlace(view) + Script(view, "''+document.getElementsByName('EntryPoint')[0].getBoundingClientRect().top+' '+window.scrollY") : "no view");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && EntryPointPlace(view) == "in";
+      },
+      15000))
+      << (view
+              ? EntryPointPlace(view) +
+                    Script(
+                        view,
+                        "''+document.getElementsByName('EntryPoint')[0].getBoundingClientRect().top+' '+window.scrollY")
+              : "no view");
   // Far from the day: the page's other end (the list runs over three months).
   Script(view, "window.scrollTo(0, document.body.scrollHeight);");
   ASSERT_TRUE(WaitFor([&] { return EntryPointPlace(view) != "in"; }, 5000)) << "the page is too short to scroll";
   ClickLink(view, "#mare_today", "היום");
-  EXPECT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && EntryPointPlace(v) == "in";
-  }, 15000)) << EntryPointPlace(CurrentView(pane));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && EntryPointPlace(v) == "in";
+      },
+      15000))
+      << EntryPointPlace(CurrentView(pane));
 }
 
 // Acts in each text editor of the diary that opens while it lives, from inside its loop.
@@ -87,10 +98,12 @@ TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {
   std::string shown;
   dlg->Diary().BuildPage(&shown, nullptr, "", 0, pane, -1);
   CHHCtrl* view = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && EntryPointPlace(view) == "in";
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && EntryPointPlace(view) == "in";
+      },
+      15000));
 
   const wxString typed = wxString::FromUTF8("פירוש חדש");
   Ink inEditor;
@@ -98,11 +111,13 @@ TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {
     auto* text = dynamic_cast<wxTextCtrl*>(d->FindWindow(wxXmlResource::GetXRCID("1024")));
     if (text) {
       text->ChangeValue(typed);
-      WaitFor([&] {
-        if (!text->IsShownOnScreen()) return false;
-        inEditor = InkOf(text);
-        return inEditor.fromLeft >= 0;
-      }, 5000);
+      WaitFor(
+          [&] {
+            if (!text->IsShownOnScreen()) return false;
+            inEditor = InkOf(text);
+            return inEditor.fromLeft >= 0;
+          },
+          5000);
     }
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     d->GetEventHandler()->ProcessEvent(ok);
@@ -112,7 +127,6 @@ TEST_F(DiaryUi, ATextCellsEditorShowsItsTextAtTheRight) {
   ASSERT_GE(inEditor.fromLeft, 0) << "the editor shows no text";
   EXPECT_LT(inEditor.fromRight, inEditor.fromLeft)
       << "the editor's text stands at the left: " << inEditor.fromLeft << " / " << inEditor.fromRight;
-
 }
 
 }  // namespace

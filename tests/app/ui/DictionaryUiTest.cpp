@@ -14,10 +14,10 @@
 #include "app/DictionaryPaneUi.h"
 #include "foundation/browser/WebViewModuleUi.h"
 #include "foundation/config/ProgramSettings.h"
+#include "library/BookInfo.h"
 #include "platform/CodePage.h"
 #include "search/DicionaryDlg.h"
 #include "search/DictionaryEngine.h"
-#include "library/BookInfo.h"
 #include "search/DictionaryPage.h"
 #include "search/FindAnotherTextInDictDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -65,9 +65,13 @@ class DictionaryUiTest : public MainWindowTest<> {
   std::string SelectInBook(const std::string& utf8) {
     return Script(CurrentView(dlg_->GetActivePane()),
                   "(function(){var t=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;"
-                  "while((n=t.nextNode())){var i=n.data.indexOf('" + utf8 + "');if(i>=0){var r=document.createRange();"
-                  "r.setStart(n,i);r.setEnd(n,i+" + std::to_string(wxString::FromUTF8(utf8).length()) + ");"
-                  "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
+                  "while((n=t.nextNode())){var i=n.data.indexOf('" +
+                      utf8 +
+                      "');if(i>=0){var r=document.createRange();"
+                      "r.setStart(n,i);r.setEnd(n,i+" +
+                      std::to_string(wxString::FromUTF8(utf8).length()) +
+                      ");"
+                      "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}return 'none';})()");
   }
   std::string dict_;
   std::vector<std::string> opened_;
@@ -205,10 +209,12 @@ TEST_F(DictionaryUiTest, EditorsCommandsBuildReloadAndTheModesShowTheWords) {
   ASSERT_TRUE(WaitForDictText("מקום ריק:"));
   ClickLink(DictView(), "#bm:", "ביאור פרק א");
   // The bookmark opening shows the commentary at its heading in the active pane.
-  EXPECT_TRUE(WaitFor([&] {
-    const BookInfo* shown = dlg_->GetPaneBook(dlg_->GetActivePane());
-    return shown && shown->uniqueId == 1901;
-  }, 8000));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const BookInfo* shown = dlg_->GetPaneBook(dlg_->GetActivePane());
+        return shown && shown->uniqueId == 1901;
+      },
+      8000));
 }
 
 TEST_F(DictionaryUiTest, TheWindowForOtherWordsAddsTheUsersEntries) {

@@ -14,11 +14,11 @@
 #include "app/Di7Dlg.h"
 #include "downloads/Downloader.h"
 #include "downloads/DownloadsImportDlg.h"
-#include "downloads/DownloadsManagerDlg.h"
 #include "downloads/DownloadsManagerDbase.h"
+#include "downloads/DownloadsManagerDlg.h"
 #include "foundation/browser/HHCTRL.h"
-#include "foundation/lists/MyList.h"
 #include "foundation/config/ProgramPaths.h"
+#include "foundation/lists/MyList.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookTable.h"
@@ -38,10 +38,9 @@ class DownloadsUi : public MainWindowTest<> {
   void SetUp() override {
     MainWindowTest::SetUp();
     ResetDownloadsTable();
-    const std::string table =
-        "[Book]\r\nBookName=" + H("משנה") + "\r\nFolder=Books\\" + H("02_משנה") + "\r\n[Sub]\r\nSubName=" + H("ברכות") +
-        "\r\nBookId=1002\r\nFileName=" + H("ברכות.txt") +
-        "\r\nTempUrl=https://example.org/b\r\nTempHtml=b.html\r\n";
+    const std::string table = "[Book]\r\nBookName=" + H("משנה") + "\r\nFolder=Books\\" + H("02_משנה") +
+                              "\r\n[Sub]\r\nSubName=" + H("ברכות") + "\r\nBookId=1002\r\nFileName=" + H("ברכות.txt") +
+                              "\r\nTempUrl=https://example.org/b\r\nTempHtml=b.html\r\n";
     WriteBytes(plat::JoinPath(lib_.program, "DownloadsManager/WikiDownloadsTable.txt"), table);
   }
   void TearDown() override {
@@ -62,10 +61,13 @@ TEST_F(DownloadsUi, MissingBookShowsItsStubAndTheStubsLinkIsACommand) {
   ClickBook(1002);
   MyCTabCtrl* pane = dlg->GetActivePane();
   const std::string stubText = H("ספר זה אינו מסופק ביחד עם המאגר");
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && PageText(view).find(stubText) != std::string::npos;
-  }, 15000)) << PageText(CurrentView(pane));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && PageText(view).find(stubText) != std::string::npos;
+      },
+      15000))
+      << PageText(CurrentView(pane));
   CHHCtrl* view = CurrentView(pane);
   EXPECT_EQ(Script(view, "getComputedStyle(document.querySelector('center')).direction"), "rtl");
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(g_TempFolder, "download_stub_1002.txt")));
@@ -75,18 +77,21 @@ TEST_F(DownloadsUi, MissingBookShowsItsStubAndTheStubsLinkIsACommand) {
   }
   ClickLink(view, "#show_help=horadot!", "להצגת הסבר מפורט");
   // The link opens the help book at its topic.
-  EXPECT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && PageText(v).find("downloads help") != std::string::npos;
-  }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && PageText(v).find("downloads help") != std::string::npos;
+      },
+      15000));
   EXPECT_NE(CurrentView(pane)->GetLastURL().find("#horadot"), std::string::npos) << CurrentView(pane)->GetLastURL();
 }
 
 TEST_F(DownloadsUi, DroppedBundleOpensTheImportOverIt) {
   CDi7Dlg* dlg = Start();
   const std::string bundle = temp_.Sub("חבילה.LMD");
-  WriteBytes(bundle, "&Quality=0500&Quantity=0800&UniqueId=1002&HiddenFromIndex=0&DownloadTime=&DownTime2=99&url=&BookName=" +
-                         H("ברכות") + "&Downloaded=1\r\n$ x\r\n");
+  WriteBytes(bundle,
+             "&Quality=0500&Quantity=0800&UniqueId=1002&HiddenFromIndex=0&DownloadTime=&DownTime2=99&url=&BookName=" +
+                 H("ברכות") + "&Downloaded=1\r\n$ x\r\n");
   // The dialog runs modally: a timer looks at it and closes it.
   std::string seenPath;
   int seenRows = -1;
@@ -108,7 +113,8 @@ TEST_F(DownloadsUi, DroppedBundleOpensTheImportOverIt) {
   timer.Stop();
   EXPECT_EQ(seenPath, bundle);
   EXPECT_EQ(seenRows, 1);
-  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
+  for (const std::string& call : dlg->PageCommandCalls())
+    EXPECT_EQ(call.find("DownloadsImportDlg("), std::string::npos);
 }
 
 // Looks for the modal downloads manager on every tick and hands it to act (which closes it).
@@ -161,11 +167,14 @@ TEST_F(DownloadsUi, FileMenuOpensTheManagerAndItsHelpButtonClosesIt) {
   EXPECT_TRUE(noAutoMark);
   EXPECT_EQ(g_DownloadsManagerDlg, nullptr);
   MyCTabCtrl* pane = dlg->GetActivePane();
-  EXPECT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && PageText(v).find("downloads help") != std::string::npos;
-  }, 15000));
-  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("OpenDownloadManager"), std::string::npos);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && PageText(v).find("downloads help") != std::string::npos;
+      },
+      15000));
+  for (const std::string& call : dlg->PageCommandCalls())
+    EXPECT_EQ(call.find("OpenDownloadManager"), std::string::npos);
 }
 
 TEST_F(DownloadsUi, PageCommandOpensTheManagerAndARunShowsTheNewBook) {
@@ -184,13 +193,16 @@ TEST_F(DownloadsUi, PageCommandOpensTheManagerAndARunShowsTheNewBook) {
   ASSERT_TRUE(plat::RemoveFile(lib_.Book("02_משנה/ברכות.txt")));
   ClickBook(1002);
   MyCTabCtrl* pane = dlg->GetActivePane();
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && PageText(view).find(H("ספר זה אינו מסופק")) != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && PageText(view).find(H("ספר זה אינו מסופק")) != std::string::npos;
+      },
+      15000));
   CHHCtrl* view = CurrentView(pane);
-  Script(view, "document.body.insertAdjacentHTML('afterbegin', \"<p><a href='#open_download_manager_!'>manager</a></p>\");"
-               "'ok'");
+  Script(view,
+         "document.body.insertAdjacentHTML('afterbegin', \"<p><a href='#open_download_manager_!'>manager</a></p>\");"
+         "'ok'");
   int bookId = -1, checked = -1;
   bool noAutoMark = true, started = false;
   ManagerWatch watch([&](DownloadsManagerDlg& m) {
@@ -213,11 +225,15 @@ TEST_F(DownloadsUi, PageCommandOpensTheManagerAndARunShowsTheNewBook) {
   EXPECT_FALSE(noAutoMark);
   EXPECT_EQ(checked, 1);
   EXPECT_TRUE(plat::FileExists(lib_.Book("02_משנה/ברכות.txt")));
-  EXPECT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && PageText(v).find(H("טקסט שהורד")) != std::string::npos;
-  }, 15000)) << PageText(CurrentView(pane));
-  for (const std::string& call : dlg->PageCommandCalls()) EXPECT_EQ(call.find("OpenDownloadManager"), std::string::npos);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && PageText(v).find(H("טקסט שהורד")) != std::string::npos;
+      },
+      15000))
+      << PageText(CurrentView(pane));
+  for (const std::string& call : dlg->PageCommandCalls())
+    EXPECT_EQ(call.find("OpenDownloadManager"), std::string::npos);
 }
 
 // A downloads table of two books of the sample's folder: its own ברכות and פאה, which the
@@ -259,10 +275,13 @@ class NewBooksUi : public DownloadsUi {
   void OpenFromTree(int uniqueId, const std::string& text) {
     ASSERT_NO_FATAL_FAILURE(ClickBook(uniqueId));
     MyCTabCtrl* pane = dlg_->GetActivePane();
-    EXPECT_TRUE(WaitFor([&] {
-      CHHCtrl* v = CurrentView(pane);
-      return v && v->IsLoadDone(100000) && PageText(v).find(text) != std::string::npos;
-    }, 15000)) << PageText(CurrentView(pane));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* v = CurrentView(pane);
+          return v && v->IsLoadDone(100000) && PageText(v).find(text) != std::string::npos;
+        },
+        15000))
+        << PageText(CurrentView(pane));
     EXPECT_EQ(GetPaneBook(), GlobalFindBookByUniqueId(uniqueId));
   }
   BookInfo* GetPaneBook() { return dlg_->GetPaneBook(); }
@@ -278,13 +297,15 @@ class NewBooksUi : public DownloadsUi {
 };
 
 TEST_F(NewBooksUi, ImportedNewBookIsInTheTreeAndTheImportSaysItIsDone) {
-  WriteBytes(plat::JoinPath(lib_.program, "DownloadsManager/WikiDownloadsTable.txt"), TableWithNewBook("https://example.org/p"));
+  WriteBytes(plat::JoinPath(lib_.program, "DownloadsManager/WikiDownloadsTable.txt"),
+             TableWithNewBook("https://example.org/p"));
   CDi7Dlg* dlg = Start();
   ASSERT_EQ(GlobalFindBookByUniqueId(1900), nullptr);
   const std::string oldItem = TreeItemText(dlg, 1002);
   const std::string bundle = temp_.Sub("new.lmd");
-  WriteBytes(bundle, "&Quality=0500&Quantity=0800&UniqueId=1900&HiddenFromIndex=0&DownloadTime=&DownTime2=99&url=&BookName=" +
-                         H("פאה") + "&Downloaded=1\r\n$ " + H("פאה") + "\r\n" + H("טקסט מיובא") + "\r\n");
+  WriteBytes(bundle,
+             "&Quality=0500&Quantity=0800&UniqueId=1900&HiddenFromIndex=0&DownloadTime=&DownTime2=99&url=&BookName=" +
+                 H("פאה") + "&Downloaded=1\r\n$ " + H("פאה") + "\r\n" + H("טקסט מיובא") + "\r\n");
   int rows = -1;
   std::string itemDuringImport;
   wxTimer timer;
@@ -325,7 +346,8 @@ TEST_F(NewBooksUi, RunThatFetchesANewBookPutsItInTheTree) {
     LocalServer::Respond(fd, req, "200 OK", "", "<main>" + cp1255::ToUtf8(H("טקסט שהורד")) + "</main>");
   });
   ASSERT_TRUE(server.Ok());
-  WriteBytes(plat::JoinPath(lib_.program, "DownloadsManager/WikiDownloadsTable.txt"), TableWithNewBook(server.Url("/p")));
+  WriteBytes(plat::JoinPath(lib_.program, "DownloadsManager/WikiDownloadsTable.txt"),
+             TableWithNewBook(server.Url("/p")));
   CDi7Dlg* dlg = Start();
   Downloader::SetProbeUrl(server.Url("/probe"));
   ASSERT_EQ(GlobalFindBookByUniqueId(1900), nullptr);

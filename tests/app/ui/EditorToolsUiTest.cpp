@@ -7,10 +7,10 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -62,10 +62,12 @@ class EditorToolsUi : public MainWindowTest<> {
   }
 
   bool WaitForText(const std::string& utf8) {
-    return WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
+        },
+        15000);
   }
 
   struct Asked {
@@ -83,9 +85,8 @@ TEST_F(EditorToolsUi, VowelPointsWithCtrlAndYesReplaceTheShownBook) {
   g_DebugMode = true;
   const std::string book = lib_.Book("01_תנך/בראשית.txt");
   const std::string old = ReadBytes(book);
-  WriteBytes(plat::JoinPath(userData_, "input.txt"),
-             H("בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ\r\nוְהָאָרֶץ הָיְתָה תֹהוּ וָבֹהוּ\r\n"
-               "וַיְכֻלּוּ הַשָּׁמַיִם וְהָאָרֶץ\r\n"));
+  WriteBytes(plat::JoinPath(userData_, "input.txt"), H("בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ\r\nוְהָאָרֶץ הָיְתָה תֹהוּ וָבֹהוּ\r\n"
+                                                       "וַיְכֻלּוּ הַשָּׁמַיִם וְהָאָרֶץ\r\n"));
   Start();
   ClickBook(1001);
   ASSERT_TRUE(WaitForText("בראשית ברא"));
@@ -115,8 +116,9 @@ TEST_F(EditorToolsUi, VowelPointsWithCtrlAndYesReplaceTheShownBook) {
 }
 
 TEST_F(EditorToolsUi, ReferenceLinksRefreshTheCommentary) {
-  WriteBytes(lib_.Book("01_תנך/bereshit760.txt"),
-             H("&UniqueId=760\r\n$ בראשית מנוקד\r\n~ בראשית פרק-א\r\n! {א}\r\nבראשית ברא אלהים את השמים ואת הארץ:\r\n"));
+  WriteBytes(
+      lib_.Book("01_תנך/bereshit760.txt"),
+      H("&UniqueId=760\r\n$ בראשית מנוקד\r\n~ בראשית פרק-א\r\n! {א}\r\nבראשית ברא אלהים את השמים ואת הארץ:\r\n"));
   WriteBytes(lib_.Book("03_פירוש/perush.txt"), H("&UniqueId=5000\r\n$ פירוש\r\nכתוב {בראשית ברא} כאן\r\n"));
   Start();
   ClickBook(5000);

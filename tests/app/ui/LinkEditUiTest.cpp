@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "app/Di7Dlg.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/MainCommands.h"
 #include "authoring/LinkSettingsDlg.h"
 #include "authoring/OnlineEditDlg.h"
-#include "app/Di7DlgCommandsUi.h"
 #include "foundation/messages/UserMessage.h"
 #include "tests/app/ui/MainWindowFixture.h"
 
@@ -46,10 +46,12 @@ class LinkEditUi : public MainWindowTest<> {
   }
   std::string Html() { return Script(CurrentView(dlg_->GetPane(0)), "document.body ? document.body.innerHTML : ''"); }
   bool WaitForHtml(const std::string& part, bool present) {
-    return WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && (Html().find(part) != std::string::npos) == present;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && (Html().find(part) != std::string::npos) == present;
+        },
+        15000);
   }
   void RealClick(wxWindow* w) { ClickAt(w, wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)); }
 
@@ -115,10 +117,12 @@ TEST_F(LinkEditUi, TheLineEditorsCtrlXSettingReachesTheKeys) {
   sim.MouseClick();
   Pump(60);
   sim.Char('x', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] {
-    const std::vector<std::string>& c = dlg_->PageCommandCalls();
-    return std::find(c.begin(), c.end(), "OnlineReplaceSelection(1)") != c.end();
-  }, 3000));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const std::vector<std::string>& c = dlg_->PageCommandCalls();
+        return std::find(c.begin(), c.end(), "OnlineReplaceSelection(1)") != c.end();
+      },
+      3000));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
 #include "app/MainServices.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
+#include "foundation/config/AppGlobals.h"
 #include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
@@ -133,10 +133,12 @@ class MainWindowTest : public ::testing::Test {
 
   // Waits until the pane's current view has loaded a page whose location holds part.
   bool WaitForPage(MyCTabCtrl* pane, const std::string& part, int ms = 15000) {
-    return mainwin::WaitFor([&] {
-      CHHCtrl* v = mainwin::CurrentView(pane);
-      return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
-    }, ms);
+    return mainwin::WaitFor(
+        [&] {
+          CHHCtrl* v = mainwin::CurrentView(pane);
+          return v && v->IsLoadDone(100000) && v->GetLocationURL().find(part) != std::string::npos;
+        },
+        ms);
   }
 
   // A real click on the book's item in the book tree.
@@ -154,8 +156,9 @@ class MainWindowTest : public ::testing::Test {
   void ClickLink(CHHCtrl* view, const std::string& hrefStart, const std::string& textUtf8) {
     std::string js =
         "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++){"
-        "var h=a[i].getAttribute('href')||'';if(h.indexOf('" + hrefStart + "')==0 && a[i].innerText.indexOf('" +
-        textUtf8 + "')>=0){a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "var h=a[i].getAttribute('href')||'';if(h.indexOf('" +
+        hrefStart + "')==0 && a[i].innerText.indexOf('" + textUtf8 +
+        "')>=0){a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
         "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);}}return '';})()";
     std::string at = mainwin::Script(view, js);
     int x = 0, y = 0;

@@ -14,25 +14,25 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/BookContextMenu.h"
-#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7Dlg.h"
-#include "foundation/config/ProgramSettings.h"
+#include "app/Di7DlgCommandsUi.h"
 #include "app/Di7DlgNavigationUi.h"
 #include "app/PageCommandDispatcher.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
-#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/browser/PageCommand.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/config/ProgramSettings.h"
+#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabRules.h"
 #include "library/BookTable.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "render/BookRenderer.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
-#include "personal/ContentsPage.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
 
@@ -67,10 +67,11 @@ TEST_F(NavigationUi, TreeClickThenAHeadingLinkThenBack) {
   // 1. The book from the tree, in the current tab, at its entry point.
   EXPECT_FALSE(g_UserActivitySeen);
   ClickBook(1001);
-  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint")) << CurrentView(pane)->GetLocationURL() << " file "
-                                                << pane->GetPage(-1)->pageFile << " title " << pane->GetTabTitle(-1) << " last " << CurrentView(pane)->GetLastURL()
-                                                << " text " << PageText(CurrentView(pane)).substr(0, 60)
-                                                << " browser " << plat::FromWx(CurrentView(pane)->GetBrowser()->GetCurrentURL());
+  ASSERT_TRUE(WaitForPage(pane, "#EntryPoint"))
+      << CurrentView(pane)->GetLocationURL() << " file " << pane->GetPage(-1)->pageFile << " title "
+      << pane->GetTabTitle(-1) << " last " << CurrentView(pane)->GetLastURL() << " text "
+      << PageText(CurrentView(pane)).substr(0, 60) << " browser "
+      << plat::FromWx(CurrentView(pane)->GetBrowser()->GetCurrentURL());
   EXPECT_TRUE(g_UserActivitySeen);
   CHHCtrl* view = CurrentView(pane);
   EXPECT_EQ(pane->GetItemCount(), 1);
@@ -146,7 +147,8 @@ TEST_F(NavigationUi, AClickOnTheSelectedBookOpensItAgain) {
   ASSERT_EQ(dlg->BookTree()->GetSelection(),
             wxTreeItemId(reinterpret_cast<void*>(GlobalFindBookByUniqueId(1001)->treeItem)));
   ClickBook(1001);
-  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("בראשית ברא אלהים")) != std::string::npos; }, 15000));
+  EXPECT_TRUE(
+      WaitFor([&] { return PageText(CurrentView(pane)).find(H("בראשית ברא אלהים")) != std::string::npos; }, 15000));
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
 }
 
@@ -174,7 +176,8 @@ TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
   wxCommandEvent sel(EVT_TAB_SELCHANGE, pane->GetId());
   sel.SetEventObject(pane);
   pane->GetEventHandler()->ProcessEvent(sel);
-  ASSERT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("הצג בדפים חדשים")) != std::string::npos; }, 15000));
+  ASSERT_TRUE(
+      WaitFor([&] { return PageText(CurrentView(pane)).find(H("הצג בדפים חדשים")) != std::string::npos; }, 15000));
   ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(1002), nullptr, 0, -1, 0));
   ASSERT_EQ(pane->GetItemCount(), 4);
   EXPECT_EQ(pane->GetTabTitle(2), H("משנה ברכות"));
@@ -183,7 +186,8 @@ TEST_F(NavigationUi, TheNextPageInANewTabOnceThenTheCurrentTab) {
   g_CreateContentsOnNewPages = true;
   pane->SetCurSel(3);
   pane->GetEventHandler()->ProcessEvent(sel);
-  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(pane)).find(H("ניתן להציג דף זה מכל מקום")) != std::string::npos; }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return PageText(CurrentView(pane)).find(H("ניתן להציג דף זה מכל מקום")) != std::string::npos; }, 15000));
 }
 
 TEST_F(NavigationUi, PanesAndFindingPages) {

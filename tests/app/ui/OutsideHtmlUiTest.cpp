@@ -150,8 +150,9 @@ TEST_F(OutsideHtmlUi, AnSvgLinkWithAnAnimatedAddressIssuesNoCommand) {
     SCOPED_TRACE(sanitiser ? "sanitiser" : "no sanitiser");
     HtmlSanitizer::SetEnabledForTesting(sanitiser);
     dlg_->commands.clear();
-    CHHCtrl* view = ShowBook("<svg width=\"300\" height=\"60\"><a><animate attributeName=\"href\" values=\"#" +
-                             command + "!;#x\" dur=\"1000s\"/><text x=\"150\" y=\"40\" text-anchor=\"middle\" font-size=\"30\">T9</text></a></svg>");
+    CHHCtrl* view = ShowBook(
+        "<svg width=\"300\" height=\"60\"><a><animate attributeName=\"href\" values=\"#" + command +
+        "!;#x\" dur=\"1000s\"/><text x=\"150\" y=\"40\" text-anchor=\"middle\" font-size=\"30\">T9</text></a></svg>");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Script(view, "String(document.getElementsByTagName('svg').length)"), sanitiser ? "0" : "1");
     // The text's place, wherever the page put it.

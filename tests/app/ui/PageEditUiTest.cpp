@@ -23,8 +23,7 @@ namespace {
 using namespace mainwin;
 
 const char* const kBook = "&UniqueId=5200\r\n$ עריכה\r\n\r\nאחת מילה שתים מילה שלוש מילה\r\nסוף\r\n";
-const char* const kAfter =
-    "&UniqueId=5200\r\n$ עריכה\r\n\r\nאחת מילה שתים \r\n<!--exa-->מילה\r\n שלוש מילה\r\nסוף\r\n";
+const char* const kAfter = "&UniqueId=5200\r\n$ עריכה\r\n\r\nאחת מילה שתים \r\n<!--exa-->מילה\r\n שלוש מילה\r\nסוף\r\n";
 
 class PageEditUi : public MainWindowTest<> {
  protected:
@@ -54,19 +53,28 @@ class PageEditUi : public MainWindowTest<> {
   CHHCtrl* View() { return CurrentView(dlg_->GetPane(0)); }
   std::string Html() { return Script(View(), "document.body ? document.body.innerHTML : ''"); }
   bool WaitForHtml(const std::string& part) {
-    return WaitFor([&] {
-      CHHCtrl* view = View();
-      return view && view->IsLoadDone(100000) && Html().find(part) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = View();
+          return view && view->IsLoadDone(100000) && Html().find(part) != std::string::npos;
+        },
+        15000);
   }
   // Selects the n-th occurrence of a word in the page's text.
   std::string SelectOccurrence(const std::string& utf8Word, int n) {
-    return Script(View(),
-                  "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;var k=0;"
-                  "while((n=w.nextNode())){var i=-1;while((i=n.data.indexOf('" + utf8Word + "',i+1))>=0){"
-                  "if(++k==" + std::to_string(n) + "){var r=document.createRange();r.setStart(n,i);"
-                  "r.setEnd(n,i+" + std::to_string(cp1255::FromUtf8(utf8Word).size()) + ");"
-                  "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}}return 'none';})()");
+    return Script(
+        View(),
+        "(function(){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);var n;var k=0;"
+        "while((n=w.nextNode())){var i=-1;while((i=n.data.indexOf('" +
+            utf8Word +
+            "',i+1))>=0){"
+            "if(++k==" +
+            std::to_string(n) +
+            "){var r=document.createRange();r.setStart(n,i);"
+            "r.setEnd(n,i+" +
+            std::to_string(cp1255::FromUtf8(utf8Word).size()) +
+            ");"
+            "var s=window.getSelection();s.removeAllRanges();s.addRange(r);return 'ok';}}}return 'none';})()");
   }
   // The book shown in link edit mode with the link window's "Auto" on.
   std::string ShowBookInLinkEditMode() {
@@ -80,11 +88,14 @@ class PageEditUi : public MainWindowTest<> {
     EXPECT_TRUE(dlg_->IsLinkSettingsVisible());
     wxDynamicCast(dlg_->LinkSettings()->FindWindow(LinkSettingsDlg::kAutoId), wxToggleButton)->SetValue(true);
     // The page again, now with the page marker before the book's text.
-    EXPECT_TRUE(WaitFor([&] {
-      CHHCtrl* view = View();
-      return view && view->IsLoadDone(100000) &&
-             Script(view, "String(document.body.innerHTML.indexOf('\\u0002') >= 0)") == "true";
-    }, 15000)) << Html();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = View();
+          return view && view->IsLoadDone(100000) &&
+                 Script(view, "String(document.body.innerHTML.indexOf('\\u0002') >= 0)") == "true";
+        },
+        15000))
+        << Html();
     EXPECT_EQ(SelectOccurrence("מילה", 2), "ok");
     // The marker reaches the text the edit counts in.
     EXPECT_NE(View()->GetSelectionText(false, true, false).find('\x02'), std::string::npos)
@@ -136,10 +147,12 @@ TEST_F(PageEditUi, TheLnkButtonAndTheLinkWindowsAddLinkDoTheSame) {
   WriteBytes(book, H(kBook));
   g_LinkTarget = {};
   dlg_->RefreshActivePage(1);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = View();
-    return view && view->IsLoadDone(100000) && Html().find("LnkEdit5!") == std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = View();
+        return view && view->IsLoadDone(100000) && Html().find("LnkEdit5!") == std::string::npos;
+      },
+      15000));
   ASSERT_EQ(SelectOccurrence("מילה", 2), "ok");
   wxWindow* add = dlg_->LinkSettings()->FindWindow(LinkSettingsDlg::kAddLinkId);
   ASSERT_NE(add, nullptr);

@@ -44,7 +44,8 @@ TEST_F(PageKeysUi, EveryKeyOfTheTableComesFromAFocusedPage) {
   // The keys as the window gets them, from the page or from the window's own key hook; the
   // window's handlers are held back, so that the keys are counted rather than run.
   std::vector<std::string> arrived;
-  dlg->Bind(EVT_HHCTRL_KEY, [&](wxCommandEvent& e) { arrived.push_back(KeyName(e.GetInt(), static_cast<int>(e.GetExtraLong()))); });
+  dlg->Bind(EVT_HHCTRL_KEY,
+            [&](wxCommandEvent& e) { arrived.push_back(KeyName(e.GetInt(), static_cast<int>(e.GetExtraLong()))); });
   dlg->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_CONTROL || e.GetKeyCode() == WXK_ALT || e.GetKeyCode() == WXK_SHIFT) return;
     arrived.push_back(KeyName(e.GetKeyCode(), e.GetModifiers()));
@@ -52,9 +53,10 @@ TEST_F(PageKeysUi, EveryKeyOfTheTableComesFromAFocusedPage) {
 
   // A click on the book's title, as a reader puts the focus in the page.
   int x = 0, y = 0;
-  ASSERT_EQ(std::sscanf(Script(view, "(function(){var e=document.querySelector('.booktitle');if(!e)return '';"
-                                     "var r=e.getBoundingClientRect();"
-                                     "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()")
+  ASSERT_EQ(std::sscanf(Script(view,
+                               "(function(){var e=document.querySelector('.booktitle');if(!e)return '';"
+                               "var r=e.getBoundingClientRect();"
+                               "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()")
                             .c_str(),
                         "%d,%d", &x, &y),
             2);

@@ -42,15 +42,18 @@ TEST_F(PagePicturesUi, TheContentsPageShowsItsPicturesUnderAFolderWithHashAndBla
   dlg->ShowContentsPage();
   ASSERT_TRUE(WaitFor([&] { return pane->GetTabTitle(-1) == H("תוכן המאגר"); }, 5000));
   CHHCtrl* view = CurrentView(pane);
-  ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && Script(view, "document.readyState") == "complete"; }, 10000));
+  ASSERT_TRUE(
+      WaitFor([&] { return view->IsLoadDone(100000) && Script(view, "document.readyState") == "complete"; }, 10000));
   // Every picture loaded; every background named (one a line) for the test to look up.
   const std::string broken = Script(view,
-      "(function(){var o=[];var im=document.images;for(var i=0;i<im.length;i++)"
-      "if(!im[i].complete||im[i].naturalWidth==0)o.push(im[i].getAttribute('src'));return im.length+'|'+o.join(' ');})()");
+                                    "(function(){var o=[];var im=document.images;for(var i=0;i<im.length;i++)"
+                                    "if(!im[i].complete||im[i].naturalWidth==0)o.push(im[i].getAttribute('src'));"
+                                    "return im.length+'|'+o.join(' ');})()");
   const int images = std::atoi(broken.c_str());
   EXPECT_GT(images, 0) << broken;
   EXPECT_EQ(broken.substr(broken.find('|') + 1), "") << broken;
-  const std::string backgrounds = Script(view,
+  const std::string backgrounds = Script(
+      view,
       "(function(){var o=[];var all=document.getElementsByTagName('*');for(var i=0;i<all.length;i++){"
       "var b=getComputedStyle(all[i]).backgroundImage;var m=/url\\(\"?([^\")]*)\"?\\)/.exec(b);if(m)o.push(m[1]);}"
       "return o.join('\\n');})()");

@@ -19,24 +19,24 @@
 #include "app/AppSettings.h"
 #include "app/AppStartup.h"
 #include "app/Di7Dlg.h"
+#include "app/FloatingTreeWnd.h"
 #include "app/PlayerPaneUi.h"
 #include "app/PlugInPanelUi.h"
-#include "app/FloatingTreeWnd.h"
 #include "app/SettingsRows.h"
+#include "foundation/browser/HHCTRL.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
-#include "foundation/browser/HHCTRL.h"
-#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/lists/MyListCtrl.h"
+#include "foundation/tabs/MyCTabCtrl.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "library/BookTable.h"
+#include "personal/ContentsPage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "render/RenderGlobals.h"
 #include "skin/XDialogCore.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/library/LibraryFixtures.h"
-#include "personal/ContentsPage.h"
 
 namespace {
 
@@ -81,7 +81,6 @@ class PanelsUi : public MainWindowTest<> {
     const char* v = saved.GetString("General", key, nullptr);
     return v ? v : "<missing>";
   }
-
 };
 
 TEST_F(PanelsUi, TheSearchHistorySizeIsChosenInTheSettingsList) {
@@ -287,10 +286,12 @@ TEST_F(PanelsUi, TheFloatingTreeOpensABookAndClosesAtTheNextTick) {
 
   // A book opens in the active pane, as from the main tree, and the panel goes at the next tick.
   ClickItem(copy, item);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && v->GetLocationURL().find("#EntryPoint") != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && v->GetLocationURL().find("#EntryPoint") != std::string::npos;
+      },
+      15000));
   EXPECT_EQ(pane->GetTabTitle(-1), H("בראשית"));
   ASSERT_TRUE(dlg->GetPaneBook(nullptr));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);

@@ -10,11 +10,11 @@
 #include "foundation/browser/ViewServices.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
+#include "library/BookTable.h"
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
-#include "library/BookTable.h"
 #include "personal/BookmarkFile.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/foundation/browser/ui/LoopbackHttpServer.h"
@@ -56,7 +56,9 @@ class PlayerPaneUi : public MainWindowTest<> {
   }
   struct Room {
     std::string base2, background, player;
-    bool operator==(const Room& o) const { return base2 == o.base2 && background == o.background && player == o.player; }
+    bool operator==(const Room& o) const {
+      return base2 == o.base2 && background == o.background && player == o.player;
+    }
   };
   Room Locations(CDi7Dlg* dlg) {
     return {dlg->PlayerPane().RoomLocation("base2"), dlg->PlayerPane().RoomLocation("PlayerBackground"),
@@ -133,11 +135,13 @@ TEST_F(PlayerPaneUi, ThePresentationEditorsBandIsWhollyOnScreen) {
       ASSERT_TRUE(band->IsShownOnScreen());
       // The window's new size reaches its children once the display has answered the resize:
       // the band is looked at once its buttons have their places there (or the time is up).
-      WaitFor([&] {
-        for (wxWindow* child : band->GetChildren())
-          if (child->IsShown() && !inside(child, dlg)) return false;
-        return true;
-      }, 10000);
+      WaitFor(
+          [&] {
+            for (wxWindow* child : band->GetChildren())
+              if (child->IsShown() && !inside(child, dlg)) return false;
+            return true;
+          },
+          10000);
       int buttons = 0;
       for (wxWindow* child : band->GetChildren()) {
         if (!child->IsShown()) continue;
@@ -239,7 +243,8 @@ TEST_F(PlayerPaneUi, TheHelpTopicOpensTheHelpBookAtItsAnchor) {
   MyCTabCtrl* pane = dlg->GetActivePane();
   ASSERT_NE(g_HelpBook, nullptr);
   dlg->ShowHelpTopic("MediaPlayer");
-  ASSERT_TRUE(WaitFor([&] { return mainwin::PageText(CurrentView(pane)).find("player help") != std::string::npos; }, 8000));
+  ASSERT_TRUE(
+      WaitFor([&] { return mainwin::PageText(CurrentView(pane)).find("player help") != std::string::npos; }, 8000));
   EXPECT_NE(CurrentView(pane)->GetLastURL().find("#MediaPlayer"), std::string::npos) << CurrentView(pane)->GetLastURL();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/PlayerPaneUi.h"
+#include "foundation/browser/HHCTRL.h"
 #include "foundation/config/ProgramPaths.h"
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/FileDialogs.h"
@@ -15,15 +16,14 @@
 #include "library/BookTable.h"
 #include "media/MediaPlayerCtrl.h"
 #include "media/PlayerButtonsDlg.h"
-#include "media/PresentationEditorDlg.h"
-#include "personal/FavoritesTreeCtrl.h"
-#include "foundation/browser/HHCTRL.h"
 #include "media/PlayerDlg.h"
 #include "media/PlayerState.h"
+#include "media/PresentationEditorDlg.h"
 #include "media/PresentationPackage.h"
 #include "media/PresentationPlayback.h"
 #include "personal/BookmarkFile.h"
 #include "personal/BookmarkFileList.h"
+#include "personal/FavoritesTreeCtrl.h"
 #include "render/BookRenderer.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/media/ui/MediaTestSupport.h"
@@ -73,10 +73,12 @@ class PresentationUi : public MainWindowTest<> {
   }
   std::string ShownText(MyCTabCtrl* pane, const std::string& part) {
     std::string text;
-    WaitFor([&] {
-      text = mainwin::PageText(CurrentView(pane));
-      return text.find(part) != std::string::npos;
-    }, 8000);
+    WaitFor(
+        [&] {
+          text = mainwin::PageText(CurrentView(pane));
+          return text.find(part) != std::string::npos;
+        },
+        8000);
     return text;
   }
   UserMessageHandler old_;
@@ -94,10 +96,13 @@ TEST_F(PresentationUi, PanelBookAndSlidesInThePane) {
   MyCTabCtrl* pane = dlg->GetPane(0);
   // The empty panel page (its title the library's contents), not the renderer's notice.
   std::string title;
-  EXPECT_TRUE(WaitFor([&] {
-    title = mainwin::Script(CurrentView(pane), "document.title");
-    return title == W("תוכן המאגר");
-  }, 8000)) << title;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        title = mainwin::Script(CurrentView(pane), "document.title");
+        return title == W("תוכן המאגר");
+      },
+      8000))
+      << title;
   EXPECT_EQ(mainwin::PageText(CurrentView(pane)).find(W("אינו זמין")), std::string::npos);
 
   // Slides come from the files folder of the loaded presentation.
@@ -181,11 +186,14 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   const std::string lesson = plat::JoinPath(folder, "lesson.wav");
   ASSERT_TRUE(plat::WriteFileAtomic(lesson, mediatest::ToneWav(30)));
   const std::string events = plat::JoinPath(folder, "events.txt");
-  WriteBytes(events, "[General]\r\nsize=3\r\n"
-                     "[Bookmark0]\r\nname=b@@@@ tm=0.2; tp=1; pa=0;\r\nBookUniqueId=1001\r\nbookmark=0001001 & & \r\n"
-                     "[Bookmark1]\r\nname=" + W("שלום עולם") + "@@@@ tm=1.0; tp=2; pa=0;\r\n"
-                     "[Bookmark2]\r\nname=" + W("[[שקופית]] שנייה;שורה (הערה) שנייה") +
-                     "@@@@ tm=2.5; tp=2; pa=0;\r\n");
+  WriteBytes(events,
+             "[General]\r\nsize=3\r\n"
+             "[Bookmark0]\r\nname=b@@@@ tm=0.2; tp=1; pa=0;\r\nBookUniqueId=1001\r\nbookmark=0001001 & & \r\n"
+             "[Bookmark1]\r\nname=" +
+                 W("שלום עולם") +
+                 "@@@@ tm=1.0; tp=2; pa=0;\r\n"
+                 "[Bookmark2]\r\nname=" +
+                 W("[[שקופית]] שנייה;שורה (הערה) שנייה") + "@@@@ tm=2.5; tp=2; pa=0;\r\n");
   PackageBuildRequest request;
   request.media = {"wav", lesson};
   request.bookmarksPath = events;
@@ -224,8 +232,7 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
     double at;
     std::string shown;
     const char* shot;
-  } places[] = {{0.6, W("השמים"), "presentation-book.png"},
-                {1.5, W("שלום עולם"), "presentation-slide1.png"}};
+  } places[] = {{0.6, W("השמים"), "presentation-book.png"}, {1.5, W("שלום עולם"), "presentation-slide1.png"}};
   for (const auto& place : places) {
     player->SetPosition(place.at);
     EXPECT_NE(ShownText(pane, place.shown).find(place.shown), std::string::npos) << place.at;
@@ -250,10 +257,12 @@ TEST_F(PresentationUi, APackagePlaysInTheMainPane) {
   const int before = g_Bookmarks.GetInt("General", "size", "0");
   mainwin::ClickAt(view->GetBrowser(), wxPoint(200, 300));
   // A floating bookmark needs a selection.
-  ASSERT_TRUE(WaitFor([&] {
-    view->FindTextInPage(W("השמים"), false, true);
-    return !mainwin::Script(view, "window.getSelection().toString()").empty();
-  }, 5000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        view->FindTextInPage(W("השמים"), false, true);
+        return !mainwin::Script(view, "window.getSelection().toString()").empty();
+      },
+      5000));
   wxUIActionSimulator().Char(WXK_F8);
   ASSERT_TRUE(WaitFor([&] { return g_Bookmarks.GetInt("General", "size", "0") == before + 1; }, 5000))
       << (messages_.empty() ? "" : messages_.back());

@@ -60,11 +60,13 @@ class ReadingUi : public MainWindowTest<> {
     BookInfo* book = GlobalFindBookByUniqueId(uniqueId);
     ASSERT_NE(book, nullptr) << uniqueId;
     ASSERT_TRUE(RenderBook(shown, book, nullptr, pane, -1, 0));
-    ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(pane));
-      return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
-             Script(view, "document.readyState") == "complete";
-    }, 15000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(pane));
+          return view && view->IsLoadDone(100000) && view->GetLocationURL().find("#EntryPoint") != std::string::npos &&
+                 Script(view, "document.readyState") == "complete";
+        },
+        15000));
     Pump(200);
   }
 
@@ -72,8 +74,8 @@ class ReadingUi : public MainWindowTest<> {
   std::vector<std::string> ContentsLinks(CHHCtrl* view, const std::string& jsTest) {
     std::string all = Script(view,
                              "(function(){var a=document.querySelectorAll('a[href^=\"#HtmpReportNum\"]'),o=[];"
-                             "for(var i=0;i<a.length;i++){var t=a[i].textContent.trim();if(" + jsTest +
-                                 ")o.push(i+'|'+t);}return o.join('\\n');})()");
+                             "for(var i=0;i<a.length;i++){var t=a[i].textContent.trim();if(" +
+                                 jsTest + ")o.push(i+'|'+t);}return o.join('\\n');})()");
     std::vector<std::string> out;
     std::size_t pos = 0;
     while (pos < all.size()) {
@@ -94,22 +96,24 @@ class ReadingUi : public MainWindowTest<> {
     std::string at;
     int x = 0, y = 0;
     // On a busy machine the page may still be settling: the place is read until it is there.
-    ASSERT_TRUE(WaitFor([&] {
-      at = Script(view, js);
-      return std::sscanf(at.c_str(), "%d,%d", &x, &y) == 2;
-    }, 10000)) << at;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          at = Script(view, js);
+          return std::sscanf(at.c_str(), "%d,%d", &x, &y) == 2;
+        },
+        10000))
+        << at;
     Pump(100);
     ClickAt(view->GetBrowser(), wxPoint(x, y));
   }
 
   // Where the target of the contents link stands: its top as a fraction of the view's height.
   double TargetTop(CHHCtrl* view, int index) {
-    std::string top = Script(view,
-                             "(function(){var a=document.querySelectorAll('a[href^=\"#HtmpReportNum\"]')[" +
-                                 std::to_string(index) +
-                                 "];var n=a.getAttribute('href').substring(1);var t=document.getElementsByName(n)[0];"
-                                 "if(!t)return '9';var e=t.nextElementSibling||t;"
-                                 "return String(e.getBoundingClientRect().top/window.innerHeight);})()");
+    std::string top = Script(
+        view, "(function(){var a=document.querySelectorAll('a[href^=\"#HtmpReportNum\"]')[" + std::to_string(index) +
+                  "];var n=a.getAttribute('href').substring(1);var t=document.getElementsByName(n)[0];"
+                  "if(!t)return '9';var e=t.nextElementSibling||t;"
+                  "return String(e.getBoundingClientRect().top/window.innerHeight);})()");
     return std::atof(top.c_str());
   }
 
@@ -169,10 +173,13 @@ TEST_F(ReadingUi, ContentsLinksJumpToTheirPlaceAndAreRemembered) {
       const int index = std::atoi(link.c_str());
       const int before = HistoryEntries(pane);
       ClickContentsLink(view, index);
-      EXPECT_TRUE(WaitFor([&] {
-        double top = TargetTop(view, index);
-        return top > -0.02 && top < 0.2;
-      }, 10000)) << link << " stands at " << TargetTop(view, index);
+      EXPECT_TRUE(WaitFor(
+          [&] {
+            double top = TargetTop(view, index);
+            return top > -0.02 && top < 0.2;
+          },
+          10000))
+          << link << " stands at " << TargetTop(view, index);
       EXPECT_TRUE(WaitFor([&] { return HistoryEntries(pane) > before; }, 10000)) << link;
       EXPECT_EQ(dlg->GetPaneBook(pane)->uniqueId, c.book);
     }

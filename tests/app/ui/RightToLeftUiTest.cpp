@@ -8,9 +8,9 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "app/Di7Dlg.h"
 #include "app/DictionaryPaneUi.h"
@@ -18,11 +18,11 @@
 #include "app/SearchBoxUi.h"
 #include "foundation/config/AppGlobals.h"
 #include "foundation/lists/MyListCtrl.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/WxText.h"
 #include "research/MiscDlg.h"
 #include "research/PlugInFiles.h"
-#include "platform/CodePage.h"
-#include "platform/WxText.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/app/ui/ScreenInk.h"
 
@@ -53,17 +53,18 @@ double ChangedShare(const wxImage& before, const wxImage& after, const wxRect& s
 // before (the grab given), and shows its items; what it shows.
 Ink ShownDropDownInk(wxControlWithItems* box, const wxImage& before) {
   Ink ink;
-  WaitFor([&] {
-    const wxRect shown = plat::DropDownScreenRect(*box);
-    if (shown.IsEmpty()) return false;
-    const wxImage now = GrabScreen();
-    if (ChangedShare(before, now, shown) < 0.02) return false;
-    ink = InkIn(now, shown);
-    return ink.fromLeft >= 0;
-  }, 8000);
+  WaitFor(
+      [&] {
+        const wxRect shown = plat::DropDownScreenRect(*box);
+        if (shown.IsEmpty()) return false;
+        const wxImage now = GrabScreen();
+        if (ChangedShare(before, now, shown) < 0.02) return false;
+        ink = InkIn(now, shown);
+        return ink.fromLeft >= 0;
+      },
+      8000);
   return ink;
 }
-
 
 class RightToLeftUi : public MainWindowTest<> {};
 
@@ -139,13 +140,15 @@ TEST_F(RightToLeftUi, TheCalendarsLocationListStandsAtTheRight) {
   grid->BeginCellEdit(0, row, grid->GetCell(0, row, false));
   wxComboBox* locations = grid->OptionListEditor();
   ASSERT_NE(locations, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return locations->IsShownOnScreen() && !plat::DropDownScreenRect(*locations).IsEmpty(); }, 5000))
+  ASSERT_TRUE(
+      WaitFor([&] { return locations->IsShownOnScreen() && !plat::DropDownScreenRect(*locations).IsEmpty(); }, 5000))
       << "the location list did not open";
   ASSERT_GT(locations->GetCount(), 2u) << "the table's locations are missing";
   const Ink ink = ShownDropDownInk(locations, before);
   ASSERT_GE(ink.fromLeft, 0) << "no location shows";
   EXPECT_TRUE(plat::IsDropDownRightToLeft(*locations));
-  EXPECT_LT(ink.fromRight, ink.fromLeft) << "the locations stand at the left: " << ink.fromLeft << " / " << ink.fromRight;
+  EXPECT_LT(ink.fromRight, ink.fromLeft) << "the locations stand at the left: " << ink.fromLeft << " / "
+                                         << ink.fromRight;
   locations->Dismiss();
 }
 

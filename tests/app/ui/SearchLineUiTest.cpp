@@ -129,12 +129,9 @@ TEST_F(SearchLineUi, TheKeyboardMapTurnsLatinKeysIntoHebrewLetters) {
     bool settingOn;
     const char* shown;  // UTF-8
   } cases[] = {
-      {"aka", false, false, "שלש"},
-      {"A", false, false, "ש"},
-      {"qw/19", false, false, "qw/19"},
-      {"tcdsvuzjyhflknobixgp;m.era,", false, false, "אבגדהוזחטיכךלמםנןסעפףצץקרשת"},
-      {"aka", true, false, "aka"},
-      {"aka", true, true, "שלש"},
+      {"aka", false, false, "שלש"},     {"A", false, false, "ש"},
+      {"qw/19", false, false, "qw/19"}, {"tcdsvuzjyhflknobixgp;m.era,", false, false, "אבגדהוזחטיכךלמםנןסעפףצץקרשת"},
+      {"aka", true, false, "aka"},      {"aka", true, true, "שלש"},
   };
   for (const auto& c : cases) {
     g_DebugMode = c.developer;
@@ -325,11 +322,13 @@ TEST_F(SearchLineUi, WhileTheListIsDownTheTimerLeavesTheFocusThere) {
   EXPECT_FALSE(dlg_->SearchBox().IsDroppedDown());
   // Closing the list puts the focus into the line.
   EXPECT_EQ(g_FocusAfterTimer, nullptr);
-  ASSERT_TRUE(WaitFor([&] {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-      if (w == Line()) return true;
-    return false;
-  }, 3000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+          if (w == Line()) return true;
+        return false;
+      },
+      3000));
   // The caret the timer is asked for goes to the end of the text.
   Line()->ChangeValue(plat::ToWx(H("בראשית")));
   Line()->SetInsertionPoint(0);
@@ -346,11 +345,13 @@ TEST_F(SearchLineUi, CtrlFFromABookPagePutsTheFocusInTheLine) {
   Pump(50);
   wxUIActionSimulator sim;
   sim.Char('f', wxMOD_CONTROL);
-  ASSERT_TRUE(WaitFor([&] {
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-      if (w == Line()) return true;
-    return false;
-  }, 3000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+          if (w == Line()) return true;
+        return false;
+      },
+      3000));
 }
 
 TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
@@ -382,11 +383,14 @@ TEST_F(SearchLineUi, NextFindsAnyOfTheWordsAndMarkHighlightsThem) {
   Line()->ChangeValue(plat::ToWx(H("ויכלו ברא")));
   dlg_->SearchBox().OnMark();
   EXPECT_EQ(g_MarkedWordCount, 0);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) &&
-           Script(v, "document.body ? document.body.innerHTML : ''").find(H("ויכלו</")) != std::string::npos;
-  }, 15000)) << Script(CurrentView(pane), "document.body.innerHTML");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) &&
+               Script(v, "document.body ? document.body.innerHTML : ''").find(H("ויכלו</")) != std::string::npos;
+      },
+      15000))
+      << Script(CurrentView(pane), "document.body.innerHTML");
   // The state was saved by the rebuild.
   EXPECT_STREQ(Saved().GetString("CurrentState", "Text"), H("ויכלו ברא").c_str());
   // ClearEdit empties the line and the search text.
@@ -401,14 +405,17 @@ TEST_F(SearchLineUi, NextFindsAnUnpointedWordInAPointedPage) {
   Start();
   MyCTabCtrl* pane = dlg_->GetActivePane();
   const std::string page = plat::JoinPath(g_TempFolder, "pointed.htm");
-  WriteBytes(page, "<html><head><meta charset=\"utf-8\"></head><body dir=rtl>"
-                   "בְּרֵאשִׁ֖ית בָּרָ֣א אֱלֹהִ֑ים וַיֹּ֣אמֶר אֱלֹהִ֔ים יְהִ֣י א֑וֹר וַיֹּאמֶר שוב ויאמר"
-                   "</body></html>");
+  WriteBytes(page,
+             "<html><head><meta charset=\"utf-8\"></head><body dir=rtl>"
+             "בְּרֵאשִׁ֖ית בָּרָ֣א אֱלֹהִ֑ים וַיֹּ֣אמֶר אֱלֹהִ֔ים יְהִ֣י א֑וֹר וַיֹּאמֶר שוב ויאמר"
+             "</body></html>");
   dlg_->Navigate(page, "pointed", false);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && PageText(v).find(H("שוב")) != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && PageText(v).find(H("שוב")) != std::string::npos;
+      },
+      15000));
   CHHCtrl* view = CurrentView(pane);
   Script(view, "getSelection().removeAllRanges()");
   dlg_->CurrentSearchInputs().mode = 1;
@@ -417,8 +424,9 @@ TEST_F(SearchLineUi, NextFindsAnUnpointedWordInAPointedPage) {
   // The selection: its letters without their marks, and its length with them (the page's
   // cantillation marks have no place in the code page of the results).
   auto selected = [&] {
-    return Script(view, "(function(){var s=getSelection().toString();"
-                        "return s.replace(/[\\u0591-\\u05C7]/g,'')+'|'+s.length;})()");
+    return Script(view,
+                  "(function(){var s=getSelection().toString();"
+                  "return s.replace(/[\\u0591-\\u05C7]/g,'')+'|'+s.length;})()");
   };
   dlg_->SearchBox().OnNext();
   EXPECT_EQ(selected(), H("ויאמר") + "|10");

@@ -19,11 +19,11 @@
 #include "foundation/config/AppGlobals.h"
 #include "foundation/config/ConfigFile.h"
 #include "foundation/config/ProgramSettings.h"
-#include "render/RenderGlobals.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
+#include "render/RenderGlobals.h"
 #include "search/CheckedBooks.h"
 #include "search/HiddenCommandWords.h"
 #include "search/SearchLaunch.h"
@@ -91,16 +91,21 @@ TEST_F(SearchPanelUi, TheControlsAreInPlace) {
     bool shown;
   } controls[] = {
       // The captions are the skin's (the code keeps the resource names "Find", "Next"...).
-      {CDi7Dlg::kFindButtonId, "חפש", true},       {CDi7Dlg::kNextButtonId, "הבא", true},
-      {CDi7Dlg::kPrevButtonId, "הקודם", true},     {CDi7Dlg::kMarkButtonId, "סמן", true},
+      {CDi7Dlg::kFindButtonId, "חפש", true},
+      {CDi7Dlg::kNextButtonId, "הבא", true},
+      {CDi7Dlg::kPrevButtonId, "הקודם", true},
+      {CDi7Dlg::kMarkButtonId, "סמן", true},
       {CDi7Dlg::kClearEditButtonId, "נקה", true},
       {CDi7Dlg::kSelectBookWizardButtonId, "רשימות ספרים", true},
-      {CDi7Dlg::kCheckAllBooksId, "הכל", true},    {CDi7Dlg::kCheckNoBooksId, "כלום", true},
-      {CDi7Dlg::kWholeWordId, "מילה שלמה", true}, {CDi7Dlg::kKtivHaserId, "כתיב חסר", true},
+      {CDi7Dlg::kCheckAllBooksId, "הכל", true},
+      {CDi7Dlg::kCheckNoBooksId, "כלום", true},
+      {CDi7Dlg::kWholeWordId, "מילה שלמה", true},
+      {CDi7Dlg::kKtivHaserId, "כתיב חסר", true},
       {CDi7Dlg::kMergeOverlappedId, "אחד תוצאות קרובות", true},
       {CDi7Dlg::kSkipDuplicateId, "המנע מחיפוש כפול", true},
       {CDi7Dlg::kSearchModeButtonId, "בדיוק", true},
-      {CDi7Dlg::kOrButtonId, "OR", false},          {CDi7Dlg::kDebugButtonId, "Debug", false},
+      {CDi7Dlg::kOrButtonId, "OR", false},
+      {CDi7Dlg::kDebugButtonId, "Debug", false},
   };
   for (const auto& c : controls) {
     wxWindow* w = dlg_->FindWindow(c.id);
@@ -265,10 +270,13 @@ TEST_F(SearchPanelUi, ABackgroundSearchShowsItsStatusTabThenTheResults) {
   ASSERT_TRUE(WaitFor([&] { return !g_SearchTaskHead; }, 15000));
   EXPECT_FALSE(dlg_->FindPageByTitle(SearchTaskTabTitle(1), false));
   ASSERT_TRUE(dlg_->FindPageByTitle(SearchShortTitle(H("השמים")), false));
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(pane);
-    return v && v->IsLoadDone(100000) && PageText(v).find(H("בראשית-פרק א")) != std::string::npos;
-  }, 15000)) << cp1255::ToUtf8(PageText(CurrentView(pane)));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(pane);
+        return v && v->IsLoadDone(100000) && PageText(v).find(H("בראשית-פרק א")) != std::string::npos;
+      },
+      15000))
+      << cp1255::ToUtf8(PageText(CurrentView(pane)));
   g_NewFindInterface = false;
 }
 

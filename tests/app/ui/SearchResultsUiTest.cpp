@@ -48,10 +48,13 @@ TEST_F(SearchResultsUi, FoundWordLinkOpensTheBookAtTheFoundPlace) {
   WriteResultsPage(path, H("ויכלו"));
   dlg->Navigate(path, H("חיפוש"), true);
   CHHCtrl* view = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    view = CurrentView(pane);
-    return view && view->IsLoadDone(100000) && PageText(view).find(H("תוצאות")) != std::string::npos;
-  }, 15000)) << (view ? view->GetLocationURL() : "");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        view = CurrentView(pane);
+        return view && view->IsLoadDone(100000) && PageText(view).find(H("תוצאות")) != std::string::npos;
+      },
+      15000))
+      << (view ? view->GetLocationURL() : "");
   const std::string text = PageText(view);
   EXPECT_NE(text.find(H("תוצאות חיפוש: ויכלו")), std::string::npos) << cp1255::ToUtf8(text);
   EXPECT_NE(text.find(H("בראשית-פרק ב")), std::string::npos) << cp1255::ToUtf8(text);
@@ -68,10 +71,11 @@ TEST_F(SearchResultsUi, FoundWordLinkOpensTheBookAtTheFoundPlace) {
   ASSERT_TRUE(dlg->GetPaneBook(nullptr));
   EXPECT_EQ(dlg->GetPaneBook(nullptr)->uniqueId, 1001);
   // The search word is marked in the opened book.
-  const std::string marked = Script(CurrentView(pane),
-                                    "(function(){var s=document.getElementsByTagName('span');for(var i=0;i<s.length;i++)"
-                                    "if(s[i].style.backgroundColor&&s[i].innerText.indexOf('" +
-                                        cp1255::ToUtf8(H("ויכלו")) + "')>=0)return 'yes';return 'no';})()");
+  const std::string marked =
+      Script(CurrentView(pane),
+             "(function(){var s=document.getElementsByTagName('span');for(var i=0;i<s.length;i++)"
+             "if(s[i].style.backgroundColor&&s[i].innerText.indexOf('" +
+                 cp1255::ToUtf8(H("ויכלו")) + "')>=0)return 'yes';return 'no';})()");
   EXPECT_EQ(marked, "yes");
 }
 

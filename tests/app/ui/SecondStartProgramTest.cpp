@@ -103,12 +103,16 @@ class SecondStartProgramTest : public ::testing::Test {
   bool MoveMainWindow(int pid, int x, int y) {
     std::string window;
     if (!WaitUntil([&] { return !(window = MainWindowOf(pid)).empty(); }, 30000)) return false;
-    if (std::system(("xdotool windowmove " + window + " " + std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(
+            ("xdotool windowmove " + window + " " + std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1")
+                .c_str()) != 0)
       return false;
-    return WaitUntil([&] {
-      const Geometry g = WindowGeometry(window);
-      return g.x == x && g.y == y;
-    }, 15000);
+    return WaitUntil(
+        [&] {
+          const Geometry g = WindowGeometry(window);
+          return g.x == x && g.y == y;
+        },
+        15000);
   }
   std::string SavedPlacement() const {
     ConfigFile saved;

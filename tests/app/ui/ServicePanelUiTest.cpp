@@ -38,10 +38,11 @@ class ServicePanelUi : public MainWindowTest<> {
                                                "ParamName=SearchedValue\r\n[Input_1]\r\nType=combo\r\nText=שיטה\r\n"
                                                "List=פשוטה,קטנה\r\nParamName=mode\r\n[Input_2]\r\nType=checkbox\r\n"
                                                "Text=מילים\r\nDefault=1\r\nParamName=SearchedWords\r\n"));
-    plat::WriteFileAtomic(count_, cp1255::W("[Interface]\r\nServiceType=5\r\n[General]\r\nServiceName=ספירה\r\n"
-                                            "InputDlgDataSize=2\r\n[Input_0]\r\nType=edit\r\nParamName=SearchedValue\r\n"
-                                            "[Input_1]\r\nType=checkbox-book 1001\r\nText=ספר\r\nDefault=1\r\n"
-                                            "ParamName=Books\r\n[Menu]\r\nSize=1\r\nText0=פקודה\r\n"));
+    plat::WriteFileAtomic(count_,
+                          cp1255::W("[Interface]\r\nServiceType=5\r\n[General]\r\nServiceName=ספירה\r\n"
+                                    "InputDlgDataSize=2\r\n[Input_0]\r\nType=edit\r\nParamName=SearchedValue\r\n"
+                                    "[Input_1]\r\nType=checkbox-book 1001\r\nText=ספר\r\nDefault=1\r\n"
+                                    "ParamName=Books\r\n[Menu]\r\nSize=1\r\nText0=פקודה\r\n"));
   }
   std::string gematria_, count_;
 };
@@ -77,8 +78,9 @@ TEST_F(ServicePanelUi, APlugInChosenShowsItsFormPreviewsAndRuns) {
   wxUIActionSimulator sim;
   sim.Char(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return panel->Form().PanelRunCount() == 1; }, 5000)) << "Enter did not run the service";
-  EXPECT_TRUE(WaitFor([&] { return PageText(CurrentView(dlg->GetActivePane())).find(cp1255::W("גימטריה פשוטה")) != std::string::npos; },
-                      15000))
+  EXPECT_TRUE(WaitFor(
+      [&] { return PageText(CurrentView(dlg->GetActivePane())).find(cp1255::W("גימטריה פשוטה")) != std::string::npos; },
+      15000))
       << "no report page";
   // The other plug-in: the first one's form is saved, its menu button appears.
   const std::string values = g_PlugInValuesPath;

@@ -17,14 +17,14 @@
 #include "app/Di7DlgServicesUi.h"
 #include "app/MainServices.h"
 #include "app/MainTitle.h"
+#include "authoring/LinkSettingsDlg.h"
 #include "authoring/SetDictionaryDlg.h"
 #include "calendar/TitleTexts.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/HHCTRL.h"
-#include "foundation/tabs/MyCTabCtrl.h"
-#include "foundation/messages/UserMessage.h"
 #include "foundation/browser/ViewServices.h"
-#include "authoring/LinkSettingsDlg.h"
+#include "foundation/config/AppGlobals.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/tabs/MyCTabCtrl.h"
 #include "library/BookTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -105,13 +105,11 @@ TEST_F(ServicesUi, APassingNoticeIsAPopupOnlyInAnEditingModeWithoutCtrl) {
   struct Case {
     bool debug, coEditor, ctrl, popup;
   } cases[] = {
-      {false, false, false, false},  // neither mode: a message box
-      {true, false, false, true},    // developer mode
-      {false, true, false, true},    // co-editor mode
-      {true, true, false, true},
-      {true, false, true, false},    // Ctrl held: a message box even in an editing mode
-      {false, true, true, false},
-      {false, false, true, false},
+      {false, false, false, false},                              // neither mode: a message box
+      {true, false, false, true},                                // developer mode
+      {false, true, false, true},                                // co-editor mode
+      {true, true, false, true},    {true, false, true, false},  // Ctrl held: a message box even in an editing mode
+      {false, true, true, false},   {false, false, true, false},
   };
   for (const Case& c : cases) {
     g_DebugMode = c.debug;
@@ -158,11 +156,13 @@ TEST_F(ServicesUi, TheTitleShowsTheDateStatusStatisticsAndAlarms) {
   const std::string on = g_AlarmText + "  -  " + date + "  -  checking " + g_StatisticsTitle;
   const std::string off = date + "  -  checking " + g_StatisticsTitle;
   bool seenOn = false, seenOff = false;
-  WaitFor([&] {
-    seenOn |= Title() == on;
-    seenOff |= Title() == off;
-    return seenOn && seenOff;
-  }, 5000);
+  WaitFor(
+      [&] {
+        seenOn |= Title() == on;
+        seenOff |= Title() == off;
+        return seenOn && seenOff;
+      },
+      5000);
   EXPECT_TRUE(seenOn);
   EXPECT_TRUE(seenOff);
 
@@ -215,7 +215,8 @@ TEST_F(ServicesUi, TheLinkEditRefreshGoesToThePaneOfTheLastLinkEdit) {
   // A mark in each page's document: a page loaded again has lost it.
   auto mark = [&](MyCTabCtrl* pane) { Script(CurrentView(pane), "document.body.setAttribute('data-mark','1'); 'ok'"); };
   auto marked = [&](MyCTabCtrl* pane) {
-    return Script(CurrentView(pane), "document.body && document.body.getAttribute('data-mark')=='1' ? 'y' : 'n'") == "y";
+    return Script(CurrentView(pane), "document.body && document.body.getAttribute('data-mark')=='1' ? 'y' : 'n'") ==
+           "y";
   };
   mark(upper);
   mark(lower);

@@ -74,9 +74,9 @@ TEST_F(SiteExportUi, TheProgramExportsTheCheckedSampleLibrary) {
     ASSERT_NE(site, nullptr);
     ASSERT_TRUE(WaitFor([&] { return site->IsShown(); }, 5000));
     Pump(200);
-    for (int id : {SiteCreateorDlg::kClearDestId, SiteCreateorDlg::kCopyDefaultFilesId,
-                   SiteCreateorDlg::kCreateIndexesId, SiteCreateorDlg::kCopyPicturesId,
-                   SiteCreateorDlg::kCreateBooksId}) {
+    for (int id :
+         {SiteCreateorDlg::kClearDestId, SiteCreateorDlg::kCopyDefaultFilesId, SiteCreateorDlg::kCreateIndexesId,
+          SiteCreateorDlg::kCopyPicturesId, SiteCreateorDlg::kCreateBooksId}) {
       auto* box = wxDynamicCast(site->FindWindow(id), wxCheckBox);
       ASSERT_NE(box, nullptr) << id;
       ClickCentre(box);

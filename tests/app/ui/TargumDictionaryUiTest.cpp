@@ -20,9 +20,8 @@ class TargumDictionaryUi : public MainWindowTest<> {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    oldPicker_ = SetTargumBookPicker([](std::span<const std::string> names) {
-      return names.size() == 5 && names[0] == H("בראשית") ? 0 : -1;
-    });
+    oldPicker_ = SetTargumBookPicker(
+        [](std::span<const std::string> names) { return names.size() == 5 && names[0] == H("בראשית") ? 0 : -1; });
   }
   void TearDown() override {
     TargumDictionary().CloseTargumDictionary();
@@ -36,9 +35,9 @@ class TargumDictionaryUi : public MainWindowTest<> {
     Pump(50);
   }
   std::string EqualsCellColour(CHHCtrl* view, int row) {
-    return Script(view, "(function(){var a=document.querySelector(\"a[href*='toggle_active_index=0_word=" +
-                            std::to_string(row) +
-                            "!']\");return a?getComputedStyle(a.parentNode).backgroundColor:'none';})()");
+    return Script(
+        view, "(function(){var a=document.querySelector(\"a[href*='toggle_active_index=0_word=" + std::to_string(row) +
+                  "!']\");return a?getComputedStyle(a.parentNode).backgroundColor:'none';})()");
   }
   TargumBookPicker oldPicker_;
 };

@@ -41,9 +41,8 @@ class UpdatesUi : public MainWindowTest<> {
     server_ = std::make_unique<LocalServer>([this](const Request& req, int fd) { Serve(req, fd); }, true);
     ASSERT_TRUE(server_->Ok());
     page_ = "<html><body>" + cp1255::W("עדכון מס 7") + "<!--MAIN_URL=" + server_->Url("/installer.exe") +
-            "--><!--MAIN_SHA256=" + Sha256Hex(installer_) +
-            "--><!-- NEW-ON-THIS-VERSION-->" + cp1255::W("תיקונים") + "<BR>" + cp1255::W("ושיפורים") +
-            "<!-- END-NEW-ON-THIS-VERSION--></body></html>";
+            "--><!--MAIN_SHA256=" + Sha256Hex(installer_) + "--><!-- NEW-ON-THIS-VERSION-->" + cp1255::W("תיקונים") +
+            "<BR>" + cp1255::W("ושיפורים") + "<!-- END-NEW-ON-THIS-VERSION--></body></html>";
 
     ConfigFile program;
     const std::string programConfig = plat::JoinPath(lib_.program, "Config.txt");
@@ -72,7 +71,8 @@ class UpdatesUi : public MainWindowTest<> {
   }
 
   void SetAutoUpgrade(int mode) {
-    WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"), "[General]\r\nAutoUpgrade=" + std::to_string(mode) + "\r\n");
+    WriteBytes(plat::JoinPath(userData_, "UserConfig.txt"),
+               "[General]\r\nAutoUpgrade=" + std::to_string(mode) + "\r\n");
   }
 
   // The installer comes in pieces, so that the download shows its progress for a while.

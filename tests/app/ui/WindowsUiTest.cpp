@@ -78,10 +78,13 @@ class WindowsUi : public MainWindowTest<> {
   void Open(int uniqueId, const std::string& textUtf8) {
     std::string shown;
     ASSERT_TRUE(RenderBook(shown, GlobalFindBookByUniqueId(uniqueId), nullptr, 0, -1, 0));
-    ASSERT_TRUE(WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(W(textUtf8)) != std::string::npos;
-    }, 15000)) << textUtf8;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(W(textUtf8)) != std::string::npos;
+        },
+        15000))
+        << textUtf8;
   }
   // Real keys: the mouse over the book tree (without a window manager the keys go to the
   // window under the pointer), a click there, then the key.
@@ -193,10 +196,11 @@ TEST_F(WindowsUi, CtrlJJumpsToTheHeadingChosenInTheContents) {
   ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000) && Script(view, "location.hash") == anchor; }, 15000))
       << anchor << " / " << view->GetLocationURL();
   // The anchor stands at the chosen heading.
-  const std::string heading = Script(view,
-      "(function(){var a=document.getElementsByName(location.hash.substring(1))[0];if(!a)return 'no anchor';"
-      "for(var e=a.nextElementSibling,i=0;e&&i<6;e=e.nextElementSibling,i++)"
-      "if(/^H[1-6]$/.test(e.tagName))return e.innerText;return 'no heading';})()");
+  const std::string heading =
+      Script(view,
+             "(function(){var a=document.getElementsByName(location.hash.substring(1))[0];if(!a)return 'no anchor';"
+             "for(var e=a.nextElementSibling,i=0;e&&i<6;e=e.nextElementSibling,i++)"
+             "if(/^H[1-6]$/.test(e.tagName))return e.innerText;return 'no heading';})()");
   EXPECT_NE(heading.find(W("פרק ב")), std::string::npos) << heading;
 }
 
@@ -284,9 +288,13 @@ TEST_F(WindowsUi, TheBackgroundRowOpensTheColourPickerAndThePageTakesTheColour) 
   ASSERT_EQ(picker.opened, 1);
   EXPECT_EQ(g_BkColor, chosen);
   CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-  EXPECT_TRUE(WaitFor([&] {
-    return view->IsLoadDone(100000) && Script(view, "getComputedStyle(document.body).backgroundColor") == "rgb(40, 90, 160)";
-  }, 15000)) << Script(view, "getComputedStyle(document.body).backgroundColor");
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return view->IsLoadDone(100000) &&
+               Script(view, "getComputedStyle(document.body).backgroundColor") == "rgb(40, 90, 160)";
+      },
+      15000))
+      << Script(view, "getComputedStyle(document.body).backgroundColor");
   EXPECT_NE(UserConfigText().find("BkColor="), std::string::npos);
 }
 

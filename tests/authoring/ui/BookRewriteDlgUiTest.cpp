@@ -77,7 +77,9 @@ TEST_F(BookRewriteDialogs, TheReplacerKeepsItsPairsWithTheirBlanks) {
   }
   ConfigFile stored;
   ASSERT_TRUE(stored.Load(GlobalReplacerDlg::SettingsPath()));
-  EXPECT_STREQ(stored.GetString("General", "m_f1", ""), "a\xff" "b");
+  EXPECT_STREQ(stored.GetString("General", "m_f1", ""),
+               "a\xff"
+               "b");
   EXPECT_STREQ(stored.GetString("General", "m_r9", ""), "last");
   GlobalReplacerDlg again(nullptr);
   EXPECT_EQ(Edit(&again, 1321)->GetValue(), "a b");
@@ -136,7 +138,8 @@ TEST_F(BookRewriteDialogs, TitleMergerValuesMixedDisplayAndRemove) {
   mixed.SetReturnCode(wxID_NONE);
   Press(&mixed, wxID_OK);
   EXPECT_EQ(mixed.GetReturnCode(), wxID_CANCEL);
-  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"Not available on mixed display, please open the basic book and rerun it!"});
+  EXPECT_EQ(host_.Texts(),
+            std::vector<std::string>{"Not available on mixed display, please open the basic book and rerun it!"});
   EXPECT_EQ(Read(g_BookTable[0].path), "$ b\r\n# X\r\n@ Y\r\n");
   mixed.Destroy();
 }
@@ -235,8 +238,8 @@ TEST_F(GlossaryEditor, LoadSaveAndCaption) {
   // A file that cannot be written.
   dlg_->LoadForBook(book_, userData_ + "/missing/x.dic.txt", "T");
   Type("x");
-  EXPECT_EQ(host_.Texts(), std::vector<std::string>{"ERROR: fail to save dictionary file " + userData_ +
-                                                    "/missing/x.dic.txt!"});
+  EXPECT_EQ(host_.Texts(),
+            std::vector<std::string>{"ERROR: fail to save dictionary file " + userData_ + "/missing/x.dic.txt!"});
 }
 
 TEST_F(GlossaryEditor, MarkAndClearWithBackups) {

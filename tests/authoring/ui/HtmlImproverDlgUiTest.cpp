@@ -227,8 +227,7 @@ TEST_F(HtmlImproverUi, ThePasteImporterWritesTheInputPage) {
   // Every line break is a paragraph; button 1070 writes the scratch file and stays open.
   bool openAfterFixed = false;
   RunPaste([&](HtmlPasteImporterDlg& imp) {
-    EXPECT_EQ(imp.FindWindow(HtmlPasteImporterDlg::kSaveFixedId)->GetLabel(),
-              "Save on Scratch/text1.html");
+    EXPECT_EQ(imp.FindWindow(HtmlPasteImporterDlg::kSaveFixedId)->GetLabel(), "Save on Scratch/text1.html");
     Type(imp, "אב\nגד");
     Press(&imp, HtmlPasteImporterDlg::kSaveFixedId);
     openAfterFixed = imp.IsModal();

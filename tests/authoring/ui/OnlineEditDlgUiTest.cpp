@@ -12,8 +12,8 @@
 #include "AuthoringFixtures.h"
 #include "authoring/OnlineEditDlg.h"
 #include "authoring/OnlineLineEdit.h"
-#include "skin/XDialogCore.h"
 #include "platform/WxText.h"
+#include "skin/XDialogCore.h"
 #include "tests/support/WxTestSupport.h"
 
 namespace {
@@ -27,9 +27,9 @@ class OnlineEditUi : public ::testing::Test {
   }
   // A window opened on a line (not modal: the steps run one by one) and its timer waited for.
   std::unique_ptr<OnlineEditDlg, void (*)(OnlineEditDlg*)> Open(const std::string& line, long from, long to,
-                                                                   int mode = 0) {
+                                                                int mode = 0) {
     std::unique_ptr<OnlineEditDlg, void (*)(OnlineEditDlg*)> dlg(new OnlineEditDlg(nullptr, host_),
-                                                                    [](OnlineEditDlg* d) { d->Destroy(); });
+                                                                 [](OnlineEditDlg* d) { d->Destroy(); });
     dlg->m_mode = mode;
     dlg->m_selStart = from;
     dlg->m_selEnd = to;
@@ -132,8 +132,8 @@ TEST_F(OnlineEditUi, APointButtonGoesAfterTheSelection) {
 TEST_F(OnlineEditUi, PointButtonsShowTheirPicturesWithThePointAsTooltip) {
   const std::string program = XDialogCore::ProgramSkinFolder(), user = XDialogCore::UserSkinFolder();
   for (bool pictures : {true, false}) {
-    XDialogCore::SetSkinFolders(pictures ? std::string(DI7_SOURCE_DIR) + "/resources/skins/" : std::string("/nonexistent/"),
-                                user);
+    XDialogCore::SetSkinFolders(
+        pictures ? std::string(DI7_SOURCE_DIR) + "/resources/skins/" : std::string("/nonexistent/"), user);
     auto dlg = Open("abc", 0, 3);
     for (const onlineedit::PointButton& p : onlineedit::kPointButtons) {
       auto* b = dynamic_cast<wxButton*>(dlg->FindWindow(p.id));
@@ -153,7 +153,8 @@ TEST_F(OnlineEditUi, TheFontAndTheSettingsLastForTheRun) {
     auto dlg = Open("abc", 0, 0);
     for (int i = 0; i < 3; ++i) Press(dlg.get(), OnlineEditDlg::kFontBiggerId);
     EXPECT_EQ(g_OnlineEditSettings.fontHeight, 22);
-    EXPECT_EQ(dlg->LineEdit()->GetFont().GetPixelSize().GetHeight(), OnlineEditDlg::LineFont().GetPixelSize().GetHeight());
+    EXPECT_EQ(dlg->LineEdit()->GetFont().GetPixelSize().GetHeight(),
+              OnlineEditDlg::LineFont().GetPixelSize().GetHeight());
     wxDynamicCast(dlg->FindWindow(OnlineEditDlg::kPrefixId), wxTextCtrl)->SetValue("<<");
     wxDynamicCast(dlg->FindWindow(OnlineEditDlg::kCtrlXId), wxCheckBox)->SetValue(true);
     Press(dlg.get(), wxID_CANCEL);

@@ -37,10 +37,8 @@ class PdfConvertUi : public ToolTest {
   }
   static void SetClipboard(const wxString& text) {
     if (wxTheClipboard->Open()) {
-      if (text.empty())
-        wxTheClipboard->Clear();
-      else
-        wxTheClipboard->SetData(new wxTextDataObject(text));
+      if (text.empty()) wxTheClipboard->Clear();
+      else wxTheClipboard->SetData(new wxTextDataObject(text));
       wxTheClipboard->Close();
     }
   }

@@ -171,8 +171,8 @@ TEST_F(TextConvertUi, HelpNotepadAndFolders) {
   Press(TextConvert::kNotepadId);
   Press(TextConvert::kExploreInId);
   Press(TextConvert::kExploreOutId);
-  EXPECT_EQ(host_.opened, (std::vector<std::string>{book_, TextConvertCore::ConvertInFolder(),
-                                                    TextConvertCore::ConvertOutFolder()}));
+  EXPECT_EQ(host_.opened,
+            (std::vector<std::string>{book_, TextConvertCore::ConvertInFolder(), TextConvertCore::ConvertOutFolder()}));
   EXPECT_TRUE(plat::FolderExists(TextConvertCore::ConvertInFolder()));
 }
 

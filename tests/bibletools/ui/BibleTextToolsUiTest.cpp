@@ -61,10 +61,12 @@ class BibleTextToolsUi : public MainWindowTest<> {
     Pump(50);
   }
   bool WaitForText(const std::string& utf8) {
-    return WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
+        },
+        15000);
   }
   std::vector<std::string> opened_, told_;
   MainShellOpener oldOpener_;
@@ -77,7 +79,8 @@ TEST_F(BibleTextToolsUi, TheCompilationUpdateAndItsPage) {
              H("&UniqueId=1683\r\n$ בראשית\r\n~ בראשית פרק-א\r\n! {א}\r\n<TF>בר+\\++\\+אשית-ברא | אלהים:</TF>\r\n"));
   const std::string cleaned = lib_.Book("06_חוק/hok1670.txt");
   const std::string marked = lib_.Book("06_חוק/hok1727.txt");
-  const std::string quote = "&UniqueId=%d\r\n$ חוק\r\n~ חוק פרק-א\r\n! {א}\r\nא <!--It=760,c=1,p=1-->ישן<!--ep--> ב\r\n";
+  const std::string quote =
+      "&UniqueId=%d\r\n$ חוק\r\n~ חוק פרק-א\r\n! {א}\r\nא <!--It=760,c=1,p=1-->ישן<!--ep--> ב\r\n";
   std::string text = H(quote);
   WriteBytes(cleaned, text.replace(text.find("%d"), 2, "1670"));
   text = H(quote);

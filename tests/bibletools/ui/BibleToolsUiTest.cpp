@@ -85,10 +85,12 @@ class BibleToolsUi : public MainWindowTest<> {
     Pump(50);
   }
   bool WaitForText(const std::string& utf8) {
-    return WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
+        },
+        15000);
   }
   std::string Fixture() { return lib_.Book("03_פירוש/brackets.txt"); }
   void WriteFixture() {
@@ -121,8 +123,7 @@ TEST_F(BibleToolsUi, EveryToolRunsInPlaceOfItsRecordedCall) {
     // Each has done its work: a file opened for review, or the book replaced (refreshed).
     if (id == 29107 || id == 29109 || id == 29115)
       EXPECT_TRUE(told_.empty()) << id << ": " << (told_.empty() ? "" : told_[0]);
-    else
-      EXPECT_FALSE(opened_.empty()) << id;
+    else EXPECT_FALSE(opened_.empty()) << id;
     // The schemes' backups are named by the second: the next tool gets a new one.
     wxMilliSleep(1100);
   }
@@ -171,7 +172,10 @@ TEST_F(BibleToolsUi, TheBracketDesignFromTheMaintenanceMenu) {
       if (auto* text = dynamic_cast<wxStaticText*>(child)) {
         wxString label = text->GetLabel();
         label.Replace("\n", " ");  // the wrapping's line breaks
-        warned = warned || label == wxString("WARNING: Using this dialog destroy the previous  brakets settings (but a backup created on C:\\BracketsBackup_XXXXXXXX.txt, THIS ALSO RESET PREVIOUS COLORS !!!!");
+        warned =
+            warned || label == wxString(
+                                   "WARNING: Using this dialog destroy the previous  brakets settings (but a backup "
+                                   "created on C:\\BracketsBackup_XXXXXXXX.txt, THIS ALSO RESET PREVIOUS COLORS !!!!");
       }
     EXPECT_TRUE(warned);
     Shot("design-brackets-dialog");
@@ -190,11 +194,13 @@ TEST_F(BibleToolsUi, TheBracketDesignFromTheMaintenanceMenu) {
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(ReadBytes(plat::JoinPath(ScratchFolder(), backups[0])), old);
   // Shown again from the new file, where it was: the brackets in small type.
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-    return view && view->IsLoadDone(100000) &&
-           Script(view, "String(document.getElementsByTagName('small').length)") != "0";
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+        return view && view->IsLoadDone(100000) &&
+               Script(view, "String(document.getElementsByTagName('small').length)") != "0";
+      },
+      15000));
   EXPECT_EQ(Script(CurrentView(dlg_->GetPane(0)), "String(window.scrollY)"), scrollBefore);
   // A new dialog each time: the colour box is off again.
   onDialog_ = [](wxDialog& dialog) {

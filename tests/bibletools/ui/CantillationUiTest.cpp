@@ -102,11 +102,13 @@ class CantillationUi : public MainWindowTest<> {
     return Script(pane, js) == "ok";
   }
   static bool WaitForPane(CHHCtrl* pane, const std::string& part) {
-    return WaitFor([&] {
-      return pane->IsLoadDone(100000) &&
-             Script(pane, "document.documentElement ? document.documentElement.outerHTML : ''").find(part) !=
-                 std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          return pane->IsLoadDone(100000) &&
+                 Script(pane, "document.documentElement ? document.documentElement.outerHTML : ''").find(part) !=
+                     std::string::npos;
+        },
+        15000);
   }
 
   std::vector<std::string> opened_, told_;
@@ -249,17 +251,18 @@ TEST_F(CantillationProgramUi, RestorerToolAndRebuildThroughTheMainWindow) {
   Send(29224);
   const std::string verse = GenesisFirstVerse();
   ASSERT_FALSE(verse.empty());
-  EXPECT_EQ(ReadBytes(ScratchPath("NikudTaamimOutput.txt")),
-            " " + verse.substr(0, verse.rfind(':')) + "</TF>:\r\n");
+  EXPECT_EQ(ReadBytes(ScratchPath("NikudTaamimOutput.txt")), " " + verse.substr(0, verse.rfind(':')) + "</TF>:\r\n");
   ASSERT_EQ(opened_.size(), 2u);
   EXPECT_EQ(opened_[0], input);
 
   // The rebuild on the shown pointed Genesis.
   ClickBook(760);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-    return view && view->IsLoadDone(100000) && PageText(view).find(H("פרק")) != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+        return view && view->IsLoadDone(100000) && PageText(view).find(H("פרק")) != std::string::npos;
+      },
+      15000));
   // The library's own cantillated Genesis is rebuilt where it stands: no second book of its id.
   // The sample holds the maqaf as the corpus does (0xCE); the rebuild writes it as '-'.
   std::string expected = ReadBytes(cantillated_);

@@ -53,10 +53,12 @@ class CheckReportsUi : public MainWindowTest<> {
     Pump(50);
   }
   bool WaitForText(const std::string& utf8) {
-    return WaitFor([&] {
-      CHHCtrl* view = CurrentView(dlg_->GetPane(0));
-      return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
-    }, 15000);
+    return WaitFor(
+        [&] {
+          CHHCtrl* view = CurrentView(dlg_->GetPane(0));
+          return view && view->IsLoadDone(100000) && PageText(view).find(H(utf8)) != std::string::npos;
+        },
+        15000);
   }
   std::vector<std::string> opened_, told_;
   MainShellOpener oldOpener_;

@@ -18,11 +18,11 @@
 #include "app/MainCommands.h"
 #include "authoring/BookRewrite.h"
 #include "authoring/ToolHost.h"
-#include "foundation/config/AppGlobals.h"
-#include "platform/CodePage.h"
 #include "bibletools/MergeEntryEditorDlg.h"
 #include "bibletools/MergeTargumDlg.h"
+#include "foundation/config/AppGlobals.h"
 #include "foundation/messages/UserMessage.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/WxText.h"
 #include "tests/app/ui/MainWindowFixture.h"
@@ -66,8 +66,8 @@ class MergeTargumUi : public ::testing::Test {
     std::string source, translation;
     const char* words[] = {"בראשית ברא אלהים את השמים ואת הארץ", "והארץ היתה תהו ובהו וחשך על פני תהום",
                            "ויאמר אלהים יהי אור ויהי אור", "וירא אלהים את האור כי טוב"};
-    const char* targum[] = {"בקדמין ברא ה ית שמיא וית ארעא", "וארעא הות צדיא וריקניא",
-                            "ואמר ה יהי נהורא והוה נהורא", "וחזא ה ית נהורא ארי טב"};
+    const char* targum[] = {"בקדמין ברא ה ית שמיא וית ארעא", "וארעא הות צדיא וריקניא", "ואמר ה יהי נהורא והוה נהורא",
+                            "וחזא ה ית נהורא ארי טב"};
     for (int i = 0; i < 12; ++i) {
       source += std::string(words[i % 4]) + "\r\n\r\n";
       translation += std::string(targum[i % 4]) + "\r\n\r\n";
@@ -107,7 +107,7 @@ TEST_F(MergeTargumUi, RowsSquaresAndRangeBar) {
   EXPECT_EQ(dlg_->GetLineText(0, 0), "0007: " + H("בראשית ברא אלהים את השמים ואת הארץ"));
   EXPECT_EQ(plat::FromWx(dlg_->GetTitle()), "Offset: 004 / 012");
   ASSERT_EQ(g_MergeMarkerRects.size(), 9u);
-  EXPECT_EQ(g_MergeMarkerRects[0].colour, 0);  // the range bar of positions 2 and 3
+  EXPECT_EQ(g_MergeMarkerRects[0].colour, 0);                    // the range bar of positions 2 and 3
   EXPECT_EQ(g_MergeMarkerRects[6].colour, MergeRgb(0, 0, 255));  // position 6 is marked
   EXPECT_EQ(g_MergeMarkerRects[7].colour, MergeRgb(255, 0, 0));  // position 7: a gap
   // Each square stands beside its row's translation edit.
@@ -194,10 +194,12 @@ TEST_F(MergeTargumProgram, CommandOpensTheMergeAndCreateWritesTheBook) {
   InstallMergeTargum(InstallCommandAction, MainToolHost(), [] { GlobalRefreshActivePage(); });
   Start();
   ClickBook(1775);
-  ASSERT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(dlg_->GetPane(0));
-    return v && v->IsLoadDone(100000) && PageText(v).find(H("ישן")) != std::string::npos;
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(dlg_->GetPane(0));
+        return v && v->IsLoadDone(100000) && PageText(v).find(H("ישן")) != std::string::npos;
+      },
+      15000));
   wxCommandEvent command(wxEVT_MENU, 29226);
   command.SetEventObject(dlg_);
   dlg_->GetEventHandler()->ProcessEvent(command);
@@ -219,10 +221,12 @@ TEST_F(MergeTargumProgram, CommandOpensTheMergeAndCreateWritesTheBook) {
   const std::string combined = ReadBytes(lib_.Book("03_פירוש/zohar1775.txt"));
   EXPECT_NE(combined.find(H("פסקה מספר f\r\n\r\n\r\n{ תרגום מתוקן }")), std::string::npos) << cp1255::ToUtf8(combined);
   EXPECT_FALSE(plat::ListFolder(BookRewrite::BackupFolder()).empty());
-  EXPECT_TRUE(WaitFor([&] {
-    CHHCtrl* v = CurrentView(dlg_->GetPane(0));
-    return v && v->IsLoadDone(100000) && PageText(v).find(H("{ תרגום מתוקן }")) != std::string::npos;
-  }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        CHHCtrl* v = CurrentView(dlg_->GetPane(0));
+        return v && v->IsLoadDone(100000) && PageText(v).find(H("{ תרגום מתוקן }")) != std::string::npos;
+      },
+      15000));
   Shot("merge-targum-program");
   merge->Destroy();
   InstallCommandAction(29226, {});

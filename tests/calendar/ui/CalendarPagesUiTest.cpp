@@ -36,12 +36,11 @@ using cp1255::W;
 using wxtest::Pump;
 using wxtest::WaitFor;
 
-const char* const kAllColumns[] = {"TMT_ALOT_HASACHAR", "TMT_TALIT_VETFILIN", "TMT_ZRICHA_MISHOR",
-                                   "TMT_ZRICHA_VISIBLE", "TMT_SOF_SHEMA_MAGEN", "TMT_SOF_SHEMA_GRA",
-                                   "TMT_SOF_ZEMAN_TEFILA", "TMT_HATSOT", "TMT_MINCHA_GEDOLA",
-                                   "TMT_MINCHA_KETANA", "TMT_PELAG_HAMINCHA", "TMT_SHKIYA_MISHOR",
-                                   "TMT_KOCHAVIM", "DAF_YOMI_BAVLI", "DAF_YOMI_YER", "MISHNA_YOMIT",
-                                   "MISHNA_BRURA_YOMI"};
+const char* const kAllColumns[] = {
+    "TMT_ALOT_HASACHAR",  "TMT_TALIT_VETFILIN",   "TMT_ZRICHA_MISHOR", "TMT_ZRICHA_VISIBLE", "TMT_SOF_SHEMA_MAGEN",
+    "TMT_SOF_SHEMA_GRA",  "TMT_SOF_ZEMAN_TEFILA", "TMT_HATSOT",        "TMT_MINCHA_GEDOLA",  "TMT_MINCHA_KETANA",
+    "TMT_PELAG_HAMINCHA", "TMT_SHKIYA_MISHOR",    "TMT_KOCHAVIM",      "DAF_YOMI_BAVLI",     "DAF_YOMI_YER",
+    "MISHNA_YOMIT",       "MISHNA_BRURA_YOMI"};
 
 class CalendarPagesView : public ::testing::Test {
  protected:
@@ -138,22 +137,22 @@ TEST_F(CalendarPagesView, YearOfMonthGridsAndAWeekSheet) {
   // Twelve grids of seven columns, right to left, the Sabbath column dark, times in the cells.
   EXPECT_EQ(Js("String(document.querySelectorAll(\"table[style*='page-break-before']\").length)"), "12");
   EXPECT_EQ(Js("getComputedStyle(document.querySelector('td[title]')).direction"), "rtl");
-  const std::string sabbath = Js(
-      "(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
-      "{if(c[i].title.length>0&&getComputedStyle(c[i]).backgroundColor=='rgb(93, 141, 210)')return 'dark';}"
-      "return 'none';})()");
+  const std::string sabbath =
+      Js("(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
+         "{if(c[i].title.length>0&&getComputedStyle(c[i]).backgroundColor=='rgb(93, 141, 210)')return 'dark';}"
+         "return 'none';})()");
   EXPECT_EQ(sabbath, "dark");
-  const std::string tooltip = Js(
-      "(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
-      "{if(c[i].title.length>0)return c[i].title;}return '';})()");
+  const std::string tooltip =
+      Js("(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
+         "{if(c[i].title.length>0)return c[i].title;}return '';})()");
   EXPECT_NE(tooltip.find(plat::FromWx(plat::ToWx(W("עלות השחר")))), std::string::npos);
   EXPECT_NE(tooltip.find("\""), std::string::npos);  // the marks of the abbreviations
   Shot("calendar-year.png");
   // A tooltip: the pointer rests on a day of the first grid.
-  const std::string where = Js(
-      "(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
-      "{if(c[i].title.length>0){var r=c[i].getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-      "Math.round(r.top+r.height/2);}}return '';})()");
+  const std::string where =
+      Js("(function(){var c=document.querySelectorAll('td[title]');for(var i=0;i<c.length;i++)"
+         "{if(c[i].title.length>0){var r=c[i].getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+         "Math.round(r.top+r.height/2);}}return '';})()");
   const std::size_t comma = where.find(',');
   if (comma != std::string::npos) {
     const wxPoint inView(std::stoi(where.substr(0, comma)), std::stoi(where.substr(comma + 1)));

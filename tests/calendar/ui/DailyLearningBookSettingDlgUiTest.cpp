@@ -8,9 +8,9 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 #include "calendar/DailyLearningBookSettingDlg.h"
 #include "calendar/DailyLearningFiles.h"
@@ -153,10 +153,12 @@ TEST_F(DailyLearningDialogUi, NoControlShowsALatinOnlyCaption) {
 }
 
 TEST_F(DailyLearningDialogUi, ThePlaceIsTypedOnlyWithShiftAndMustBeInTheFile) {
-  Run([&](DailyLearningBookSettingDlg& d) {
-    d.EnabledBox()->SetValue(true);
-    Press(d, wxID_OK);
-  }, source_);
+  Run(
+      [&](DailyLearningBookSettingDlg& d) {
+        d.EnabledBox()->SetValue(true);
+        Press(d, wxID_OK);
+      },
+      source_);
   messages_.clear();
   const std::string saved = SavedSettings();
   int result = Run([&](DailyLearningBookSettingDlg& d) {
@@ -169,7 +171,8 @@ TEST_F(DailyLearningDialogUi, ThePlaceIsTypedOnlyWithShiftAndMustBeInTheFile) {
     Press(d, wxID_OK);
     // Not in the file: told, and the dialog stays.
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], W("המיקום המבוקש לא נמצא - הדבר יכול לנבוע משינוי יחידה או שינוי גירסה\r\n\r\nאנא בחר שוב מיקום וחזור על הפעולה"));
+    EXPECT_EQ(messages_[0], W("המיקום המבוקש לא נמצא - הדבר יכול לנבוע משינוי יחידה או שינוי גירסה\r\n\r\nאנא בחר שוב "
+                              "מיקום וחזור על הפעולה"));
     EXPECT_TRUE(d.IsModal());
     d.StartDayEdit()->SetValue(plat::ToWx(W("פרק ב")));
     Press(d, wxID_OK);
@@ -180,10 +183,12 @@ TEST_F(DailyLearningDialogUi, ThePlaceIsTypedOnlyWithShiftAndMustBeInTheFile) {
 }
 
 TEST_F(DailyLearningDialogUi, DisablingKeepsTheScheduleAndTheFile) {
-  Run([&](DailyLearningBookSettingDlg& d) {
-    d.EnabledBox()->SetValue(true);
-    Press(d, wxID_OK);
-  }, source_);
+  Run(
+      [&](DailyLearningBookSettingDlg& d) {
+        d.EnabledBox()->SetValue(true);
+        Press(d, wxID_OK);
+      },
+      source_);
   ASSERT_TRUE(plat::FileExists(DailyFile()));
   int result = Run([&](DailyLearningBookSettingDlg& d) {
     d.EnabledBox()->SetValue(false);

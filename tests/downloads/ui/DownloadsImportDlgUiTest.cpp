@@ -24,8 +24,9 @@ class ImportDlg : public ::testing::Test {
     std::vector<std::string> table = {"[Book]", "BookName=ספרי בדיקה", "Folder=Books\\בדיקה"};
     for (int i = 1; i <= 5; ++i) {
       std::string n = std::to_string(i);
-      table.insert(table.end(), {"[Sub]", "SubName=חלק " + n, "BookId=" + std::to_string(900 + i), "FileName=b" + n + ".txt",
-                                 "TempUrl=https://example.org/" + n, "TempHtml=b" + n + ".html"});
+      table.insert(table.end(),
+                   {"[Sub]", "SubName=חלק " + n, "BookId=" + std::to_string(900 + i), "FileName=b" + n + ".txt",
+                    "TempUrl=https://example.org/" + n, "TempHtml=b" + n + ".html"});
     }
     fx.WriteTable(table);
     std::string bundle;
@@ -33,7 +34,8 @@ class ImportDlg : public ::testing::Test {
                            "ספרי בדיקה - חלק 5"};
     for (int i = 1; i <= 5; ++i) {
       // The library holds books 1 to 5 downloaded at 1000; the bundle's books 2 and 4 are newer.
-      WriteBytes(fx.Book("Books/בדיקה/b" + std::to_string(i) + ".txt"), DownloadedBook(900 + i, 1000, names[i - 1], "ישן\r\n"));
+      WriteBytes(fx.Book("Books/בדיקה/b" + std::to_string(i) + ".txt"),
+                 DownloadedBook(900 + i, 1000, names[i - 1], "ישן\r\n"));
       const int time = i == 2 || i == 4 ? 1700000000 + i : 1000;
       bundle += DownloadedBook(900 + i, time, names[i - 1], "חדש\r\n", 100 * i, 5 * i == 5 ? 5 : 150 * i);
     }
@@ -141,7 +143,9 @@ TEST_F(ImportDlg, CancelInTheFirstPromptClosesTheDialog) {
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, H(restore ? "בחר קובץ לשחזור" : "בחר קובץ ליבוא"));
-    if (restore) { EXPECT_EQ(requests[0].initialFolder, fx.folders.backupsFolder); }
+    if (restore) {
+      EXPECT_EQ(requests[0].initialFolder, fx.folders.backupsFolder);
+    }
   }
   // A chosen file is opened.
   answer = bundlePath;
@@ -157,7 +161,8 @@ TEST_F(ImportDlg, ImportButtonReplacesTheMarkedBooks) {
   wxCommandEvent click(wxEVT_BUTTON, DownloadsImportDlg::kImportId);
   click.SetEventObject(dlg->FindWindow(DownloadsImportDlg::kImportId));
   dlg->GetEventHandler()->ProcessEvent(click);
-  EXPECT_EQ(ReadBytes(fx.Book("Books/בדיקה/b2.txt")).substr(ReadBytes(fx.Book("Books/בדיקה/b2.txt")).size() - 5), H("חדש\r\n"));
+  EXPECT_EQ(ReadBytes(fx.Book("Books/בדיקה/b2.txt")).substr(ReadBytes(fx.Book("Books/בדיקה/b2.txt")).size() - 5),
+            H("חדש\r\n"));
   EXPECT_EQ(ReadBytes(fx.Book("Books/בדיקה/b1.txt")).find(H("חדש")), std::string::npos);
   EXPECT_EQ(plat::ListFolder(fx.folders.backupsFolder).size(), 1u);
   EXPECT_EQ(dlg->m_table.GetSubCount(), records);

@@ -49,20 +49,28 @@ class ManagerDlg : public ::testing::Test {
     Downloader::SetProbeUrl(base + "/probe");
     // Book A (three parts, mixed id 800), book B and book C.
     auto sub = [&](const std::string& name, int id, const std::string& file, const std::string& page) {
-      return std::vector<std::string>{"[Sub]", "SubName=" + name, "BookId=" + std::to_string(id), "FileName=" + file,
-                                      "TempUrl=" + base + "/" + page, "TempHtml=" + page + ".html",
-                                      "Convertor=General", "Utf8Covertion=1", "RelevantTextStart=<main>",
+      return std::vector<std::string>{"[Sub]",
+                                      "SubName=" + name,
+                                      "BookId=" + std::to_string(id),
+                                      "FileName=" + file,
+                                      "TempUrl=" + base + "/" + page,
+                                      "TempHtml=" + page + ".html",
+                                      "Convertor=General",
+                                      "Utf8Covertion=1",
+                                      "RelevantTextStart=<main>",
                                       "RelevantTextEnd=</main>"};
     };
     std::vector<std::string> table = {"[Book]", "BookName=ספר א", "Folder=Books/dl", "MixedBookId=800",
                                       "HomePage=" + base + "/home"};
-    for (auto& part : {sub("חלק 1", 801, "a1.txt", "a1"), sub("חלק 2", 802, "a2.txt", "a2"), sub("חלק 3", 803, "a3.txt", "a3")})
+    for (auto& part :
+         {sub("חלק 1", 801, "a1.txt", "a1"), sub("חלק 2", 802, "a2.txt", "a2"), sub("חלק 3", 803, "a3.txt", "a3")})
       table.insert(table.end(), part.begin(), part.end());
     for (const char* line : {"[Book]", "BookName=ספר ב", "Folder=Books/dl", "HomePage=file:///etc/passwd"})
       table.push_back(line);
     auto b = sub("", 804, "b.txt", "b");
     table.insert(table.end(), b.begin(), b.end());
-    for (const char* line : {"[Book]", "BookName=ספר ג", "Folder=Books/dl", "HomePage=javascript:x"}) table.push_back(line);
+    for (const char* line : {"[Book]", "BookName=ספר ג", "Folder=Books/dl", "HomePage=javascript:x"})
+      table.push_back(line);
     auto c = sub("", 805, "c.txt", "c");
     table.insert(table.end(), c.begin(), c.end());
     fx.WriteTable(table);
@@ -388,10 +396,28 @@ TEST_F(ManagerDlg, ReplacerButton) {
                           plat::ToSystemPath(stop) + "' ]; do sleep 0.05; done\n");
   ::chmod(plat::ToSystemPath(standIn).c_str(), 0755);
   g_ReplacerExecutable = standIn;
-  fx.WriteTable({"[Book]", "BookName=r", "Folder=Books/dl", "[Sub]", "SubName=1", "BookId=1", "FileName=r1.txt",
-                 "TempUrl=" + base + "/r", "TempHtml=r.html", "FinlizeReplacerScript=r1.rep", "[Sub]", "SubName=2",
-                 "BookId=2", "FileName=r2.txt", "TempUrl=" + base + "/r", "TempHtml=r2.html", "[Sub]", "SubName=3",
-                 "BookId=3", "FileName=r3.txt", "TempUrl=" + base + "/r", "TempHtml=r3.html"});
+  fx.WriteTable({"[Book]",
+                 "BookName=r",
+                 "Folder=Books/dl",
+                 "[Sub]",
+                 "SubName=1",
+                 "BookId=1",
+                 "FileName=r1.txt",
+                 "TempUrl=" + base + "/r",
+                 "TempHtml=r.html",
+                 "FinlizeReplacerScript=r1.rep",
+                 "[Sub]",
+                 "SubName=2",
+                 "BookId=2",
+                 "FileName=r2.txt",
+                 "TempUrl=" + base + "/r",
+                 "TempHtml=r2.html",
+                 "[Sub]",
+                 "SubName=3",
+                 "BookId=3",
+                 "FileName=r3.txt",
+                 "TempUrl=" + base + "/r",
+                 "TempHtml=r3.html"});
   DownloadsManagerDlg* dlg = Make(0, true);
   ASSERT_EQ(dlg->List()->GetItemCount(), 3);
   dlg->List()->SetCheck(0, true);

@@ -11,9 +11,9 @@
 #include <string>
 
 struct UserCloseResult {
-  int code = -1;            // what ShowModal gave
+  int code = -1;             // what ShowModal gave
   bool buttonShown = false;  // the close button was there, shown and enabled
-  std::string label;        // its label (UTF-8)
+  std::string label;         // its label (UTF-8)
   bool rightToLeft = false;
 };
 

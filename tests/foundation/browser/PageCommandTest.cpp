@@ -179,8 +179,10 @@ TEST_F(TempFolder, CanOpenLocalFile) {
 TEST_F(TempFolder, HistoryPageParameters) {
   std::string copy = Write("his_temp_3_1.htm",
                            "<html>\r\n<!--SOURCE_FILE\r\n<!--SOURCE_FILE=xy\r\n x<!--SOURCE_FILE=/no-->\r"
-                           "<!--SOURCE_FILE=/lib/Books/" + W("בראשית") + ".txt-->\n"
-                           "<!--SOURCE_FILE=/second.txt-->\n<!--SEARCH_TEXTS=a|b-->");
+                           "<!--SOURCE_FILE=/lib/Books/" +
+                               W("בראשית") +
+                               ".txt-->\n"
+                               "<!--SOURCE_FILE=/second.txt-->\n<!--SEARCH_TEXTS=a|b-->");
   // Too short, without "-->", not at the start of the line: the first line that qualifies wins.
   EXPECT_EQ(GetHistoryPageParam("SOURCE_FILE", copy), "/lib/Books/" + W("בראשית") + ".txt");
   EXPECT_EQ(GetHistoryPageParam("SEARCH_TEXTS", copy), "a|b");

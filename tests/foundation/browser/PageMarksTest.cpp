@@ -188,7 +188,7 @@ TEST(FindMark, FindsSelectsAndTellsInexactPlaces) {
   } cases[] = {
       {"Chapter two&the word&word", false, 1, 51},
       {"Chapter one&the word&word", true, 1, 22},
-      {"Gone&word is there&word", false, 2, 51},   // prefix no longer found
+      {"Gone&word is there&word", false, 2, 51},  // prefix no longer found
       {"Gone&word is there&word", true, 0, -1},
       {"Chapter two&missing text&missing", false, 2, 35},  // found through the prefix only
       {"&missing text&missing", false, 0, -1},

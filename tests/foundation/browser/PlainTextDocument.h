@@ -46,7 +46,9 @@ class PlainTextDocument : public PageTextDocument {
     bool exact = (flags & kFindMatchCase) != 0;
     std::string hay = exact ? m_text : Lower(m_text), nd = exact ? n : Lower(n);
     Range& rg = m_ranges[r];
-    auto ok = [&](std::size_t i) { return !(flags & kFindWholeWord) || WholeAt(static_cast<int>(i), static_cast<int>(nd.size())); };
+    auto ok = [&](std::size_t i) {
+      return !(flags & kFindWholeWord) || WholeAt(static_cast<int>(i), static_cast<int>(nd.size()));
+    };
     if (count >= 0) {
       std::size_t p = rg.s;
       for (;;) {
@@ -75,8 +77,13 @@ class PlainTextDocument : public PageTextDocument {
     if (!Valid(r) || !Valid(other)) return false;
     int y = how == kStartToStart || how == kEndToStart ? m_ranges[other].s : m_ranges[other].e;
     Range& a = m_ranges[r];
-    if (how == kStartToStart || how == kStartToEnd) { a.s = y; a.e = std::max(a.e, y); }
-    else { a.e = y; a.s = std::min(a.s, y); }
+    if (how == kStartToStart || how == kStartToEnd) {
+      a.s = y;
+      a.e = std::max(a.e, y);
+    } else {
+      a.e = y;
+      a.s = std::min(a.s, y);
+    }
     return true;
   }
   bool Select(int r) override {
@@ -100,29 +107,45 @@ class PlainTextDocument : public PageTextDocument {
   }
   std::string Html(int r) override { return "<b>" + Text(r) + "</b>"; }
   int ScrollTop() override { return m_top; }
-  bool SetScrollTop(int top) override { m_top = std::max(0, top); return true; }
+  bool SetScrollTop(int top) override {
+    m_top = std::max(0, top);
+    return true;
+  }
   int ScrollHeight() override { return (LineOf(static_cast<int>(m_text.size())) + 1) * kLineHeight; }
   int ViewHeight() override { return m_view; }
 
  private:
-  struct Range { int s, e; };
+  struct Range {
+    int s, e;
+  };
   std::string m_text;
   int m_view;
   int m_selS = 0, m_selE = 0, m_top = 0;
   std::vector<Range> m_ranges;
 
-  int Add(int s, int e) { m_ranges.push_back({s, e}); return static_cast<int>(m_ranges.size()) - 1; }
+  int Add(int s, int e) {
+    m_ranges.push_back({s, e});
+    return static_cast<int>(m_ranges.size()) - 1;
+  }
   bool Valid(int r) const { return r >= 0 && r < static_cast<int>(m_ranges.size()); }
-  static bool Set(Range& r, int at, int n) { r.s = at; r.e = at + n; return true; }
+  static bool Set(Range& r, int at, int n) {
+    r.s = at;
+    r.e = at + n;
+    return true;
+  }
   static std::string Lower(std::string s) {
-    for (char& c : s) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
   }
   static std::string Needle(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
       char c = text[i];
-      if (c == '\r') { if (i + 1 < text.size() && text[i + 1] == '\n') continue; c = '\n'; }
+      if (c == '\r') {
+        if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+        c = '\n';
+      }
       if (c == '\t') c = ' ';
       if (c == ' ' && !out.empty() && (out.back() == ' ' || out.back() == '\n')) continue;
       if (c == '\n' && !out.empty() && out.back() == ' ') out.pop_back();
@@ -162,7 +185,8 @@ class PlainTextDocument : public PageTextDocument {
     if (p >= n) return -1;
     int k = Kind(m_text[p]);
     if (k == 3) ++p;
-    else if (k != 0) while (p < n && Kind(m_text[p]) == k) ++p;
+    else if (k != 0)
+      while (p < n && Kind(m_text[p]) == k) ++p;
     while (p < n && Kind(m_text[p]) == 0) ++p;
     return p;
   }
@@ -170,7 +194,10 @@ class PlainTextDocument : public PageTextDocument {
     int p = isStart ? r.s : r.e, moved = 0, n = static_cast<int>(m_text.size());
     if (unit == kDocument) {
       int q = count < 0 ? 0 : n;
-      if (count != 0 && q != p) { p = q; moved = count < 0 ? -1 : 1; }
+      if (count != 0 && q != p) {
+        p = q;
+        moved = count < 0 ? -1 : 1;
+      }
     } else if (unit == kCharacter) {
       int q = std::clamp(p + count, 0, n);
       moved = q - p;
@@ -182,15 +209,21 @@ class PlainTextDocument : public PageTextDocument {
         if (step > 0) q = isStart ? NextTokenStart(p) : TokenEndAfter(p);
         else {
           q = TokenStartBefore(p);
-          if (q >= 0 && !isStart) while (q > 0 && Kind(m_text[q - 1]) == 0) --q;
+          if (q >= 0 && !isStart)
+            while (q > 0 && Kind(m_text[q - 1]) == 0) --q;
         }
         if (q < 0 || q == p) break;
         p = q;
         moved += step;
       }
     }
-    if (isStart) { r.s = p; r.e = std::max(r.e, p); }
-    else { r.e = p; r.s = std::min(r.s, p); }
+    if (isStart) {
+      r.s = p;
+      r.e = std::max(r.e, p);
+    } else {
+      r.e = p;
+      r.s = std::min(r.s, p);
+    }
     return moved;
   }
 };

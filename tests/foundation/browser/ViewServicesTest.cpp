@@ -11,10 +11,9 @@ TEST(MediaLinks, NamesByExtension) {
     std::string url;
     bool media;
   } cases[] = {
-      {"http://x/lesson.MP3", true},   {"http://x/a.wmv+", true},  {"http://x/a.pav", true},
-      {"http://x/a.flv", true},        {"http://x/a.txt", false},  {"http://x/noext", false},
-      {"http://x/a.mp3?x=1", false},   {"http://x/a.mp4#t", false},
-      {"C:\\a\\b.mp3  " + cp1255::W("{מקומי}"), true},
+      {"http://x/lesson.MP3", true}, {"http://x/a.wmv+", true},   {"http://x/a.pav", true},
+      {"http://x/a.flv", true},      {"http://x/a.txt", false},   {"http://x/noext", false},
+      {"http://x/a.mp3?x=1", false}, {"http://x/a.mp4#t", false}, {"C:\\a\\b.mp3  " + cp1255::W("{מקומי}"), true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsMediaLinkName(c.url), c.media) << c.url;
 }

@@ -61,7 +61,7 @@ TEST(ConfigFileGrammar, OneLineInANamedSection) {
       {"O=\"open", "O", "\"open", "", false},
       // Quotes do not protect a comment mark.
       {"P=\"a //b\"", "P", "\"a", "b\"", false},
-      {"// a=b", "", "", "a=b", false},        // a commented-out setting stays a comment
+      {"// a=b", "", "", "a=b", false},  // a commented-out setting stays a comment
       {"//x=1 // y", "", "", "x=1 // y", false},
       {"T=x \t\x01", "T", "x", "", false},
       {"K=\t  v", "K", "v", "", false},
@@ -69,11 +69,11 @@ TEST(ConfigFileGrammar, OneLineInANamedSection) {
       {"  Indented=1", "Indented", "1", "", false},
       {"X==y", "X", "=y", "", false},
       {"\t// note", "", "", "note", false},
-      {"// note", "", "", "note", false},     // a comment line as a save writes it
+      {"// note", "", "", "note", false},  // a comment line as a save writes it
       {"//", "", "", "", false},
       {"stray line", "", "", "", false},
       {"stray // c", "", "", "c", false},
-      {"=x", "", "", "", false},              // no '=' after the first character
+      {"=x", "", "", "", false},  // no '=' after the first character
       {"", "", "", "", false},
       {"[unclosed", "", "", "", false},
   };
@@ -199,7 +199,10 @@ const char* kLayoutSource =
 
 TEST(ConfigFileSave, ExactLayouts) {
   ConfigFile cfg = FromText(kLayoutSource);
-  struct Case { bool blank, comments, sorted; const char* text; } cases[] = {
+  struct Case {
+    bool blank, comments, sorted;
+    const char* text;
+  } cases[] = {
       {true, true, false,
        "\r\n[B] trailer\r\nx=1\t\t// one\r\n// comment line\r\n[A]\r\nq=\"quoted\"\r\n\r\n[C]\r\ny=2\r\n"},
       {true, false, false, "\r\n[B]\r\nx=1\r\n\r\n[A]\r\nq=\"quoted\"\r\n\r\n[C]\r\ny=2\r\n"},
@@ -225,8 +228,8 @@ TEST(ConfigFileSave, SavedFileReadsBackWithItsComments) {
 }
 
 TEST(ConfigFileSave, ValuesSurviveASaveAndALoad) {
-  const char* values[] = {" leading", "trailing ", "  both  ", "\tTab", "say \"hi\"", "\"open", "", "a//b",
-                          "end\"", "0x1F"};
+  const char* values[] = {" leading", "trailing ", "  both  ", "\tTab", "say \"hi\"",
+                          "\"open",   "",          "a//b",     "end\"", "0x1F"};
   ConfigFile cfg;
   int i = 0;
   for (const char* v : values) ASSERT_TRUE(cfg.SetString("S", "k" + std::to_string(i++), v));
@@ -247,7 +250,7 @@ TEST(ConfigFileSave, KeysWithQuotesAndSlashesKeepValuesThatNeedProtection) {
     const char* value;
   } cases[] = {
       {"חז\"ל", "חכמינו ז\"ל"}, {"a\"b", "say \"hi\""}, {"\"", "\""},
-      {"http://x", "a \"b\""},  {"u//v", "c //d"},         {"q\"", " edge \" "},
+      {"http://x", "a \"b\""},  {"u//v", "c //d"},      {"q\"", " edge \" "},
   };
   ConfigFile cfg;
   for (const auto& c : cases) ASSERT_TRUE(cfg.SetString("S", cp1255::W(c.key), cp1255::W(c.value)));
@@ -334,23 +337,34 @@ TEST(ConfigFileAccess, GetInt) {
   ConfigFile cfg = FromText(
       "[S]\nhex=0x1F\nHEX=0XfF\nempty=\nlabel=1.ON\npct=50%\nnone=abc\nneg=-12\nplus= +5\nbare=0x\n"
       "big=99999999999\nallbits=0xFFFFFFFF\n");
-  struct Case { const char* key; const char* def; std::int32_t want; } cases[] = {
-      {"hex", nullptr, 31},     {"HEX", nullptr, 31},  {"empty", "7", 7},  {"empty", nullptr, 0},
-      {"empty", "", 0},         {"label", nullptr, 1}, {"pct", "3", 50},   {"none", "3", 0},
-      {"neg", nullptr, -12},    {"plus", nullptr, 5},  {"bare", nullptr, 0}, {"missing", nullptr, 0},
+  struct Case {
+    const char* key;
+    const char* def;
+    std::int32_t want;
+  } cases[] = {
+      {"hex", nullptr, 31},     {"HEX", nullptr, 31},    {"empty", "7", 7},
+      {"empty", nullptr, 0},    {"empty", "", 0},        {"label", nullptr, 1},
+      {"pct", "3", 50},         {"none", "3", 0},        {"neg", nullptr, -12},
+      {"plus", nullptr, 5},     {"bare", nullptr, 0},    {"missing", nullptr, 0},
       {"missing", "42", 42},    {"missing", "0x10", 16}, {"big", nullptr, INT32_MAX},
       {"allbits", nullptr, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(cfg.GetInt("S", c.key, c.def), c.want) << c.key << " " << (c.def ? c.def : "null");
+  for (const Case& c : cases)
+    EXPECT_EQ(cfg.GetInt("S", c.key, c.def), c.want) << c.key << " " << (c.def ? c.def : "null");
   EXPECT_EQ(cfg.GetInt("Missing", "hex", "5"), 5);
 }
 
 TEST(ConfigFileAccess, GetColor) {
-  ConfigFile cfg = FromText("[S]\nnone=-1\nred=255,0,0\nshort=255,0\nmix=0,128,255\nwrap=256,1,-1\nspaced= 1, 2, 3\nempty=\n");
-  struct Case { const char* key; const char* def; COLORREF want; } cases[] = {
-      {"none", nullptr, 0xFFFFFFFFu}, {"red", nullptr, 255u},          {"short", nullptr, 0u},
-      {"mix", nullptr, 0xFF8000u},    {"wrap", nullptr, 0xFF0100u},     {"spaced", nullptr, RGB(1, 2, 3)},
-      {"empty", "1,2,3", 0u},         {"missing", nullptr, 0u},         {"missing", "10,20,30", RGB(10, 20, 30)},
+  ConfigFile cfg =
+      FromText("[S]\nnone=-1\nred=255,0,0\nshort=255,0\nmix=0,128,255\nwrap=256,1,-1\nspaced= 1, 2, 3\nempty=\n");
+  struct Case {
+    const char* key;
+    const char* def;
+    COLORREF want;
+  } cases[] = {
+      {"none", nullptr, 0xFFFFFFFFu}, {"red", nullptr, 255u},       {"short", nullptr, 0u},
+      {"mix", nullptr, 0xFF8000u},    {"wrap", nullptr, 0xFF0100u}, {"spaced", nullptr, RGB(1, 2, 3)},
+      {"empty", "1,2,3", 0u},         {"missing", nullptr, 0u},     {"missing", "10,20,30", RGB(10, 20, 30)},
       {"missing", "-1", kNoColor},
   };
   for (const Case& c : cases) EXPECT_EQ(cfg.GetColor("S", c.key, c.def), c.want) << c.key;
@@ -555,8 +569,11 @@ TEST(ConfigFileDisk, LoadSkipsAnUnchangedFileWhenAsked) {
 // Values a file must hold back exactly: quotes anywhere, a blank before "//", blanks at both
 // ends together with quotes. The names come from what users type and from book titles.
 TEST(ConfigFileSave, ValuesWithQuotesAndCommentMarksReadBackExactly) {
-  const std::string values[] = {"a // b", cp1255::W("\"שמות\" פרק ג"), "  x \"y\"  ", "\"", "\"\"", "x\t// y",
-                                " // ", "a\" // b\"", "\"quoted\"", "ends // "};
+  const std::string values[] = {"a // b",      cp1255::W("\"שמות\" פרק ג"),
+                                "  x \"y\"  ", "\"",
+                                "\"\"",        "x\t// y",
+                                " // ",        "a\" // b\"",
+                                "\"quoted\"",  "ends // "};
   ConfigFile cfg;
   int i = 0;
   for (const std::string& v : values) ASSERT_TRUE(cfg.SetString("S", "k" + std::to_string(i++), v));
@@ -565,7 +582,8 @@ TEST(ConfigFileSave, ValuesWithQuotesAndCommentMarksReadBackExactly) {
   ConfigFile back;
   ASSERT_TRUE(back.Load(dir.File("v.txt")));
   i = 0;
-  for (const std::string& v : values) EXPECT_EQ(back.GetString("S", "k" + std::to_string(i++), ""), v) << "[" << v << "]";
+  for (const std::string& v : values)
+    EXPECT_EQ(back.GetString("S", "k" + std::to_string(i++), ""), v) << "[" << v << "]";
   // Saved again, the file is the same bytes.
   EXPECT_EQ(back.SaveToText(), cfg.SaveToText());
 }

@@ -19,8 +19,11 @@ TEST(DrawUtils, BlendColors) {
     int percent;
     COLORREF expected;
   } cases[] = {
-      {black, white, 50, RGB(127, 127, 127)}, {black, white, -20, black}, {black, white, 130, white},
-      {black, white, 0, black},               {black, white, 100, white},
+      {black, white, 50, RGB(127, 127, 127)},
+      {black, white, -20, black},
+      {black, white, 130, white},
+      {black, white, 0, black},
+      {black, white, 100, white},
       {RGB(10, 200, 30), RGB(110, 0, 230), 25, RGB(35, 150, 80)},
       {0xFF000000u | RGB(1, 2, 3), 0xFF000000u | RGB(1, 2, 3), 50, RGB(1, 2, 3)},  // the top byte is 0
   };

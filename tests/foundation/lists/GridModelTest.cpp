@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/config/AppGlobals.h"
-#include "foundation/lists/GridModel.h"
 #include "foundation/draw/DrawUtils.h"
+#include "foundation/lists/GridModel.h"
 
 namespace {
 
@@ -77,10 +77,8 @@ TEST(GridModel, MarkedRowStaysWithItsRowOnInsertAndDelete) {
     Fill(g, 2, 6);
     g.SetText(0, 3, "marked");
     g.SetMarkedRow(3);
-    if (c.insert)
-      g.AddItem(c.row);
-    else
-      g.DeleteItem(c.row);
+    if (c.insert) g.AddItem(c.row);
+    else g.DeleteItem(c.row);
     EXPECT_EQ(g.GetMarkedRow(), c.expectedMark) << c.what;
     if (c.expectedMark >= 0) {
       EXPECT_EQ(g.GetText(0, c.expectedMark), "marked") << c.what;
@@ -223,8 +221,8 @@ TEST(GridModel, OptionListsAndTheirNames) {
     const char* name;
   };
   const Case cases[] = {
-      {"|Yes^1|No^0|", 0, "No"},  {"|Yes^1|No^0|", 1, "Yes"}, {"|Yes^1|No^0|", 7, "????"},
-      {"|A^1|B^11|", 11, "B"},    {"|A^-1|B^1|", -1, "A"},    {"", 0, "????"},
+      {"|Yes^1|No^0|", 0, "No"}, {"|Yes^1|No^0|", 1, "Yes"}, {"|Yes^1|No^0|", 7, "????"},
+      {"|A^1|B^11|", 11, "B"},   {"|A^-1|B^1|", -1, "A"},    {"", 0, "????"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GridModel::OptionNameForNumber(c.options, c.number), c.name) << c.options << " " << c.number;
@@ -394,8 +392,8 @@ TEST(GridModel, RadioButtonsOfAGroupAndColumn) {
   TestGrid g;
   Fill(g, 2, 5);
   for (int r = 0; r < 4; ++r) g.SetCellRadio(0, r, true, 1, false);
-  g.SetCellRadio(0, 4, true, 2, false);   // another group
-  g.SetCellRadio(1, 0, true, 1, false);   // another column
+  g.SetCellRadio(0, 4, true, 2, false);  // another group
+  g.SetCellRadio(1, 0, true, 1, false);  // another column
   g.SetCellChecked(0, 4, true);
   g.SetCellChecked(1, 0, true);
   Reports reports;
@@ -475,8 +473,8 @@ TEST(GridModel, TypingIntoATextCellFollowsTheVariable) {
     bool replaced;
     const char* shown;
   };
-  const Case ints[] = {{"1", false, "1"}, {"12a", true, "12"}, {"12a3", true, "123"},
-                       {"-5", false, "-5"}, {"5-", true, "5"}, {".5", true, "5"}};
+  const Case ints[] = {{"1", false, "1"},   {"12a", true, "12"}, {"12a3", true, "123"},
+                       {"-5", false, "-5"}, {"5-", true, "5"},   {".5", true, "5"}};
   for (const Case& c : ints) {
     GridModel::EditChange ch = g.OnEditTextChanged(c.typed);
     EXPECT_EQ(ch.replaceText, c.replaced) << c.typed;
@@ -556,9 +554,15 @@ TEST(GridModel, NumbersInTexts) {
     const char* text;
     int value;
   };
-  const IntCase ints[] = {{"12", 12},   {"  -7x", -7},           {"+3", 3},          {"abc", 0},
-                          {"", 0},      {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
-                          {"\t5 6", 5}, {"--1", 0}};
+  const IntCase ints[] = {{"12", 12},
+                          {"  -7x", -7},
+                          {"+3", 3},
+                          {"abc", 0},
+                          {"", 0},
+                          {"99999999999", 2147483647},
+                          {"-99999999999", -2147483647 - 1},
+                          {"\t5 6", 5},
+                          {"--1", 0}};
   for (const IntCase& c : ints) EXPECT_EQ(GridReadInt(c.text), c.value) << c.text;
   EXPECT_FLOAT_EQ(GridReadFloat(" -2.5e1x"), -25.0f);
   EXPECT_FLOAT_EQ(GridReadFloat("x"), 0.0f);

@@ -46,7 +46,10 @@ TEST(BidiText, PathsAndAddressesInMessagesStandInIsolates) {
   EXPECT_EQ(Marked(IsolateLeftToRight("/a b")), "[/a b]");
   // A mark after each separator keeps Hebrew folder names apart.
   EXPECT_EQ(Marked(IsolateLeftToRightRuns("קובץ /a/02_תנך\\b.txt"), true), "קובץ [/|a/|02_תנך\\|b.txt]");
-  EXPECT_EQ(MarkLeftToRightPath("/a/b"), "\xFD/\xFD" "a/\xFD" "b");
+  EXPECT_EQ(MarkLeftToRightPath("/a/b"),
+            "\xFD/\xFD"
+            "a/\xFD"
+            "b");
   EXPECT_EQ(MarkLeftToRightPath(""), "");
   EXPECT_EQ(IsolateLeftToRight(""), "");
 }

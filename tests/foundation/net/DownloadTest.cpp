@@ -64,9 +64,8 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("no_proxy", "127.0.0.1", 1);
-    dir = plat::JoinPath(plat::SystemTempFolder(),
-                         "download_" + std::to_string(::getpid()) + "_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = plat::JoinPath(plat::SystemTempFolder(), "download_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(plat::MakeFolders(dir));
     target = plat::JoinPath(dir, "target.bin");
     ASSERT_TRUE(plat::WriteFileAtomic(target, "old copy"));
@@ -250,9 +249,8 @@ TEST_F(DownloadTest, RefusedConnectionFails) {
 }
 
 TEST_F(DownloadTest, DownloadsOnSeveralThreadsAtOnce) {
-  LocalServer server([](const Request& req, int fd) {
-    LocalServer::Respond(fd, req, "200 OK", "", Body(150000, req.path[1]));
-  });
+  LocalServer server(
+      [](const Request& req, int fd) { LocalServer::Respond(fd, req, "200 OK", "", Body(150000, req.path[1])); });
   ASSERT_TRUE(server.Ok());
   std::vector<std::thread> threads;
   std::atomic<int> good{0};

@@ -22,9 +22,8 @@ std::string Read(const std::string& path) {
 class HtmlReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = plat::JoinPath(plat::SystemTempFolder(),
-                         "htmlreport_" + std::to_string(::getpid()) + "_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = plat::JoinPath(plat::SystemTempFolder(), "htmlreport_" + std::to_string(::getpid()) + "_" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     plat::MakeFolders(dir);
     page = plat::JoinPath(dir, "page.htm");
     params.outputPath = page;
@@ -181,8 +180,8 @@ TEST_F(HtmlReportTest, TextColourFollowsTheBackground) {
   struct Case {
     COLORREF bk;
     bool light;
-  } cases[] = {{RGB(30, 30, 30), true}, {RGB(200, 200, 200), false}, {RGB(127, 128, 128), true},
-               {RGB(128, 128, 128), false}};
+  } cases[] = {
+      {RGB(30, 30, 30), true}, {RGB(200, 200, 200), false}, {RGB(127, 128, 128), true}, {RGB(128, 128, 128), false}};
   for (const Case& c : cases) {
     g_BkColor = c.bk;
     HtmlReport r;
@@ -213,8 +212,8 @@ TEST_F(HtmlReportTest, FrameWidthComesFromTheLimitAndTheRequest) {
     int limit, asked;
     bool siteExport;
     int frame;
-  } cases[] = {{0, 0, false, 0}, {800, 0, false, 800}, {0, 600, false, 600}, {800, 600, false, 600},
-               {500, 600, false, 500}, {800, 600, true, 0}};
+  } cases[] = {{0, 0, false, 0},       {800, 0, false, 800},   {0, 600, false, 600},
+               {800, 600, false, 600}, {500, 600, false, 500}, {800, 600, true, 0}};
   for (const Case& c : cases) {
     g_LimitBookWidth = c.limit;
     g_SiteExportMode = c.siteExport;
@@ -232,8 +231,9 @@ TEST_F(HtmlReportTest, FrameWidthComesFromTheLimitAndTheRequest) {
       // The body takes the frame colour (the page colour 30% towards a light blue); the frame
       // the page colour, with its width both as the old expression and as standard CSS.
       EXPECT_NE(r.head.find("background-color: #f0f6ff; }"), std::string::npos);
-      EXPECT_NE(r.head.find("       <center> <div class=Section1 dir=LTR style='padding:16px;  background-color:#ffffff;"),
-                std::string::npos);
+      EXPECT_NE(
+          r.head.find("       <center> <div class=Section1 dir=LTR style='padding:16px;  background-color:#ffffff;"),
+          std::string::npos);
       EXPECT_NE(r.head.find("(document.body.clientWidth-20) : " + w + ")); max-width:" + w +
                             "px; margin-left:auto; margin-right:auto;'> <div class=Section2 dir=RTL >\n"),
                 std::string::npos);
@@ -252,7 +252,8 @@ TEST_F(HtmlReportTest, HeadParameters) {
   HtmlReport r;
   ASSERT_TRUE(r.BeginPage(params));
   EXPECT_NE(r.head.find("\n.a{color:red}\n.shadow"), std::string::npos);
-  EXPECT_NE(r.head.find("</style>\n\n<script nonce=\"" + PageScriptNonce() + "\">\nalert(1)\n\n\n\n\n\n</script>\n\n<title>T</title>"),
+  EXPECT_NE(r.head.find("</style>\n\n<script nonce=\"" + PageScriptNonce() +
+                        "\">\nalert(1)\n\n\n\n\n\n</script>\n\n<title>T</title>"),
             std::string::npos);
   EXPECT_NE(r.head.find("<body lang=EN-US link=\"blue\" vlink=\"blue\" alink=\"#010203\" "
                         "style=\"tab-interval:36.0pt;background-image: url(pics/bg.jpg); \"  oncontextmenu='return "
@@ -327,8 +328,8 @@ TEST_F(HtmlReportTest, RuleColourBlendsTheBackgroundTowardsTheRuleColour) {
 TEST_F(HtmlReportTest, ZoomAndStyleSpans) {
   HtmlReport r;
   ASSERT_TRUE(r.BeginPage(params));
-  for (auto [in, out] : std::initializer_list<std::pair<double, double>>{
-           {5, 10}, {5000, 2000}, {150, 150}, {std::nan(""), 10}}) {
+  for (auto [in, out] :
+       std::initializer_list<std::pair<double, double>>{{5, 10}, {5000, 2000}, {150, 150}, {std::nan(""), 10}}) {
     r.SetZoom(in);
     EXPECT_EQ(r.Zoom(), out);
   }
@@ -522,11 +523,9 @@ TEST(HtmlReportStrip, StripTags) {
   struct Case {
     std::string html, text;
   } cases[] = {
-      {"<b>bold</b> text", "bold text"},
-      {"ut\">rest<i>x</i>", "restx"},  // the tail of a cut tag
+      {"<b>bold</b> text", "bold text"},        {"ut\">rest<i>x</i>", "restx"},  // the tail of a cut tag
       {"a<" + alef + ">b", "a<" + alef + ">b"},  // '<' and '>' around Hebrew letters are text
-      {"<a href=\"x\">link</a>", "link"},
-      {"", ""},
+      {"<a href=\"x\">link</a>", "link"},       {"", ""},
   };
   for (const Case& c : cases) {
     std::string out = "junk";
@@ -709,11 +708,19 @@ TEST_F(HtmlReportStreamTest, TextsKeptInMemoryOrWrittenInPiecesGiveTheSamePage) 
       {{1, "file"}, {1, "kept index", W::kKept}, {1, "</ul>"}, {3, "head"}, {-1, ""}, {0, "body", W::kPieces}},
       // Kept on a channel whose file is empty: the line end comes before the kept text; kept
       // twice; a large text in pieces, and pieces after it.
-      {{2, "abcdefg", W::kKept}, {2, "hij", W::kKept}, {0, "b0"}, {-1, ""}, {0, large, W::kPieces},
+      {{2, "abcdefg", W::kKept},
+       {2, "hij", W::kKept},
+       {0, "b0"},
+       {-1, ""},
+       {0, large, W::kPieces},
        {0, "tail", W::kPieces}},
       // Pieces that are all empty; a body that begins with pieces after streaming; kept text
       // of channel 0 before streaming.
-      {{0, "", W::kPieces}, {0, "k0", W::kKept}, {4, "four", W::kKept}, {-1, ""}, {0, "", W::kPieces},
+      {{0, "", W::kPieces},
+       {0, "k0", W::kKept},
+       {4, "four", W::kKept},
+       {-1, ""},
+       {0, "", W::kPieces},
        {0, "late", W::kPieces}},
       // A closed channel lets its kept texts go.
       {{2, "gone", W::kKept}, {-2, ""}, {1, "one"}, {-1, ""}, {0, "x"}},

@@ -47,14 +47,13 @@ TEST(IndexJump, PagesWithoutUsableContents) {
 }
 
 TEST(IndexJump, BadLinksArePassedOver) {
-  std::string page = Link(0, 2, "good") +
-                     "<a href=\"#HtmpReportNum0001_L12\">two digits</a>" +  // two-digit level
-                     "<a href=\"#HtmpReportNum0002_Lx\">no digit</a>" + Link(0, 3, "deeper than the top? no: 3 is top") +
-                     "<a href=\"#HtmpReportNum0003_L2\">no end";
+  std::string page = Link(0, 2, "good") + "<a href=\"#HtmpReportNum0001_L12\">two digits</a>" +  // two-digit level
+                     "<a href=\"#HtmpReportNum0002_Lx\">no digit</a>" +
+                     Link(0, 3, "deeper than the top? no: 3 is top") + "<a href=\"#HtmpReportNum0003_L2\">no end";
   auto e = BuildIndexJumpTree(page);
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].caption, "good");
-  EXPECT_EQ(e[0].depth, 1);  // level 3 occurs, so level 2 is one below the top
+  EXPECT_EQ(e[0].depth, 1);    // level 3 occurs, so level 2 is one below the top
   EXPECT_EQ(e[0].parent, -1);  // nothing came before: a root item
   EXPECT_EQ(e[1].depth, 0);
 }

@@ -54,9 +54,9 @@ std::string Pack(const std::vector<std::pair<std::string, std::string>>& files) 
 class PresentationPackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = plat::JoinPath(plat::SystemTempFolder(),
-                          "pack_" + std::to_string(::getpid()) + "_" +
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root =
+        plat::JoinPath(plat::SystemTempFolder(), "pack_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     src = plat::JoinPath(root, "src");
     out = plat::JoinPath(root, "out");
     ASSERT_TRUE(plat::MakeFolders(src));

@@ -174,7 +174,7 @@ TEST_F(StableInfoTest, ProgramPagesGetASecondNameOtherFilesACopy) {
   StableInfo record;
   record.view = &view;
   auto inode = [](const std::string& path) {
-    struct stat st {};
+    struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   };
   // A page the program wrote into its temporary folder: the copy is the same file, and the
@@ -189,6 +189,8 @@ TEST_F(StableInfoTest, ProgramPagesGetASecondNameOtherFilesACopy) {
   std::string other = Page("book.htm", "first");
   EXPECT_EQ(record.AddPage(other), record.MakeCopyPath(1));
   EXPECT_NE(inode(record.MakeCopyPath(1)), inode(other));
-  { std::ofstream(other, std::ios::trunc) << "changed"; }
+  {
+    std::ofstream(other, std::ios::trunc) << "changed";
+  }
   EXPECT_EQ(Read(record.MakeCopyPath(1)), "first");
 }

@@ -168,8 +168,8 @@ TEST_F(TabHistoryTest, RemoveCopyDropsEverythingUpToTheNewestVisitOfTheCopy) {
   g_MaxHistorySteps = 10;
   TabHistory h;
   TabVisitContext page = Page();
-  for (const char* l : {"/t/his_temp_7_0.htm", "/t/his_temp_7_1.htm#x", "/t/his_temp_7_0.htm#a",
-                        "/t/his_temp_7_2.htm", "/t/his_temp_17_0.htm"})
+  for (const char* l : {"/t/his_temp_7_0.htm", "/t/his_temp_7_1.htm#x", "/t/his_temp_7_0.htm#a", "/t/his_temp_7_2.htm",
+                        "/t/his_temp_17_0.htm"})
     h.AddVisit(l, &page);
   EXPECT_FALSE(h.RemoveCopy("his_temp_7_9.htm"));
   EXPECT_EQ(h.Last(), 4);

@@ -14,8 +14,9 @@ TEST(TabRulesTest, Captions) {
     bool cancel;
     std::string caption;
   } cases[] = {
-      {kNew, true, ""}, {kNew, false, ""}, {"+", true, ""}, {"T", true, "     .T "}, {"T", false, " T "},
-      {cp1255::W("בראשית"), true, "     ." + cp1255::W("בראשית") + " "}, {"", false, "  "},
+      {kNew, true, ""},        {kNew, false, ""},   {"+", true, ""},
+      {"T", true, "     .T "}, {"T", false, " T "}, {cp1255::W("בראשית"), true, "     ." + cp1255::W("בראשית") + " "},
+      {"", false, "  "},
   };
   for (const Case& c : cases) EXPECT_EQ(TabCaption(c.title, c.cancel), c.caption) << c.title << c.cancel;
 }
@@ -27,11 +28,9 @@ TEST(TabRulesTest, InsertPositions) {
     bool autoNew;
     int expected;
   } cases[] = {
-      {-1, 3, kNew, true, 2},   // before the trailing new-tab tab
-      {-1, 3, kNew, false, 3},  // not kept: at the end
-      {-1, 3, "B", true, 3},
-      {-1, 0, "", true, 0},
-      {1, 3, kNew, true, 1},    // an explicit position stays
+      {-1, 3, kNew, true, 2},                                                // before the trailing new-tab tab
+      {-1, 3, kNew, false, 3},                                               // not kept: at the end
+      {-1, 3, "B", true, 3},   {-1, 0, "", true, 0}, {1, 3, kNew, true, 1},  // an explicit position stays
       {3, 3, kNew, true, 3},
   };
   for (const Case& c : cases)
@@ -44,14 +43,10 @@ TEST(TabRulesTest, SelectionAfterClose) {
     bool autoNew;
     int expected;
   } cases[] = {
-      {2, 2, false, 1},  // the last of A, B, C: B
-      {0, 2, false, 0},
-      {1, 2, false, 1},
-      {1, 2, true, 0},   // B of A, B, new: A, not the new-tab tab
-      {0, 2, true, 0},
-      {0, 1, true, 0},   // one left: that one
-      {0, 0, false, -1},
-      {-1, 0, true, -1},
+      {2, 2, false, 1},                                       // the last of A, B, C: B
+      {0, 2, false, 0},  {1, 2, false, 1},  {1, 2, true, 0},  // B of A, B, new: A, not the new-tab tab
+      {0, 2, true, 0},   {0, 1, true, 0},                     // one left: that one
+      {0, 0, false, -1}, {-1, 0, true, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TabSelectionAfterClose(c.position, c.left, c.autoNew), c.expected) << c.position << c.left << c.autoNew;
@@ -144,7 +139,7 @@ TEST(TabRulesTest, DropMarkerSide) {
       {true, false, false, false, 100},
       {false, false, false, true, 177},  // marker set: the right edge
       {true, false, false, true, 175},
-      {false, true, true, true, 98},     // the trailing new-tab tab: always its left edge
+      {false, true, true, true, 98},  // the trailing new-tab tab: always its left edge
       {false, true, false, true, 177},
       // Right to left "before" is the right edge and "after" the left.
       {false, false, false, false, 177, true},
@@ -189,20 +184,21 @@ TEST(TabRulesTest, CloseIconHits) {
     TabPoint p;
     bool hit;
   } cases[] = {
-      {title, true, false, {43, 5}, true},      // the icon's first pixel
-      {title, true, false, {50, 10}, true},     // on the glyph
-      {title, true, false, {58, 20}, true},     // the hit square's last pixel
-      {title, true, false, {59, 10}, false},    // just right of it: the title
-      {title, true, false, {42, 10}, false},    // just left of it
-      {title, true, false, {50, 4}, false},     // just above it
-      {title, true, false, {50, 21}, false},    // just below it
-      {title, false, false, {50, 10}, false},   // no close buttons, no icon
-      {kNew, true, true, {50, 10}, false},      // the new-tab tab has the empty icon
-      {kNew, true, false, {50, 10}, true},      // ... only while it is kept at the end
+      {title, true, false, {43, 5}, true},        // the icon's first pixel
+      {title, true, false, {50, 10}, true},       // on the glyph
+      {title, true, false, {58, 20}, true},       // the hit square's last pixel
+      {title, true, false, {59, 10}, false},      // just right of it: the title
+      {title, true, false, {42, 10}, false},      // just left of it
+      {title, true, false, {50, 4}, false},       // just above it
+      {title, true, false, {50, 21}, false},      // just below it
+      {title, false, false, {50, 10}, false},     // no close buttons, no icon
+      {kNew, true, true, {50, 10}, false},        // the new-tab tab has the empty icon
+      {kNew, true, false, {50, 10}, true},        // ... only while it is kept at the end
       {searching, true, false, {50, 10}, false},  // the wait icon of a running search
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsOnTabCloseIcon(drawn, c.title, c.cancel, c.autoNew, c.p), c.hit) << c.p.x << "," << c.p.y << " " << c.cancel << c.autoNew;
+    EXPECT_EQ(IsOnTabCloseIcon(drawn, c.title, c.cancel, c.autoNew, c.p), c.hit)
+        << c.p.x << "," << c.p.y << " " << c.cancel << c.autoNew;
   // A narrow tab clips the hit square to its right edge.
   EXPECT_FALSE(IsOnTabCloseIcon(TabRect{40, 2, 52, 26}, title, true, false, TabPoint{53, 10}));
   EXPECT_TRUE(IsOnTabCloseIcon(TabRect{40, 2, 52, 26}, title, true, false, TabPoint{51, 10}));

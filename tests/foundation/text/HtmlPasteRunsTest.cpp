@@ -16,11 +16,11 @@ std::string Texts(const std::vector<PastedRun>& runs) {
 
 TEST(HtmlPasteRuns, WhatAWordProcessorsPageKeeps) {
   // The clipboard's page of a word processor: head, styles, paragraphs with spans.
-  const std::string page = W(
-      "<html><head><meta charset=utf-8><style>p {margin:0}</style><title>t</title></head>"
-      "<body lang=HE><!--StartFragment--><p class=MsoNormal dir=RTL><b><span style='font-size:14.0pt;"
-      "font-family:\"David\",serif;color:#C00000'>שלום</span></b><span style='font-size:12pt'> עולם</span></p>"
-      "<p><i>שני</i>&nbsp;<u>x</u></p><!--EndFragment--></body></html>");
+  const std::string page =
+      W("<html><head><meta charset=utf-8><style>p {margin:0}</style><title>t</title></head>"
+        "<body lang=HE><!--StartFragment--><p class=MsoNormal dir=RTL><b><span style='font-size:14.0pt;"
+        "font-family:\"David\",serif;color:#C00000'>שלום</span></b><span style='font-size:12pt'> עולם</span></p>"
+        "<p><i>שני</i>&nbsp;<u>x</u></p><!--EndFragment--></body></html>");
   const std::vector<PastedRun> runs = ParsePastedHtml(page);
   EXPECT_EQ(Texts(runs), W("[שלום][ עולם][\n][שני]") + "[\xA0][x]");
   ASSERT_GE(runs.size(), 6u);

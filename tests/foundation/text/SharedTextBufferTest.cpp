@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/text/SharedTextBuffer.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/SharedTextBuffer.h"
 
 TEST(SharedTextBuffer, GrowthRuleKeepsContentAndReportsFailure) {
   char* b = GlobalGetTextBuffer(10);
@@ -18,7 +18,10 @@ TEST(SharedTextBuffer, GrowthRuleKeepsContentAndReportsFailure) {
   EXPECT_STREQ(b, "kept");
 
   std::string shown;
-  auto old = SetUserMessageHandler([&](std::string_view t, std::string_view, unsigned) { shown = t; return kIdOk; });
+  auto old = SetUserMessageHandler([&](std::string_view t, std::string_view, unsigned) {
+    shown = t;
+    return kIdOk;
+  });
   SetSharedTextBufferLimitForTests(4000000);
   EXPECT_EQ(GlobalGetTextBuffer(5000000), nullptr);
   EXPECT_EQ(SharedTextBufferSize(), 0u);

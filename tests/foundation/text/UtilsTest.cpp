@@ -66,14 +66,19 @@ TEST(UtilsText, FindLastCountAndCopyUntil) {
 }
 
 TEST(UtilsText, TrimmingAndBlankLines) {
-  struct Case { std::string in, out; } trims[] = {
+  struct Case {
+    std::string in, out;
+  } trims[] = {
       {"  abc \r\n", "abc"},
       {"\t x", "x"},
       {W("שלום") + "\r", W("שלום")},
       {" " + W("סוף"), W("סוף")},
       {"   ", ""},
       {"", ""},
-      {"\x01" "a\x01", "\x01" "a"},
+      {"\x01"
+       "a\x01",
+       "\x01"
+       "a"},
   };
   for (const Case& c : trims) EXPECT_EQ(TrimSpaces(c.in), c.out) << c.in;
 
@@ -85,14 +90,22 @@ TEST(UtilsText, TrimmingAndBlankLines) {
   TrimRightSpaces(s);
   EXPECT_EQ(s, "x");
 
-  struct Blank { const char* text; bool blank; } blanks[] = {
+  struct Blank {
+    const char* text;
+    bool blank;
+  } blanks[] = {
       {"   \r\nnext", true}, {"\t", false}, {"", true}, {"  x", false}, {"\n", true}, {"  \rx", true},
   };
   for (const Blank& b : blanks) EXPECT_EQ(IsBlankLine(b.text), b.blank) << "[" << b.text << "]";
 }
 
 TEST(UtilsText, SplitString) {
-  struct Case { const char* text; const char* delims; int max; std::vector<std::string> parts; } cases[] = {
+  struct Case {
+    const char* text;
+    const char* delims;
+    int max;
+    std::vector<std::string> parts;
+  } cases[] = {
       {"a,b,", ",", 5, {"a", "b", ""}},
       {"a,b,", ",", 2, {"a", "b"}},
       {"a,,b", ",", 5, {"a", "", "b"}},
@@ -124,7 +137,9 @@ TEST(UtilsText, ParseIntegers) {
 
 // One pass, left to right: a replacement is not searched again, occurrences do not overlap.
 TEST(UtilsText, ReplaceAll) {
-  struct Case { std::string text, from, to, out; } cases[] = {
+  struct Case {
+    std::string text, from, to, out;
+  } cases[] = {
       {"a      b", "  ", " ", "a   b"},
       {"aaaa", "aa", "a", "aa"},
       {"aaa", "aa", "b", "ba"},
@@ -148,11 +163,11 @@ TEST(UtilsText, ReplaceAll) {
 }
 
 TEST(UtilsText, ReplaceAllRepeatedly) {
-  struct Case { std::string text, search, repl, out; } cases[] = {
-      {"a      b  c", "  ", " ", "a b c"},
-      {"aaaa", "aa", "a", "a"},
-      {"x<br><br>y", "<br>", "", "xy"},
-      {"ab", "a", "aa", "aab"},  // would never end: one pass only
+  struct Case {
+    std::string text, search, repl, out;
+  } cases[] = {
+      {"a      b  c", "  ", " ", "a b c"}, {"aaaa", "aa", "a", "a"},
+      {"x<br><br>y", "<br>", "", "xy"},    {"ab", "a", "aa", "aab"},  // would never end: one pass only
       {"same", "", "x", "same"},
   };
   for (Case& c : cases) {
@@ -173,9 +188,19 @@ TEST(UtilsText, FormatTimeStamp) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
   std::tm t{};
-  t.tm_year = 2009 - 1900; t.tm_mon = 6; t.tm_mday = 3; t.tm_hour = 9; t.tm_min = 5; t.tm_sec = 7;
+  t.tm_year = 2009 - 1900;
+  t.tm_mon = 6;
+  t.tm_mday = 3;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
   EXPECT_EQ(FormatTimeStamp(::timegm(&t)), "03/07/09\t 9:05:07");
-  t.tm_year = 2000 - 1900; t.tm_mon = 11; t.tm_mday = 31; t.tm_hour = 23; t.tm_min = 59; t.tm_sec = 59;
+  t.tm_year = 2000 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 31;
+  t.tm_hour = 23;
+  t.tm_min = 59;
+  t.tm_sec = 59;
   EXPECT_EQ(FormatTimeStamp(::timegm(&t)), "31/12/00\t23:59:59");
   if (old) ::setenv("TZ", saved.c_str(), 1);
   else ::unsetenv("TZ");
@@ -266,7 +291,8 @@ TEST(UtilsText, ScrambleTextRoundTrips) {
     char c = static_cast<char>(rng() % 256);
     longText += c == kScrambleMarker ? 'x' : c;
   }
-  const std::string texts[] = {"", "Hello, World 123", "a b  c", W("ספר בראשית - 50 פרקים"), "\t\r\n/\\\"=[]", longText};
+  const std::string texts[] = {"",      "Hello, World 123", "a b  c", W("ספר בראשית - 50 פרקים"), "\t\r\n/\\\"=[]",
+                               longText};
   for (const std::string& original : texts) {
     std::string s = original;
     ScrambleText(s, false);
@@ -308,8 +334,12 @@ TEST(UtilsFiles, TestsOnFiles) {
   EXPECT_FALSE(AnyFileMatches(d / "*.htm"));
   EXPECT_FALSE(AnyFileMatches(d / "missing/*.*"));
 
-  struct Ext { const char* path; const char* ext; } exts[] = {
-      {"a/B.TXT", "txt"}, {"x.tar.GZ", "gz"}, {"dir.d/file", ""}, {"noext", ""}, {"C:\\Old\\X.Xdl", "xdl"}, {"end.", ""},
+  struct Ext {
+    const char* path;
+    const char* ext;
+  } exts[] = {
+      {"a/B.TXT", "txt"}, {"x.tar.GZ", "gz"},        {"dir.d/file", ""},
+      {"noext", ""},      {"C:\\Old\\X.Xdl", "xdl"}, {"end.", ""},
   };
   for (const Ext& e : exts) EXPECT_EQ(GetFileExtensionLower(e.path), e.ext) << e.path;
 
@@ -335,7 +365,9 @@ struct Tree {
     Touch(outside + "/keep/file.txt");
     Touch(outside + "/target.txt");
     EXPECT_EQ(::symlink(plat::ToSystemPath(outside).c_str(), plat::ToSystemPath(root + "/a/linkdir").c_str()), 0);
-    EXPECT_EQ(::symlink(plat::ToSystemPath(outside + "/target.txt").c_str(), plat::ToSystemPath(root + "/linkfile").c_str()), 0);
+    EXPECT_EQ(
+        ::symlink(plat::ToSystemPath(outside + "/target.txt").c_str(), plat::ToSystemPath(root + "/linkfile").c_str()),
+        0);
     EXPECT_EQ(::symlink(plat::ToSystemPath(root).c_str(), plat::ToSystemPath(root + "/a/b/loop").c_str()), 0);
   }
   void ExpectOutsideUntouched() const {
@@ -429,8 +461,9 @@ TEST(UtilsPaths, FixHtmlPicturePaths) {
   std::string oldProgram = g_ProgramFolder;
   g_ProgramFolder = d.path + "\\prog";
   std::string page = d / "page.htm";
-  Touch(page, "<img src=\"../Pics/a.gif\"><img src=\"../pics/b.gif\"><img src=\"..\\Pics\\c.gif\">"
-              "<img src=\"..\\pics\\d.gif\"><img src=\"Pics/e.gif\">");
+  Touch(page,
+        "<img src=\"../Pics/a.gif\"><img src=\"../pics/b.gif\"><img src=\"..\\Pics\\c.gif\">"
+        "<img src=\"..\\pics\\d.gif\"><img src=\"Pics/e.gif\">");
   EXPECT_EQ(FixHtmlPicturePaths(page + "#EntryPoint"), page + "#EntryPoint");
   std::string text;
   ASSERT_TRUE(plat::ReadFile(page, text));
@@ -470,7 +503,8 @@ TEST(UtilsPaths, FixHtmlPicturePathsUnderAFolderWithHashAndBlank) {
        "<div style=\"background-image: url('" + pics + "buttons/b.bmp');\">"},
       {"<td style='color:red; background-image: url(../pics/grad.bmp); '>",
        "<td style='color:red; background-image: url(\"" + pics + "grad.bmp\"); '>"},
-      {"<style>body{background:url( ../Pics/p.png)}</style>", "<style>body{background:url( \"" + pics + "p.png\")}</style>"},
+      {"<style>body{background:url( ../Pics/p.png)}</style>",
+       "<style>body{background:url( \"" + pics + "p.png\")}</style>"},
       {"<div style=\"background:url('../pics/q.png')\">", "<div style=\"background:url('" + pics + "q.png')\">"},
       {"<p>.. and ../other/x.gif stay</p>", "<p>.. and ../other/x.gif stay</p>"},
   };

@@ -100,11 +100,9 @@ TEST_F(MediaCtrl, APauseAfterAPlayWhileTheMediaOpensLeavesItPaused) {
     ctrl->Play();
     ctrl->Pause();
     EXPECT_EQ(ctrl->GetPlayState(), 9) << place;
-    EXPECT_TRUE(WaitFor([&] { return ctrl->GetPlayState() == 2; }, 5000))
-        << place << " " << ctrl->GetPlayState();
+    EXPECT_TRUE(WaitFor([&] { return ctrl->GetPlayState() == 2; }, 5000)) << place << " " << ctrl->GetPlayState();
     const double expected = place >= 0 ? place : 0.0;
-    EXPECT_TRUE(
-        WaitFor([&] { return std::abs(ctrl->GetCurrentPosition() - expected) < 0.05; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return std::abs(ctrl->GetCurrentPosition() - expected) < 0.05; }, 5000))
         << place << " " << ctrl->GetCurrentPosition();
     // Held there over the control's next polls (where a wanted play or seek would be applied).
     polls = 0;
@@ -113,9 +111,7 @@ TEST_F(MediaCtrl, APauseAfterAPlayWhileTheMediaOpensLeavesItPaused) {
     EXPECT_NEAR(ctrl->GetCurrentPosition(), expected, 0.05) << place;
     // Played from there.
     ctrl->Play();
-    EXPECT_TRUE(WaitFor(
-        [&] { return ctrl->GetPlayState() == 3 && ctrl->GetCurrentPosition() > expected + 0.1; },
-        5000))
+    EXPECT_TRUE(WaitFor([&] { return ctrl->GetPlayState() == 3 && ctrl->GetCurrentPosition() > expected + 0.1; }, 5000))
         << place << " " << ctrl->GetCurrentPosition();
   }
   ctrl->Unbind(wxEVT_TIMER, countPolls);

@@ -2,9 +2,9 @@
 // buttons, the strip's texts and presentation controls, packages, the wizard's results and the
 // address dialog.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/button.h>
 #include <wx/frame.h>
 
 #include <vector>
@@ -110,10 +110,8 @@ class Player : public ::testing::Test {
     PresentationPack pack;
     for (const char* member : {"media.wav", "config.txt", "info.txt"}) {
       const std::string path = plat::JoinPath(src, member);
-      if (std::string(member) == "media.wav")
-        plat::WriteFileAtomic(path, mediatest::ToneWav(2));
-      else
-        plat::WriteFileAtomic(path, "[General]\r\nSize=0\r\n");
+      if (std::string(member) == "media.wav") plat::WriteFileAtomic(path, mediatest::ToneWav(2));
+      else plat::WriteFileAtomic(path, "[General]\r\nSize=0\r\n");
       EXPECT_TRUE(pack.AddFile(path, false, member));
     }
     const std::string path = plat::JoinPath(dir.Path(), name);
@@ -232,8 +230,7 @@ TEST_F(Player, PresentationButtonsCheckTheirModes) {
   strip->OnItem(PlayerButtonsDlg::kSyncId);
   EXPECT_FALSE(sync->GetValue());
   EXPECT_FALSE(g_PresentationSyncOn);
-  EXPECT_EQ(messages.Messages().back(),
-            W("התאמת תוכן לנגינה אפשרית רק כאשר טעון לנגן קובץ מצגת או במצב עריכת מצגת"));
+  EXPECT_EQ(messages.Messages().back(), W("התאמת תוכן לנגינה אפשרית רק כאשר טעון לנגן קובץ מצגת או במצב עריכת מצגת"));
   // With a package loaded it stays on.
   const std::string package = Package("talk.wav+");
   ASSERT_TRUE(player->OpenMedia(package.c_str(), 0, -1, true));
@@ -298,8 +295,9 @@ TEST_F(Player, PackagesUnpackInTurnAndAFailureLeavesThePlayingMedia) {
 
 TEST_F(Player, AllPagesOfATractateBecomeABookmarksFile) {
   ConfigFile table;
-  table.LoadFromText("[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\nShortSourceName0=src\n"
-                     "SiteUrl0=file:///etc/passwd\n[S0]\nMasecheFormat5=http://h/x%d.mp3\nMasecheFormat29=http://h/e%d.mp3\n");
+  table.LoadFromText(
+      "[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\nShortSourceName0=src\n"
+      "SiteUrl0=file:///etc/passwd\n[S0]\nMasecheFormat5=http://h/x%d.mp3\nMasecheFormat29=http://h/e%d.mp3\n");
   PlayerDlg::WizardResult r;
   r.result = 1002;
   r.links = GatherTractateLinks(table, 0, 4);
@@ -332,8 +330,9 @@ TEST_F(Player, AllPagesOfATractateBecomeABookmarksFile) {
 }
 
 TEST_F(Player, TheWizardDisablesATractateTheSiteDoesNotCarry) {
-  g_NetConfig.LoadFromText("[General]\nTableVersion=1.2\n[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\n"
-                           "[S0]\nMasecheFormat3=x%d.mp3\n");
+  g_NetConfig.LoadFromText(
+      "[General]\nTableVersion=1.2\n[DayYomiSites]\nSize=1\nName0=Site\nSiteSection0=S0\n"
+      "[S0]\nMasecheFormat3=x%d.mp3\n");
   g_NetConfigLoaded = true;
   MediaPlayerAccessWizard wizard(frame);
   wizard.Sites()->SetSelection(1);

@@ -47,10 +47,15 @@ class Editors : public ::testing::Test {
   void SetUp() override {
     frame = new wxFrame(nullptr, wxID_ANY, "editors");
     frame->Show();
-    file.LoadFromText("[General]\r\nsize=3\r\n"
-                      "[Bookmark0]\r\nname=" + W("הודעה") + "@@@@ tm=83.4; tp=2; pa=0;$zoom=150\r\n"
-                      "[Bookmark1]\r\nname=" + W("סגור") + "@@@@ tm=30.0; tp=4; sub=0; pa=1;\r\n"
-                      "[Bookmark2]\r\nname=g@@@@ tm=-1; tp=3;\r\nketa=BookId:7_Par:panel=0_END;\r\n");
+    file.LoadFromText(
+        "[General]\r\nsize=3\r\n"
+        "[Bookmark0]\r\nname=" +
+        W("הודעה") +
+        "@@@@ tm=83.4; tp=2; pa=0;$zoom=150\r\n"
+        "[Bookmark1]\r\nname=" +
+        W("סגור") +
+        "@@@@ tm=30.0; tp=4; sub=0; pa=1;\r\n"
+        "[Bookmark2]\r\nname=g@@@@ tm=-1; tp=3;\r\nketa=BookId:7_Par:panel=0_END;\r\n");
     SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned flags) {
       messages.emplace_back(text);
       return (flags & kMsgYesNo) ? answer : static_cast<int>(kIdOk);

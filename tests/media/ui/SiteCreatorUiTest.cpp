@@ -17,11 +17,11 @@
 #include <sstream>
 
 #include "foundation/config/AppGlobals.h"
+#include "foundation/config/ConfigFile.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookLibrary.h"
 #include "library/BookTable.h"
 #include "library/LibrarySettings.h"
-#include "foundation/config/ConfigFile.h"
 #include "media/SiteCreateorDlg.h"
 #include "media/SiteCreator.h"
 #include "platform/CodePage.h"
@@ -122,8 +122,9 @@ TEST_F(SampleSite, TheDialogStoresEveryChangeAndBuildsWithRealClicks) {
     ASSERT_NE(gauge, nullptr);
     EXPECT_FALSE(gauge->IsShown());
     const std::string cfg = plat::JoinPath(user_, "SiteCreatorConfig.cfg");
-    for (int id : {SiteCreateorDlg::kClearDestId, SiteCreateorDlg::kCopyDefaultFilesId, SiteCreateorDlg::kCreateIndexesId,
-                   SiteCreateorDlg::kCopyPicturesId, SiteCreateorDlg::kCreateBooksId}) {
+    for (int id :
+         {SiteCreateorDlg::kClearDestId, SiteCreateorDlg::kCopyDefaultFilesId, SiteCreateorDlg::kCreateIndexesId,
+          SiteCreateorDlg::kCopyPicturesId, SiteCreateorDlg::kCreateBooksId}) {
       auto* box = wxDynamicCast(dlg->FindWindow(id), wxCheckBox);
       ASSERT_NE(box, nullptr) << id;
       ClickCentre(box);
@@ -190,7 +191,8 @@ class SiteBrowser {
     const std::string tag = std::to_string(++count_);
     view_->LoadURL("file://" + plat::ToWx(plat::ToSystemPath(path)) + "?" + tag);
     return WaitFor([&] { return loads_ > before || errors_ > 0; }, 30000) &&
-           WaitFor([&] { return Run("location.search + ' ' + document.readyState") == "?" + tag + " complete"; }, 30000);
+           WaitFor([&] { return Run("location.search + ' ' + document.readyState") == "?" + tag + " complete"; },
+                   30000);
   }
   std::string Run(const std::string& script) {
     wxString result;
@@ -213,14 +215,18 @@ const char* kLocalReferences =
 
 // The first link of the page whose text holds the text, as its href.
 std::string LinkHref(SiteBrowser& b, const std::string& textUtf8) {
-  return b.Run("(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++)"
-               "if(a[i].innerText.indexOf('" + textUtf8 + "')>=0)return a[i].getAttribute('href');return '';})()");
+  return b.Run(
+      "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++)"
+      "if(a[i].innerText.indexOf('" +
+      textUtf8 + "')>=0)return a[i].getAttribute('href');return '';})()");
 }
 
 // The href of the link whose whole text is the text.
 std::string ExactLinkHref(SiteBrowser& b, const std::string& textUtf8) {
-  return b.Run("(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++)"
-               "if(a[i].innerText.trim()==\"" + textUtf8 + "\")return a[i].getAttribute('href');return '';})()");
+  return b.Run(
+      "(function(){var a=document.getElementsByTagName('a');for(var i=0;i<a.length;i++)"
+      "if(a[i].innerText.trim()==\"" +
+      textUtf8 + "\")return a[i].getAttribute('href');return '';})()");
 }
 
 TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) {
@@ -243,13 +249,14 @@ TEST_F(SampleSite, EveryPageOfTheExportedSampleOpensAndNamesOnlyFilesOfTheSite) 
   EXPECT_FALSE(plat::FileExists(Out("f_00005.html")));  // the contents book is hidden from the index
   // The cantillated edition's pages tell where its font is.
   for (int id = 1683; id <= 1721; ++id)
-    EXPECT_NE(ReadBytes(Out("f_0" + std::to_string(id) + ".html")).find("<a href='SILEOTSR.ttf'>"), std::string::npos) << id;
+    EXPECT_NE(ReadBytes(Out("f_0" + std::to_string(id) + ".html")).find("<a href='SILEOTSR.ttf'>"), std::string::npos)
+        << id;
   EXPECT_EQ(ReadBytes(Out("f_00721.html")).find("SILEOTSR.ttf"), std::string::npos);
   int indexPages = 0;
   for (const std::string& p : pages) indexPages += p.rfind("d_root__", 0) == 0;
   EXPECT_GE(indexPages, 12);  // three editions and their three sections each
-  for (const char* f : {"a_root.html", "index.html", "b_params.js", "b_prefix.js", "b_defaults.js", "b_site.js",
-                        "SILEOTSR.ttf"})
+  for (const char* f :
+       {"a_root.html", "index.html", "b_params.js", "b_prefix.js", "b_defaults.js", "b_site.js", "SILEOTSR.ttf"})
     EXPECT_TRUE(plat::FileExists(Out(f))) << f;
   // Nothing of the site tells where the exporter keeps the program or the user's data.
   for (const plat::FolderEntry& e : plat::ListFolder(Out())) {

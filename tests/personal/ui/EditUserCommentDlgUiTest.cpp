@@ -134,7 +134,8 @@ TEST_F(EditUserCommentDlgUi, PictureCommandsChangeTheButtonsAndTheStoredParamete
     const std::string png = plat::JoinPath(tmp_.Path(), "p.png");
     WriteBytes(png, "png bytes");
     d.OnDropFiles({png, tif});
-    EXPECT_EQ(questions, std::vector<std::string>{W("האם להחליף את התמונה הקיימת|כרגע כבר מוגדרת תמונה להערה, האם להחליפה בתמונה החדשה")});
+    EXPECT_EQ(questions, std::vector<std::string>{
+                             W("האם להחליף את התמונה הקיימת|כרגע כבר מוגדרת תמונה להערה, האם להחליפה בתמונה החדשה")});
     EXPECT_EQ(d.Picture().type, "bmp");
     // Yes takes the new one, with its type.
     SetUserMessageHandler([](std::string_view, std::string_view, unsigned) { return static_cast<int>(kIdYes); });

@@ -67,10 +67,8 @@ TEST(FavoritesTreeUi, IconsInTheirOrderAndAMissingOneKeepsTheOthersInPlace) {
   const int missing = 3 * 10 + 2 * 2;
   for (int i = 0; i < kBookmarkIconCount; ++i) {
     SCOPED_TRACE(files[i]);
-    if (i == missing)
-      EXPECT_TRUE(IsBlank(partial->GetBitmap(i).ConvertToImage()));
-    else
-      EXPECT_TRUE(SameImage(partial->GetBitmap(i).ConvertToImage(), full->GetBitmap(i).ConvertToImage()));
+    if (i == missing) EXPECT_TRUE(IsBlank(partial->GetBitmap(i).ConvertToImage()));
+    else EXPECT_TRUE(SameImage(partial->GetBitmap(i).ConvertToImage(), full->GetBitmap(i).ConvertToImage()));
   }
   // The repeated icons of group 4 are the same pictures as the first ones.
   EXPECT_TRUE(SameImage(full->GetBitmap(72).ConvertToImage(), full->GetBitmap(42).ConvertToImage()));
@@ -83,11 +81,11 @@ class TreeFrame : public ::testing::Test {
     frame_ = new wxFrame(nullptr, wxID_ANY, "favourites", wxPoint(40, 40), wxSize(360, 260));
     tree_ = new FavoritesTreeCtrl(frame_);
     frame_->Show();
-    file_.LoadFromText(H(
-        "[General]\nSize=3\n"
-        "[Bookmark0]\nname=בראשית - פרק א\nbookmark=0001001-#פרקBא\n"
-        "[Bookmark1]\nname=זכור\nbookmark=0001002-&a&a\nRememberMyLocation=1\n"
-        "[Bookmark2]\nname=שיעור@@@@ tm=5; tp=2; pa=1;\nbookmark=0001001-#a\n"));
+    file_.LoadFromText(
+        H("[General]\nSize=3\n"
+          "[Bookmark0]\nname=בראשית - פרק א\nbookmark=0001001-#פרקBא\n"
+          "[Bookmark1]\nname=זכור\nbookmark=0001002-&a&a\nRememberMyLocation=1\n"
+          "[Bookmark2]\nname=שיעור@@@@ tm=5; tp=2; pa=1;\nbookmark=0001001-#a\n"));
     for (int i = 0; i < 3; ++i) {
       wxTreeItemId item = tree_->AppendBookmarkItem();
       tree_->SetBookmarkAppearance(item, file_, BookmarkSectionName(i), i);
@@ -162,16 +160,16 @@ TEST_F(TreeFrame, PictureOfEveryGroup) {
   if (!shot) GTEST_SKIP() << "set DI7_FAVORITES_SHOT to a PNG path";
   tree_->DeleteChildren(tree_->GetRootItem());
   ConfigFile groups;
-  groups.LoadFromText(H(
-      "[General]\nSize=8\n"
-      "[Bookmark0]\nname=בראשית - פרק א\nbookmark=0001001-#a\n"
-      "[Bookmark1]\nname=זכור את מקומי\nbookmark=0001001-&a&a\nRememberMyLocation=1\n"
-      "[Bookmark2]\nname=שיעור בקול\nbookmark=9999991-x\nbook=http://host/a.mp3\n"
-      "[Bookmark3]\nname=שיעור בוידאו\nbookmark=9999992-x\nbook=http://host/a.wmv  {מקומי}\n"
-      "[Bookmark4]\nname=כותרת@@@@ tm=83; tp=2; pa=1;\nbookmark=0001001-#a\n"
-      "[Bookmark5]\nname=חבילת קול\nbookmark=9999991-x\nbook=l.mp3+\n"
-      "[Bookmark6]\nname=חבילת וידאו\nbookmark=9999992-x\nbook=http://h/l.ppg  {ה.נכשלה}\n"
-      "[Bookmark7]\nname=שקף@@@@ tm=9; tp=4; sub=2;\nbookmark=0001001-#a\n"));
+  groups.LoadFromText(
+      H("[General]\nSize=8\n"
+        "[Bookmark0]\nname=בראשית - פרק א\nbookmark=0001001-#a\n"
+        "[Bookmark1]\nname=זכור את מקומי\nbookmark=0001001-&a&a\nRememberMyLocation=1\n"
+        "[Bookmark2]\nname=שיעור בקול\nbookmark=9999991-x\nbook=http://host/a.mp3\n"
+        "[Bookmark3]\nname=שיעור בוידאו\nbookmark=9999992-x\nbook=http://host/a.wmv  {מקומי}\n"
+        "[Bookmark4]\nname=כותרת@@@@ tm=83; tp=2; pa=1;\nbookmark=0001001-#a\n"
+        "[Bookmark5]\nname=חבילת קול\nbookmark=9999991-x\nbook=l.mp3+\n"
+        "[Bookmark6]\nname=חבילת וידאו\nbookmark=9999992-x\nbook=http://h/l.ppg  {ה.נכשלה}\n"
+        "[Bookmark7]\nname=שקף@@@@ tm=9; tp=4; sub=2;\nbookmark=0001001-#a\n"));
   for (int i = 0; i < 8; ++i) {
     wxTreeItemId item = tree_->AppendBookmarkItem();
     tree_->SetBookmarkAppearance(item, groups, BookmarkSectionName(i), i);
@@ -189,8 +187,8 @@ struct DialogRun {
   bool boxShown = false;
   std::string shownName;
 };
-DialogRun RunDialog(const BookmarkProperties& in, BookmarkProperties& out, const std::function<void(FavoritesDlg&)>& edit,
-                    bool confirm, const char* shot = nullptr) {
+DialogRun RunDialog(const BookmarkProperties& in, BookmarkProperties& out,
+                    const std::function<void(FavoritesDlg&)>& edit, bool confirm, const char* shot = nullptr) {
   FavoritesDlg dlg(nullptr);
   dlg.properties = in;
   DialogRun run;
@@ -215,20 +213,22 @@ DialogRun RunDialog(const BookmarkProperties& in, BookmarkProperties& out, const
 TEST(FavoritesDlgUi, RememberMyPlaceChoosesTheStartupAndPlainBookmarksOnlyTheirName) {
   XDialogCore::SetSkinFolders(std::string(DI7_SOURCE_DIR) + "/resources/skins/", "");
   ConfigFile f;
-  f.LoadFromText(H("[General]\nSize=2\n"
-                   "[Bookmark0]\nname=בראשית - היתה\nbook=בראשית\nketa=\nExactText=היתה\nUniqueText=והארץ היתה\n"
-                   "RememberMyLocation=1\nLoadingMode=2\n"
-                   "[Bookmark1]\nname=plain\nbook=b\nketa=פרק א\nRememberMyLocation=0\n"));
+  f.LoadFromText(
+      H("[General]\nSize=2\n"
+        "[Bookmark0]\nname=בראשית - היתה\nbook=בראשית\nketa=\nExactText=היתה\nUniqueText=והארץ היתה\n"
+        "RememberMyLocation=1\nLoadingMode=2\n"
+        "[Bookmark1]\nname=plain\nbook=b\nketa=פרק א\nRememberMyLocation=0\n"));
   const char* shot = std::getenv("DI7_FAVORITES_DLG_SHOT");
   for (bool checked : {true, false}) {
     BookmarkProperties out;
-    DialogRun run = RunDialog(ReadBookmarkProperties(f, 0), out,
-                              [checked](FavoritesDlg& d) {
-                                d.LoadAtStartupBox()->SetValue(checked);
-                                wxCommandEvent e(wxEVT_CHECKBOX, FavoritesDlg::kLoadAtStartupId);
-                                d.LoadAtStartupBox()->GetEventHandler()->ProcessEvent(e);
-                              },
-                              true, checked ? shot : nullptr);
+    DialogRun run = RunDialog(
+        ReadBookmarkProperties(f, 0), out,
+        [checked](FavoritesDlg& d) {
+          d.LoadAtStartupBox()->SetValue(checked);
+          wxCommandEvent e(wxEVT_CHECKBOX, FavoritesDlg::kLoadAtStartupId);
+          d.LoadAtStartupBox()->GetEventHandler()->ProcessEvent(e);
+        },
+        true, checked ? shot : nullptr);
     EXPECT_EQ(run.result, wxID_OK);
     EXPECT_EQ(run.caption, H("זכור את מקומי בספר זה"));
     EXPECT_TRUE(run.boxShown);
@@ -237,7 +237,8 @@ TEST(FavoritesDlgUi, RememberMyPlaceChoosesTheStartupAndPlainBookmarksOnlyTheirN
   }
   // A plain bookmark: its own caption, no start-up choice, and its LoadingMode never written.
   BookmarkProperties out;
-  DialogRun run = RunDialog(ReadBookmarkProperties(f, 1), out, [](FavoritesDlg& d) { d.NameEdit()->SetValue(""); }, true);
+  DialogRun run =
+      RunDialog(ReadBookmarkProperties(f, 1), out, [](FavoritesDlg& d) { d.NameEdit()->SetValue(""); }, true);
   EXPECT_EQ(run.caption, H("הגדרות סימניה"));
   EXPECT_FALSE(run.boxShown);
   WriteBookmarkProperties(f, 1, out);

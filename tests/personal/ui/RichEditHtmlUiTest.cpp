@@ -135,7 +135,7 @@ TEST_F(RichEditHtmlUi, TheControlHoldsTheFormatsAfterReloadsAndCommands) {
 TEST_F(RichEditHtmlUi, EditsInTheControlKeepTheFormatsAround) {
   html_.Attach(text_, frame_);
   html_.SetBookText("<b>abc</b>xyz", false);
-  text_->Remove(1, 2);              // "ac" bold, "xyz" plain
+  text_->Remove(1, 2);  // "ac" bold, "xyz" plain
   text_->SetInsertionPoint(text_->GetLastPosition());
   html_.TypeText(std::string("!"));  // typing continues the plain text
   EXPECT_EQ(Book(), "<b>ac</b>xyz!");

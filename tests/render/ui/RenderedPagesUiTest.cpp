@@ -63,7 +63,7 @@ class WebViewHost : public RenderHost {
     std::string file = url.substr(0, url.find('#'));
     std::string anchor = url.substr(file.size());
     view_->LoadURL("file://" + plat::ToWx(plat::ToSystemPath(file)) + "?" + std::to_string(++count_) +
-                  plat::ToWx(anchor));
+                   plat::ToWx(anchor));
     const std::string search = "?" + std::to_string(count_);
     loaded = PumpUntil([&] { return loads_ > before || errors_ > 0; }, 30) &&
              PumpUntil([&] { return Run("location.search + ' ' + document.readyState") == search + " complete"; }, 30);
@@ -141,7 +141,8 @@ TEST_F(RenderedPagesUi, PointedGenesisReadsRightToLeftWithItsChapters) {
   EXPECT_EQ(host.Run("String(document.getElementsByTagName('h4').length)"), "50");
   EXPECT_EQ(host.Run("document.getElementsByTagName('h4')[0].textContent"), "\u00a0בראשית פרק-א");
   // The first verse with its points (bet with dagesh and sheva).
-  EXPECT_EQ(host.Run("document.body.innerText.indexOf('\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea') >= 0 ? 'pointed' : 'plain'"),
+  EXPECT_EQ(host.Run("document.body.innerText.indexOf('"
+                     "\u05d1\u05bc\u05b0\u05e8\u05b5\u05d0\u05e9\u05c1\u05b4\u05d9\u05ea') >= 0 ? 'pointed' : 'plain'"),
             "pointed");
   if (const char* shot = std::getenv("DI7_RENDER_SCREENSHOT")) {
     PumpUntil([] { return false; }, 1);

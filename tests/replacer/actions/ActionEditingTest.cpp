@@ -20,13 +20,8 @@ TEST(ActionEditingTest, ListsBecomeEditorLinesAndComeBack) {
     const char* list;
     const char* lines;
   } cases[] = {
-      {"x$|y|b|c", "x|y\r\nb\r\nc"},
-      {"a|b$|c", "a\r\nb|c"},
-      {"single", "single"},
-      {"", ""},
-      {"|", "\r\n"},
-      {"a||b", "a\r\n\r\nb"},
-      {"$$|x", "$|x"},
+      {"x$|y|b|c", "x|y\r\nb\r\nc"}, {"a|b$|c", "a\r\nb|c"}, {"single", "single"}, {"", ""}, {"|", "\r\n"},
+      {"a||b", "a\r\n\r\nb"},        {"$$|x", "$|x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

@@ -59,8 +59,7 @@ TEST(ActionPanelRulesTest, ScopeAndConditionItemsAreIndexedByCode) {
   ASSERT_EQ(conditions.size(), 4u);
   EXPECT_EQ(conditions[0].rfind("Allways ", 0), 0u);
   for (std::size_t i = 0; i < scopes.size(); ++i) EXPECT_EQ(CodeFromItemText(scopes[i]), static_cast<int>(i));
-  for (std::size_t i = 0; i < conditions.size(); ++i)
-    EXPECT_EQ(CodeFromItemText(conditions[i]), static_cast<int>(i));
+  for (std::size_t i = 0; i < conditions.size(); ++i) EXPECT_EQ(CodeFromItemText(conditions[i]), static_cast<int>(i));
 }
 
 TEST(ActionPanelRulesTest, CodeOfAnItemText) {
@@ -68,13 +67,8 @@ TEST(ActionPanelRulesTest, CodeOfAnItemText) {
     const char* text;
     int code;
   } cases[] = {
-      {"Break     [10]", 10},
-      {"no bracket", 0},
-      {"", 0},
-      {"a [3] b [5]", 3},
-      {"[", 0},
-      {"Unknown     [-4]", -4},
-      {"x [ 12]", 12},
+      {"Break     [10]", 10},   {"no bracket", 0}, {"", 0}, {"a [3] b [5]", 3}, {"[", 0},
+      {"Unknown     [-4]", -4}, {"x [ 12]", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -177,8 +171,8 @@ TEST(ActionPanelRulesTest, SwitchedControlsLeaveTheWildcardHelpButton) {
   std::set<int> ids(kPanelSwitchedControls, kPanelSwitchedControls + 20);
   EXPECT_EQ(ids.size(), 20u);
   EXPECT_EQ(ids.count(kIdWildcardHelpButton), 0u);
-  for (int id : {1013, 1016, 1017, 1029, 1030, 1032, 1034, 1018, 1015, 1027, 1014, 1019, 1020, 1021, 1042, 1043,
-                 1031, 1048, 1046, 1047})
+  for (int id : {1013, 1016, 1017, 1029, 1030, 1032, 1034, 1018, 1015, 1027,
+                 1014, 1019, 1020, 1021, 1042, 1043, 1031, 1048, 1046, 1047})
     EXPECT_EQ(ids.count(id), 1u) << id;
 }
 
@@ -187,12 +181,8 @@ TEST(ActionPanelRulesTest, TypedTabsAndLineBreaksBecomeEscapes) {
     const char* typed;
     const char* field;
   } cases[] = {
-      {"a\tb", "a\\tb"},
-      {"\t", "\\t"},
-      {"x\r\ny", "x\\r\\ny"},
-      {"\\t stays", "\\t stays"},
-      {"plain $A", "plain $A"},
-      {"", ""},
+      {"a\tb", "a\\tb"},        {"\t", "\\t"}, {"x\r\ny", "x\\r\\ny"}, {"\\t stays", "\\t stays"},
+      {"plain $A", "plain $A"}, {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -177,7 +177,8 @@ TEST_F(CommandExecuteTest, ReplaceThenSaveSavesTheFinishedResultOfALongScript) {
   } ticking;
   session_->SetClock(&ticking);
   std::vector<std::string> lines;
-  for (int i = 0; i < 500; ++i) lines.push_back(Act(kOpReplace).Old("n" + std::to_string(i) + ";").New("n" + std::to_string(i + 1) + ";"));
+  for (int i = 0; i < 500; ++i)
+    lines.push_back(Act(kOpReplace).Old("n" + std::to_string(i) + ";").New("n" + std::to_string(i + 1) + ";"));
   std::string script = WriteScriptFile("long.rep", lines);
   ASSERT_TRUE(ReadCommands("hide\nload " + script + "\nload " + Write("in.txt", "n0;\nn0;") + "\nexecute\nsave " +
                            PathOf("o.txt") + "\nexit\n"));

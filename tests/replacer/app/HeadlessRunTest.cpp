@@ -18,8 +18,8 @@ class HeadlessRunTest : public AppTest {
     std::string errPath = PathOf("stderr.txt");
     std::FILE* f = plat::OpenFile(errPath, "wb");
     EXPECT_NE(f, nullptr);
-    std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_DATA_HOME",
-                                     "HOME=" + Home()};
+    std::vector<std::string> args = {"/usr/bin/env",    "-u", "DISPLAY",       "-u",
+                                     "WAYLAND_DISPLAY", "-u", "XDG_DATA_HOME", "HOME=" + Home()};
     if (shellPrefix.empty()) {
       args.push_back(REPLACER_EXE);
       args.push_back(commandFile);
@@ -43,9 +43,9 @@ class HeadlessRunTest : public AppTest {
 };
 
 TEST_F(HeadlessRunTest, TheReadersCommandFileConvertsABookWithoutAWindow) {
-  std::string script = WriteScriptFile("DownloadsManager/Replacer/Scripts/final.rep",
-                                       {Act(kOpReplace).Old("$D").New("[$D]"),
-                                        Act(kOpWrap, kScopeLineByLine).Old("<").New(">")});
+  std::string script =
+      WriteScriptFile("DownloadsManager/Replacer/Scripts/final.rep",
+                      {Act(kOpReplace).Old("$D").New("[$D]"), Act(kOpWrap, kScopeLineByLine).Old("<").New(">")});
   std::string book = Write("Books/book.txt", "page 12 and 345\r\nline 6\r\n");
   Result r = Run(BookCommands(script, book));
   EXPECT_EQ(r.exitCode, 0);
@@ -176,8 +176,8 @@ TEST_F(HeadlessRunTest, CommandFilesThatCannotDoTheirWorkChangeNothingOnDisk) {
   std::string upperCase = WriteScriptFile("S2.REP", {Act(kOpReplace).Old("book").New("TEXT")});
   // Every "a" becomes "ab" through the replace table: a second run of the script over a text
   // shows whether the table of the first run was still there.
-  std::string table = WriteScriptFile("table.rep", {Act(kOpReplaceTableAdd).Old("a").New("ab"),
-                                                    Act(kOpReplaceTableExecute)});
+  std::string table =
+      WriteScriptFile("table.rep", {Act(kOpReplaceTableAdd).Old("a").New("ab"), Act(kOpReplaceTableExecute)});
   // A repeated replace whose new text makes its old text again.
   std::string endless = WriteScriptFile("endless.rep", {Act(kOpReplace).Old("ab").New("bbaa").Repeat()});
   struct File {
@@ -193,37 +193,55 @@ TEST_F(HeadlessRunTest, CommandFilesThatCannotDoTheirWorkChangeNothingOnDisk) {
     std::string err;       // "@" as above
     std::vector<File> files;
   } cases[] = {
-      {"a misspelt command word", "hide\nload @/s.rep\nload @/book.txt\nrepalce\nsave @/book.txt\nexit\n", true,
+      {"a misspelt command word",
+       "hide\nload @/s.rep\nload @/book.txt\nrepalce\nsave @/book.txt\nexit\n",
+       true,
        "ERROR: Unknown command 'repalce' on line 4 of the command file '@/cmd.txt': nothing was run!\n",
        {{"book.txt", book, book}}},
-      {"an unknown word behind comments and blank lines", "// by hand\n\nhide\nload @/book.txt\n  Sav @/o.txt\n", true,
+      {"an unknown word behind comments and blank lines",
+       "// by hand\n\nhide\nload @/book.txt\n  Sav @/o.txt\n",
+       true,
        "ERROR: Unknown command 'sav' on line 5 of the command file '@/cmd.txt': nothing was run!\n",
        {{"book.txt", book, book}, {"o.txt", "", ""}}},
-      {"a text that is missing", "hide\nload @/s.rep\nload @/missing.txt\nreplace\nsave @/existing.txt\nexit\n", true,
+      {"a text that is missing",
+       "hide\nload @/s.rep\nload @/missing.txt\nreplace\nsave @/existing.txt\nexit\n",
+       true,
        "ERROR: Missing text file '@/missing.txt'!\nERROR: fail to write file '@/existing.txt'!\n",
        {{"existing.txt", book, book}}},
       {"a text that is missing, then one that loads",
-       "hide\nload @/s.rep\nload @/missing.txt\nload @/book.txt\nreplace\nsave @/book.txt\n", true,
+       "hide\nload @/s.rep\nload @/missing.txt\nload @/book.txt\nreplace\nsave @/book.txt\n",
+       true,
        "ERROR: Missing text file '@/missing.txt'!\nERROR: fail to write file '@/book.txt'!\n",
        {{"book.txt", book, book}}},
       {"a second text that is missing",
-       "hide\nload @/s.rep\nload @/book.txt\nload2 @/missing.txt\nreplace\nsave @/book.txt\n", true,
+       "hide\nload @/s.rep\nload @/book.txt\nload2 @/missing.txt\nreplace\nsave @/book.txt\n",
+       true,
        "ERROR: Missing text file '@/missing.txt'!\nERROR: fail to write file '@/book.txt'!\n",
        {{"book.txt", book, book}}},
-      {"a script that is missing", "hide\nload @/nosuch.rep\nload @/book.txt\nreplace\nsave @/out.txt\n", true,
+      {"a script that is missing",
+       "hide\nload @/nosuch.rep\nload @/book.txt\nreplace\nsave @/out.txt\n",
+       true,
        "ERROR: Missing script file '@/nosuch.rep'!\nERROR: fail to write file '@/out.txt'!\n",
        {{"book.txt", book, book}, {"out.txt", "", ""}}},
       {"a book in a folder whose name holds .rep",
-       "hide\nload @/s.rep\nload @/x.report/book.txt\nreplace\nsave @/x.report/book.txt\nexit\n", false, "",
+       "hide\nload @/s.rep\nload @/x.report/book.txt\nreplace\nsave @/x.report/book.txt\nexit\n",
+       false,
+       "",
        {{"x.report/book.txt", book, text}}},
       {"a script with its extension in capitals",
-       "hide\nload @/S2.REP\nload @/book.txt\nreplace\nsave @/book.txt\nexit\n", false, "",
+       "hide\nload @/S2.REP\nload @/book.txt\nreplace\nsave @/book.txt\nexit\n",
+       false,
+       "",
        {{"book.txt", book, "the TEXT as it stood before the run, 44 bytes"}}},
       {"one script over three texts",
        "hide\nload @/table.rep\nload @/a1.txt\nreplace\nsave @/a1.txt\nload @/a2.txt\nreplace\nsave @/a2.txt\n"
        "load @/a3.txt\nreplace\nsave @/a3.txt\n",
-       false, "", {{"a1.txt", "a", "ab"}, {"a2.txt", "a", "ab"}, {"a3.txt", "a", "ab"}}},
-      {"a repeated replace without an end", "hide\nload @/endless.rep\nload @/aab.txt\nreplace\nexit\n", false,
+       false,
+       "",
+       {{"a1.txt", "a", "ab"}, {"a2.txt", "a", "ab"}, {"a3.txt", "a", "ab"}}},
+      {"a repeated replace without an end",
+       "hide\nload @/endless.rep\nload @/aab.txt\nreplace\nexit\n",
+       false,
        "ERROR: The repeated replace on line 1 still found its text after 1000 passes and was stopped!\n",
        {{"aab.txt", "aab", "aab"}}},
   };
@@ -238,16 +256,12 @@ TEST_F(HeadlessRunTest, CommandFilesThatCannotDoTheirWorkChangeNothingOnDisk) {
       if (!f.before.empty()) Write(f.name, f.before);
     }
     Result r = Run(Write("cmd.txt", expand(c.commands)));
-    if (c.fails)
-      EXPECT_NE(r.exitCode, 0);
-    else
-      EXPECT_EQ(r.exitCode, 0);
+    if (c.fails) EXPECT_NE(r.exitCode, 0);
+    else EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, expand(c.err));
     for (const File& f : c.files) {
-      if (f.after.empty())
-        EXPECT_FALSE(plat::PathExists(PathOf(f.name))) << f.name;
-      else
-        EXPECT_EQ(Read(PathOf(f.name)), f.after) << f.name;
+      if (f.after.empty()) EXPECT_FALSE(plat::PathExists(PathOf(f.name))) << f.name;
+      else EXPECT_EQ(Read(PathOf(f.name)), f.after) << f.name;
     }
   }
 }

@@ -45,7 +45,7 @@ TEST_F(OcrHandOffTest, TheFileLiesInTheUsersOwnFolder) {
   unsetenv("XDG_RUNTIME_DIR");
   std::string path = DefaultOcrHandOffPath();
   EXPECT_EQ(path, plat::JoinPath(g_ReplacerUserFolder, "runtime/ZevuraLastDispForReplacer.txt"));
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(stat(plat::ToSystemPath(plat::FolderOf(path)).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   // A setting names another file.

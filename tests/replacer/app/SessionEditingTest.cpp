@@ -67,8 +67,8 @@ TEST_F(SessionEditingTest, DuplicateMoveAndTheClipboard) {
   EXPECT_EQ(session_.DuplicateAction(), -1);
   EXPECT_FALSE(session_.CopyAction());
   EXPECT_FALSE(session_.PasteAction());
-  EXPECT_EQ(messages_, (std::vector<std::string>{"ERROR: line not selected for copy!",
-                                                 "ERROR: line not selected for paste!"}));
+  EXPECT_EQ(messages_,
+            (std::vector<std::string>{"ERROR: line not selected for copy!", "ERROR: line not selected for paste!"}));
   EXPECT_FALSE(g_ScriptModified);
 
   g_CurrentRow = 0;

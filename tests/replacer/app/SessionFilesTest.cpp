@@ -193,8 +193,8 @@ TEST_F(SessionFilesTest, FoldersLiveInTheUserFolder) {
     EXPECT_EQ(plat::FolderOf(*f), user_);
     EXPECT_TRUE(plat::FolderExists(*f)) << *f;
   }
-  for (const std::string* f : {&g_LastTextPath, &g_LastText2Path, &g_LastScriptPath, &g_SingleScriptPath,
-                               &g_ReplacerConfigPath})
+  for (const std::string* f :
+       {&g_LastTextPath, &g_LastText2Path, &g_LastScriptPath, &g_SingleScriptPath, &g_ReplacerConfigPath})
     EXPECT_EQ(plat::FolderOf(*f), user_);
   EXPECT_EQ(plat::FileNameOf(g_ReplacerConfigPath), "UserConfig.cfg");
   // Called scripts: the user's own first, then the program's.

@@ -28,8 +28,8 @@ class WindowHandOffTest : public AppTest {
     return res;
   }
   std::vector<std::string> Env(const std::string& display) {
-    std::vector<std::string> env = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "XDG_DATA_HOME",
-                                    "-u", "XDG_RUNTIME_DIR", "HOME=" + PathOf("home")};
+    std::vector<std::string> env = {"/usr/bin/env",  "-u", "WAYLAND_DISPLAY", "-u",
+                                    "XDG_DATA_HOME", "-u", "XDG_RUNTIME_DIR", "HOME=" + PathOf("home")};
     if (display.empty()) {
       env.insert(env.begin() + 1, {"-u", "DISPLAY"});
     } else {

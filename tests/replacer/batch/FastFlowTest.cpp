@@ -68,7 +68,8 @@ TEST(BookHeader, OnlyAHeaderAtTheVeryStartIsReplaced) {
       {header, "new&UniqueId=2\r\nnew2\r\n\r\nbody", "old&UniqueId=1\r\nold2\r\n\r\nbody"},
       {header, "body\r\n\r\nmore &UniqueId=3\r\n\r\nend",
        "old&UniqueId=1\r\nold2\r\n\r\nbody\r\n\r\nmore &UniqueId=3\r\n\r\nend"},
-      {header, "new&UniqueId=2 without an empty line", "old&UniqueId=1\r\nold2\r\n\r\nnew&UniqueId=2 without an empty line"},
+      {header, "new&UniqueId=2 without an empty line",
+       "old&UniqueId=1\r\nold2\r\n\r\nnew&UniqueId=2 without an empty line"},
       {"", "new&UniqueId=2\r\n\r\nbody", "new&UniqueId=2\r\n\r\nbody"},
   };
   for (const Case& c : cases) EXPECT_EQ(ComposeOutput(c.header, c.output), c.saved) << c.output;

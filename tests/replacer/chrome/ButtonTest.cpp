@@ -134,7 +134,7 @@ TEST_F(Button, IconsFillTheFourIconFaces) {
   b.SetIconWidth(32);
   b.SetIcon(7, true, 0x000000);
   EXPECT_EQ(b.Face(5).GetDC()->GetPixel(16, 16), RGB(0, 128, 255));
-  EXPECT_EQ(b.Face(5).GetDC()->GetPixel(24, 24), 0u);  // the shadow
+  EXPECT_EQ(b.Face(5).GetDC()->GetPixel(24, 24), 0u);                // the shadow
   EXPECT_NE(b.Face(4).GetDC()->GetPixel(16, 16), RGB(0, 128, 255));  // grey
 }
 
@@ -206,7 +206,7 @@ TEST_F(Button, FlatButtonsAreCheckBoxesWithSquaredPicturesAndFacesCanBeCopied) {
   EXPECT_TRUE(flat.IsCheckable());
   EXPECT_FALSE(flat.IsRadio());
   for (int f = 0; f < 4; ++f) {
-    EXPECT_EQ(flat.Face(f).GetDC()->GetPixel(10, 10), RGB(200, 0, 0)) << f;  // the left square
+    EXPECT_EQ(flat.Face(f).GetDC()->GetPixel(10, 10), RGB(200, 0, 0)) << f;   // the left square
     EXPECT_EQ(flat.Face(f).GetDC()->GetPixel(50, 10), RGB(10, 20, 30)) << f;  // the face colour
   }
   XButtonCore copy(&h);

@@ -34,7 +34,10 @@ class MessageRecorder {
 // A fake clock installed while it lives.
 struct ClockScope {
   plat::FakeClock clock;
-  ClockScope() { clock.now = 100000; plat::SetClock(&clock); }
+  ClockScope() {
+    clock.now = 100000;
+    plat::SetClock(&clock);
+  }
   ~ClockScope() { plat::SetClock(nullptr); }
 };
 
@@ -116,8 +119,15 @@ class RecordingButtonHost : public XButtonHost {
 
 // Ids of the demonstration layout.
 enum DemoIds : int {
-  kDemoTop = 1, kDemoLeft = 2, kDemoTabs = 3, kDemoRight = 4, kDemoInput = 10, kDemoOutput = 11, kDemoTools = 12,
-  kDemoTabBar = 50, kDemoButtonBar = 60,
+  kDemoTop = 1,
+  kDemoLeft = 2,
+  kDemoTabs = 3,
+  kDemoRight = 4,
+  kDemoInput = 10,
+  kDemoOutput = 11,
+  kDemoTools = 12,
+  kDemoTabBar = 50,
+  kDemoButtonBar = 60,
 };
 
 // Nested panels: a column with a tab strip (five tabs, more than fit) above a row of toggle and

@@ -70,8 +70,8 @@ TEST(Gradients, EffectStrings) {
   EXPECT_EQ(c.GetPixel(1, 10), 0x777777u);  // two pixels inside
   EXPECT_EQ(c.GetPixel(2, 2), 0xFF0000u);   // blue (COLORREF) at the top
   COLORREF bottom = c.GetPixel(20, 36);
-  EXPECT_EQ(GetRValue(bottom), 0xFF);       // red at the bottom
-  EXPECT_LE(GetBValue(bottom), 1);  // a falling channel ends one above its target
+  EXPECT_EQ(GetRValue(bottom), 0xFF);  // red at the bottom
+  EXPECT_LE(GetBValue(bottom), 1);     // a falling channel ends one above its target
   std::vector<COLORREF> bands;
   for (int y = 2; y < 37; ++y)
     if (bands.empty() || bands.back() != c.GetPixel(20, y)) bands.push_back(c.GetPixel(20, y));
@@ -109,8 +109,8 @@ TEST(SkinBitmaps, CornersAreCutInTheKeyColour) {
   struct {
     int x, y;
     bool cut;
-  } cases[] = {{0, 0, true}, {2, 0, true}, {3, 0, false}, {0, 2, true}, {1, 1, true}, {2, 1, false},
-               {19, 0, true}, {17, 0, true}, {16, 0, false}, {19, 11, true}, {0, 11, true}, {0, 9, true}, {0, 8, false}};
+  } cases[] = {{0, 0, true},  {2, 0, true},   {3, 0, false},  {0, 2, true},  {1, 1, true}, {2, 1, false}, {19, 0, true},
+               {17, 0, true}, {16, 0, false}, {19, 11, true}, {0, 11, true}, {0, 9, true}, {0, 8, false}};
   for (const auto& c : cases) EXPECT_EQ(b.GetDC()->GetPixel(c.x, c.y) == key, c.cut) << c.x << "," << c.y;
 }
 
@@ -159,7 +159,8 @@ TEST(SkinBitmaps, PicturesInTheirFitModes) {
   EXPECT_EQ(g.GetDC()->GetPixel(50, 20), 0xFFFFFFu);
   EXPECT_NE(g.GetDC()->GetPixel(50, 30), 0xFFFFFFu);
   // Keyed: the image key colour stays out.
-  std::string keyed = tmp.Bmp("keyed.bmp", 10, 10, [](int x, int) { return x < 5 ? SkinBitmap::kDefaultKey : 0x00FF00u; });
+  std::string keyed =
+      tmp.Bmp("keyed.bmp", 10, 10, [](int x, int) { return x < 5 ? SkinBitmap::kDefaultKey : 0x00FF00u; });
   SkinBitmap k;
   k.Create(10, 10, false);
   k.LoadImageFile(keyed, 0, nullptr, true, 0);

@@ -139,8 +139,9 @@ TEST(DemoLayout, DrawsAsItsGolden) {
   style.bottomColour = {0xFFFFFF, 0xFFFFEB, 0xFFFFFF};
   style.tint[0] = 20;
   style.tintColour[0] = 0xFFFFFF;
-  const char* pictures[] = {"new23", "recent", "open222", "save", "new", "remove2", "single",
-                            "go", "paste", "RichPaste", "eye", "exe_on_files_list", "copy", "delete"};
+  const char* pictures[] = {"new23",  "recent", "open222", "save",      "new", "remove2",
+                            "single", "go",     "paste",   "RichPaste", "eye", "exe_on_files_list",
+                            "copy",   "delete"};
   for (int i = 0; i < 14; ++i) {
     RecordingButtonHost host;
     XButtonCore b(&host);
@@ -160,7 +161,9 @@ TEST(DemoLayout, DrawsAsItsGolden) {
   window.BitBlt(0, kTop, kW, kH, s.Surface(), 0, 0);
   const std::string golden = std::string(DI7_TEST_DATA) + "/fixtures/Demo.golden.bmp";
   XRect all{0, 0, kW - 1, kTop + kH - 1};
-  if (std::getenv("DI7_UPDATE_GOLDEN")) { ASSERT_TRUE(SaveDibAreaAsBmp(&window, &all, golden)); }
+  if (std::getenv("DI7_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(SaveDibAreaAsBmp(&window, &all, golden));
+  }
   std::string bytes;
   ASSERT_TRUE(plat::ReadFile(golden, bytes)) << golden;
   DibCanvas want;

@@ -16,7 +16,9 @@ TEST(MakeBlanksVisibleTest, BlanksBecomeBulletsAndDashesGetABlankAfterThem) {
     const char* out;
   } cases[] = {
       {"", ""},
-      {"a b", "a\x95" "b"},
+      {"a b",
+       "a\x95"
+       "b"},
       {"  ", "\x95\x95"},
       // The blank after the dash is added after the blanks were replaced: it stays a blank.
       {"a-b", "a\x96 b"},
@@ -41,8 +43,7 @@ TEST(DetailsTextTest, ScopePartAndExtras) {
       {"line by line", Act(kOpReplace, kScopeLineByLine).a, "Inside Lines   "},
       {"between texts with an empty end", Act(kOpReplace, kScopeBetween).Begin("(").a,
        "Between texts \"(\"...\"<EMPTY>\"   "},
-      {"size range and both exclusions",
-       Act(kOpReplace, kScopeBetween).Begin("(").Size("1", "9").Exc(true, true).a,
+      {"size range and both exclusions", Act(kOpReplace, kScopeBetween).Begin("(").Size("1", "9").Exc(true, true).a,
        "Between texts \"(\"...\"<EMPTY>\"    (size 1...9, Exclude begin and end)"},
       {"only a minimum", Act(kOpReplace, kScopeBetween).Begin("(").Size("1", "").a,
        "Between texts \"(\"...\"<EMPTY>\"    (from size 1)"},
@@ -58,16 +59,15 @@ TEST(DetailsTextTest, ScopePartAndExtras) {
       {"apostrophes of the texts become quotes too", Act(kOpReplace, kScopeBetween).Begin("'").End("b").a,
        "Between texts \"\"\"...\"b\"   "},
       {"an unknown scope kind has no scope part", Act(kOpReplace, 9).a, "   "},
-      {"inverted condition with blanks and bars",
-       Act(kOpReplace).NotIf(kConditionContains, "a b|c").a,
-       "Entire document    (If not contains \"a\x95" "b | c\")"},
+      {"inverted condition with blanks and bars", Act(kOpReplace).NotIf(kConditionContains, "a b|c").a,
+       "Entire document    (If not contains \"a\x95"
+       "b | c\")"},
       {"condition kinds", Act(kOpReplace).If(kConditionEndsWith, "z").a, "Entire document    (if ends with \"z\")"},
       {"inverted starts with", Act(kOpReplace).NotIf(kConditionStartsWith, "z").a,
        "Entire document    (If not starts with \"z\")"},
       {"condition kind 0 adds nothing whatever its text", Act(kOpReplace).NotIf(kConditionAlways, "abc").a,
        "Entire document   "},
-      {"an unknown condition kind has an empty name", Act(kOpReplace).If(7, "q").a,
-       "Entire document    ( \"q\")"},
+      {"an unknown condition kind has an empty name", Act(kOpReplace).If(7, "q").a, "Entire document    ( \"q\")"},
       {"size and condition in one parenthesis", Act(kOpReplace, kScopeLineByLine).Size("2", "3").If(1, "-").a,
        "Inside Lines    (size 2...3, If contains \"\x96 \")"},
   };

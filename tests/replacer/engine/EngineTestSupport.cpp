@@ -8,12 +8,11 @@ namespace replacer::test {
 namespace {
 std::atomic<int> g_folderNumber{0};
 const unsigned g_runId = std::random_device{}();
-}
+}  // namespace
 
 void EngineTest::SetUp() {
   scripts_ = plat::JoinPath(plat::SystemTempFolder(),
-                            "replacer-engine-test-" + std::to_string(g_runId) + "-" +
-                                std::to_string(g_folderNumber++));
+                            "replacer-engine-test-" + std::to_string(g_runId) + "-" + std::to_string(g_folderNumber++));
   ASSERT_TRUE(plat::MakeFolders(scripts_));
   EngineHooks hooks;
   hooks.messages = &sink_;

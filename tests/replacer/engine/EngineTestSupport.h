@@ -24,17 +24,54 @@ struct Act {
     a.operation = operation;
     a.scopeKind = scope;
   }
-  Act& Old(std::string s) { a.oldText = std::move(s); return *this; }
-  Act& New(std::string s) { a.newText = std::move(s); return *this; }
-  Act& Begin(std::string s) { a.beginText = std::move(s); return *this; }
-  Act& End(std::string s) { a.endText = std::move(s); return *this; }
-  Act& Exc(bool b = true, bool e = true) { a.excludeBegin = b; a.excludeEnd = e; return *this; }
-  Act& Invert() { a.scopeInvert = 1; return *this; }
-  Act& Repeat() { a.ensureRepeat = 1; return *this; }
-  Act& Size(std::string mn, std::string mx) { a.sizeMin = std::move(mn); a.sizeMax = std::move(mx); return *this; }
-  Act& If(int kind, std::string text) { a.conditionKind = kind; a.conditionText = std::move(text); return *this; }
-  Act& NotIf(int kind, std::string text) { If(kind, std::move(text)); a.conditionInvert = 1; return *this; }
-  Act& Disabled() { a.enabled = 0; return *this; }
+  Act& Old(std::string s) {
+    a.oldText = std::move(s);
+    return *this;
+  }
+  Act& New(std::string s) {
+    a.newText = std::move(s);
+    return *this;
+  }
+  Act& Begin(std::string s) {
+    a.beginText = std::move(s);
+    return *this;
+  }
+  Act& End(std::string s) {
+    a.endText = std::move(s);
+    return *this;
+  }
+  Act& Exc(bool b = true, bool e = true) {
+    a.excludeBegin = b;
+    a.excludeEnd = e;
+    return *this;
+  }
+  Act& Invert() {
+    a.scopeInvert = 1;
+    return *this;
+  }
+  Act& Repeat() {
+    a.ensureRepeat = 1;
+    return *this;
+  }
+  Act& Size(std::string mn, std::string mx) {
+    a.sizeMin = std::move(mn);
+    a.sizeMax = std::move(mx);
+    return *this;
+  }
+  Act& If(int kind, std::string text) {
+    a.conditionKind = kind;
+    a.conditionText = std::move(text);
+    return *this;
+  }
+  Act& NotIf(int kind, std::string text) {
+    If(kind, std::move(text));
+    a.conditionInvert = 1;
+    return *this;
+  }
+  Act& Disabled() {
+    a.enabled = 0;
+    return *this;
+  }
   std::string Line() const { return a.FormatActionLine(); }
   operator std::string() const { return Line(); }
 };

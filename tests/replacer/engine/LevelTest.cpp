@@ -10,8 +10,7 @@ std::string Rep(std::string from, std::string to) { return Act(kOpReplace).Old(s
 
 TEST_F(LevelTest, ABreakStopsLoadingAndADisabledOneDoesNot) {
   ExecutionLevel level;
-  level.Start(WriteScript("s", {Rep("a", "b"), Act(kOpBreak).Disabled(), Rep("b", "c"), Act(kOpBreak),
-                                Rep("c", "d")}),
+  level.Start(WriteScript("s", {Rep("a", "b"), Act(kOpBreak).Disabled(), Rep("b", "c"), Act(kOpBreak), Rep("c", "d")}),
               "a");
   ASSERT_EQ(level.LineCount(), 2);
   RunToEnd(level);

@@ -79,10 +79,16 @@ TEST_F(OperationTest, RepeatedReplacesThatWouldNeverEndStopWithAMessage) {
     std::string expected;  // "" : not compared (the text the passes grew)
   } rows[] = {
       {"the new text makes the old one again", {Rep("ab", "bbaa").Repeat()}, "aab", {message(1)}, ""},
-      {"through the replace table", {TableAdd("x|ab", "y|bbaa"), Act(kOpReplaceTableExecute).Repeat()}, "aab",
-       {message(2)}, ""},
-      {"reported once for a line of many segments", {Rep("x", "y"), Rep("ab", "bbaa", kScopeLineByLine).Repeat()},
-       "aab\naab\naab", {message(2)}, ""},
+      {"through the replace table",
+       {TableAdd("x|ab", "y|bbaa"), Act(kOpReplaceTableExecute).Repeat()},
+       "aab",
+       {message(2)},
+       ""},
+      {"reported once for a line of many segments",
+       {Rep("x", "y"), Rep("ab", "bbaa", kScopeLineByLine).Repeat()},
+       "aab\naab\naab",
+       {message(2)},
+       ""},
       {"a shorter new text ends by itself", {Rep("ab", "b").Repeat()}, std::string(3000, 'a') + "b", {}, "b"},
       {"an equally long one that ends", {Rep("ba", "ab").Repeat()}, "bbbbbaaaaa", {}, "aaaaabbbbb"},
   };
@@ -91,7 +97,9 @@ TEST_F(OperationTest, RepeatedReplacesThatWouldNeverEndStopWithAMessage) {
     sink_.messages.clear();
     std::string out = Run(r.lines, r.input);
     EXPECT_EQ(sink_.messages, r.messages);
-    if (!r.expected.empty()) { EXPECT_EQ(out, r.expected); }
+    if (!r.expected.empty()) {
+      EXPECT_EQ(out, r.expected);
+    }
     EXPECT_FALSE(g_BreakRequested);
   }
   // The stop key still stops such a replace at once from the sixth pass on.
@@ -110,8 +118,10 @@ TEST_F(OperationTest, ReplaceTable) {
       {"wildcard entry", {TableAdd("$D", "<$D>"), Act(kOpReplaceTableExecute)}, "a12", "a<12>"},
       {"escapes decoded per entry", {TableAdd("\\n|$$", "-|+"), Act(kOpReplaceTableExecute)}, "a\nb$$", "a-b+"},
       {"repeat flag of the line", {TableAdd("  ", " "), Act(kOpReplaceTableExecute).Repeat()}, "a    b", "a b"},
-      {"CLEAR before ADD", {TableAdd("a", "b"), Act(kOpReplaceTableClear), TableAdd("c", "d"),
-                            Act(kOpReplaceTableExecute)}, "ac", "ad"},
+      {"CLEAR before ADD",
+       {TableAdd("a", "b"), Act(kOpReplaceTableClear), TableAdd("c", "d"), Act(kOpReplaceTableExecute)},
+       "ac",
+       "ad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,10 +158,16 @@ TEST_F(OperationTest, TextOperations) {
       {"wrap the entire text", {Act(kOpWrap).Old("<").New(">")}, "a\nb\n", "<a\nb\n>"},
       {"wrap lines before their LF", {Act(kOpWrap, kScopeLineByLine).Old("<").New(">")}, "a\nb\n", "<a>\n<b>\n<>"},
       {"wrap lines, size range excludes the empty last line",
-       {Act(kOpWrap, kScopeLineByLine).Old("<").New(">").Size("1", "")}, "a\nb", "<a>\n<b>"},
+       {Act(kOpWrap, kScopeLineByLine).Old("<").New(">").Size("1", "")},
+       "a\nb",
+       "<a>\n<b>"},
       {"remove with its bounds", {Act(kOpRemove, kScopeBetween).Begin("(").End(")")}, "a(b)c(d)e", "ace"},
       {"remove nikud", {Act(kOpRemoveNikud)}, "\xE0\xC0\xE1\xD3\xD4 ", "\xE0\xE1\xD4 "},
-      {"reverse text", {Act(kOpReverseText)}, "ab\nc\xC0", "\xC0" "c\nba"},
+      {"reverse text",
+       {Act(kOpReverseText)},
+       "ab\nc\xC0",
+       "\xC0"
+       "c\nba"},
       {"set wildcard passes the text", {Act(kOpSetWildcard).Old("$A").New("1,2,a")}, "abc", "abc"},
       {"break, table and bounds codes pass", {Act(kOpReplaceBounds), Act(kOpReplaceTableClear)}, "abc", "abc"},
       {"unknown operation passes", {Act(28), Act(-3), Act(99)}, "abc", "abc"},
@@ -219,7 +235,7 @@ TEST_F(OperationTest, ANameOutsideTheScriptsFolderIsRefused) {
   ASSERT_TRUE(plat::WriteFileAtomic(outside, Rep("a", "PWNED").Line() + "\r\n"));
   WriteScript("ok", {Rep("a", "b")});
   for (const std::string& name : std::vector<std::string>{"../outside-of-scripts", "sub/ok", "sub\\ok", "..",
-                                                       outside.substr(0, outside.size() - 4)}) {
+                                                          outside.substr(0, outside.size() - 4)}) {
     SCOPED_TRACE(name);
     sink_.messages.clear();
     EXPECT_EQ(Run(Act(kOpCallScript, kScopeLineByLine).Old(name), "a\na\na"), "a\na\na");

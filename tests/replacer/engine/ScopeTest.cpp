@@ -16,9 +16,9 @@ struct Case {
   std::string expected;
 };
 
-#define RUN_TABLE(cases)                  \
-  for (const Case& c : cases) {           \
-    SCOPED_TRACE(c.name);                 \
+#define RUN_TABLE(cases)                         \
+  for (const Case& c : cases) {                  \
+    SCOPED_TRACE(c.name);                        \
     EXPECT_EQ(Run(c.line, c.input), c.expected); \
   }
 
@@ -72,12 +72,9 @@ TEST_F(ScopeTest, LinesBetween) {
 
 TEST_F(ScopeTest, WordByWord) {
   const std::vector<Case> cases = {
-      {"reverse each Hebrew word", Act(kOpReverseText, kScopeWordByWord), H("שלום abc 12 עולם"),
-       H("םולש abc 12 םלוע")},
-      {"quote and apostrophe belong to words", Act(kOpReverseText, kScopeWordByWord), H("צה\"ל ג'"),
-       H("ל\"הצ 'ג")},
-      {"condition per word", Wrap(4).If(kConditionStartsWith, H("ש")), H("שלום עולם שם"),
-       H("[שלום] עולם [שם]")},
+      {"reverse each Hebrew word", Act(kOpReverseText, kScopeWordByWord), H("שלום abc 12 עולם"), H("םולש abc 12 םלוע")},
+      {"quote and apostrophe belong to words", Act(kOpReverseText, kScopeWordByWord), H("צה\"ל ג'"), H("ל\"הצ 'ג")},
+      {"condition per word", Wrap(4).If(kConditionStartsWith, H("ש")), H("שלום עולם שם"), H("[שלום] עולם [שם]")},
       {"size range per word", Wrap(4).Size("3", "4"), H("אב אבג אבגדה"), H("אב [אבג] אבגדה")},
       {"inverted: the stretches between words, markers kept", Wrap(4).Invert().Begin("<").End(">"), H("אב גד"),
        "[\x01\x09]" + H("<אב>") + "[\x02\x08 \x01\x09]" + H("<גד>") + "[\x02\x08]"},
@@ -91,8 +88,8 @@ TEST_F(ScopeTest, ReplaceBounds) {
       {"plain bounds", bounds(2), "a(bc)d(e)", "a[bc]d[e]"},
       {"exclusions have no effect", bounds(2).Exc().Invert(), "a(bc)d", "a[bc]d"},
       {"size from BEGIN to END", bounds(2).Size("", "4"), "(ab)(abcd)", "[ab](abcd)"},
-      {"wildcard bounds keep their captures",
-       Act(kOpReplaceBounds, 2).Begin("$D:").End(";").Old("<$D>").New("."), "x 12:ab; y", "x <12>ab. y"},
+      {"wildcard bounds keep their captures", Act(kOpReplaceBounds, 2).Begin("$D:").End(";").Old("<$D>").New("."),
+       "x 12:ab; y", "x <12>ab. y"},
       {"other scopes pass the text", bounds(0), "a(b)", "a(b)"},
       {"word scope passes the text", bounds(4), H("א(ב)"), H("א(ב)")},
   };

@@ -88,7 +88,12 @@ TEST(ScriptActionTest, IntegerFieldsReadLikeDecimalConversion) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"12abc", 12}, {"abc", 0}, {"  -5", -5}, {"+7", 7}, {"", 0}, {"99999999999", 2147483647},
+  } cases[] = {{"12abc", 12},
+               {"abc", 0},
+               {"  -5", -5},
+               {"+7", 7},
+               {"", 0},
+               {"99999999999", 2147483647},
                {"-99999999999", -2147483647 - 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -111,9 +116,9 @@ TEST(ScriptActionTest, OperationNamesWrapOnFiveBits) {
   struct Case {
     int code;
     const char* name;
-  } cases[] = {{0, "Replace"}, {3, "Call-Script"}, {11, "Add Zidizav titles to notes"}, {27, "RepTabExec"},
-               {28, ""},       {31, ""},            {32, "Replace"},                      {59, "RepTabExec"},
-               {-1, ""}};
+  } cases[] = {{0, "Replace"},     {3, "Call-Script"}, {11, "Add Zidizav titles to notes"},
+               {27, "RepTabExec"}, {28, ""},           {31, ""},
+               {32, "Replace"},    {59, "RepTabExec"}, {-1, ""}};
   for (const Case& c : cases) {
     ScriptAction a;
     a.operation = c.code;
@@ -132,11 +137,7 @@ TEST(ScriptActionTest, SplitFieldsKeepsEmptyPiecesAndStopsAtTheMaximum) {
     int max;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"", 10, {""}},
-      {"a", 10, {"a"}},
-      {"a,", 10, {"a", ""}},
-      {",,", 10, {"", "", ""}},
-      {"a,b,c,d", 2, {"a", "b"}},
+      {"", 10, {""}}, {"a", 10, {"a"}}, {"a,", 10, {"a", ""}}, {",,", 10, {"", "", ""}}, {"a,b,c,d", 2, {"a", "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -16,13 +16,13 @@ struct Case {
   int messages = 0;
 };
 
-#define RUN_TABLE(cases)                                                     \
-  for (const Case& c : cases) {                                              \
-    SCOPED_TRACE(c.name);                                                    \
-    sink_.messages.clear();                                                  \
-    second_ = c.second;                                                      \
-    EXPECT_EQ(Run(c.line, c.input), c.expected);                             \
-    EXPECT_EQ(static_cast<int>(sink_.messages.size()), c.messages);          \
+#define RUN_TABLE(cases)                                            \
+  for (const Case& c : cases) {                                     \
+    SCOPED_TRACE(c.name);                                           \
+    sink_.messages.clear();                                         \
+    second_ = c.second;                                             \
+    EXPECT_EQ(Run(c.line, c.input), c.expected);                    \
+    EXPECT_EQ(static_cast<int>(sink_.messages.size()), c.messages); \
   }
 
 Act Op(int code, std::string old, std::string neu, int scope = kScopeEntireDocument) {
@@ -47,12 +47,16 @@ TEST_F(StructuralOperationTest, TagsAndBrackets) {
       {"split: a tag per line", Op(kOpSplitMultilineTags, "<b>", "</b>"), "<b>ab\ncd</b>", "<b>ab</b>\n<b>cd</b>"},
       {"split: no nesting of a kind", Op(kOpSplitMultilineTags, "<b>", "</b>"), "<b>a<b>b\nc</b>",
        "<b>ab</b>\n<b>c</b>"},
-      {"split: kinds close in reverse order", Op(kOpSplitMultilineTags, "<b>|<i>", "</b>|</i>"),
-       "<b><i>x\ny</i></b>", "<b><i>x</i></b>\n<b><i>y</i></b>"},
+      {"split: kinds close in reverse order", Op(kOpSplitMultilineTags, "<b>|<i>", "</b>|</i>"), "<b><i>x\ny</i></b>",
+       "<b><i>x</i></b>\n<b><i>y</i></b>"},
       {"split: nothing reopens after the last LF", Op(kOpSplitMultilineTags, "<b>", "</b>"), "<b>a\n\n",
        "<b>a</b>\n\n"},
-      {"split: unequal lists warn and go on", Op(kOpSplitMultilineTags, "<b>|<i>", "</b>"), "<b>a\nb", "<b>a</b>\n<b>b</b>",
-       {}, 1},
+      {"split: unequal lists warn and go on",
+       Op(kOpSplitMultilineTags, "<b>|<i>", "</b>"),
+       "<b>a\nb",
+       "<b>a</b>\n<b>b</b>",
+       {},
+       1},
       {"split: no tags", Op(kOpSplitMultilineTags, "", ""), "<b>a\nb", "<b>a\nb", {}, 1},
       {"prefixes: non-nesting styles", Op(kOpPrefixesToTags, "ab", ""), "aXaYbZ", "<a>XY</a><b>Z"},
       {"prefixes: non-nesting closes what came after it", Op(kOpPrefixesToTags, "a", "n"), "aXnYaZ",
@@ -71,10 +75,13 @@ TEST_F(StructuralOperationTest, ImproveDocTags) {
       {"tags tight around the tagged words", Op(kOpImproveDoc, "<b>", "</b>"), "x <b> a  b </b> c",
        "x  <b>a b</b>  c\n\n"},
       {"tags carried over lines", Op(kOpImproveDoc, "<b>", "</b>"), "<b>a\nb</b> c", "<b>a\n\nb</b> c\n\n"},
-      {"no tags on title lines", Op(kOpImproveDoc, "<b>", "</b>"), "<b>a\n~T\nb</b>",
-       "<b>a</b>\n\n~T\n\n<b>b</b>\n\n"},
-      {"a long word is kept whole", Op(kOpImproveDoc, "<b>", "</b>"), "<b>" + longWord + "</b>",
-       std::string(256, 'x') + "<b>" + std::string(44, 'x') + "</b>\n\n", {}, 1},
+      {"no tags on title lines", Op(kOpImproveDoc, "<b>", "</b>"), "<b>a\n~T\nb</b>", "<b>a</b>\n\n~T\n\n<b>b</b>\n\n"},
+      {"a long word is kept whole",
+       Op(kOpImproveDoc, "<b>", "</b>"),
+       "<b>" + longWord + "</b>",
+       std::string(256, 'x') + "<b>" + std::string(44, 'x') + "</b>\n\n",
+       {},
+       1},
   };
   RUN_TABLE(cases);
 }
@@ -129,13 +136,13 @@ TEST_F(StructuralOperationTest, SecondTextOperations) {
        "first\n\n  second  \nthird\n", 1},
       {"comments replace the old ones", Op(kOpMergeComments, "<N>,</N>", ""), "a<N>old</N>b<N>old2</N>",
        "a<N>c1</N>b<N>c2</N>", "c1\r\nc2\r\n"},
-      {"an old comment without its suffix keeps the text", Op(kOpMergeComments, "<N>,</N>", ""),
-       "a<N>old</N>b<N>tail", "a<N>c1</N>b<N>c2</N>tail", "c1\nc2"},
+      {"an old comment without its suffix keeps the text", Op(kOpMergeComments, "<N>,</N>", ""), "a<N>old</N>b<N>tail",
+       "a<N>c1</N>b<N>c2</N>tail", "c1\nc2"},
       {"second-text prefix and suffix", Op(kOpMergeComments, "<N>", "{,}"), "<N><N>", "<N>c1<N>c2   more",
        "x{c1}y{c2 \n more}z"},
       {"second-text prefix alone separates", Op(kOpMergeComments, "<N>", "#"), "<N><N><N>", "<N>a<N>b<N>c", "a#b#c"},
-      {"second-text scan starts at the first $", Op(kOpMergeComments, "<N>", "#"), "<N><N><N>",
-       "<N>pre#x$<N>y<N>z", "pre#x$#y#z"},
+      {"second-text scan starts at the first $", Op(kOpMergeComments, "<N>", "#"), "<N><N><N>", "<N>pre#x$<N>y<N>z",
+       "pre#x$#y#z"},
       {"missing main prefix", Op(kOpMergeComments, "", "#"), "a<N>", "a<N>", "x", 1},
   };
   RUN_TABLE(cases);
@@ -161,9 +168,10 @@ TEST_F(StructuralOperationTest, AddTitlesToNotes) {
   const std::string error =
       "SYNC ERROR - OPERATION ABORTED\r\n\r\nLocation:\t\t^ A title much longer than thirty-eigh ...\r\n\t\t@ Section"
       "\r\n\t\t! ch1\r\n\r\nAccept key:\t[2]\r\n\r\nGot key:\t\t[3]\r\n";
-  EXPECT_EQ(out, "\n\n^ A title much longer than thirty-eight bytes in all\n\n\n\n@ Section\n\n! ch1\n[1] one\n"
-                 "\n\n\n\n===========================================\n" +
-                     error + "\n===========================================\n");
+  EXPECT_EQ(out,
+            "\n\n^ A title much longer than thirty-eight bytes in all\n\n\n\n@ Section\n\n! ch1\n[1] one\n"
+            "\n\n\n\n===========================================\n" +
+                error + "\n===========================================\n");
   ASSERT_EQ(sink_.messages.size(), 1u);
   EXPECT_EQ(sink_.messages[0], error + "\r\n\r\n\r\nCheck the end of output to find the problem");
 
@@ -176,7 +184,10 @@ TEST_F(StructuralOperationTest, AreasNotesNumbersAndTitles) {
   const std::vector<Case> cases = {
       {"areas move to the start", Op(kOpMoveToStart, "(", ")"), "a(b)c(d)e", "(b) (d) ace"},
       {"area without an end stays", Op(kOpMoveToStart, "(", ")"), "a(b", "a(b"},
-      {"marker bytes in the text go too", Op(kOpMoveToStart, "(", ")"), "a\x01" "b(c)", "(c) ab"},
+      {"marker bytes in the text go too", Op(kOpMoveToStart, "(", ")"),
+       "a\x01"
+       "b(c)",
+       "(c) ab"},
       {"move without texts", Op(kOpMoveToStart, "", ")"), "a(b)", "a(b)"},
       {"areas copied before the final LF", Op(kOpCopyToEnd, "{,[,NOTES:,;", "},],."), "a{x}b{y}c\n",
        "a{x}b{y}cNOTES:[x];[y].\n"},
@@ -203,10 +214,9 @@ TEST(HebrewNumeratorTextTest, Table) {
   struct Case {
     int n;
     const char* utf8;
-  } cases[] = {{1, "א"},      {9, "ט"},      {10, "י"},       {15, "טו"},     {16, "טז"},    {21, "כא"},
-               {99, "צט"},    {100, "ק"},    {115, "קטו"},    {116, "קטז"},   {400, "ת"},    {499, "תצט"},
-               {500, "תק"},   {615, "תרטו"}, {999, "תתקצט"}, {1000, "תתר"}, {1299, "תתתצט"}, {1300, "OVR"},
-               {5000, "OVR"}, {0, ""},       {-3, ""}};
+  } cases[] = {{1, "א"},       {9, "ט"},      {10, "י"},       {15, "טו"},    {16, "טז"},    {21, "כא"},  {99, "צט"},
+               {100, "ק"},     {115, "קטו"},  {116, "קטז"},    {400, "ת"},    {499, "תצט"},  {500, "תק"}, {615, "תרטו"},
+               {999, "תתקצט"}, {1000, "תתר"}, {1299, "תתתצט"}, {1300, "OVR"}, {5000, "OVR"}, {0, ""},     {-3, ""}};
   for (const Case& c : cases) EXPECT_EQ(HebrewNumeratorText(c.n), cp1255::W(c.utf8)) << c.n;
 }
 

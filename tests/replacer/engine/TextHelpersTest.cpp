@@ -11,10 +11,10 @@ TEST(DecodeEscapesTest, Table) {
     std::string in;
     std::string out;
   } cases[] = {
-      {"$$A", "$$A"},                      // "$$" protects and stays
+      {"$$A", "$$A"},  // "$$" protects and stays
       {"\\n", "\n"},
       {"\\r\\t", "\r\t"},
-      {"\\\\n", "\\n"},                    // a doubled backslash protects and gives one
+      {"\\\\n", "\\n"},  // a doubled backslash protects and gives one
       {"\\\\\\n", "\\\n"},
       {"$H", "\x15"},
       {"$A$B$C$D$E$F$G$H", "\x0E\x0F\x10\x11\x12\x13\x14\x15"},

@@ -24,15 +24,15 @@ TEST_F(WildcardTest, DefaultTables) {
     int in;
     int out;
   } cases[] = {
-      {0x10, 255, '!', ' '},   // $C
-      {0x11, 255, '5', 'a'},   // $D
-      {0x12, 255, 0xC0, 0xD3}, // $E
-      {0x15, 255, 0xD3, 0xFB}, // $H
-      {0x18, 1, 0x01, 0x00},   // $c
-      {0x19, 1, '0', '/'},     // $d
-      {0x1A, 1, 0xD2, 0xE0},   // $e
-      {0x1D, 1, 0xFA, 'a'},    // $h
-      {kA, 0, 'A', 'A'},       // $A starts undefined
+      {0x10, 255, '!', ' '},    // $C
+      {0x11, 255, '5', 'a'},    // $D
+      {0x12, 255, 0xC0, 0xD3},  // $E
+      {0x15, 255, 0xD3, 0xFB},  // $H
+      {0x18, 1, 0x01, 0x00},    // $c
+      {0x19, 1, '0', '/'},      // $d
+      {0x1A, 1, 0xD2, 0xE0},    // $e
+      {0x1D, 1, 0xFA, 'a'},     // $h
+      {kA, 0, 'A', 'A'},        // $A starts undefined
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
@@ -84,8 +84,9 @@ TEST_F(WildcardTest, MessagesOfSetWildcard) {
   Run(SetW(" $A", "1,2,a"), "");
   Run(SetW("$A", "5, 2, A-Z"), "");
   ASSERT_EQ(sink_.messages.size(), 2u);
-  EXPECT_EQ(sink_.messages[0],
-            "SET WILDCARD command ignored!\r\n\r\nAt least one ASCII should be specified for a wildcard representation!");
+  EXPECT_EQ(
+      sink_.messages[0],
+      "SET WILDCARD command ignored!\r\n\r\nAt least one ASCII should be specified for a wildcard representation!");
   EXPECT_EQ(sink_.messages[1],
             "SET WILDCARD command ignored because MinLen and MaxLen should be defined before ranges "
             "(MinLen,MaxLen, RANGES ....)!");
@@ -97,8 +98,7 @@ TEST_F(WildcardTest, SpecialRangeTokens) {
                                 SetW("$B", "1,1,<HEBREW>,<NIKUD>,<UPPER>,<LOWER>,z-a,#")}),
               "");
   RunToEnd(level);
-  for (char c : std::string(",- .'\":;?!09"))
-    EXPECT_TRUE(level.WildcardHas(kA, static_cast<unsigned char>(c))) << c;
+  for (char c : std::string(",- .'\":;?!09")) EXPECT_TRUE(level.WildcardHas(kA, static_cast<unsigned char>(c))) << c;
   EXPECT_FALSE(level.WildcardHas(kA, 'a'));
   for (int c : {0xE0, 0xFA, 0xC0, 0xD2, int{'A'}, int{'Z'}, int{'a'}, int{'z'}, int{'#'}})
     EXPECT_TRUE(level.WildcardHas(kA + 1, static_cast<unsigned char>(c))) << c;
@@ -114,9 +114,13 @@ TEST_F(WildcardTest, ReplaceWithWildcards) {
     std::string expected;
   } cases[] = {
       {"one to three capitals; a run of four fails from its start",
-       {SetW("$A", "1, 3, A-Z"), Rep("$A", "[$A]")}, "ABCD x AB y Z", "A[BCD] x [AB] y [Z]"},
-      {"two to three: too long and too short both fail", {SetW("$A", "2, 3, A-Z"), Rep("$A", "[$A]")},
-       "ABCD A AB", "A[BCD] A [AB]"},
+       {SetW("$A", "1, 3, A-Z"), Rep("$A", "[$A]")},
+       "ABCD x AB y Z",
+       "A[BCD] x [AB] y [Z]"},
+      {"two to three: too long and too short both fail",
+       {SetW("$A", "2, 3, A-Z"), Rep("$A", "[$A]")},
+       "ABCD A AB",
+       "A[BCD] A [AB]"},
       {"digits wrapped", {Rep("$D", "<$D>")}, "a12b3", "a<12>b<3>"},
       {"one capture per match", {Rep("$D", "$D$D")}, "a12", "a12???"},
       {"captures in order", {Rep("$H-$H", "$H $H")}, H("שלום-עולם ו-"), H("שלום עולם ו-")},
@@ -156,8 +160,8 @@ TEST_F(WildcardTest, MatcherDirectly) {
 class NaiveMatcher {
  public:
   explicit NaiveMatcher(const ExecutionLevel& level) : level_(level) {}
-  std::size_t Match(std::string_view pattern, std::string_view text, std::size_t pos,
-                    std::string_view replacement = {}, std::string* result = nullptr) const {
+  std::size_t Match(std::string_view pattern, std::string_view text, std::size_t pos, std::string_view replacement = {},
+                    std::string* result = nullptr) const {
     std::vector<std::vector<std::string>> captures(256);
     std::size_t p = pos;
     for (char pc : pattern) {
@@ -321,8 +325,7 @@ TEST_F(WildcardTest, SearchesFindWhatTheMatcherRulesFindOnRandomTexts) {
     ASSERT_EQ(run(Act(kOpWrap, kScopeLineByLine).Old("[").New("]").If(kConditionEndsWith, raw), text), endsWith);
     // BEGIN and END searched with wildcards when they start with a code, else as plain bytes.
     if (naive.StartsWithCode(pattern)) {
-      ASSERT_EQ(run(Act(kOpRemove, kScopeBetween).Begin(raw).End(raw2), text),
-                naive.RemoveBetween(pattern, end, text));
+      ASSERT_EQ(run(Act(kOpRemove, kScopeBetween).Begin(raw).End(raw2), text), naive.RemoveBetween(pattern, end, text));
     }
   }
 }
@@ -333,7 +336,6 @@ TEST_F(WildcardTest, LongPatternsAreSearchedWithTheirFullLength) {
   std::string text = std::string(200, 'p') + "7 " + std::string(128, 'p') + "8";
   EXPECT_EQ(Run(Rep(longOld, "X$D"), text), "X7 " + std::string(128, 'p') + "8");
 }
-
 
 // The replacing and searching loops skip starts that cannot match; they must find exactly what
 // trying a match at every start finds.
@@ -376,7 +378,8 @@ TEST_F(WildcardTest, SkippingStartsChangesNothing) {
         refLen = got;
       }
     bool found = level.FindPattern(pattern, text, 0, true, false, &pos, &len);
-    ASSERT_EQ(found, refPos != std::string::npos) << testing::PrintToString(pattern) << " " << testing::PrintToString(text);
+    ASSERT_EQ(found, refPos != std::string::npos)
+        << testing::PrintToString(pattern) << " " << testing::PrintToString(text);
     if (found) {
       ASSERT_EQ(pos, refPos);
       ASSERT_EQ(len, refLen);

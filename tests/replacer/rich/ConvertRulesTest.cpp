@@ -45,13 +45,15 @@ Applied Apply(RichTextModel& m, const std::vector<std::string>& lines, bool expo
   ByteArray text;
   std::array<ByteArray, kAttrCount> attrs;
   text.Assign(m.Text().Data(), m.Text().Length());
-  for (int k = 0; k < kAttrCount; ++k) attrs[static_cast<std::size_t>(k)].Assign(m.Attribute(k).Data(), m.Attribute(k).Length());
+  for (int k = 0; k < kAttrCount; ++k)
+    attrs[static_cast<std::size_t>(k)].Assign(m.Attribute(k).Data(), m.Attribute(k).Length());
   m.ApplyConvertSettings(text, attrs.data(), &s);
   SetUserMessageHandler(old);
   out.text.assign(reinterpret_cast<const char*>(text.Data()), static_cast<std::size_t>(text.Length()));
   for (int k = 0; k < kAttrCount; ++k) {
     std::vector<int> v;
-    for (int i = 0; i < attrs[static_cast<std::size_t>(k)].Length(); ++i) v.push_back(attrs[static_cast<std::size_t>(k)][i]);
+    for (int i = 0; i < attrs[static_cast<std::size_t>(k)].Length(); ++i)
+      v.push_back(attrs[static_cast<std::size_t>(k)][i]);
     out.attrs.push_back(v);
   }
   return out;
@@ -71,35 +73,68 @@ TEST(ConvertRules, SelectionModesScopesAndWidths) {
     const char* mark0;
   };
   const Case cases[] = {
-      {"WHEN bold marks the bold characters", {{"ab", false}, {"cd", true}, {"e", false}},
-       {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldBold, "<B>"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"WHEN bold marks the bold characters",
+       {{"ab", false}, {"cd", true}, {"e", false}},
+       {{ConvertRule::kOldMode, kModeWhen},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kOldBold, "<B>"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "00110"},
-      {"WHEN NOT marks all others", {{"ab", false}, {"cd", true}, {"e", false}},
-       {{ConvertRule::kOldMode, kModeWhenNot}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldBold, "<B>"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"WHEN NOT marks all others",
+       {{"ab", false}, {"cd", true}, {"e", false}},
+       {{ConvertRule::kOldMode, kModeWhenNot},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kOldBold, "<B>"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "11001"},
-      {"WHEN NOT comes before the scope", {{"a(b", false}, {"c", true}, {"d)e", false}},
-       {{ConvertRule::kOldMode, kModeWhenNot}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldBold, "<B>"},
-        {ConvertRule::kScopeBegin, "("}, {ConvertRule::kScopeEnd, ")"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"WHEN NOT comes before the scope",
+       {{"a(b", false}, {"c", true}, {"d)e", false}},
+       {{ConvertRule::kOldMode, kModeWhenNot},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kOldBold, "<B>"},
+        {ConvertRule::kScopeBegin, "("},
+        {ConvertRule::kScopeEnd, ")"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "0110110"},
-      {"a quote toggles", {{"a\"bc\"d", false}},
-       {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kScopeBegin, "\""}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"a quote toggles",
+       {{"a\"bc\"d", false}},
+       {{ConvertRule::kOldMode, kModeWhen},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kScopeBegin, "\""},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "011110"},
-      {"level 0 is outside the quotes", {{"a\"bc\"d", false}},
-       {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kScopeBegin, "\""},
-        {ConvertRule::kMinNestLevel, "0"}, {ConvertRule::kMaxNestLevel, "0"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"level 0 is outside the quotes",
+       {{"a\"bc\"d", false}},
+       {{ConvertRule::kOldMode, kModeWhen},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kScopeBegin, "\""},
+        {ConvertRule::kMinNestLevel, "0"},
+        {ConvertRule::kMaxNestLevel, "0"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "100001"},
-      {"MinNestLevel 2 selects the inner pair", {{"a{b{c}d}e", false}},
-       {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kScopeBegin, "{"},
-        {ConvertRule::kScopeEnd, "}"}, {ConvertRule::kMinNestLevel, "2"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"MinNestLevel 2 selects the inner pair",
+       {{"a{b{c}d}e", false}},
+       {{ConvertRule::kOldMode, kModeWhen},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kScopeBegin, "{"},
+        {ConvertRule::kScopeEnd, "}"},
+        {ConvertRule::kMinNestLevel, "2"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "000111000"},
-      {"MinBlockWidth 3 keeps the run of three", {{"ab", true}, {"x", false}, {"cde", true}},
-       {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldBold, "<B>"},
-        {ConvertRule::kMinBlockWidth, "3"}, {ConvertRule::kNewMark0, "<M0>"}},
+      {"MinBlockWidth 3 keeps the run of three",
+       {{"ab", true}, {"x", false}, {"cde", true}},
+       {{ConvertRule::kOldMode, kModeWhen},
+        {ConvertRule::kNewMode, kModeSet},
+        {ConvertRule::kOldBold, "<B>"},
+        {ConvertRule::kMinBlockWidth, "3"},
+        {ConvertRule::kNewMark0, "<M0>"}},
        "000111"},
-      {"an action mode of 3 does nothing", {{"ab", true}},
+      {"an action mode of 3 does nothing",
+       {{"ab", true}},
        {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, "X {3}"}, {ConvertRule::kNewMark0, "<M0>"}},
        "00"},
-      {"a mode without a brace makes the rule inert", {{"ab", true}},
+      {"a mode without a brace makes the rule inert",
+       {{"ab", true}},
        {{ConvertRule::kOldMode, "WHEN"}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kNewMark0, "<M0>"}},
        "00"},
   };
@@ -158,12 +193,16 @@ TEST(ConvertRules, ActionsRemoveInheritAndSetSizes) {
     plain.Append("c d", Fmt());
     RichTextModel pm;
     pm.Analyze(&plain);
-    const Applied r = Apply(pm, {Line({{ConvertRule::kOldMode, kModeWhenNot}, {ConvertRule::kNewMode, kModeRemove}, {ConvertRule::kOldBold, "<B>"}})});
+    const Applied r = Apply(pm, {Line({{ConvertRule::kOldMode, kModeWhenNot},
+                                       {ConvertRule::kNewMode, kModeRemove},
+                                       {ConvertRule::kOldBold, "<B>"}})});
     EXPECT_EQ(r.text, std::string("ab") + std::string(3, '\x01'));
   }
   Applied a;
   // "<*B>" copies the bold value of the character before the run.
-  a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldSize, "12.5"},
+  a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen},
+                      {ConvertRule::kNewMode, kModeSet},
+                      {ConvertRule::kOldSize, "12.5"},
                       {ConvertRule::kNewBold, "<*B>"}})});
   EXPECT_EQ(a.Of(kAttrBold), Bits("111110"));  // the blank was bold already
   // An Old size of 12 does not take 12.5; New sizes: 0 sets nothing, "<*Size>" sets no value
@@ -175,7 +214,9 @@ TEST(ConvertRules, ActionsRemoveInheritAndSetSizes) {
   };
   const SizeCase sizeCases[] = {{"0", 0, 120}, {"<*Size>", 0, 125}, {"10.5", 105, 105}, {"14", 140, 140}};
   for (const SizeCase& c : sizeCases) {
-    a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldSize, "12"},
+    a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen},
+                        {ConvertRule::kNewMode, kModeSet},
+                        {ConvertRule::kOldSize, "12"},
                         {ConvertRule::kNewSize, c.newSize}})});
     const int* table = m.GetSizes(count, dominant);
     std::vector<int> got;
@@ -191,13 +232,18 @@ TEST(ConvertRules, UnknownFontOrColourShowsItsMessageAndTheOtherTestsHold) {
   doc.Append("c", Fmt());
   RichTextModel m;
   m.Analyze(&doc);
-  Applied a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldFont, "X"},
-                              {ConvertRule::kOldBold, "<B>"}, {ConvertRule::kNewMark1, "<M1>"}})});
+  Applied a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen},
+                              {ConvertRule::kNewMode, kModeSet},
+                              {ConvertRule::kOldFont, "X"},
+                              {ConvertRule::kOldBold, "<B>"},
+                              {ConvertRule::kNewMark1, "<M1>"}})});
   ASSERT_EQ(a.messages.size(), 1u);
   EXPECT_EQ(a.messages[0], "Convert settings ERROR: on line 1: Illegal FONT 'X'!");
   EXPECT_EQ(a.Of(kAttrMark1), Bits("110"));
   a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}}),
-                Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldColor, "#123456"}}),
+                Line({{ConvertRule::kOldMode, kModeWhen},
+                      {ConvertRule::kNewMode, kModeSet},
+                      {ConvertRule::kOldColor, "#123456"}}),
                 Line({{ConvertRule::kOldMode, "Q {7}"}, {ConvertRule::kNewMode, kModeSet}})});
   ASSERT_EQ(a.messages.size(), 2u);
   EXPECT_EQ(a.messages[0], "Convert settings ERROR: on line 2: Illegal COLOR '#123456'!");
@@ -220,7 +266,10 @@ TEST(ConvertRules, LineFields) {
   doc.Append("ab", Bold());
   RichTextModel m;
   m.Analyze(&doc);
-  const Applied a = Apply(m, {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kNewMark0, "<M0>"}}) + "\t"});
+  const Applied a = Apply(
+      m,
+      {Line({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kNewMark0, "<M0>"}}) +
+       "\t"});
   EXPECT_EQ(a.Of(kAttrMark0), Bits("00"));
 }
 
@@ -233,10 +282,16 @@ TEST(ConvertRules, ListTexts) {
   const Case cases[] = {
       {{{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}}, "WHEN   ", "SET     "},
       {{}, "<undefined>", "<undefined>"},
-      {{{ConvertRule::kOldMode, kModeWhenNot}, {ConvertRule::kOldFont, "Arial"}, {ConvertRule::kMinBlockWidth, "2"},
-        {ConvertRule::kScopeBegin, "( "}, {ConvertRule::kScopeEnd, ")"}, {ConvertRule::kMaxNestLevel, "3"},
-        {ConvertRule::kNewMode, kModeRemove}, {ConvertRule::kNewBold, "<B>"}},
-       "WHEN NOT   'Arial'   (Width:2...)   (Scope: (\x95...) )   (Nest:...3)   ", "REMOVE  "},
+      {{{ConvertRule::kOldMode, kModeWhenNot},
+        {ConvertRule::kOldFont, "Arial"},
+        {ConvertRule::kMinBlockWidth, "2"},
+        {ConvertRule::kScopeBegin, "( "},
+        {ConvertRule::kScopeEnd, ")"},
+        {ConvertRule::kMaxNestLevel, "3"},
+        {ConvertRule::kNewMode, kModeRemove},
+        {ConvertRule::kNewBold, "<B>"}},
+       "WHEN NOT   'Arial'   (Width:2...)   (Scope: (\x95...) )   (Nest:...3)   ",
+       "REMOVE  "},
       {{{ConvertRule::kNewFont, "David"}, {ConvertRule::kNewMark0, "<M0>"}}, "<undefined>", "'David'   <M0>   "},
   };
   for (const Case& c : cases) {

@@ -20,7 +20,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 std::string Emit(std::initializer_list<std::pair<std::string, RichFormat>> runs, const RichConvertSettings* s,
-                 bool shortTags = false, bool showTags = false, bool showAscii = false, int start = 0, int end = 1 << 30) {
+                 bool shortTags = false, bool showTags = false, bool showAscii = false, int start = 0,
+                 int end = 1 << 30) {
   RichRunsDocument doc;
   for (const auto& [text, format] : runs) doc.Append(text, format);
   RichTextModel m;
@@ -45,29 +46,39 @@ std::string RuleLine(std::initializer_list<std::pair<int, std::string>> fields) 
 TEST(RichHtml, LongFormNesting) {
   RichConvertSettings plain;  // no rules, everything exported
   RichConvertSettings marks;
-  marks.AddRule(RuleLine({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet},
-                          {ConvertRule::kOldBold, "<B>"}, {ConvertRule::kNewMark0, "<M0>"}}));
+  marks.AddRule(RuleLine({{ConvertRule::kOldMode, kModeWhen},
+                          {ConvertRule::kNewMode, kModeSet},
+                          {ConvertRule::kOldBold, "<B>"},
+                          {ConvertRule::kNewMark0, "<M0>"}}));
   RichConvertSettings removeTail;
-  removeTail.AddRule(RuleLine({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeRemove}, {ConvertRule::kOldSize, "12"}}));
+  removeTail.AddRule(RuleLine(
+      {{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeRemove}, {ConvertRule::kOldSize, "12"}}));
   struct Case {
     const char* name;
     std::string body;
     std::string expected;
   };
   const Case cases[] = {
-      {"dominant size and black: only the font", Body(Emit({{"ab", Fmt()}}, &plain)), "<span style='font-family:Arial;'>ab</span>"},
+      {"dominant size and black: only the font", Body(Emit({{"ab", Fmt()}}, &plain)),
+       "<span style='font-family:Arial;'>ab</span>"},
       {"bold closes after its last non-blank", Body(Emit({{"xx ", Fmt()}, {"bold ", Bold()}, {"yy", Fmt()}}, &plain)),
        "<span style='font-family:Arial;'>xx <b>bold</b> yy</span>"},
       {"colour outside bold reopens bold",
-       Body(Emit({{"ab", Fmt(120, true, kBlue)}, {"cd", Fmt(120, true, kRed)}, {"e", Fmt(120, false, kRed)},
-                  {"f", Fmt(120, true, kRed)}, {"g", Fmt(120, false, kRed)}},
+       Body(Emit({{"ab", Fmt(120, true, kBlue)},
+                  {"cd", Fmt(120, true, kRed)},
+                  {"e", Fmt(120, false, kRed)},
+                  {"f", Fmt(120, true, kRed)},
+                  {"g", Fmt(120, false, kRed)}},
                  &plain)),
-       "<span style='font-family:Arial;'><span style='color:#0000FF;'><b>ab</b></span><span style='color:#FF0000;'><b>cd</b>e<b>f</b>g</span></span>"},
+       "<span style='font-family:Arial;'><span style='color:#0000FF;'><b>ab</b></span><span "
+       "style='color:#FF0000;'><b>cd</b>e<b>f</b>g</span></span>"},
       {"marks are innermost", Body(Emit({{"ab", Bold()}, {"c", Fmt()}}, &marks)),
        "<span style='font-family:Arial;'><b><span style='background-color:#FFEA56;'>ab</span></b>c</span>"},
-      {"removed last characters still close every tag", Body(Emit({{"ab", Fmt(140, true)}, {"cdefg", Fmt()}}, &removeTail)),
+      {"removed last characters still close every tag",
+       Body(Emit({{"ab", Fmt(140, true)}, {"cdefg", Fmt()}}, &removeTail)),
        "<span style='font-size:14.0;'><span style='font-family:Arial;'><b>ab</b></span></span>"},
-      {"text is written unescaped", Body(Emit({{"a<b>&c", Fmt()}}, nullptr)), "<span style='font-family:Arial;'>a<b>&c</span>"},
+      {"text is written unescaped", Body(Emit({{"a<b>&c", Fmt()}}, nullptr)),
+       "<span style='font-family:Arial;'>a<b>&c</span>"},
       {"a range", Body(Emit({{"ab", Fmt()}, {"cd", Bold()}}, &plain, false, false, false, 1, 2)),
        "<span style='font-family:Arial;'>b<b>c</b></span>"},
   };
@@ -89,17 +100,22 @@ TEST(RichHtml, ShortTagsAndTesterOptions) {
   EXPECT_EQ(shortBody, "<fArial><s12>a</s12><c#FF0000><s10.5>b</s10.5></c#FF0000><s15>ccc</s15></fArial>");
   const std::string shown = Emit({{"a", Fmt()}, {"b", Bold()}}, &plain, false, true);
   EXPECT_EQ(shown.rfind("<html dir=ltr style=", 0), 0u);
-  EXPECT_NE(shown.find("<span    style='color:#aaccee;'>&lt;b&gt;</span>b<span style='color:#aaccee;'>&lt;/b&gt;</span>"),
-            std::string::npos);
+  EXPECT_NE(
+      shown.find("<span    style='color:#aaccee;'>&lt;b&gt;</span>b<span style='color:#aaccee;'>&lt;/b&gt;</span>"),
+      std::string::npos);
   EXPECT_EQ(Body(Emit({{"A", Fmt()}}, &plain, false, false, true)),
-            "<span style='font-family:Arial;'><nobr>A <span style='font-size:7; color:red; font-family:arial;'>65</span> </nobr></span>");
+            "<span style='font-family:Arial;'><nobr>A <span style='font-size:7; color:red; "
+            "font-family:arial;'>65</span> </nobr></span>");
 }
 
 TEST(RichHtml, UnexportedAttributesAndRuleEntriesAreDropped) {
   RichConvertSettings s;
   s.exported[kAttrFont] = 0;
-  s.AddRule(RuleLine({{ConvertRule::kOldMode, kModeWhen}, {ConvertRule::kNewMode, kModeSet}, {ConvertRule::kOldBold, "<B>"},
-                      {ConvertRule::kNewFont, "David"}, {ConvertRule::kNewSize, "20"}}));
+  s.AddRule(RuleLine({{ConvertRule::kOldMode, kModeWhen},
+                      {ConvertRule::kNewMode, kModeSet},
+                      {ConvertRule::kOldBold, "<B>"},
+                      {ConvertRule::kNewFont, "David"},
+                      {ConvertRule::kNewSize, "20"}}));
   RichRunsDocument doc;
   doc.Append("ab", Bold());
   doc.Append("cd", Fmt());

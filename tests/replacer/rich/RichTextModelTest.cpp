@@ -47,7 +47,12 @@ TEST(RichTextModel, BlanksTakeTheFormatOfTheLastNonBlank) {
       {"leading blanks keep their own run", {{"  ", true}, {"ab", false}}, {1, 1, 0, 0}},
       {"blank between bold and plain", {{"ab", true}, {" cd", false}}, {1, 1, 1, 0, 0}},
       {"blank after the last word", {{"ab", true}, {" \t\n", false}}, {1, 1, 1, 1, 1}},
-      {"byte 9D counts as blank", {{"a", false}, {"\x9D" "b", true}}, {0, 0, 1}},
+      {"byte 9D counts as blank",
+       {{"a", false},
+        {"\x9D"
+         "b",
+         true}},
+       {0, 0, 1}},
   };
   for (const Case& c : cases) {
     RichRunsDocument doc;
@@ -59,7 +64,8 @@ TEST(RichTextModel, BlanksTakeTheFormatOfTheLastNonBlank) {
 }
 
 TEST(RichTextModel, SizesInTenthsOfAPoint) {
-  const std::pair<int, int> cases[] = {{240, 120}, {210, 105}, {4000, 2000}, {5120, 2559}, {6000, 2559}};  // twips, stored
+  const std::pair<int, int> cases[] = {
+      {240, 120}, {210, 105}, {4000, 2000}, {5120, 2559}, {6000, 2559}};  // twips, stored
   for (const auto& [twips, stored] : cases) {
     RichRunsDocument doc;
     RichFormat f = Fmt();
@@ -134,7 +140,8 @@ TEST(RichTextModel, ProbedRunsGiveTheSameModelCharacterByCharacter) {
   RichTextModel m;
   m.Analyze(&doc);
   ASSERT_EQ(m.CharacterCount(), static_cast<int>(expected.size()));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Text().Data()), static_cast<std::size_t>(m.Text().Length())), expected);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Text().Data()), static_cast<std::size_t>(m.Text().Length())),
+            expected);
   EXPECT_EQ(Attr(m, kAttrBold), bold);
   EXPECT_EQ(m.Attribute(kAttrMark0).Length(), m.CharacterCount());
 }

@@ -26,7 +26,8 @@ const RichRun* RunWith(const RichRunsDocument& doc, const std::string& text) {
 TEST(Rtf, ReadsAWordProcessorsFile) {
   RichRunsDocument doc;
   ASSERT_TRUE(ReadRtf(Fixture(), doc));
-  EXPECT_EQ(doc.PlainText(), cp1255::W("שלום עולם red\nאב" "italic\tLatin ?\nlink\nend}\n"));
+  EXPECT_EQ(doc.PlainText(), cp1255::W("שלום עולם red\nאב"
+                                       "italic\tLatin ?\nlink\nend}\n"));
   const RichRun* hello = RunWith(doc, cp1255::W("שלום"));
   ASSERT_NE(hello, nullptr);
   EXPECT_EQ(hello->format.height, 240);
@@ -62,7 +63,8 @@ TEST(Rtf, WrittenTextReadsBackWithItsFormats) {
   extra.Append(cp1255::W("{\\ק}\r\n"), odd);
   RichRunsDocument back;
   ASSERT_TRUE(ReadRtf(WriteRtf(extra), back));
-  EXPECT_EQ(back.PlainText(), cp1255::W("שלום עולם red\nאב" "italic\tLatin ?\nlink\nend}\n{\\ק}\n"));
+  EXPECT_EQ(back.PlainText(), cp1255::W("שלום עולם red\nאב"
+                                        "italic\tLatin ?\nlink\nend}\n{\\ק}\n"));
   ASSERT_EQ(back.Length(), extra.Length() - 1);  // the CR of "\r\n" is not kept
   for (long p = 0; p < back.Length(); ++p) EXPECT_TRUE(back.FormatAt(p).SameRun(extra.FormatAt(p))) << p;
 }
@@ -70,10 +72,10 @@ TEST(Rtf, WrittenTextReadsBackWithItsFormats) {
 TEST(Rtf, FilesThatAreNotWholeLoadNothing) {
   const std::string good = Fixture();
   const std::string cases[] = {
-      good.substr(0, good.size() / 2),          // cut short
-      "Hello, not rich text",                   // foreign
-      "{\\rtf1 {\\b bold} {unclosed group",     // unbalanced
-      "{\\rtf1 a\\bin2000 xy}",                 // binary data past the end
+      good.substr(0, good.size() / 2),       // cut short
+      "Hello, not rich text",                // foreign
+      "{\\rtf1 {\\b bold} {unclosed group",  // unbalanced
+      "{\\rtf1 a\\bin2000 xy}",              // binary data past the end
       "{\\rtf1 a\\bin-5 xy}",
       "",
   };

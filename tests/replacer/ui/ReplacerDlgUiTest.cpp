@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "WindowTestSupport.h"
-#include "foundation/messages/FileDialogs.h"
 #include "foundation/lists/MyList.h"
+#include "foundation/messages/FileDialogs.h"
 #include "platform/WxText.h"
 #include "replacer/Big2EditDlg.h"
 #include "replacer/BigEditDlg.h"
@@ -46,7 +46,9 @@ TEST_F(ReplacerDlgTest, TheListShowsTheRowsLeftToRightWithGridLinesAndCheckBoxes
   }
   EXPECT_EQ(Cell(0, 0), "Replace");
   // Blanks shown as bullets, a "-" as a dash and a blank.
-  EXPECT_EQ(Cell(1, 0), std::string("a\x95" "b\x96" " c"));
+  EXPECT_EQ(Cell(1, 0), std::string("a\x95"
+                                    "b\x96"
+                                    " c"));
   EXPECT_EQ(Cell(2, 0), "x");
   EXPECT_EQ(Cell(3, 0), session_->RowAction(0).GetDetailsText());
   EXPECT_EQ(Cell(4, 0), session_->Row(0).line);
@@ -137,17 +139,17 @@ TEST_F(ReplacerDlgTest, DeleteCopyAndCheckBoxes) {
 
 TEST_F(ReplacerDlgTest, ExecSelectedRunsADisabledRowWithTheWildcardRows) {
   Open();
-  session_->LoadScript(WriteScript("s.rep", {Act(kOpSetWildcard).Old("$A").New("1,1,x").Disabled(),
-                                             Act(kOpReplace).Old("x").New("y").Disabled(),
-                                             Act(kOpReplace).Old("q").New("z")}),
-                       true);
+  session_->LoadScript(
+      WriteScript("s.rep", {Act(kOpSetWildcard).Old("$A").New("1,1,x").Disabled(),
+                            Act(kOpReplace).Old("x").New("y").Disabled(), Act(kOpReplace).Old("q").New("z")}),
+      true);
   session_->SetInputText("axq");
   Select(1);
   dlg_->OnExecSelected();
   FinishRun();
   EXPECT_EQ(session_->GetOutputText(), "ayq");
-  EXPECT_EQ(Read(g_SingleScriptPath), session_->Row(0).line + "\r\n" +
-                                          std::string(Act(kOpReplace).Old("x").New("y")) + "\r\n");
+  EXPECT_EQ(Read(g_SingleScriptPath),
+            session_->Row(0).line + "\r\n" + std::string(Act(kOpReplace).Old("x").New("y")) + "\r\n");
 }
 
 TEST_F(ReplacerDlgTest, CheckBoxesOfTheToolbar) {
@@ -300,8 +302,7 @@ TEST_F(ReplacerDlgTest, EveryControlOfTheSettingsPanelIsOnScreen) {
     ASSERT_TRUE(wxtest::WaitFor([&] { return panel->IsShownOnScreen() && panel->GetClientSize().y > 0; }));
     wxtest::Pump(100);
     // What of the panel the window shows, in screen coordinates.
-    wxRect shown = panel->GetScreenRect().Intersect(
-        wxRect(dlg_->ClientToScreen(wxPoint(0, 0)), dlg_->GetClientSize()));
+    wxRect shown = panel->GetScreenRect().Intersect(wxRect(dlg_->ClientToScreen(wxPoint(0, 0)), dlg_->GetClientSize()));
     for (int id : ids) {
       SCOPED_TRACE(id);
       wxWindow* w = panel->FindWindow(id);
@@ -380,7 +381,8 @@ TEST_F(ReplacerDlgTest, ClosingAsksAboutAModifiedScript) {
   ASSERT_TRUE(g_ScriptModified);
   answer_ = kIdCancel;
   EXPECT_FALSE(dlg_->OnCancelClose());
-  EXPECT_EQ(messages_, std::vector<std::string>{"Current file had been modified\r\n\r\nDo you want to save it first?\r\n\t\n"});
+  EXPECT_EQ(messages_,
+            std::vector<std::string>{"Current file had been modified\r\n\r\nDo you want to save it first?\r\n\t\n"});
   EXPECT_FALSE(plat::PathExists(g_LastScriptPath));
   EXPECT_TRUE(dlg_->IsShown());
   // No: the state of this use is saved for the next.

@@ -4,8 +4,8 @@
 
 #include "WindowTestSupport.h"
 #include "platform/Process.h"
-#include "replacer/BigEditDlg.h"
 #include "replacer/Big2EditDlg.h"
+#include "replacer/BigEditDlg.h"
 #include "replacer/ReplacerCommandScript.h"
 
 namespace replacer::test {
@@ -18,7 +18,7 @@ class ReplacerProgramTest : public WindowTest {
     std::string outPath = PathOf("output.txt");
     std::FILE* f = plat::OpenFile(outPath, "wb");
     EXPECT_NE(f, nullptr);
-    std::vector<std::string> args = {"/usr/bin/env", "-u", "XDG_DATA_HOME", "-u", "XDG_RUNTIME_DIR",
+    std::vector<std::string> args = {"/usr/bin/env",           "-u",        "XDG_DATA_HOME", "-u", "XDG_RUNTIME_DIR",
                                      "HOME=" + PathOf("home"), REPLACER_EXE};
     if (!commandFile.empty()) args.push_back(commandFile);
     plat::ProcessResult r = plat::RunProcess(args, true, wxtest::Slowed(60000), fileno(f));
@@ -38,9 +38,9 @@ TEST_F(ReplacerProgramTest, ACommandFileRunsInTheShownWindow) {
   std::string script = WriteScript("t.rep", {Act(kOpReplace).Old("two").New("2")});
   std::string out = PathOf("out.txt");
   std::string output;
-  EXPECT_EQ(RunProgram(Write("cmd.txt", "load " + in + "\nload " + script + "\nreplace\nsave " + out + "\nexit\n"),
-                       &output),
-            0)
+  EXPECT_EQ(
+      RunProgram(Write("cmd.txt", "load " + in + "\nload " + script + "\nreplace\nsave " + out + "\nexit\n"), &output),
+      0)
       << output;
   EXPECT_EQ(Read(out), "one 2");
   // The shown window closed as its close box does: the state of this use is kept.
@@ -48,8 +48,7 @@ TEST_F(ReplacerProgramTest, ACommandFileRunsInTheShownWindow) {
 
   // "hide" second: the window goes at the second tick and the program ends with the table.
   std::string out2 = PathOf("out2.txt");
-  EXPECT_EQ(RunProgram(Write("cmd2.txt", "load " + in + "\nhide\nsleep 200\nreplace\nsave " + out2 + "\n"), &output),
-            0)
+  EXPECT_EQ(RunProgram(Write("cmd2.txt", "load " + in + "\nhide\nsleep 200\nreplace\nsave " + out2 + "\n"), &output), 0)
       << output;
   EXPECT_EQ(Read(out2), "one two");
 }

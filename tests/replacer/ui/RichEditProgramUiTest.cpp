@@ -81,9 +81,9 @@ TEST_F(RichEditProgramTest, CtrlPasteLoadPrepareImportAndExecList) {
   WriteScript(user + "ReplacerLast.txt", {Act(kOpReplace).Old("<b>").New("[B]")});
   std::FILE* log = plat::OpenFile(PathOf("output.txt"), "wb");
   ASSERT_NE(log, nullptr);
-  program_ = plat::RunProcess({"/usr/bin/env", "-u", "XDG_DATA_HOME", "-u", "XDG_RUNTIME_DIR", "HOME=" + PathOf("home"),
-                               REPLACER_EXE},
-                              true, 0, fileno(log));
+  program_ = plat::RunProcess(
+      {"/usr/bin/env", "-u", "XDG_DATA_HOME", "-u", "XDG_RUNTIME_DIR", "HOME=" + PathOf("home"), REPLACER_EXE}, true, 0,
+      fileno(log));
   std::fclose(log);
   ASSERT_EQ(program_.state, plat::ProcessState::StillRunning);
   int mx = 0, my = 0;

@@ -186,7 +186,10 @@ TEST_F(ResultsWindow, ButtonsTakeSnapshotsAndOkClosesWithTheirPictures) {
       case 0: press(dilug::kNextMeet); break;
       case 1: press(dilug::kAddToReport); break;
       case 2: press(dilug::kNextMeet); break;
-      case 3: press(dilug::kAddToReport); Shot("dilug-snapshots"); break;
+      case 3:
+        press(dilug::kAddToReport);
+        Shot("dilug-snapshots");
+        break;
       case 4: press(dilug::kOk); break;
       default: break;
     }

@@ -52,7 +52,7 @@ TEST(DilugCompletionViewUi, HitLettersTakeTheirStylesTextColourAndOthersTheirWor
   for (int row = centreRow - 1; row <= centreRow + 1; ++row) {
     const int y = SkipMatrixLayout::kTop + SkipMatrixLayout::kRowHeight * row;
     const XRect cell{x - 5, y + 4, x + 7, y + 22};
-    EXPECT_GT(CountColour(*dc, cell, RGB(0xFF, 0xFF, 0x00)), 3) << "row " << row;  // yellow letter
+    EXPECT_GT(CountColour(*dc, cell, RGB(0xFF, 0xFF, 0x00)), 3) << "row " << row;   // yellow letter
     EXPECT_GT(CountColour(*dc, cell, RGB(0xFF, 0x00, 0x00)), 40) << "row " << row;  // on red
   }
   // A letter of no hit: grey or blue-grey, never yellow, no fill.

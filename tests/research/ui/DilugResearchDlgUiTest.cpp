@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/timer.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -156,7 +156,8 @@ TEST_F(ProgressDlg, QuittingDuringARunStopsAndJoinsTheWorker) {
 
 TEST(ProgressState, PreparationTextBeforeTheFirstOffset) {
   SkipResearchEngine engine;
-  EXPECT_EQ(FormatResearchProgressState(engine, 0, 10), "\n\n\n\n\n\n\n\n\n\n DICTIONARY AND OTHER PREPERATIONS EXECUTED ...");
+  EXPECT_EQ(FormatResearchProgressState(engine, 0, 10),
+            "\n\n\n\n\n\n\n\n\n\n DICTIONARY AND OTHER PREPERATIONS EXECUTED ...");
   // A list of many books: 64-bit work, a share in floating point, the book line.
   engine.TotalWork = 10001LL * 499 * 4096;
   engine.ProgressCounter = 10001LL * 499 * 2048;

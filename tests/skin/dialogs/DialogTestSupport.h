@@ -28,8 +28,8 @@ class RecordingPainter : public TextPainter {
   RecordingPainter() : previous_(GetTextPainter()) { SetTextPainter(this); }
   ~RecordingPainter() override { SetTextPainter(previous_); }
   bool DrawText(DibCanvas& canvas, int x, int y, std::string_view text) override {
-    drawn.push_back({x, y, std::string(text), canvas.TextAlign(), canvas.TextColor(), canvas.GetBkMode(),
-                     canvas.Font()});
+    drawn.push_back(
+        {x, y, std::string(text), canvas.TextAlign(), canvas.TextColor(), canvas.GetBkMode(), canvas.Font()});
     return true;
   }
   XSize MeasureText(const SkinFont*, std::string_view text) override {
@@ -44,7 +44,9 @@ class RecordingPainter : public TextPainter {
 // Ctrl as the test sets it.
 class FakeCtrlKey {
  public:
-  FakeCtrlKey() { previous_ = SetCtrlHeldReader([this] { return held; }); }
+  FakeCtrlKey() {
+    previous_ = SetCtrlHeldReader([this] { return held; });
+  }
   ~FakeCtrlKey() { SetCtrlHeldReader(std::move(previous_)); }
   bool held = false;
 
@@ -73,7 +75,6 @@ class TempFolder {
   std::string File(const std::string& name) const { return path + "/" + name; }
   std::string path;
 };
-
 
 // Mixes a fake window into a dialog's logic class.
 template <class Core>

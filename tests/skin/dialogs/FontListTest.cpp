@@ -66,8 +66,8 @@ TEST(FontItems, PreferredNamesMissingFaceSeparatorThenAllSorted) {
   FixedFonts fonts(SomeFonts());
   const std::vector<FontItem> items = BuildFontItems({"*CLM", "!NoSuchFace"});
   const std::vector<std::string> expected = {
-      "",            "David CLM",  "Drugulin CLM", "Miriam CLM", "NoSuchFace", "",
-      "Arial",       "David CLM",  "Drugulin CLM", "Miriam CLM", "aharoni clm", "david"};
+      "",      "David CLM", "Drugulin CLM", "Miriam CLM", "NoSuchFace",  "",
+      "Arial", "David CLM", "Drugulin CLM", "Miriam CLM", "aharoni clm", "david"};
   EXPECT_EQ(Texts(items), expected);
   EXPECT_EQ(items[0].data, kFontItemEmpty);
   EXPECT_EQ(items[1].data, 4);

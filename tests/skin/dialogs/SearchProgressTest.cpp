@@ -61,7 +61,8 @@ TEST(ProgressBar, TheBarIsNeverLessThanFivePercentAndFullFrom95) {
       EXPECT_TRUE(IsBarColour(dc.GetPixel(kBar.right - 1, mid)));
     }
     // White from the left edge up to m.
-    for (int x = kBar.left; x <= std::min(m, kBar.right - 1); ++x) ASSERT_EQ(dc.GetPixel(x, mid), RGB(255, 255, 255)) << x;
+    for (int x = kBar.left; x <= std::min(m, kBar.right - 1); ++x)
+      ASSERT_EQ(dc.GetPixel(x, mid), RGB(255, 255, 255)) << x;
     // The outline around it.
     EXPECT_EQ(dc.GetPixel(kBar.left - 1, mid), RGB(0, 93, 172));
     EXPECT_EQ(dc.GetPixel(kBar.right, mid), RGB(0, 93, 172));

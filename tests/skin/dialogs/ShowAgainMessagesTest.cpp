@@ -136,10 +136,8 @@ TEST(SpecialWarning, AutoCloseAndTheUsersChoice) {
     bool checkBoxShown;
     int result;
   } cases[] = {
-      {1, 2.5, kNone, 25, true, 1},
-      {1, 0, kUncheckAndConfirm, -1, true, 0},
-      {3, 0, kNone, -1, false, 0},
-      {0, -4, kEscape, -1, true, 0},
+      {1, 2.5, kNone, 25, true, 1}, {1, 0, kUncheckAndConfirm, -1, true, 0},
+      {3, 0, kNone, -1, false, 0},  {0, -4, kEscape, -1, true, 0},
       {0, 0.05, kNone, 1, true, 0},
   };
   for (const Case& c : cases) {

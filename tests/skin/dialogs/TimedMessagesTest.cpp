@@ -101,8 +101,7 @@ TEST(AutoHideMessage, ThePopupOnlyInAnEditingModeWithoutCtrl) {
       {false, false, false, false}, {false, true, false, true}, {false, false, true, true},
       {false, true, true, true},    {true, true, false, false}, {true, false, false, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(NoticeUsesPopup(c.ctrl, c.a, c.b), c.popup) << c.ctrl << c.a << c.b;
+  for (const Case& c : cases) EXPECT_EQ(NoticeUsesPopup(c.ctrl, c.a, c.b), c.popup) << c.ctrl << c.a << c.b;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ void PumpUntil(Done done) {
 }
 
 std::string CopyFixtures(const char* name) {
-  std::string root = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_demo_") + name + "_" + std::to_string(::getpid()));
+  std::string root =
+      plat::JoinPath(plat::SystemTempFolder(), std::string("skin_demo_") + name + "_" + std::to_string(::getpid()));
   plat::MakeFolders(root);
   for (const char* file : {"Demo.xdl", "button.bmp", "icon.bmp", "frame.bmp"}) {
     std::string bytes;
@@ -46,16 +47,20 @@ class ShownDemo : public XDialog {
     // Away from where the other display tests put their windows: the tests read the screen back.
     Create("Demonstration", wxPoint(790, 20), wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     SetClientSize(480, 360);
-    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { InitXDialog(path_.c_str(), "Dialog", "", true, true, 400, ""); });
+    Bind(wxEVT_INIT_DIALOG,
+         [this](wxInitDialogEvent&) { InitXDialog(path_.c_str(), "Dialog", "", true, true, 400, ""); });
   }
   void OnCustomDraw(DibCanvas*) override { ++paints; }
   void SetStates() {
     struct {
       const char* name;
       std::uint32_t bits;
-    } states[] = {{"Dialog.Tools.Open.ToolButton", StateHover},   {"Dialog.Tools.Save.ToolButton", StatePressed},
-                  {"Dialog.Tools.Print.ToolButton", StateDisabled}, {"Dialog.List.Row2", StateChecked},
-                  {"Dialog.List.Row4", StateHover},               {"Dialog.Options.Check1", StateChecked}};
+    } states[] = {{"Dialog.Tools.Open.ToolButton", StateHover},
+                  {"Dialog.Tools.Save.ToolButton", StatePressed},
+                  {"Dialog.Tools.Print.ToolButton", StateDisabled},
+                  {"Dialog.List.Row2", StateChecked},
+                  {"Dialog.List.Row4", StateHover},
+                  {"Dialog.Options.Check1", StateChecked}};
     for (const auto& s : states)
       if (XDialogObject* o = FindObject(s.name, true)) o->ObjState = s.bits;
   }

@@ -40,7 +40,8 @@ void Shot(const char* name) {
 }
 
 std::string TempRoot(const char* name) {
-  std::string root = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_mouse_") + name + "_" + std::to_string(::getpid()));
+  std::string root =
+      plat::JoinPath(plat::SystemTempFolder(), std::string("skin_mouse_") + name + "_" + std::to_string(::getpid()));
   plat::MakeFolders(root);
   return root;
 }
@@ -50,7 +51,8 @@ class MouseDialog : public XDialog {
   MouseDialog(std::string path, wxSize client) : XDialog(400, nullptr), path_(std::move(path)) {
     Create("Mouse", wxPoint(40, 40), wxDefaultSize, wxDEFAULT_DIALOG_STYLE);
     SetClientSize(client);
-    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { InitXDialog(path_.c_str(), "Dialog", "", true, true, 400, ""); });
+    Bind(wxEVT_INIT_DIALOG,
+         [this](wxInitDialogEvent&) { InitXDialog(path_.c_str(), "Dialog", "", true, true, 400, ""); });
   }
   void OnXDialogEvent(XDialogEvent* e) override {
     if (e->code == XDialogEvent::kActivated && e->object) activated.push_back(e->object->ObjPath);

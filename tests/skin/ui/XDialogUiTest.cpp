@@ -27,7 +27,8 @@
 namespace {
 
 std::string TempRoot(const char* name) {
-  std::string root = plat::JoinPath(plat::SystemTempFolder(), std::string("skin_ui_") + name + "_" + std::to_string(::getpid()));
+  std::string root =
+      plat::JoinPath(plat::SystemTempFolder(), std::string("skin_ui_") + name + "_" + std::to_string(::getpid()));
   plat::MakeFolders(root);
   return root;
 }
@@ -43,7 +44,8 @@ int CountNear(const DibCanvas& c, COLORREF colour, int tolerance) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
       COLORREF p = c.GetPixel(x, y);
-      n += std::abs(GetRValue(p) - GetRValue(colour)) <= tolerance && std::abs(GetGValue(p) - GetGValue(colour)) <= tolerance &&
+      n += std::abs(GetRValue(p) - GetRValue(colour)) <= tolerance &&
+           std::abs(GetGValue(p) - GetGValue(colour)) <= tolerance &&
            std::abs(GetBValue(p) - GetBValue(colour)) <= tolerance;
     }
   return n;
@@ -120,9 +122,8 @@ class DemoDialog : public XDialog {
     new wxStaticText(this, wxID_ANY, "two", wxPoint(10, 80));
     new wxTextCtrl(this, 1002, "text", wxPoint(100, 40));
     new wxStaticText(this, wxID_ANY, "three", wxPoint(10, 110));
-    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) {
-      InitXDialog(name_.c_str(), "Dialog", "Galery.xdl", true, false, 200, "");
-    });
+    Bind(wxEVT_INIT_DIALOG,
+         [this](wxInitDialogEvent&) { InitXDialog(name_.c_str(), "Dialog", "Galery.xdl", true, false, 200, ""); });
   }
   void OnXDialogEvent(XDialogEvent* e) override { events.push_back(e->code); }
   void OnCustomDraw(DibCanvas* dc) override {

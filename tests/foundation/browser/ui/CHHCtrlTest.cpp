@@ -3,7 +3,6 @@
 // rendering of a Windows-1255 Hebrew page.
 #include <gtest/gtest.h>
 
-#include "tests/support/WxTestSupport.h"
 #include <stdlib.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -17,6 +16,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
+#include "tests/support/WxTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,8 +64,6 @@ class TestView : public CHHCtrl {
     seen.push_back({url, *cancel});
   }
 };
-
-
 
 const char kHead[] =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\">"
@@ -171,12 +169,16 @@ class BrowserView : public ::testing::Test {
   }
   // Selects characters [start, start + length) of the first text node of the element.
   void SelectIn(const std::string& id, int start, int length) {
-    Js("(function(){var t=document.getElementById('" + id + "').firstChild;var r=document.createRange();"
-       "r.setStart(t," + std::to_string(start) + ");r.setEnd(t," + std::to_string(start + length) +
+    Js("(function(){var t=document.getElementById('" + id +
+       "').firstChild;var r=document.createRange();"
+       "r.setStart(t," +
+       std::to_string(start) + ");r.setEnd(t," + std::to_string(start + length) +
        ");var s=getSelection();s.removeAllRanges();s.addRange(r);})()");
   }
   std::string SelectedText() { return Js("getSelection().toString()"); }
-  std::string SelectedIn() { return Js("(function(){var n=getSelection().anchorNode;return n&&n.parentNode?n.parentNode.id:'';})()"); }
+  std::string SelectedIn() {
+    return Js("(function(){var n=getSelection().anchorNode;return n&&n.parentNode?n.parentNode.id:'';})()");
+  }
 
   std::unique_ptr<wxGUIEventLoop> m_loop;
   std::unique_ptr<wxEventLoopActivator> m_activator;
@@ -243,12 +245,14 @@ TEST_F(BrowserView, MouseClicksOnCommandLinksBecomePendingCommands) {
                           "<body style='font-size:24px'>"
                           "<a id=open href='#dbindex_open_book_12!'>open</a><br>"
                           "<a id=bm href='#bm:0000012-#some%20text!'>bookmark</a><br>"
-                          "<a id=heb href='#" + W("פתח_ספר_בְּרֵאשִׁית") + "!'>" + W("עברית") + "</a><br>"
-                          "<a id=amp href='#bm:0000001-#a%26b%25c d!'>escaped</a><br>"
-                          "<a id=bare href='page1.htm!'>no hash</a><br>"
-                          "<a id=missing href='missing.htm'>missing</a><br>"
-                          "<a id=other href='#other'>other anchor</a>"
-                          "<p style='height:3000px'></p><a name=other>here</a></body>");
+                          "<a id=heb href='#" +
+                              W("פתח_ספר_בְּרֵאשִׁית") + "!'>" + W("עברית") +
+                              "</a><br>"
+                              "<a id=amp href='#bm:0000001-#a%26b%25c d!'>escaped</a><br>"
+                              "<a id=bare href='page1.htm!'>no hash</a><br>"
+                              "<a id=missing href='missing.htm'>missing</a><br>"
+                              "<a id=other href='#other'>other anchor</a>"
+                              "<p style='height:3000px'></p><a name=other>here</a></body>");
   ASSERT_TRUE(Load(page));
   std::string shown = view->GetLocationURL();
   EXPECT_EQ(UrlToFilePath(shown), page);
@@ -345,8 +349,9 @@ TEST_F(BrowserView, SamePageAgainScrollsToTopWithoutReloading) {
 }
 
 TEST_F(BrowserView, PendingScrollAndMarksAreAppliedWhenTheDocumentCompletes) {
-  std::string body = "<body style='margin:0'><p style='height:4000px'>start</p>"
-                     "<p id=target>the target words are here</p><p style='height:4000px'></p></body>";
+  std::string body =
+      "<body style='margin:0'><p style='height:4000px'>start</p>"
+      "<p id=target>the target words are here</p><p style='height:4000px'></p></body>";
   std::string page = Page(temp + "/scroll.htm", body);
   view->SetPendingScroll(-0.5);
   ASSERT_TRUE(Load(page));
@@ -460,10 +465,12 @@ TEST_F(BrowserView, SelectionMarksWidenUntilUniqueAndAreFollowed) {
                           "<p id=p1>alpha beta gamma</p>"
                           "<p id=p2>beta gamma delta</p>"
                           "<p id=p3>x <b>beta</b> y</p>"
-                          "<p id=p4>" + W("שָׁלוֹם עוֹלָם ושלום") + "</p>"
-                          "<p id=p5>Tom &amp; Jerry</p><p id=p6>Tom &amp; Huck</p><p id=p7>the end.</p>"
-                          "<p style='height:3000px'></p><p id=far>far away words</p>"
-                          "<p style='height:3000px'></p></body>");
+                          "<p id=p4>" +
+                              W("שָׁלוֹם עוֹלָם ושלום") +
+                              "</p>"
+                              "<p id=p5>Tom &amp; Jerry</p><p id=p6>Tom &amp; Huck</p><p id=p7>the end.</p>"
+                              "<p style='height:3000px'></p><p id=far>far away words</p>"
+                              "<p style='height:3000px'></p></body>");
   ASSERT_TRUE(Load(page));
   std::string error;
 
@@ -478,7 +485,8 @@ TEST_F(BrowserView, SelectionMarksWidenUntilUniqueAndAreFollowed) {
 
   // Over two paragraphs.
   Js("(function(){var r=document.createRange();r.setStart(document.getElementById('p1').firstChild,6);"
-     "r.setEnd(document.getElementById('p2').firstChild,4);getSelection().removeAllRanges();getSelection().addRange(r);})()");
+     "r.setEnd(document.getElementById('p2').firstChild,4);getSelection().removeAllRanges();getSelection().addRange(r);"
+     "})()");
   EXPECT_EQ(view->GetSelectionText(false, false, false), "beta gamma\r\nbeta");
   EXPECT_EQ(view->MakeSelectionMark("", error, nullptr), "");
   EXPECT_EQ(error, W("יצירת סימניה על יותר מפיסקה אחת אינו אפשרי אנא ביחרו קטע מצומצם יותר!"));
@@ -519,8 +527,7 @@ TEST_F(BrowserView, SelectionMarksWidenUntilUniqueAndAreFollowed) {
 }
 
 TEST_F(BrowserView, FindTextAndSelectionText) {
-  std::string page = Page(temp + "/find.htm",
-                          "<body><p id=a>cat concat cat</p><p id=b>catalog <i>cat</i></p></body>");
+  std::string page = Page(temp + "/find.htm", "<body><p id=a>cat concat cat</p><p id=b>catalog <i>cat</i></p></body>");
   ASSERT_TRUE(Load(page));
   Js("getSelection().removeAllRanges()");
   EXPECT_TRUE(view->FindTextInPage("cat", false, true));
@@ -544,8 +551,8 @@ TEST_F(BrowserView, FindTextAndSelectionText) {
 }
 
 TEST_F(BrowserView, LinkColoursDropsAndCaseOfLocalLinks) {
-  std::string page = Page(temp + "/colors.htm",
-                          "<body><a id=l href='#x'>link</a><a id=case href='TARGET.HTM'>case</a></body>");
+  std::string page =
+      Page(temp + "/colors.htm", "<body><a id=l href='#x'>link</a><a id=case href='TARGET.HTM'>case</a></body>");
   Page(temp + "/target.htm", "<body>target</body>");
   view->SetLinkColors(RGB(0x12, 0x34, 0x56), 0xFF00FF);  // no document yet: kept only
   ASSERT_TRUE(Load(page));
@@ -570,7 +577,8 @@ TEST_F(BrowserView, PageTextFollowsTheRenderedText) {
                           "<body>\n<p>a  <b>b</b>\n c&nbsp;d</p>\n<div><div>e</div></div>"
                           "<table><tr><td>f</td><td> g </td></tr></table>h<br>i<pre>p  q\nr</pre>"
                           "<script>var hidden = 'no';</script><p style='display:none'>gone</p>"
-                          "<p id=last>" + W("סוף") + "</p></body>");
+                          "<p id=last>" +
+                              W("סוף") + "</p></body>");
   ASSERT_TRUE(Load(page));
   Js("(function(){var r=document.createRange();r.selectNodeContents(document.body);"
      "getSelection().removeAllRanges();getSelection().addRange(r);})()");
@@ -592,11 +600,12 @@ TEST_F(BrowserView, HebrewPageRendersRightToLeft) {
   std::string text = W("בְּרֵאשִׁית בָּרָא אֱלֹהִים");
   std::vector<std::string> titles;
   frame->Bind(EVT_HHCTRL_TITLE_CHANGED, [&](wxCommandEvent& e) { titles.push_back(CHHCtrl::EventText(e)); });
-  std::string page = Page(temp + "/hebrew.htm",
-                          "<body dir=\"rtl\" style=\"margin:20px;background:#ffffff\">"
-                          "<p id=v style=\"font-size:28px;font-family:'Frank Ruehl CLM','David CLM',serif;color:#000\">" +
-                              text + "</p></body>",
-                          W("ספר"));
+  std::string page =
+      Page(temp + "/hebrew.htm",
+           "<body dir=\"rtl\" style=\"margin:20px;background:#ffffff\">"
+           "<p id=v style=\"font-size:28px;font-family:'Frank Ruehl CLM','David CLM',serif;color:#000\">" +
+               text + "</p></body>",
+           W("ספר"));
   PlaceOnScreen(wxPoint(0, 680), wxSize(440, 340));
   ASSERT_TRUE(Load(page));
   Pump(300);
@@ -607,13 +616,14 @@ TEST_F(BrowserView, HebrewPageRendersRightToLeft) {
      "getSelection().removeAllRanges();getSelection().addRange(r);})()");
   EXPECT_EQ(view->GetSelectionText(false, false, false), text);  // the points survive both ways
   Js("getSelection().removeAllRanges()");
-  std::string box = Js("(function(){var r=document.createRange();r.selectNodeContents(document.getElementById('v'));"
-                       "var b=r.getBoundingClientRect();return Math.round(b.left)+','+Math.round(b.right)+','+"
-                       "Math.round(b.top)+','+Math.round(b.bottom);})()");
+  std::string box =
+      Js("(function(){var r=document.createRange();r.selectNodeContents(document.getElementById('v'));"
+         "var b=r.getBoundingClientRect();return Math.round(b.left)+','+Math.round(b.right)+','+"
+         "Math.round(b.top)+','+Math.round(b.bottom);})()");
   int left = 0, right = 0, top = 0, bottom = 0;
   ASSERT_EQ(std::sscanf(box.c_str(), "%d,%d,%d,%d", &left, &right, &top, &bottom), 4) << box;
   int width = view->GetBrowser()->GetClientSize().x;
-  EXPECT_GT(left, width / 4);          // a short line starts at the right
+  EXPECT_GT(left, width / 4);         // a short line starts at the right
   EXPECT_GE(right, width - 20 - 30);  // and ends at the right margin
 
   // Look at the pixels: the ink of the line lies on the right. Another test's window may pass
@@ -654,8 +664,8 @@ TEST_F(BrowserView, HebrewPageRendersRightToLeft) {
 TEST_F(BrowserView, ScriptFailuresAreQuiet) {
   // A page that takes the name of the text layer leaves the view without it: the text
   // operations give their empty results and nothing is logged for the user to see.
-  std::string page = Page(temp + "/taken.htm",
-                          "<body><p id=p>some text</p><script>window.__pageText = 5;</script></body>");
+  std::string page =
+      Page(temp + "/taken.htm", "<body><p id=p>some text</p><script>window.__pageText = 5;</script></body>");
   wxLogBuffer* buffer = new wxLogBuffer;
   wxLog* old = wxLog::SetActiveTarget(buffer);
   ASSERT_TRUE(Load(page));
@@ -673,7 +683,6 @@ TEST_F(BrowserView, ScriptFailuresAreQuiet) {
   delete buffer;
   EXPECT_EQ(logged, "");
 }
-
 
 // Script calls inside the wait of another: a timer that asks for the scroll position while the
 // selection is being read gets the position, and the outer call still gets its selection.

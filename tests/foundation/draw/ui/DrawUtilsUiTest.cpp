@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/dcmemory.h>
-#include <wx/log.h>
-#include <wx/utils.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "platform/Files.h"
 #include "platform/WxText.h"
@@ -75,7 +75,7 @@ TEST_F(DrawUtilsUiTest, SaveAsPngFromAnOffset) {
     wxImage image = Load(path);
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetSize(), wxSize(60, 40));
-    EXPECT_EQ(image.GetRed(0, 0), 255);    // x 70: red
+    EXPECT_EQ(image.GetRed(0, 0), 255);     // x 70: red
     EXPECT_EQ(image.GetBlue(59, 39), 255);  // x 129: blue
     EXPECT_EQ(GetPictureSize(path), wxSize(60, 40));
   }

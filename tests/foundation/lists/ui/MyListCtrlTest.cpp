@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/support/WxTestSupport.h"
 #include <wx/app.h>
-#include <wx/filefn.h>
-#include <wx/stdpaths.h>
-#include <wx/log.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/stdpaths.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include "tests/support/WxTestSupport.h"
 
 #include <algorithm>
 #include <map>
@@ -128,8 +128,8 @@ class GridDialog : public wxDialog {
     g.SetColumnStyle(3, RGB(160, 0, 0), 4, -4, 15, true);
     g.SetFontPreviewColumns(2, 3);
 
-    const char* labels[] = {"טקסט רגיל", "תיבת סימון", "רשימת אפשרויות", "מספר", "טקסט",
-                            "צבע",       "בחירה א",     "בחירה ב",         "בחירה חופשית", "עריכה בידי הבעלים"};
+    const char* labels[] = {"טקסט רגיל", "תיבת סימון", "רשימת אפשרויות", "מספר",         "טקסט",
+                            "צבע",       "בחירה א",    "בחירה ב",        "בחירה חופשית", "עריכה בידי הבעלים"};
     for (int r = 0; r < 10; ++r) {
       g.AddItem(-1);
       g.SetText(0, r, cp1255::W(labels[r]));
@@ -481,8 +481,7 @@ TEST_F(MyListCtrlUi, ColourPickedWithCtrlInDeveloperModeShowsInTheTitle) {
       std::sscanf(line.utf8_str(), "X=%d", &at.x);
       std::sscanf(line.utf8_str(), "Y=%d", &at.y);
       std::sscanf(line.utf8_str(), "WIDTH=%d", &at.width);
-      if (std::sscanf(line.utf8_str(), "HEIGHT=%d", &at.height) == 1 && window > last &&
-          at != dlg->GetScreenRect()) {
+      if (std::sscanf(line.utf8_str(), "HEIGHT=%d", &at.height) == 1 && window > last && at != dlg->GetScreenRect()) {
         last = window;
         r = at;
       }

@@ -175,7 +175,8 @@ TEST_F(ListFrame, GridIconsComeFromFilesWithHebrewNames) {
   grid->Init(false, 2, 24, true, 16, -1, kNoColor, kNoColor);
   grid->AddItem(-1);
   // A picture file in a folder with a Hebrew name.
-  const std::string folder = plat::JoinPath(plat::SystemTempFolder(), cp1255::W("סמלים-") + std::to_string(wxGetProcessId()));
+  const std::string folder =
+      plat::JoinPath(plat::SystemTempFolder(), cp1255::W("סמלים-") + std::to_string(wxGetProcessId()));
   ASSERT_TRUE(plat::MakeFolders(folder));
   const std::string file = plat::JoinPath(folder, cp1255::W("סמל.png"));
   wxImage img(8, 8);

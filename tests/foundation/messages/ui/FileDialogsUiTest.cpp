@@ -47,7 +47,8 @@ TEST(FileDialogsUi, SaveDialogReturnsTheChosenPathAndCancelReturnsNothing) {
   long style = 0;
   DialogWatcher ok([&](wxFileDialog* dlg) {
     style = dlg->GetWindowStyleFlag();
-    if (const char* shot = std::getenv("DI7_SCREENSHOT")) std::system(("import -window root " + std::string(shot)).c_str());
+    if (const char* shot = std::getenv("DI7_SCREENSHOT"))
+      std::system(("import -window root " + std::string(shot)).c_str());
     dlg->EndModal(wxID_OK);
   });
   std::optional<std::string> chosen = PromptForFile(false, "*.txt", nullptr, dir.c_str(), name.c_str());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/WxTestSupport.h"
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -14,6 +13,7 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include "tests/support/WxTestSupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -23,9 +23,9 @@
 
 #include "foundation/config/AppGlobals.h"
 #include "foundation/draw/DrawUtils.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/tabs/TabGlobals.h"
 #include "foundation/tabs/TabGlobalsUi.h"
-#include "foundation/messages/UserMessage.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -33,8 +33,6 @@ namespace {
 
 using wxtest::Pump;
 using wxtest::WaitFor;
-
-
 
 // A page that counts its destruction.
 class CountedPage : public TabPage {
@@ -99,8 +97,10 @@ class MyCTabCtrlTest : public ::testing::Test {
   std::string Page(const std::string& name, const std::string& body) {
     std::string path = dir + "/" + name;
     EXPECT_TRUE(plat::WriteFileAtomic(
-        path, "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\"></head>"
-              "<body dir=\"rtl\">" + body + "</body></html>"));
+        path,
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\"></head>"
+        "<body dir=\"rtl\">" +
+            body + "</body></html>"));
     return path;
   }
   // Draws the strip until a drawing is not discarded.
@@ -407,8 +407,8 @@ TEST_F(MyCTabCtrlTest, PagesAreShownFromHistoryCopiesAndTheTabGoesBack) {
   strip->RenameTab("B");
   std::string shown2 = strip->ShowPage(p2);
   EXPECT_EQ(shown2, record->MakeCopyPath(1));
-  ASSERT_TRUE(WaitFor([&] { return view->GetLocationURL().find(record->MakeCopyPath(1)) != std::string::npos; },
-                      15000));
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetLocationURL().find(record->MakeCopyPath(1)) != std::string::npos; }, 15000));
   ASSERT_TRUE(WaitFor([&] { return view->IsLoadDone(100000); }, 15000));
   Pump(50);
   ASSERT_EQ(record->history.Last(), 1);
@@ -418,8 +418,8 @@ TEST_F(MyCTabCtrlTest, PagesAreShownFromHistoryCopiesAndTheTabGoesBack) {
   ASSERT_TRUE(strip->GoBack());
   EXPECT_EQ(strip->GetTabTitle(-1), "A");
   EXPECT_EQ(record->history.Current(), 0);
-  ASSERT_TRUE(WaitFor([&] { return view->GetLocationURL().find(record->MakeCopyPath(0)) != std::string::npos; },
-                      15000));
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetLocationURL().find(record->MakeCopyPath(0)) != std::string::npos; }, 15000));
   Pump(50);
   EXPECT_EQ(record->history.Last(), 1);  // the navigation back records nothing new
   EXPECT_FALSE(strip->GoBack());

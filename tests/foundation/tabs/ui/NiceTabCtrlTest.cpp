@@ -225,8 +225,9 @@ TEST_F(NiceTabCtrlTest, RightToLeftTheFirstTabStandsAtTheRightAndIsDrawnMirrored
   }
   // The tab's left side is its slant: at the top row the first tab's fill begins further
   // right than its rectangle.
-  EXPECT_EQ(RGB(rtlImage.GetRed(rtl0.left + 1, 3), rtlImage.GetGreen(rtl0.left + 1, 3), rtlImage.GetBlue(rtl0.left + 1, 3)),
-            Pixel(ltr0.right - 2, 3));
+  EXPECT_EQ(
+      RGB(rtlImage.GetRed(rtl0.left + 1, 3), rtlImage.GetGreen(rtl0.left + 1, 3), rtlImage.GetBlue(rtl0.left + 1, 3)),
+      Pixel(ltr0.right - 2, 3));
   // A click selects the tab under it where it stands now.
   strip->SetRightToLeft(true);
   EXPECT_EQ(strip->HitTest(wxPoint(rtl1.left + 8, 12)), 1);

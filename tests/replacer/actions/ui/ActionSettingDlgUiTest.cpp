@@ -301,9 +301,9 @@ TEST_F(PanelTest, TheCaptionBandsInAScreenshot) {
     EXPECT_EQ(wxColour(screen.GetRed(band.x, band.y), screen.GetGreen(band.x, band.y), screen.GetBlue(band.x, band.y)),
               wxColour(112, 140, 177));
     const wxPoint below = panel_->ClientToScreen(wxPoint(panel_->GetClientSize().x - 5, y + 21));
-    EXPECT_EQ(wxColour(screen.GetRed(below.x, below.y), screen.GetGreen(below.x, below.y),
-                       screen.GetBlue(below.x, below.y)),
-              *wxWHITE);
+    EXPECT_EQ(
+        wxColour(screen.GetRed(below.x, below.y), screen.GetGreen(below.x, below.y), screen.GetBlue(below.x, below.y)),
+        *wxWHITE);
     // White caption text on the band: some pixels of its first letters are white.
     int white = 0;
     for (int dy = 2; dy < 18; ++dy)

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <unistd.h>
 
 #include <cstdio>
 

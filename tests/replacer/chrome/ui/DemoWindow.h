@@ -22,8 +22,8 @@ class DemoWindow : public wxFrame {
   // The toolbar pictures, in the order of the main window's buttons.
   static const std::vector<std::string>& Pictures() {
     static const std::vector<std::string> names = {
-        "new23", "recent", "open222", "save", "new", "remove2", "single", "go", "paste", "RichPaste", "eye",
-        "exe_on_files_list", "copy", "delete", "up", "down", "options"};
+        "new23",     "recent", "open222",           "save", "new",    "remove2", "single", "go",     "paste",
+        "RichPaste", "eye",    "exe_on_files_list", "copy", "delete", "up",      "down",   "options"};
     return names;
   }
 

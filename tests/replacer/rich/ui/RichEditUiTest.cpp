@@ -3,8 +3,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
 #include <random>
@@ -36,7 +36,8 @@ class RichEditUi : public ::testing::Test {
   void SetUp() override {
     static int number = 0;
     static const unsigned runId = std::random_device{}();
-    root_ = plat::JoinPath(plat::SystemTempFolder(), "rich-edit-ui-" + std::to_string(runId) + "-" + std::to_string(number++));
+    root_ = plat::JoinPath(plat::SystemTempFolder(),
+                           "rich-edit-ui-" + std::to_string(runId) + "-" + std::to_string(number++));
     ASSERT_TRUE(plat::MakeFolders(plat::JoinPath(root_, "program")));
     InitReplacerFolders(plat::JoinPath(root_, "program"), plat::JoinPath(root_, "user"));
     SetUserMessageHandler([this](std::string_view text, std::string_view, unsigned) {
@@ -119,8 +120,9 @@ TEST_F(RichEditUi, PrepareEnablesImportAndTypingTakesItBack) {
 TEST_F(RichEditUi, CaptionShowsTheDefaultFormat) {
   dlg_->Show();
   Pump(20);
-  EXPECT_EQ(dlg_->FormatCaption(),
-            "Rich Edit -     Font: 'Arial'      color:0      size:15.0 (300)      bold:0      italic:0      underline:0");
+  EXPECT_EQ(
+      dlg_->FormatCaption(),
+      "Rich Edit -     Font: 'Arial'      color:0      size:15.0 (300)      bold:0      italic:0      underline:0");
 }
 
 TEST_F(RichEditUi, TesterPages) {
@@ -336,7 +338,8 @@ TEST_F(RulesDialogUi, EditorsNumbersSwatchesAndFlags) {
   EXPECT_EQ(g_RichConvertSettings.Serialize(), before);  // edits stay in the list until OK
   rules_->Check(1250)->SetValue(false);
   rules_->StoreSettings();
-  for (int m = kAttrMark4; m <= kAttrMark0; ++m) EXPECT_EQ(g_RichConvertSettings.exported[static_cast<std::size_t>(m)], 0);
+  for (int m = kAttrMark4; m <= kAttrMark0; ++m)
+    EXPECT_EQ(g_RichConvertSettings.exported[static_cast<std::size_t>(m)], 0);
   EXPECT_EQ(g_RichConvertSettings.exported[kAttrBold], 1);
   ASSERT_EQ(g_RichConvertSettings.RuleCount(), 2);
   EXPECT_EQ(g_RichConvertSettings.Rule(0), "not a rule");  // stored back unchanged

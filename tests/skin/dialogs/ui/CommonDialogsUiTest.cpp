@@ -12,22 +12,22 @@
 #include <map>
 
 #include "../DialogTestSupport.h"
-#include "foundation/config/AppGlobals.h"
 #include "foundation/browser/ViewServices.h"
-#include "platform/Files.h"
+#include "foundation/config/AppGlobals.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/WxText.h"
 #include "skin/BmpFile.h"
 #include "skin/XDialogCore.h"
 #include "skin/dialogs/AutoHidePopupMessageDlg.h"
 #include "skin/dialogs/FadeInOutMsgUi.h"
-#include "tests/support/WxTestSupport.h"
 #include "skin/dialogs/GetUserTextDlg.h"
 #include "skin/dialogs/PopupDlg2Ui.h"
 #include "skin/dialogs/ProgressBarDlg.h"
 #include "skin/dialogs/SearchProgress.h"
 #include "skin/dialogs/SpecialAccessKeysDlg.h"
 #include "skin/dialogs/SpecialWarningsMessageDlg.h"
+#include "tests/support/WxTestSupport.h"
 
 namespace {
 
@@ -334,8 +334,8 @@ TEST(SpecialAccessKeysWnd, TheKeysThatEndIt) {
     int rc;
     int chosen;
   } cases[] = {
-      {WXK_F5, wxID_OK, 0x74}, {WXK_F1, wxID_OK, 0x70}, {WXK_F9, wxID_OK, 0x78}, {'0', wxID_OK, 0x30},
-      {WXK_RETURN, wxID_OK, 0}, {WXK_ESCAPE, wxID_CANCEL, 0},
+      {WXK_F5, wxID_OK, 0x74}, {WXK_F1, wxID_OK, 0x70},  {WXK_F9, wxID_OK, 0x78},
+      {'0', wxID_OK, 0x30},    {WXK_RETURN, wxID_OK, 0}, {WXK_ESCAPE, wxID_CANCEL, 0},
   };
   for (const Case& c : cases) {
     SpecialAccessKeysDlg dlg(nullptr);

@@ -41,7 +41,6 @@ void PumpUntil(Done done) {
   EXPECT_TRUE(WaitFor(done, 5000));
 }
 
-
 void Shot(wxWindow* w, const char* name) {
   const char* folder = std::getenv("DI7_DIALOGS2_SHOTS");
   if (!folder) return;
@@ -51,8 +50,7 @@ void Shot(wxWindow* w, const char* name) {
   Pump(300);
   // The whole screen as the X server has it.
   wxArrayString out, err;
-  wxExecute(wxString::Format("import -window root %s/%s.png", wxString::FromUTF8(folder), name), out, err,
-            wxEXEC_SYNC);
+  wxExecute(wxString::Format("import -window root %s/%s.png", wxString::FromUTF8(folder), name), out, err, wxEXEC_SYNC);
 }
 
 std::string Label(wxWindow* dlg, int id) {
@@ -153,9 +151,8 @@ TEST_F(Dialogs2, SelectionListPickModesHideTheMoveButtonsAndNeedARow) {
 
 TEST_F(Dialogs2, GenSelectionListAtThePointerWithItsChecksAndOptions) {
   std::vector<std::pair<int, std::vector<bool>>> copies;
-  CopyToAllHandler previous = SetCopyToAllHandler([&](const std::string*, const bool* f, int n, int id) {
-    copies.push_back({id, std::vector<bool>(f, f + n)});
-  });
+  CopyToAllHandler previous = SetCopyToAllHandler(
+      [&](const std::string*, const bool* f, int n, int id) { copies.push_back({id, std::vector<bool>(f, f + n)}); });
   std::string names[] = {W("רש\"י"), W("תוספות"), W("רמב\"ן")};
   bool flags[] = {true, false, true};
   // The pointer is put there by the server's own tool: the simulator takes its scale from a
