@@ -1,6 +1,7 @@
 #include "authoring/BookRewriteDlg.h"
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include <wx/checkbox.h>
@@ -60,6 +61,19 @@ ConfigFile& ReplacesListConfig() {
 void FinishDialog(wxDialog* dlg, int code) {
   if (dlg->IsModal()) dlg->EndModal(code);
   else dlg->SetReturnCode(code);
+}
+
+// OK and Cancel both keep what the form holds (the next opening shows it) and end the dialog
+// with their own code.
+void BindStoringButtons(wxDialog* dlg, const std::function<void()>& store) {
+  for (const int code : {wxID_OK, wxID_CANCEL})
+    dlg->Bind(
+        wxEVT_BUTTON,
+        [dlg, store, code](wxCommandEvent&) {
+          store();
+          FinishDialog(dlg, code);
+        },
+        code);
 }
 
 std::string Key(char kind, int n) { return std::string("m_") + kind + std::to_string(n); }
@@ -192,20 +206,7 @@ RemoveScopeContentsDlg::RemoveScopeContentsDlg(wxWindow* parent) {
   LoadBookRewriteDialogLayout(this, parent, "IDD_REMOVE_SCOPE_CONTENTS");
   const ScopeRemovalValues& v = g_ScopeRemovalValues;
   ShowTexts(v.begin, v.end);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        Store();
-        FinishDialog(this, wxID_OK);
-      },
-      wxID_OK);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        Store();
-        FinishDialog(this, wxID_CANCEL);
-      },
-      wxID_CANCEL);
+  BindStoringButtons(this, [this] { Store(); });
   Bind(wxEVT_BUTTON, &RemoveScopeContentsDlg::OnPreset, this, 1000, 1003);
 }
 
@@ -266,20 +267,7 @@ AddCountersDlg::AddCountersDlg(wxWindow* parent) {
   SetText(this, kResetEdit, v.options.reset);
   if (auto* form = dynamic_cast<wxChoice*>(FindWindow(kFormChoice))) form->SetSelection(v.options.form);
   SetChecked(this, kUpdateBox, v.updateRealBook);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        Store();
-        FinishDialog(this, wxID_OK);
-      },
-      wxID_OK);
-  Bind(
-      wxEVT_BUTTON,
-      [this](wxCommandEvent&) {
-        Store();
-        FinishDialog(this, wxID_CANCEL);
-      },
-      wxID_CANCEL);
+  BindStoringButtons(this, [this] { Store(); });
 }
 
 void AddCountersDlg::Store() {
