@@ -132,6 +132,8 @@ bool UserBookEditor::LoadState(const std::string& path) {
   statePath_ = path;
   state_ = ConfigFile();
   bool ok = state_.Load(path);
+  // Only a file read whole and written back unchanged by this program counts as holding the state.
+  statePathHolds_ = ok;
   const char* name = state_.GetString("General", "BookName", "");
   lastName_ = name ? name : "";
   lastId_ = state_.GetInt("General", "BookId", "0");
@@ -147,6 +149,9 @@ bool UserBookEditor::LoadState(const std::string& path) {
 bool UserBookEditor::SaveState(const std::string& bookName, int bookId) {
   lastName_ = bookName;
   lastId_ = bookId;
+  // Every start saves the state; a file that already holds it is left as it is (no write, no
+  // flush to the disk).
+  const std::string before = statePathHolds_ ? state_.SaveToText() : std::string();
   state_.SetString("General", "BookName", bookName);
   state_.SetInt("General", "BookId", bookId);
   // Entries beyond the new size are dropped, so the file never holds stale ones.
@@ -154,7 +159,9 @@ bool UserBookEditor::SaveState(const std::string& bookName, int bookId) {
   state_.SetInt("History", "size", static_cast<int>(history_.size()));
   for (std::size_t i = 0; i < history_.size(); ++i) state_.SetInt("History", "h" + std::to_string(i), history_[i]);
   if (statePath_.empty()) return true;
-  return state_.Save(statePath_);
+  if (statePathHolds_ && state_.SaveToText() == before) return true;
+  statePathHolds_ = state_.Save(statePath_);
+  return statePathHolds_;
 }
 
 void UserBookEditor::UpdateHistory(int id) {

@@ -91,6 +91,7 @@ class UserBookEditor {
   UserBookContent content_;
   ConfigFile state_;
   std::string statePath_;
+  bool statePathHolds_ = false;  // the state file holds state_ as it was read or last written
   std::string lastName_;
   int lastId_ = 0;
   std::vector<int> history_;

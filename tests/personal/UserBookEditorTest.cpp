@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "tests/library/LibraryFixtures.h"
@@ -86,6 +88,35 @@ TEST(UserBookEditor, HistoryAndState) {
   EXPECT_EQ(again.LastBookName(), "name");
   EXPECT_EQ(again.LastBookId(), 20010);
   EXPECT_EQ(again.History(), e.History());
+}
+
+// Each start saves the editor's state: a file that already holds it is not written again (each
+// write is flushed to the disk), a state that changed is.
+TEST(UserBookEditor, AStateFileThatHoldsTheStateIsNotWrittenAgain) {
+  TempFolder tmp;
+  const std::string cfg = tmp.Path() + "/EditedBook.cfg";
+  {
+    UserBookEditor e;
+    e.LoadState(cfg);
+    e.UpdateHistory(20010);
+    ASSERT_TRUE(e.SaveState("name", 20010));
+  }
+  auto inode = [&] {
+    struct stat st{};
+    return ::stat(cfg.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto written = inode();
+  ASSERT_NE(written, 0u);
+  UserBookEditor e;
+  e.LoadState(cfg);
+  ASSERT_TRUE(e.SaveState("name", 20010));
+  EXPECT_EQ(inode(), written) << "the same state was written again";
+  ASSERT_TRUE(e.SaveState("", 0));
+  EXPECT_NE(inode(), written);
+  UserBookEditor again;
+  again.LoadState(cfg);
+  EXPECT_EQ(again.LastBookId(), 0);
+  EXPECT_EQ(again.History(), std::vector<int>{20010});
 }
 
 TEST(UserBookEditor, NewBookNames) {
