@@ -214,7 +214,6 @@ void CDi7Dlg::OnInitDialog() {
   SetAddNewBooksHandler([this](const std::vector<std::string>& folders) { AddNewBooks(folders); });
   InitServices();
   InitLinkSettings();
-  InitSettingsPanel();
   InitUpdates();
   InitTabMouse();
   // The contents pages' host; its drag hook goes to the tab mouse made just before.
@@ -262,7 +261,7 @@ void CDi7Dlg::OnInitDialog() {
   // 15. The calendar's start-up work: the alarms built before the timer's work begins.
   DumpMishnaTable();
   LoadZmanimAlarms(true);
-  // The glossary editor, hidden until its command shows it.
+  // The glossary editor's command (its window is made when it is first shown).
   InitGlossaryEditor();
   // 17. Start-up is complete: the timer does its work from now on.
   m_startupComplete = true;

@@ -481,8 +481,9 @@ class CDi7Dlg : public XDialog {
   void ShowSetDictionaryDlg();
   void SetGlossaryDialogVisible(bool visible);
   bool IsGlossaryDialogVisible() const;
-  class SetDictionaryDlg* GlossaryEditor() const { return m_setDictionary; }
-  // Makes the glossary editor, hidden (start-up).
+  // The glossary editor, made hidden when it is first needed.
+  class SetDictionaryDlg* GlossaryEditor();
+  // The glossary editor's command (start-up).
   void InitGlossaryEditor();
   // ---- The books marked in the tree under an editors' action (Di7DlgMarkedBooksUi.cpp)
   // Runs the action ('u', 'x') on every marked book in table order; Escape stops the walk.
@@ -499,10 +500,12 @@ class CDi7Dlg : public XDialog {
   void OnlineReplaceSelection(int mode);
   // "edlin_<n>" links of a page; true when claimed.
   bool HandleEditLineCommand(const std::string& command, int pane);
-  // The link settings window, kept for the run (Di7DlgLinkEditUi.cpp): made hidden at
-  // start-up, loaded from a pane's "LnkEdit<n>" link, asked about by the link edit mode.
+  // The link settings window, kept for the run (Di7DlgLinkEditUi.cpp): made hidden when it is
+  // first needed, loaded from a pane's "LnkEdit<n>" link, asked about by the link edit mode.
+  // Start-up installs its command.
   void InitLinkSettings();
-  class LinkSettingsDlg* LinkSettings() const { return m_linkSettings; }
+  class LinkSettingsDlg* LinkSettings();
+  class LinkSettingsDlg* LinkSettingsIfMade() const { return m_linkSettings; }
   bool IsLinkSettingsVisible() const;
   void ShowLinkSettings();
   void OnLnkEditCommand(int line, int pane);
@@ -515,15 +518,14 @@ class CDi7Dlg : public XDialog {
   // A developer service of the settings panel's hidden "Debug" button; it does nothing.
   void DebugAction() {}
   // The developer settings panel and the conversion workbench (Di7DlgConvertUi.cpp): the
-  // panel is made hidden at start-up, the workbench on the first command 1023; both are kept
-  // for the run.
-  void InitSettingsPanel();
+  // panel is made hidden when it is first needed, the workbench on the first command 1023;
+  // both are kept for the run.
   void OnConvert();
   void ToggleSettingsPanel();
   // Button 1001 (hidden, disabled): the blanks of the scratch file "selbor.txt" marked with
   // '^' into "out.txt" in the same folder.
   void MarkBlanksInInputFile();
-  class SettingsGld* SettingsPanel() const { return m_settingsPanel; }
+  class SettingsGld* SettingsPanel();
   class TextConvert* TextConvertDlg() const { return m_textConvertDlg; }
 
   // ---- The dictionary pane (DictionaryPaneUi.h) and the service panel in the right panel

@@ -20,8 +20,8 @@ constexpr int kMarkBlanksTitleEvery = 1000;
 
 }  // namespace
 
-void CDi7Dlg::InitSettingsPanel() {
-  if (m_settingsPanel) return;
+SettingsGld* CDi7Dlg::SettingsPanel() {
+  if (m_settingsPanel) return m_settingsPanel;
   SettingsGld::Services services;
   services.convert = [this] { OnConvert(); };
   services.refreshTree = [this] { RebuildBookTree(); };
@@ -32,10 +32,11 @@ void CDi7Dlg::InitSettingsPanel() {
   };
   m_settingsPanel = new SettingsGld(this, std::move(services));
   m_settingsPanel->Hide();
+  return m_settingsPanel;
 }
 
 void CDi7Dlg::ToggleSettingsPanel() {
-  if (!m_settingsPanel) return;
+  SettingsPanel();
   if (m_settingsPanel->IsShown()) {
     m_settingsPanel->Hide();
   } else {

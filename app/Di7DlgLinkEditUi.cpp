@@ -17,13 +17,18 @@
 #include "library/BookInfo.h"
 #include "platform/Files.h"
 
+LinkSettingsDlg* CDi7Dlg::LinkSettings() {
+  if (!m_linkSettings) {
+    LinkSettingsDlg::Services services;
+    services.refreshPage = [] { GlobalRefreshLinkEditPage(); };
+    services.addLink = [] { GlobalEditPageSourceBlock(); };
+    m_linkSettings = new LinkSettingsDlg(this, MainToolHost(), std::move(services));
+    m_linkSettings->Hide();
+  }
+  return m_linkSettings;
+}
+
 void CDi7Dlg::InitLinkSettings() {
-  if (m_linkSettings) return;
-  LinkSettingsDlg::Services services;
-  services.refreshPage = [] { GlobalRefreshLinkEditPage(); };
-  services.addLink = [] { GlobalEditPageSourceBlock(); };
-  m_linkSettings = new LinkSettingsDlg(this, MainToolHost(), std::move(services));
-  m_linkSettings->Hide();
   // The PDF converter has no menu entry: its command reaches the window that runs.
   InstallCommandAction(29219, [](BookInfo*) { return g_MainDlg && g_MainDlg->OpenPdfConvert(); });
 }
@@ -53,19 +58,19 @@ void CDi7Dlg::ShowHtmlImprover() {
 bool CDi7Dlg::IsLinkSettingsVisible() const { return m_linkSettings && m_linkSettings->IsShown(); }
 
 void CDi7Dlg::ShowLinkSettings() {
-  if (!m_linkSettings) return;
-  m_linkSettings->Show();
-  m_linkSettings->Raise();
+  LinkSettingsDlg* links = LinkSettings();
+  links->Show();
+  links->Raise();
 }
 
 void CDi7Dlg::OnLnkEditCommand(int line, int pane) {
   MyCTabCtrl* strip = GetPane(pane);
-  if (!strip || !m_linkSettings) return;
+  if (!strip) return;
   TabPage* page = strip->GetPage(-1);
   CHHCtrl* view = page ? page->GetView() : nullptr;
   if (!view) return;
   BookInfo* book = GetPaneBook(strip);
-  m_linkSettings->LinkSetting(view->GetCurrentFilePath(true), line, book ? book->title : std::string());
+  LinkSettings()->LinkSetting(view->GetCurrentFilePath(true), line, book ? book->title : std::string());
 }
 
 void MainPageCommandTargets::OnLnkEditCommand(int line, const std::string& /*command*/, int pane) {

@@ -148,13 +148,18 @@ bool CDi7Dlg::FindNamedBooksList(const std::string& name, std::vector<int>& ids)
   return true;
 }
 
+SetDictionaryDlg* CDi7Dlg::GlossaryEditor() {
+  if (!m_setDictionary) {
+    SetDictionaryDlg::Services services;
+    services.refreshPage = [] { GlobalRefreshActivePage(); };
+    services.visibility = [this](bool visible) { SetGlossaryDialogVisible(visible); };
+    m_setDictionary = new SetDictionaryDlg(this, MainToolHost(), std::move(services));
+    m_setDictionary->Hide();
+  }
+  return m_setDictionary;
+}
+
 void CDi7Dlg::InitGlossaryEditor() {
-  if (m_setDictionary) return;
-  SetDictionaryDlg::Services services;
-  services.refreshPage = [] { GlobalRefreshActivePage(); };
-  services.visibility = [this](bool visible) { SetGlossaryDialogVisible(visible); };
-  m_setDictionary = new SetDictionaryDlg(this, MainToolHost(), std::move(services));
-  m_setDictionary->Hide();
   // The maintenance command empties the search text held for the hidden edit first.
   InstallCommandAction(29100, [this](BookInfo*) {
     m_searchInputs.text.clear();
@@ -164,10 +169,7 @@ void CDi7Dlg::InitGlossaryEditor() {
   });
 }
 
-void CDi7Dlg::ShowSetDictionaryDlg() {
-  if (m_setDictionary) m_setDictionary->ShowGlossary(true);
-  else SetGlossaryDialogVisible(true);
-}
+void CDi7Dlg::ShowSetDictionaryDlg() { GlossaryEditor()->ShowGlossary(true); }
 
 void CDi7Dlg::SetGlossaryDialogVisible(bool visible) {
   if (m_services) m_services->glossaryVisible = visible;

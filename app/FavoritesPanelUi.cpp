@@ -97,7 +97,7 @@ std::string FavoritesPanelUi::AddBookmarkAtSelection(const std::string& anchor, 
   const std::string key = MakeLocationKey(book->uniqueId, mark);
   // The link settings window, while it waits for a link target, takes the key instead of a
   // bookmark.
-  if (window_.LinkSettings() && window_.LinkSettings()->TakeBookmarkLink(key)) return {};
+  if (window_.LinkSettingsIfMade() && window_.LinkSettingsIfMade()->TakeBookmarkLink(key)) return {};
   if (keyOnly) return key;
   std::string extra = text;
   if (text == "<?>") {
