@@ -16,8 +16,14 @@
 namespace plat {
 
 wxString ToWx(std::string_view text) {
-  std::string utf8 = cp1255::ToUtf8(text);
-  return wxString::FromUTF8(utf8.data(), utf8.size());
+  // Each byte is one character: straight into the toolkit's wide characters, without the
+  // round through UTF-8 (every label, tree item and list cell comes this way).
+  std::wstring wide(text.size(), L'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    wide[i] = c < 0x80 ? static_cast<wchar_t>(c) : static_cast<wchar_t>(cp1255::ToCodePoint(c));
+  }
+  return wxString(wide);
 }
 
 std::string FromWx(const wxString& text) {
