@@ -27,12 +27,23 @@ std::vector<std::string> FolderParts(const std::string& pathFromBooks) {
   return std::vector<std::string>(parts.begin() + 1, parts.end() - 1);
 }
 
+// A pathFromBooks up to its last separator: the same for two paths whose folder parts are the same.
+std::string_view FolderOf(const std::string& pathFromBooks) {
+  const std::size_t end = pathFromBooks.find_last_of("/\\");
+  return end == std::string::npos ? std::string_view() : std::string_view(pathFromBooks).substr(0, end);
+}
+
 }  // namespace
 
 std::vector<BookTreeNode> BuildBookTreePlan(BookTable& table) {
   std::vector<BookTreeNode> nodes;
+  nodes.reserve(static_cast<std::size_t>(table.Count()) + 64);
   std::map<std::string, int> folderNodes;  // folder path below Books -> node
   int myBooksNode = -1;
+  // The books of one folder come one after another: the folder of the book before, and its node.
+  std::string_view lastFolder;
+  int lastFolderNode = -1;
+  bool haveLastFolder = false;
   for (int i = 0; i < table.Count(); ++i) {
     BookRecord& rec = table[i];
     if (rec.info.hiddenFromIndex == 1) continue;
@@ -45,6 +56,8 @@ std::vector<BookTreeNode> BuildBookTreePlan(BookTable& table) {
         myBooksNode = static_cast<int>(nodes.size()) - 1;
       }
       parent = myBooksNode;
+    } else if (const std::string_view folder = FolderOf(rec.pathFromBooks); haveLastFolder && folder == lastFolder) {
+      parent = lastFolderNode;
     } else {
       std::string key;
       for (const std::string& part : FolderParts(rec.pathFromBooks)) {
@@ -60,6 +73,9 @@ std::vector<BookTreeNode> BuildBookTreePlan(BookTable& table) {
         }
         parent = it->second;
       }
+      lastFolder = folder;
+      lastFolderNode = parent;
+      haveLastFolder = true;
     }
     BookTreeNode b;
     b.parent = parent;

@@ -65,7 +65,7 @@ class BookItemData : public wxTreeItemData {
   std::int32_t data_;
 };
 
-wxString U(const std::string& cp1255Text) { return wxString::FromUTF8(cp1255::ToUtf8(cp1255Text)); }
+wxString U(const std::string& cp1255Text) { return plat::ToWx(cp1255Text); }
 
 // The tree's images 0..10: bits 0-1 the check state, bits 2-3 the kind (top folder, folder,
 // book). Drawn here: a small folder or page with a check box beside it.

@@ -511,6 +511,19 @@ void BookLibrary::ScanBooksFolder(const std::string& books, LibraryScanReport& r
     walk->cachePath = cachePath;
     walk->Run();
   }
+  // What is left of the walk once its records are in the table (a path, a name and a few
+  // strings for each file of a library of thousands) is freed on a thread of its own, so that
+  // the program's start-up does not wait for it.
+  struct FreedAfterwards {
+    std::unique_ptr<PreparedWalk>& walk;
+    ~FreedAfterwards() {
+      try {
+        std::thread([done = std::move(walk)]() mutable { done.reset(); }).detach();
+      } catch (...) {
+        walk.reset();  // no thread to be had: freed here
+      }
+    }
+  } freedAfterwards{walk};
   std::int64_t scanStart = walk->scanStart;
   const BookTableCache& previous = walk->cache;
   bool havePrevious = walk->haveCache;

@@ -93,12 +93,22 @@ BookInfo* BookTable::FindByUniqueId(int uniqueId) {
 }
 
 std::vector<std::vector<int>> BookTable::DuplicateIds() const {
-  std::unordered_map<std::int32_t, std::vector<int>> byId;
+  // Every (id, index) sorted: the records of one id stand together, in table order.
+  std::vector<std::pair<std::int32_t, int>> byId;
+  byId.reserve(records_.size());
   for (std::size_t i = 0; i < records_.size(); ++i)
-    if (records_[i].info.uniqueId >= 1) byId[records_[i].info.uniqueId].push_back(static_cast<int>(i));
+    if (records_[i].info.uniqueId >= 1) byId.emplace_back(records_[i].info.uniqueId, static_cast<int>(i));
+  std::sort(byId.begin(), byId.end());
   std::vector<std::vector<int>> out;
-  for (auto& [id, list] : byId)
-    if (list.size() > 1) out.push_back(std::move(list));
+  for (std::size_t i = 0; i < byId.size();) {
+    std::size_t j = i + 1;
+    while (j < byId.size() && byId[j].first == byId[i].first) ++j;
+    if (j - i > 1) {
+      std::vector<int>& list = out.emplace_back();
+      for (std::size_t k = i; k < j; ++k) list.push_back(byId[k].second);
+    }
+    i = j;
+  }
   std::sort(out.begin(), out.end());
   return out;
 }

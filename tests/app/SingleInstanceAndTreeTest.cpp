@@ -114,6 +114,33 @@ TEST(BookTreePlan, FoldersBooksAndTheUsersBooks) {
   EXPECT_EQ(shape, expected);
 }
 
+// Books of one folder one after another, a sub-folder between them, a folder come back to
+// later and a book straight in the Books folder: each book under its own folder, each folder once.
+TEST(BookTreePlan, AFolderComeBackToKeepsItsOneNode) {
+  BookTable table;
+  const char* paths[] = {"Books/A/1.txt", "Books/A/B/2.txt", "Books/A/3.txt", "Books/C/4.txt",
+                         "Books/A/5.txt", "Books/6.txt",     "Books/A//7.txt"};
+  for (const char* path : paths) {
+    BookRecord r;
+    r.pathFromBooks = path;
+    r.info.title = std::string(path).substr(std::string(path).find_last_of('/') + 1);
+    ASSERT_NE(table.Append(std::move(r)), nullptr);
+  }
+  std::vector<BookTreeNode> plan = BuildBookTreePlan(table);
+  auto pathOf = [&](int node) {
+    std::string path;
+    for (int n = node; n >= 0; n = plan[static_cast<std::size_t>(n)].parent)
+      path = "/" + plan[static_cast<std::size_t>(n)].text + path;
+    return path;
+  };
+  std::vector<std::string> books, folders;
+  for (std::size_t i = 0; i < plan.size(); ++i)
+    (plan[i].tableIndex >= 0 ? books : folders).push_back(pathOf(static_cast<int>(i)));
+  EXPECT_EQ(books, (std::vector<std::string>{"/A/1.txt", "/A/B/2.txt", "/A/3.txt", "/C/4.txt", "/A/5.txt", "/6.txt",
+                                             "/A/7.txt"}));
+  EXPECT_EQ(folders, (std::vector<std::string>{"/A", "/A/B", "/C"}));
+}
+
 TEST(BookTreePlan, AFolderIsCheckedWhenAllItsChildrenAre) {
   EXPECT_EQ(CombinedCheckState({}), kTreeUnchecked);
   EXPECT_EQ(CombinedCheckState({1, 1}), kTreeChecked);
