@@ -161,11 +161,6 @@ void DictionaryPaneUi::Init() {
     pane_->OnInitDialog();
     pane_->Show();
   }
-  if (!other_) {
-    other_ = new FindAnotherTextInDictDlg(&window_);
-    other_->OnInitDialog();
-    other_->Hide();
-  }
   SetUserDictionaryEntryHandler([this](const std::string& entry) { AddUserEntry(entry); });
   if (!nested_) nested_ = std::make_unique<NestedWindowWatch>(&window_);
   if (PollDuties* duties = window_.Duties()) duties->dictionaryPoll = [this] { Poll(); };
@@ -448,6 +443,16 @@ void DictionaryPaneUi::OnDicAll() {
   OnDictTextChange();
   autoOn_ = saved;
   ShowValues();
+}
+
+FindAnotherTextInDictDlg* DictionaryPaneUi::FindAnotherTextDlg() {
+  // Made, hidden, when it is first needed: most runs never show it.
+  if (!other_ && Made()) {
+    other_ = new FindAnotherTextInDictDlg(&window_);
+    other_->OnInitDialog();
+    other_->Hide();
+  }
+  return other_;
 }
 
 void DictionaryPaneUi::OnFindOtherDictText() {

@@ -86,7 +86,8 @@ class DictionaryPaneUi {
   // The pane, its view and the small window for other words (null before start-up made them).
   DicionaryDlg* Pane() const { return pane_; }
   CHHCtrl* Browser() const;
-  FindAnotherTextInDictDlg* FindAnotherTextDlg() const { return other_; }
+  // The window for other words, made when it is first needed.
+  FindAnotherTextInDictDlg* FindAnotherTextDlg();
   // The dictionary text field's value (Windows-1255), and set as typed (the change handler
   // runs).
   std::string Text() const;
