@@ -1,7 +1,9 @@
 // bench_daily: daily learning's two heavy steps.
 //   - the builder: the daily file of a 20 MB rendered page (the renderer's page of the largest
 //     sample book, its body repeated), against one pass of grep -c for the heading marker over
-//     the same page (target: at most 15 times; the durable write of the file is shown apart);
+//     the same page (target: at most 15 times; the durable write of the file is shown apart), and
+//     against its durable peer: that grep followed by the daily file's bytes written and flushed
+//     by dd (conv=fsync), the program's own file being flushed to the disk too;
 //   - the page: the daily-learning page of 10 enabled books with 2 MB daily files, against cat
 //     of those files (target: at most 5 times).
 // The best of a few runs of each is printed with the ratios.
@@ -88,6 +90,12 @@ int main() {
   const double grepTime = Best(kRounds, [&] {
     if (std::system(grep.c_str()) != 0) std::fprintf(stderr, "grep failed\n");
   });
+  const std::string durable =
+      grep + " && dd if='" + daily + "' of='" + dir + "/peer-copy.txt' bs=1M conv=fsync status=none";
+  bool peerFailed = false;
+  const double durableTime = Best(kRounds, [&] {
+    if (std::system(durable.c_str()) != 0) peerFailed = true;
+  });
 
   // The page of 10 books against cat.
   const std::string smallBase = dir + "/Base_small.html";
@@ -129,8 +137,14 @@ int main() {
               build / grepTime, build / grepTime <= 15 ? "met" : "missed");
   std::printf("  the durable write of %zu MB alone:     %.1f ms (%.2f times grep); the build less it ratio %.2f\n",
               built.size() >> 20, write * 1e3, write / grepTime, (build - write) / grepTime);
+  std::printf("grep -c, then dd conv=fsync of the file: %.1f ms   ratio %.2f (durable peer, target <= 15: %s)\n",
+              durableTime * 1e3, build / durableTime, build / durableTime <= 15 ? "met" : "missed");
   std::printf("daily-learning page of %d books (2 MB):  %.1f ms\n", kBooks, pageTime * 1e3);
   std::printf("cat of the daily files:                 %.1f ms   ratio %.2f (target <= 5: %s)\n", catTime * 1e3,
               pageTime / catTime, pageTime / catTime <= 5 ? "met" : "missed");
+  if (peerFailed) {
+    std::fprintf(stderr, "bench_daily: the durable peer (grep, dd) failed\n");
+    return 1;
+  }
   return 0;
 }
