@@ -14,7 +14,8 @@
 
 DiarySubject g_DiarySubjects[kDiarySubjectCapacity];
 int g_DiarySubjectCount = 0;
-std::vector<DiaryDayRecord> g_DiaryDays(kDiaryDayCount);
+// Made full size when the diary is first used (4 MB that no start-up should clear).
+std::vector<DiaryDayRecord> g_DiaryDays;
 DiaryYearLayout g_DiaryYearLayout;
 
 int g_DiaryDescending = 1;

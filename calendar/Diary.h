@@ -66,7 +66,7 @@ struct DiaryYearLayout {
 
 extern DiarySubject g_DiarySubjects[kDiarySubjectCapacity];
 extern int g_DiarySubjectCount;
-extern std::vector<DiaryDayRecord> g_DiaryDays;  // kDiaryDayCount records
+extern std::vector<DiaryDayRecord> g_DiaryDays;  // kDiaryDayCount records once the diary is used (DiaryDayOf)
 extern DiaryYearLayout g_DiaryYearLayout;
 
 // The diary settings as its settings dialog edits them.

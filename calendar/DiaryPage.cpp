@@ -575,11 +575,11 @@ void DrawDiaryWeeklyChart(DibCanvas* dc, int width, int rowHeight, const std::st
     }
   };
   for (int i = 0; i < layout.dayCount; ++i) {
-    const DiaryDayRecord* r = position >= 0 && position < kDiarySubjectCapacity
-                                  ? (layout.indexOfDay[i] >= 0 && layout.indexOfDay[i] < kDiaryDayCount
-                                         ? &g_DiaryDays[static_cast<std::size_t>(layout.indexOfDay[i])]
-                                         : nullptr)
-                                  : nullptr;
+    const DiaryDayRecord* r =
+        position >= 0 && position < kDiarySubjectCapacity
+            ? (layout.indexOfDay[i] >= 0 && layout.indexOfDay[i] < kDiaryDayCount ? DiaryDayOf(layout.indexOfDay[i], 0)
+                                                                                  : nullptr)
+            : nullptr;
     const int grade = r ? r->grades[position] : 0;
     if (i == 0 || layout.weekOfDay[i] == week) {
       if (grade != 0) {
