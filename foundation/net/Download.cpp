@@ -1,14 +1,13 @@
 #include "foundation/net/Download.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <type_traits>
 #include <vector>
 
+#include "foundation/net/CurlLibrary.h"
 #include "platform/Files.h"
 
 namespace {
@@ -17,14 +16,6 @@ constexpr long kConnectTimeoutMs = 1000;
 constexpr int kFetchAttempts = 3;
 constexpr int kDownloadAttempts = 5;
 constexpr std::size_t kMaxStatus = 254;
-
-std::once_flag g_curlInit;
-bool g_curlReady = false;
-
-bool EnsureCurl() {
-  std::call_once(g_curlInit, [] { g_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return g_curlReady;
-}
 
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
@@ -152,47 +143,58 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct Easy {
-  CURL* curl = curl_easy_init();
+  explicit Easy(const CurlLibrary& library) : lib(library), curl(library.easyInit()) {}
+  Easy(const Easy&) = delete;
+  Easy& operator=(const Easy&) = delete;
+  ~Easy() {
+    if (headers) lib.slistFreeAll(headers);
+    if (curl) lib.easyCleanup(curl);
+  }
+  // The library reads a number option as a long (or a curl_off_t): a narrower one passed
+  // through its variable arguments would be read wrongly.
+  template <class T>
+  void Set(CURLoption option, T value) {
+    static_assert(!std::is_integral_v<T> || std::is_same_v<T, long> || std::is_same_v<T, curl_off_t>);
+    lib.easySetopt(curl, option, value);
+  }
+  void AddHeader(const std::string& line) { headers = lib.slistAppend(headers, line.c_str()); }
+
+  const CurlLibrary& lib;
+  CURL* curl = nullptr;
   curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
-  ~Easy() {
-    if (headers) curl_slist_free_all(headers);
-    if (curl) curl_easy_cleanup(curl);
-  }
 };
 
 // The settings every request shares: the two web protocols only, redirects followed, a
 // forced reload from the server, the system's proxy settings (from the environment).
 void Prepare(Easy& e, const std::string& url, Transfer& t) {
-  curl_easy_setopt(e.curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e.curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e.curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e.curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_MAXREDIRS, 10L);
+  e.Set(CURLOPT_URL, url.c_str());
+  e.Set(CURLOPT_PROTOCOLS_STR, "http,https");
+  e.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  e.Set(CURLOPT_FOLLOWLOCATION, 1L);
+  e.Set(CURLOPT_MAXREDIRS, 10L);
   const TransferOptions* o = t.options;
-  curl_easy_setopt(e.curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   o && o->connectTimeoutMs > 0 ? o->connectTimeoutMs : kConnectTimeoutMs);
+  e.Set(CURLOPT_CONNECTTIMEOUT_MS, o && o->connectTimeoutMs > 0 ? o->connectTimeoutMs : kConnectTimeoutMs);
   // A server that stops sending for a minute (or the caller's time) has broken the transfer.
-  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_LOW_SPEED_TIME,
-                   o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
-  if (o && !o->caFile.empty()) curl_easy_setopt(e.curl, CURLOPT_CAINFO, o->caFile.c_str());
-  if (o && o->chunkBytes > 0) curl_easy_setopt(e.curl, CURLOPT_BUFFERSIZE, o->chunkBytes);
+  e.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  e.Set(CURLOPT_LOW_SPEED_TIME, o && o->receiveTimeoutSeconds > 0 ? static_cast<long>(o->receiveTimeoutSeconds) : 60L);
+  if (o && !o->caFile.empty()) e.Set(CURLOPT_CAINFO, o->caFile.c_str());
+  if (o && o->chunkBytes > 0) e.Set(CURLOPT_BUFFERSIZE, o->chunkBytes);
   if (o && o->progress) {
-    curl_easy_setopt(e.curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(e.curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(e.curl, CURLOPT_NOPROGRESS, 0L);
+    e.Set(CURLOPT_XFERINFOFUNCTION, OnProgress);
+    e.Set(CURLOPT_XFERINFODATA, &t);
+    e.Set(CURLOPT_NOPROGRESS, 0L);
   }
-  curl_easy_setopt(e.curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e.curl, CURLOPT_USERAGENT, "di7");
-  curl_easy_setopt(e.curl, CURLOPT_ERRORBUFFER, e.error);
-  e.headers = curl_slist_append(e.headers, "Cache-Control: no-cache");
-  e.headers = curl_slist_append(e.headers, "Pragma: no-cache");
-  curl_easy_setopt(e.curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(e.curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e.curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(e.curl, CURLOPT_WRITEDATA, &t);
+  e.Set(CURLOPT_NOSIGNAL, 1L);
+  e.Set(CURLOPT_FAILONERROR, 1L);
+  e.Set(CURLOPT_USERAGENT, "di7");
+  e.Set(CURLOPT_ERRORBUFFER, e.error);
+  e.AddHeader("Cache-Control: no-cache");
+  e.AddHeader("Pragma: no-cache");
+  e.Set(CURLOPT_HEADERFUNCTION, OnHeader);
+  e.Set(CURLOPT_HEADERDATA, &t);
+  e.Set(CURLOPT_WRITEFUNCTION, OnBody);
+  e.Set(CURLOPT_WRITEDATA, &t);
 }
 
 bool IsConnectFailure(CURLcode rc, const Transfer& t) {
@@ -206,7 +208,7 @@ CURLcode Perform(Easy& e, Transfer& t, int attempts) {
   if (t.options && t.options->connectAttempts > 0) attempts = t.options->connectAttempts;
   for (int i = 0; i < attempts; ++i) {
     e.error[0] = 0;
-    rc = curl_easy_perform(e.curl);
+    rc = e.lib.easyPerform(e.curl);
     if (!IsConnectFailure(rc, t) || t.cancelled) break;
   }
   return rc;
@@ -217,11 +219,11 @@ std::string FailureText(CURLcode rc, const Easy& e, const Transfer& t) {
   if (t.writeFailed) return "cannot write the downloaded file";
   if (t.badRange) return "the server answered a range that was not asked for";
   long code = 0;
-  curl_easy_getinfo(e.curl, CURLINFO_RESPONSE_CODE, &code);
+  e.lib.easyGetinfo(e.curl, CURLINFO_RESPONSE_CODE, &code);
   if (rc == CURLE_HTTP_RETURNED_ERROR || (rc == CURLE_OK && (code < 200 || code > 299)))
     return "HTTP error " + std::to_string(code);
   if (e.error[0]) return e.error;
-  return curl_easy_strerror(rc);
+  return e.lib.easyStrerror(rc);
 }
 
 bool CloseOut(Transfer& t) {
@@ -250,14 +252,16 @@ bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::stri
 bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::string& status,
                     const TransferOptions& options) {
   status = "OK";
-  if (!EnsureCurl()) return SetStatus(status, "the Internet library cannot start"), false;
-  Easy e;
+  std::string why;
+  const CurlLibrary* library = CurlLibrary::Get(why);
+  if (!library) return SetStatus(status, why), false;
+  Easy e(*library);
   if (!e.curl) return SetStatus(status, "the Internet library cannot start"), false;
   Transfer t;
   t.path = plat::TempSiblingPath(targetPath);
   t.options = &options;
   Prepare(e, std::string(url), t);
-  curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
+  e.Set(CURLOPT_HTTPHEADER, e.headers);
   CURLcode rc = Perform(e, t, kFetchAttempts);
   bool ok = rc == CURLE_OK && t.code >= 200 && t.code <= 299 && !t.writeFailed;
   if (ok && !t.out) {
@@ -283,8 +287,10 @@ bool FetchUrlToFile(std::string_view url, std::string_view targetPath, std::stri
 
 bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::string& status, bool append) {
   status = "OK";
-  if (!EnsureCurl()) return SetStatus(status, "the Internet library cannot start"), false;
-  Easy e;
+  std::string why;
+  const CurlLibrary* library = CurlLibrary::Get(why);
+  if (!library) return SetStatus(status, why), false;
+  Easy e(*library);
   if (!e.curl) return SetStatus(status, "the Internet library cannot start"), false;
   const std::string part = DownloadPartPath(targetPath);
   const std::string info = DownloadInfoPath(targetPath);
@@ -313,10 +319,10 @@ bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::s
   if (t.offset > 0) {
     t.appendAllowed = true;
     std::string range = std::to_string(t.offset) + "-";
-    curl_easy_setopt(e.curl, CURLOPT_RANGE, range.c_str());
-    e.headers = curl_slist_append(e.headers, ("If-Range: " + validator).c_str());
+    e.Set(CURLOPT_RANGE, range.c_str());
+    e.AddHeader("If-Range: " + validator);
   }
-  curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
+  e.Set(CURLOPT_HTTPHEADER, e.headers);
   CURLcode rc = Perform(e, t, kDownloadAttempts);
   bool closed = CloseOut(t);
   if (!closed) t.writeFailed = true;
@@ -351,7 +357,7 @@ bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::s
     remote = t.rangeTotal;
   } else {
     curl_off_t length = -1;
-    curl_easy_getinfo(e.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    e.lib.easyGetinfo(e.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     remote = length;
   }
   std::uint64_t have = plat::Stat(part).size;
@@ -371,16 +377,18 @@ bool DownloadUrlToFile(std::string_view url, std::string_view targetPath, std::s
 bool UrlExists(std::string_view url) { return UrlExists(url, TransferOptions()); }
 
 bool UrlExists(std::string_view url, const TransferOptions& options) {
-  if (!EnsureCurl()) return false;
+  std::string why;
+  const CurlLibrary* library = CurlLibrary::Get(why);
+  if (!library) return false;
   // An ordinary request (some servers refuse HEAD), given up at the first byte of the body.
-  Easy e;
+  Easy e(*library);
   if (!e.curl) return false;
   Transfer t;
   t.discard = true;
   t.stopAfter = 1;
   t.options = &options;
   Prepare(e, std::string(url), t);
-  curl_easy_setopt(e.curl, CURLOPT_HTTPHEADER, e.headers);
+  e.Set(CURLOPT_HTTPHEADER, e.headers);
   Perform(e, t, kFetchAttempts);
   return t.code >= 200 && t.code <= 299 && t.written > 0;
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "downloads/Sha256.h"
 #include "platform/Clock.h"
@@ -146,6 +147,60 @@ TEST(Sha256, StandardVectors) {
   EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
   EXPECT_TRUE(SameSha256(Sha256Hex("abc"), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"));
   EXPECT_FALSE(SameSha256("", ""));
+}
+
+// Bytes that repeat only every 256, so that a piece taken from the wrong place changes the digest.
+std::string DigestPattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + 7) & 0xff);
+  return s;
+}
+
+// The digest of data given in pieces: every length around the 64-byte block and the 56 bytes
+// after which the length no longer fits in the last block, cut into pieces of sizes that end
+// before, at and after a block's end. The digests were computed elsewhere.
+TEST(Sha256, PiecesOfAnySize) {
+  const std::pair<std::size_t, const char*> lengths[] = {
+      {0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {1, "ca358758f6d27e6cf45272937977a748fd88391db679ceda7dc7bf1f005ee879"},
+      {55, "8aa994584139d128848eeebc4e815639ba5ab6e6e39574195a63ac4f14f7c43b"},
+      {56, "ad574708f75c044c9b85de64cb568ee7711ff4f36448c6242f053ba8f6cc2b63"},
+      {63, "280ed3e8ff1df845b2e7dfe6ac6cee817bef20e783cc65abc41b818b4d2fe076"},
+      {64, "c6ab9724ade5b6a7a1edfffb12f3aa9181351355af8fd08c919952ad211339dd"},
+      {65, "788367c73c7ddf4c53f65e68cc0d943e6227ab55b0e78ba63ace822b1c6301c0"},
+      {119, "3d610547d68216dedf7435a4fb6260353911f6b3fd3f18805ddb8be285d726fe"},
+      {120, "1f80156a804cb7862ad113e8200e9d74499723e7c7854d5f48776d3148e09656"},
+      {127, "192409cd280e14b743642ad1343fbd3e82d9305de72c078117745a679210cc3d"},
+      {128, "cc548ca2dec1f6fe4f58b2e27aa9c7521607df1130d140b55a4dad0665302356"},
+      {1000, "5097e7d587352f5097062ae679f37bda5802d9f875aba14c8cb4d1a188ada179"},
+      {4097, "bb37fb3430fb3bc003f70512ee0189aec84b029b221885c8f16280d1b935483e"},
+  };
+  const std::size_t pieces[] = {1, 3, 55, 63, 64, 65, 1000, 5000};
+  for (const auto& [length, digest] : lengths) {
+    const std::string data = DigestPattern(length);
+    EXPECT_EQ(Sha256Hex(data), digest) << length << " bytes whole";
+    for (std::size_t piece : pieces) {
+      Sha256 d;
+      for (std::size_t at = 0; at < data.size(); at += piece) d.Update(std::string_view(data).substr(at, piece));
+      EXPECT_EQ(d.Hex(), digest) << length << " bytes in pieces of " << piece;
+    }
+  }
+  // A digest read before the end does not disturb the one that goes on.
+  Sha256 d;
+  d.Update("ab");
+  EXPECT_EQ(d.Hex(), "fb8e20fc2e4c3f248c60c39bd652f3c1347298bb977b8b4d5903b85055620603");
+  d.Update("c");
+  EXPECT_EQ(d.Hex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// A file longer than the piece it is read in.
+TEST(Sha256, FileReadInPieces) {
+  const std::string path =
+      plat::JoinPath(plat::SystemTempFolder(), "sha256_file_" + std::to_string(::getpid()) + ".bin");
+  ASSERT_TRUE(plat::WriteFileAtomic(path, DigestPattern((1 << 20) + 1)));
+  EXPECT_EQ(FileSha256Hex(path), "0d09f3eabb5c78e5d435c41e3b3755f1c4d038657f739d0be0083c24e71235df");
+  plat::RemoveFile(path);
+  EXPECT_EQ(FileSha256Hex(path), "");
 }
 
 // ---- The checker against a local HTTPS server -------------------------------------------------
