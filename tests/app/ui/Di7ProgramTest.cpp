@@ -806,7 +806,8 @@ TEST_F(Di7ProgramTest, TheMediaModuleLoadsWithThePlayerNotAtStartUp) {
                             .c_str()),
             0);
   const std::string user = plat::JoinPath(program, kUserDataFolderName);
-  WriteBytes(plat::JoinPath(user, "UserConfig.txt"), "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"),
+             "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
   wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
   wxSetEnv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
   auto run = RunAsRun();

@@ -33,11 +33,11 @@ TEST(MediaModule, FilesThatAreNoModuleAreSaidWhyAndPassedOver) {
     std::string detail;  // how the reason starts
   };
   const Case cases[] = {
-      {{}, "the media module was not found"},
-      {{missing}, "the media module was not found"},
-      {{text}, "cannot load " + text + ": "},
-      {{library}, "not a media module of this program: " + library},
-      {{text, missing}, "cannot load " + text + ": "},
+      {{}, "the media module was not found"},                         // nowhere to look
+      {{missing}, "the media module was not found"},                  // no such file
+      {{text}, "cannot load " + text + ": "},                         // no library
+      {{library}, "not a media module of this program: " + library},  // no module
+      {{text, missing}, "cannot load " + text + ": "},                // the reason kept
   };
   for (const Case& c : cases) {
     const MediaModule module(c.candidates);
