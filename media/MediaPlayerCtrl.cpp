@@ -3,13 +3,13 @@
 #include <wx/dcbuffer.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mediactrl.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "media/MediaBookmark.h"
 #include "platform/Files.h"
+#include "platform/MediaModuleUi.h"
 #include "platform/WxText.h"
 
 namespace {
@@ -25,11 +25,15 @@ bool IsAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || 
 MediaPlayerCtrl::MediaPlayerCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, id, pos, size, wxBORDER_NONE), poll_(this) {
   SetBackgroundColour(*wxBLACK);
-  auto* media = new wxMediaCtrl();
-  {
+  // The media module is loaded with the first control; without it (or without the engine)
+  // the control has no media and the player says it cannot be shown.
+  const MediaModule& module = MediaModule::Get();
+  const MediaModuleApi* api = module.Api();
+  if (api) {
     wxLogNull quiet;
-    if (media->Create(this, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(10, 10), wxBORDER_NONE)) media_ = media;
-    else delete media;
+    media_ = api->create(this, wxPoint(0, 0), wxSize(10, 10), wxBORDER_NONE);
+  } else {
+    wxLogDebug("Unable to create the media control: %s", module.Detail().c_str());
   }
   bar_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(10, kBarHeight), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
   bar_->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -37,8 +41,8 @@ MediaPlayerCtrl::MediaPlayerCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
   bar_->Bind(wxEVT_LEFT_DOWN, &MediaPlayerCtrl::OnBarMouse, this);
   bar_->Bind(wxEVT_MOTION, &MediaPlayerCtrl::OnBarMouse, this);
   if (media_) {
-    media_->Bind(wxEVT_MEDIA_LOADED, &MediaPlayerCtrl::OnLoaded, this);
-    media_->Bind(wxEVT_MEDIA_FINISHED, &MediaPlayerCtrl::OnFinished, this);
+    media_->Window()->Bind(wxEventTypeTag<wxCommandEvent>(api->loaded), &MediaPlayerCtrl::OnLoaded, this);
+    media_->Window()->Bind(wxEventTypeTag<wxCommandEvent>(api->finished), &MediaPlayerCtrl::OnFinished, this);
   }
   Bind(wxEVT_TIMER, &MediaPlayerCtrl::OnPoll, this);
   Bind(wxEVT_SIZE, &MediaPlayerCtrl::OnSize, this);
@@ -91,8 +95,8 @@ int MediaPlayerCtrl::GetPlayState() const {
   if (opening_) return 9;
   if (stopped_) return 1;
   switch (media_->GetState()) {
-    case wxMEDIASTATE_PLAYING: return 3;
-    case wxMEDIASTATE_PAUSED: return 2;
+    case MediaEngineCtrl::State::Playing: return 3;
+    case MediaEngineCtrl::State::Paused: return 2;
     default: return 1;
   }
 }
@@ -155,7 +159,7 @@ void MediaPlayerCtrl::SetCurrentPosition(double seconds) {
 
 double MediaPlayerCtrl::GetDuration() const {
   if (!media_ || !ready_) return 0.0;
-  const wxFileOffset length = media_->Length();
+  const long long length = media_->Length();
   return length > 0 ? static_cast<double>(length) / 1000.0 : 0.0;
 }
 
@@ -174,8 +178,8 @@ void MediaPlayerCtrl::ApplyPendingPosition() {
   // The backend takes a seek only once the pipeline runs; until the position shows it, the
   // seek is asked for again at each poll (a few times at most: a place beyond the end never
   // shows).
-  const wxMediaState state = media_->GetState();
-  if (state != wxMEDIASTATE_PLAYING && state != wxMEDIASTATE_PAUSED) return;
+  const MediaEngineCtrl::State state = media_->GetState();
+  if (state != MediaEngineCtrl::State::Playing && state != MediaEngineCtrl::State::Paused) return;
   const double now = static_cast<double>(media_->Tell()) / 1000.0;
   if (seekTries_ > 0 && now >= pending_ - 0.25) {
     pending_ = -1.0;
@@ -187,7 +191,7 @@ void MediaPlayerCtrl::ApplyPendingPosition() {
     seekTries_ = 0;
     return;
   }
-  media_->Seek(static_cast<wxFileOffset>(pending_ * 1000.0));
+  media_->Seek(static_cast<long long>(pending_ * 1000.0));
 }
 
 void MediaPlayerCtrl::BecomeReady() {
@@ -212,9 +216,9 @@ void MediaPlayerCtrl::BecomeReady() {
   bar_->Refresh();
 }
 
-void MediaPlayerCtrl::OnLoaded(wxMediaEvent&) { BecomeReady(); }
+void MediaPlayerCtrl::OnLoaded(wxCommandEvent&) { BecomeReady(); }
 
-void MediaPlayerCtrl::OnFinished(wxMediaEvent& event) {
+void MediaPlayerCtrl::OnFinished(wxCommandEvent& event) {
   event.Skip();
   stopped_ = true;
   bar_->Refresh();
@@ -236,8 +240,8 @@ void MediaPlayerCtrl::LayoutChildren() {
   const wxSize size = GetClientSize();
   const int barTop = std::max(0, size.y - kBarHeight);
   if (media_) {
-    media_->Show(barTop > 0);
-    media_->SetSize(0, 0, size.x, std::max(1, barTop));
+    media_->Window()->Show(barTop > 0);
+    media_->Window()->SetSize(0, 0, size.x, std::max(1, barTop));
   }
   bar_->SetSize(0, barTop, size.x, std::min(size.y, kBarHeight));
 }

@@ -1,5 +1,6 @@
-// The player's media control: wx's media control (GStreamer here) behind the few operations the
-// player uses, with the transport bar that the control itself does not draw.
+// The player's media control: the media engine's control (wx's, GStreamer here, from the media
+// module that platform/MediaModuleUi.h loads) behind the few operations the player uses, with
+// the transport bar that the control itself does not draw.
 //
 // The backend opens media asynchronously: SetURL returns at once and the media is ready later.
 // The wrapper hides that: the play state reads 9 while the media opens, 0 with no media or a
@@ -17,8 +18,7 @@
 
 #include <string>
 
-class wxMediaCtrl;
-class wxMediaEvent;
+class MediaEngineCtrl;
 
 class MediaPlayerCtrl : public wxPanel {
  public:
@@ -28,7 +28,8 @@ class MediaPlayerCtrl : public wxPanel {
                   const wxSize& size = wxDefaultSize);
   ~MediaPlayerCtrl() override;
 
-  // False when the media control could not be made (no backend): the player is unusable.
+  // False when the media control could not be made (the media module or the engine missing):
+  // the player is unusable.
   bool IsUsable() const { return media_ != nullptr; }
 
   // A file path or an http/https address (Windows-1255); empty empties the control.
@@ -55,8 +56,8 @@ class MediaPlayerCtrl : public wxPanel {
   wxRect VolumeRect() const;
 
  private:
-  void OnLoaded(wxMediaEvent& event);
-  void OnFinished(wxMediaEvent& event);
+  void OnLoaded(wxCommandEvent& event);
+  void OnFinished(wxCommandEvent& event);
   void OnPoll(wxTimerEvent& event);
   void OnPaintBar(wxPaintEvent& event);
   void OnBarMouse(wxMouseEvent& event);
@@ -65,7 +66,7 @@ class MediaPlayerCtrl : public wxPanel {
   void BecomeReady();
   void ApplyPendingPosition();
 
-  wxMediaCtrl* media_ = nullptr;
+  MediaEngineCtrl* media_ = nullptr;  // a child window: destroyed with this one
   wxWindow* bar_ = nullptr;
   wxTimer poll_;
   std::string url_;

@@ -1,13 +1,14 @@
 // The sound player of the program: wx's sound where it can play (Windows, or OSS), and the
-// media engine (GStreamer here) where it cannot, through a hidden media control on the program's
-// main window.
+// media engine (GStreamer here, from the media module loaded with the first such sound) where it
+// cannot, through a hidden media control on the program's main window.
 #include <wx/app.h>
 #include <wx/log.h>
-#include <wx/mediactrl.h>
 #include <wx/sound.h>
 #include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "platform/Files.h"
+#include "platform/MediaModuleUi.h"
 #include "platform/Sound.h"
 #include "platform/WxText.h"
 
@@ -15,19 +16,20 @@ namespace plat {
 
 namespace {
 
-wxWeakRef<wxMediaCtrl> g_mediaPlayer;
+// The hidden control and its window; the control is gone when the window is.
+wxWeakRef<wxWindow> g_mediaWindow;
+MediaEngineCtrl* g_mediaPlayer = nullptr;
 
 bool PlayThroughMedia(const wxString& file) {
   wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!top) return false;
-  if (!g_mediaPlayer || g_mediaPlayer->GetParent() != top) {
-    auto* ctrl = new wxMediaCtrl();
-    if (!ctrl->Create(top, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1), 0)) {
-      delete ctrl;
-      return false;
-    }
-    ctrl->Hide();
-    ctrl->Bind(wxEVT_MEDIA_LOADED, [ctrl](wxMediaEvent&) { ctrl->Play(); });
+  if (!g_mediaWindow || g_mediaWindow->GetParent() != top) {
+    const MediaModuleApi* api = MediaModule::Get().Api();
+    MediaEngineCtrl* ctrl = api ? api->create(top, wxDefaultPosition, wxSize(1, 1), 0) : nullptr;
+    if (!ctrl) return false;
+    ctrl->Window()->Hide();
+    ctrl->Window()->Bind(wxEventTypeTag<wxCommandEvent>(api->loaded), [ctrl](wxCommandEvent&) { ctrl->Play(); });
+    g_mediaWindow = ctrl->Window();
     g_mediaPlayer = ctrl;
   }
   g_mediaPlayer->Stop();

@@ -11,7 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -766,6 +768,60 @@ TEST_F(Di7ProgramTest, ALessonOpenedFromThePlayersButtonPlays) {
     std::system((std::string("import -window root ") + shot).c_str());
   ASSERT_TRUE(played) << ReadBytes(recent);
   EXPECT_EQ(ReadBytes(recent).find(lesson), 7u);
+  EXPECT_TRUE(run->IsRunning());
+  wxUnsetEnv("GST_PLUGIN_FEATURE_RANK");
+}
+
+// Whether a library whose file name holds the text is mapped into the process.
+bool Maps(int pid, const std::string& name) {
+  // The file tells no size: read to its end.
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream maps;
+  maps << in.rdbuf();
+  return maps.str().find(name) != std::string::npos;
+}
+
+// The media engine is no library the program is linked with: neither wx's media library nor
+// GStreamer loads before the program's first line.
+TEST(Di7Program, IsLinkedWithoutTheMediaEngine) {
+  std::FILE* in = ::popen(("ldd '" + std::string(DI7_EXE) + "' 2>&1").c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  std::string libraries;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) libraries.append(buf, n);
+  ::pclose(in);
+  ASSERT_NE(libraries.find("libwx_gtk3u_core"), std::string::npos) << libraries;
+  for (const char* name : {"libwx_gtk3u_media", "libgstreamer-1.0"})
+    EXPECT_EQ(libraries.find(name), std::string::npos) << name;
+}
+
+// The media module, and wx's media library with it, loads when the player is first shown, not
+// at start-up. (GStreamer itself comes with the web engine too, with the first page.)
+TEST_F(Di7ProgramTest, TheMediaModuleLoadsWithThePlayerNotAtStartUp) {
+  const std::string program = temp_.Sub("library");
+  ASSERT_TRUE(plat::MakeFolders(program));
+  const std::string samples = std::string(DI7_SOURCE_DIR) + "/samples";
+  ASSERT_EQ(std::system(("cp -r '" + samples + "/Books' '" + samples + "/pics' '" + samples + "/Config.txt' '" +
+                         samples + "/BooksConfig.txt' '" + samples + "/BooksList.txt' '" + program + "/'")
+                            .c_str()),
+            0);
+  const std::string user = plat::JoinPath(program, kUserDataFolderName);
+  WriteBytes(plat::JoinPath(user, "UserConfig.txt"),
+             "[General]\r\nWindowPlacement=0,0,1180,900,0\r\nSplitScreen=0\r\n");
+  wxSetEnv("DI7_PROGRAM_FOLDER", wxString::FromUTF8(program));
+  wxSetEnv("GST_PLUGIN_FEATURE_RANK", "fakeaudiosink:MAX");
+  auto run = RunAsRun();
+  WaitForMainWindow(run, plat::JoinPath(user, "Temp/StartPage1.htm"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Maps(run->Pid(), "libwx_gtk3u_core")) << "the maps of the process cannot be read";
+  for (const char* name : {"libwx_gtk3u_media", "di7_media"})
+    EXPECT_FALSE(Maps(run->Pid(), name)) << name << " is loaded before the player is shown";
+  Shown showPlayer, open;
+  ASSERT_TRUE(WaitForControl(CDi7Dlg::kShowPlayerId, showPlayer));  // "הצג נגן" of the right panel
+  Click(showPlayer);
+  ASSERT_TRUE(WaitForControl(kPlayerOpenId, open)) << "the player did not show";
+  for (const char* name : {"libwx_gtk3u_media", "di7_media", "libgstreamer-1.0"})
+    EXPECT_TRUE(Maps(run->Pid(), name)) << name << " is not loaded with the player";
   EXPECT_TRUE(run->IsRunning());
   wxUnsetEnv("GST_PLUGIN_FEATURE_RANK");
 }
