@@ -196,9 +196,14 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   }
   if (removePlusAndBackslash && (held('+') || held('\\')))
     std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
-  HtmlReport::StripTags(stripped, s);
-  s.assign("<P>");
-  s += stripped;
+  // Without '<' or '>' there is no tag to strip (the replacements only put braces in).
+  if (held('<') || held('>')) {
+    HtmlReport::StripTagsInto(stripped, s);
+    s.assign("<P>");
+    s += stripped;
+  } else {
+    s.insert(0, "<P>", 3);
+  }
   const auto firstMark =
       std::find_if(s.begin(), s.end(), [](char c) { return c == '$' || c == '#' || c == '@' || c == '!' || c == '~'; });
   if (firstMark != s.end() && *firstMark == '$') {
@@ -299,7 +304,7 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   html += "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
   // The span walked may cross markup of the book; the link shows its visible text only, so
   // that no tag of the book comes through inside the link.
-  HtmlReport::StripTags(shown, std::string_view(snippet).substr(p, walked));
+  HtmlReport::StripTagsInto(shown, std::string_view(snippet).substr(p, walked));
   for (char c : shown) {
     if (c == '<') html += "&lt;";
     else if (c == '>') html += "&gt;";

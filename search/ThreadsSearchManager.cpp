@@ -106,6 +106,7 @@ ThreadsSearchManager::ThreadsSearchManager() = default;
 ThreadsSearchManager::~ThreadsSearchManager() {
   run_ = false;
   JoinWorkers();
+  JoinReleaser();
   for (SearchWorker*& w : workers_) {
     delete w;
     w = nullptr;
@@ -359,11 +360,28 @@ bool ThreadsSearchManager::FreeWorkers() {
 }
 
 void ThreadsSearchManager::ClearPendingResults() {
+  limitParagraphDue_ = false;
+  JoinReleaser();
+  if (!keptBlocks_.empty() || !pendingHeads_.empty()) {
+    try {
+      releaser_ = std::thread([blocks = std::move(keptBlocks_), heads = std::move(pendingHeads_),
+                               pieces = std::move(detailPieces_)]() mutable {
+        blocks.clear();
+        heads.clear();
+        pieces.clear();
+      });
+    } catch (...) {
+      // No thread to be had: the memory is let go here.
+    }
+  }
   pendingIndex_.clear();
   pendingHeads_.clear();
   keptBlocks_.clear();
   detailPieces_.clear();
-  limitParagraphDue_ = false;
+}
+
+void ThreadsSearchManager::JoinReleaser() {
+  if (releaser_.joinable()) releaser_.join();
 }
 
 std::vector<std::string> ThreadsSearchManager::TakeMessages() {

@@ -309,4 +309,9 @@ class ThreadsSearchManager {
   std::vector<std::shared_ptr<std::string>> keptBlocks_;  // the texts of the appended books' blocks
   std::vector<DetailPiece> detailPieces_;                 // the details in page order
   bool limitParagraphDue_ = false;
+  // Lets go of the kept results on a thread of its own: giving back the memory of a large
+  // page's blocks takes milliseconds that the finished page need not wait for. Joined before
+  // the next search keeps results and when the manager ends.
+  std::thread releaser_;
+  void JoinReleaser();
 };
