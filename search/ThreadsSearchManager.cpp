@@ -74,6 +74,7 @@ void SearchWorkerLoop(SearchWorker* worker) {
     if (worker) worker->running = false;
     return;
   }
+  m->started_.wait(false);
   // The line formatting is set up anew for each search, from the settings of its time.
   worker->scan->formatter.reset();
   // The blocks of this search go into texts of its own, freed with its page.
@@ -172,6 +173,7 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
   run_ = true;
   idle_ = false;
   workerCount_ = 0;
+  started_ = false;
   for (int i = 0; i < threads; ++i) {
     if (!workers_[i]) workers_[i] = new (std::nothrow) SearchWorker;
     SearchWorker* w = workers_[i];
@@ -187,6 +189,8 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
     }
     ++workerCount_;
   }
+  started_ = true;
+  started_.notify_all();
   return true;
 }
 

@@ -282,6 +282,10 @@ class ThreadsSearchManager {
   double zoom_ = 100;
 
   std::atomic<bool> run_{false};
+  // Opened once every worker of a search is started: a worker that began at once would take
+  // the processor from the thread still starting the others, which then waits for its turn
+  // (milliseconds on a busy machine) before it can start the next.
+  std::atomic<bool> started_{false};
   std::atomic<bool> idle_{true};
   std::atomic<bool> limitReached_{false};
   bool stoppedByUser_ = false;
