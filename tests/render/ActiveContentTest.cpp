@@ -104,7 +104,9 @@ TEST(ActiveContentFilter, ALineWithOnlyBareParagraphMarksIsKnownToPassUnchanged)
   for (const auto& c : cases) {
     ActiveContentFilter filter;
     EXPECT_EQ(filter.MayChange(c.line), c.mayChange) << c.line;
-    if (!c.mayChange) EXPECT_EQ(filter.Filtered(c.line), c.line) << c.line;
+    if (!c.mayChange) {
+      EXPECT_EQ(filter.Filtered(c.line), c.line) << c.line;
+    }
   }
   // Within an open script every line may change.
   ActiveContentFilter open;
