@@ -23,6 +23,7 @@
 #include "library/LinkFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "render/BookRenderer.h"
 #include "render/BookTextFilters.h"
 #include "search/SearchResultsPage.h"
@@ -671,6 +672,10 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     if (!current || current->capacity() - current->size() < blocksNeed) {
       current = std::make_shared<std::string>();
       current->reserve(std::max(kBlocksRoom, blocksNeed));
+      // The blocks fill it: with one worker its pages are made present at once, not faulted in
+      // one by one. With more the call would hold the process's memory map for the others'
+      // faults and mappings to wait on, which costs them more than the faults it saves.
+      if (m->workerCount_ == 1) plat::PopulateMemory(current->data(), current->capacity());
     }
     out.details = current;
   }

@@ -9,6 +9,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookTable.h"
+#include "platform/Memory.h"
 #include "search/BookScan.h"
 #include "search/SearchResultsPage.h"
 
@@ -260,11 +261,14 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   // The book's index entries and heads join those of the books before it; the page gets them
   // all at its end. Room for them at once: a book's entries go into the last of the texts when
   // they fit in its room, else into a new text of at least a megabyte.
-  auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
+  // With one worker a new text's pages are made present at once (as its text of blocks is).
+  const bool populate = workerCount_ == 1;
+  auto room = [populate](std::vector<std::string>& texts, std::size_t more) -> std::string& {
     constexpr std::size_t kTextRoom = 1 << 20;
     if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
       texts.emplace_back();
       texts.back().reserve(std::max(more, kTextRoom));
+      if (populate) plat::PopulateMemory(texts.back().data(), texts.back().capacity());
     }
     return texts.back();
   };
