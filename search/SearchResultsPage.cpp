@@ -91,9 +91,8 @@ namespace {
 void AppendEscapedAttribute(std::string& out, std::string_view s) {
   // Most targets hold nothing to escape: they go in whole (looked for in one walk, where
   // find_first_of would search its set for every byte).
-  const bool plain = std::none_of(s.begin(), s.end(), [](char c) {
-    return c == '&' || c == '"' || c == '\'' || c == '<' || c == '>';
-  });
+  const bool plain = std::none_of(s.begin(), s.end(),
+                                  [](char c) { return c == '&' || c == '"' || c == '\'' || c == '<' || c == '>'; });
   if (plain) {
     out.append(s);
     return;

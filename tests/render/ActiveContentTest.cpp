@@ -81,7 +81,6 @@ TEST(ActiveContentFilter, AScriptLeftOpenGoesOnOverTheFollowingLines) {
   EXPECT_EQ(filter.Filtered("<script>a</script>z"), "z");
 }
 
-
 // The line formatting skips the filter for a line it says cannot change: a line whose only
 // '<' are bare paragraph marks (a search result's text starts with one) is one of them, and
 // each line it lets pass comes out of the filter unchanged.
