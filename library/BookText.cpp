@@ -18,12 +18,24 @@ char HeadingMark(int level) {
   return level >= 1 && level <= 5 ? marks[level] : 0;
 }
 
+namespace {
+
+// The first CR or LF of s, or npos: a plain walk, where find_first_of would search its set of
+// two for every byte.
+std::size_t FirstLineEnd(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '\r' || s[i] == '\n') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string HeadingName(std::string_view line) {
   if (line.empty()) return {};
   std::size_t start = 1;
   if (start < line.size() && line[start] == ' ') ++start;
   std::string_view rest = line.substr(start);
-  std::size_t eol = rest.find_first_of("\r\n");
+  std::size_t eol = FirstLineEnd(rest);
   if (eol != std::string_view::npos) rest = rest.substr(0, eol);
   if (rest.size() > kMaxHeadingName) rest = rest.substr(0, kMaxHeadingName);
   return std::string(rest);
@@ -33,7 +45,7 @@ std::string TitleOfLine(std::string_view line) {
   if (!IsTitleLine(line)) return {};
   std::string_view rest = line.substr(1);
   if (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
-  std::size_t eol = rest.find_first_of("\r\n");
+  std::size_t eol = FirstLineEnd(rest);
   if (eol != std::string_view::npos) rest = rest.substr(0, eol);
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
   return std::string(rest);

@@ -1259,7 +1259,9 @@ void TextHtmlFormatter::Append(std::string& out, std::string_view text) {
     firstOut = false;
     if (line[0] == '$' || HeadingLevel(line[0])) {
       out.append("<b>", 3);
-      format.AppendTo(out, line[0] == '$' ? TitleOfLine(line) : HeadingName(line), TextSource::kBookName);
+      // The cursor's lines hold no line end: a heading's name is a part of its line.
+      if (line[0] == '$') format.AppendTo(out, TitleOfLine(line), TextSource::kBookName);
+      else format.AppendTo(out, HeadingNameOf(line, false), TextSource::kBookName);
       out.append("</b>", 4);
     } else if (IsLinkEscapeLine(line)) {
       out += format.RenderEscape(line);

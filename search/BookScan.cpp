@@ -23,6 +23,7 @@
 #include "library/LinkFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "render/BookRenderer.h"
 #include "render/BookTextFilters.h"
 #include "search/SearchResultsPage.h"
@@ -196,9 +197,14 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   }
   if (removePlusAndBackslash && (held('+') || held('\\')))
     std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
-  HtmlReport::StripTags(stripped, s);
-  s.assign("<P>");
-  s += stripped;
+  // Without '<' or '>' there is no tag to strip (the replacements only put braces in).
+  if (held('<') || held('>')) {
+    HtmlReport::StripTagsInto(stripped, s);
+    s.assign("<P>");
+    s += stripped;
+  } else {
+    s.insert(0, "<P>", 3);
+  }
   const auto firstMark =
       std::find_if(s.begin(), s.end(), [](char c) { return c == '$' || c == '#' || c == '@' || c == '!' || c == '~'; });
   if (firstMark != s.end() && *firstMark == '$') {
@@ -299,7 +305,7 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   html += "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
   // The span walked may cross markup of the book; the link shows its visible text only, so
   // that no tag of the book comes through inside the link.
-  HtmlReport::StripTags(shown, std::string_view(snippet).substr(p, walked));
+  HtmlReport::StripTagsInto(shown, std::string_view(snippet).substr(p, walked));
   for (char c : shown) {
     if (c == '<') html += "&lt;";
     else if (c == '>') html += "&gt;";
@@ -666,6 +672,10 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     if (!current || current->capacity() - current->size() < blocksNeed) {
       current = std::make_shared<std::string>();
       current->reserve(std::max(kBlocksRoom, blocksNeed));
+      // The blocks fill it: with one worker its pages are made present at once, not faulted in
+      // one by one. With more the call would hold the process's memory map for the others'
+      // faults and mappings to wait on, which costs them more than the faults it saves.
+      if (m->workerCount_ == 1) plat::PopulateMemory(current->data(), current->capacity());
     }
     out.details = current;
   }

@@ -89,8 +89,11 @@ namespace {
 
 // An attribute value as the page writer escapes its link targets.
 void AppendEscapedAttribute(std::string& out, std::string_view s) {
-  // Most targets hold nothing to escape: they go in whole.
-  if (s.find_first_of("&\"'<>") == std::string_view::npos) {
+  // Most targets hold nothing to escape: they go in whole (looked for in one walk, where
+  // find_first_of would search its set for every byte).
+  const bool plain = std::none_of(s.begin(), s.end(),
+                                  [](char c) { return c == '&' || c == '"' || c == '\'' || c == '<' || c == '>'; });
+  if (plain) {
     out.append(s);
     return;
   }

@@ -9,6 +9,7 @@
 #include "foundation/config/ProgramSettings.h"
 #include "foundation/messages/UserMessage.h"
 #include "library/BookTable.h"
+#include "platform/Memory.h"
 #include "search/BookScan.h"
 #include "search/SearchResultsPage.h"
 
@@ -74,6 +75,7 @@ void SearchWorkerLoop(SearchWorker* worker) {
     if (worker) worker->running = false;
     return;
   }
+  m->started_.wait(false);
   // The line formatting is set up anew for each search, from the settings of its time.
   worker->scan->formatter.reset();
   // The blocks of this search go into texts of its own, freed with its page.
@@ -106,6 +108,7 @@ ThreadsSearchManager::ThreadsSearchManager() = default;
 ThreadsSearchManager::~ThreadsSearchManager() {
   run_ = false;
   JoinWorkers();
+  JoinReleaser();
   for (SearchWorker*& w : workers_) {
     delete w;
     w = nullptr;
@@ -171,6 +174,7 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
   run_ = true;
   idle_ = false;
   workerCount_ = 0;
+  started_ = false;
   for (int i = 0; i < threads; ++i) {
     if (!workers_[i]) workers_[i] = new (std::nothrow) SearchWorker;
     SearchWorker* w = workers_[i];
@@ -186,6 +190,8 @@ bool ThreadsSearchManager::Start(int threads, HtmlReport* resultsPage) {
     }
     ++workerCount_;
   }
+  started_ = true;
+  started_.notify_all();
   return true;
 }
 
@@ -255,11 +261,14 @@ void ThreadsSearchManager::AppendBook(int tableIndex, BookSearchOutcome& outcome
   // The book's index entries and heads join those of the books before it; the page gets them
   // all at its end. Room for them at once: a book's entries go into the last of the texts when
   // they fit in its room, else into a new text of at least a megabyte.
-  auto room = [](std::vector<std::string>& texts, std::size_t more) -> std::string& {
+  // With one worker a new text's pages are made present at once (as its text of blocks is).
+  const bool populate = workerCount_ == 1;
+  auto room = [populate](std::vector<std::string>& texts, std::size_t more) -> std::string& {
     constexpr std::size_t kTextRoom = 1 << 20;
     if (texts.empty() || texts.back().capacity() - texts.back().size() < more) {
       texts.emplace_back();
       texts.back().reserve(std::max(more, kTextRoom));
+      if (populate) plat::PopulateMemory(texts.back().data(), texts.back().capacity());
     }
     return texts.back();
   };
@@ -359,11 +368,28 @@ bool ThreadsSearchManager::FreeWorkers() {
 }
 
 void ThreadsSearchManager::ClearPendingResults() {
+  limitParagraphDue_ = false;
+  JoinReleaser();
+  if (!keptBlocks_.empty() || !pendingHeads_.empty()) {
+    try {
+      releaser_ = std::thread([blocks = std::move(keptBlocks_), heads = std::move(pendingHeads_),
+                               pieces = std::move(detailPieces_)]() mutable {
+        blocks.clear();
+        heads.clear();
+        pieces.clear();
+      });
+    } catch (...) {
+      // No thread to be had: the memory is let go here.
+    }
+  }
   pendingIndex_.clear();
   pendingHeads_.clear();
   keptBlocks_.clear();
   detailPieces_.clear();
-  limitParagraphDue_ = false;
+}
+
+void ThreadsSearchManager::JoinReleaser() {
+  if (releaser_.joinable()) releaser_.join();
 }
 
 std::vector<std::string> ThreadsSearchManager::TakeMessages() {

@@ -282,6 +282,10 @@ class ThreadsSearchManager {
   double zoom_ = 100;
 
   std::atomic<bool> run_{false};
+  // Opened once every worker of a search is started: a worker that began at once would take
+  // the processor from the thread still starting the others, which then waits for its turn
+  // (milliseconds on a busy machine) before it can start the next.
+  std::atomic<bool> started_{false};
   std::atomic<bool> idle_{true};
   std::atomic<bool> limitReached_{false};
   bool stoppedByUser_ = false;
@@ -309,4 +313,9 @@ class ThreadsSearchManager {
   std::vector<std::shared_ptr<std::string>> keptBlocks_;  // the texts of the appended books' blocks
   std::vector<DetailPiece> detailPieces_;                 // the details in page order
   bool limitParagraphDue_ = false;
+  // Lets go of the kept results on a thread of its own: giving back the memory of a large
+  // page's blocks takes milliseconds that the finished page need not wait for. Joined before
+  // the next search keeps results and when the manager ends.
+  std::thread releaser_;
+  void JoinReleaser();
 };

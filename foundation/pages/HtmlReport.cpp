@@ -806,15 +806,24 @@ std::size_t HtmlReport::FormatTocName(char* name, int number, int level) {
 // letter stands just before it: books write "<" and ">" next to Hebrew words as text. Text up
 // to a first '>' that comes before any '<' is the tail of a cut tag and is dropped.
 std::string HtmlReport::StripTags(std::string& out, std::string_view html) {
+  StripTagsInto(out, html);
+  return out;
+}
+
+void HtmlReport::StripTagsInto(std::string& out, std::string_view html) {
   // A '<' opens a tag unless a Hebrew letter follows it; a '>' closes one unless a Hebrew letter
   // stands before it. Text between tags is copied in runs (the search passes every result's
-  // text through here).
+  // text through here); a text without either is copied whole.
+  const std::size_t gt = html.find('>'), lt = html.find('<');
+  if (gt == std::string_view::npos && lt == std::string_view::npos) {
+    out.assign(html);
+    return;
+  }
   out.clear();
   out.reserve(html.size());
   const char* p = html.data();
   const std::size_t n = html.size();
   std::size_t i = 0;
-  std::size_t gt = html.find('>'), lt = html.find('<');
   if (gt != std::string_view::npos && (lt == std::string_view::npos || gt < lt)) i = gt + 1;
   auto hebrewAt = [&](std::size_t k) { return k < n && IsHebrew(static_cast<unsigned char>(p[k])); };
   bool inTag = false;
@@ -839,7 +848,6 @@ std::string HtmlReport::StripTags(std::string& out, std::string_view html) {
       i = j + 1;
     }
   }
-  return out;
 }
 
 void HtmlReport::WriteHighlightedWords(std::string_view text, std::span<const std::string> words, COLORREF background,

@@ -203,6 +203,9 @@ class HtmlReport {
   // ---- Text utilities -----------------------------------------------------------------------
   // The visible text of html (see the .cpp for the rules around Hebrew letters).
   static std::string StripTags(std::string& out, std::string_view html);
+  // The same into out only, without the copy that StripTags returns (the search strips the
+  // text of every result).
+  static void StripTagsInto(std::string& out, std::string_view html);
   // Writes text with every match of the words wrapped in a background span and a colour span.
   // The matches of all words are found in the original text and wrapped in one pass; a match
   // inside a tag is never wrapped. With wholeWordOnly a match next to a Hebrew letter is passed

@@ -47,7 +47,14 @@ class HtmlSanitizer {
   bool InDroppedElement() const { return !m_open.empty(); }
   void Reset() { m_open.clear(); }
   // Whether the text may hold something the sanitiser changes: '<' or an open dropped element.
-  bool MayChange(std::string_view text) const { return !m_open.empty() || text.find('<') != std::string_view::npos; }
+  // A bare "<P>" passes as it stands (a search result's text starts with one), so a '<' of one
+  // does not count.
+  bool MayChange(std::string_view text) const {
+    if (!m_open.empty()) return true;
+    for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<', lt + 3))
+      if (text.compare(lt, 3, "<P>") != 0) return true;
+    return false;
+  }
 
   // Whether a link address (as written, character references undone here) is one a book may
   // keep: an anchor, a relative address or one of file:, http:, https: or mailto:, and no

@@ -81,6 +81,37 @@ TEST(ActiveContentFilter, AScriptLeftOpenGoesOnOverTheFollowingLines) {
   EXPECT_EQ(filter.Filtered("<script>a</script>z"), "z");
 }
 
+// The line formatting skips the filter for a line it says cannot change: a line whose only
+// '<' are bare paragraph marks (a search result's text starts with one) is one of them, and
+// each line it lets pass comes out of the filter unchanged.
+TEST(ActiveContentFilter, ALineWithOnlyBareParagraphMarksIsKnownToPassUnchanged) {
+  const struct {
+    const char* line;
+    bool mayChange;
+  } cases[] = {
+      {"plain text & more >", false},
+      {"<P>text after the mark", false},
+      {"a<P>b<P>c", false},
+      {"<P>", false},
+      {"<P", true},
+      {"<p>lower case", true},
+      {"<P><script>x</script>", true},
+      {"<P>a<b>b</b>", true},
+      {"<PRE>x", true},
+      {"<P onclick=x>t", true},
+  };
+  for (const auto& c : cases) {
+    ActiveContentFilter filter;
+    EXPECT_EQ(filter.MayChange(c.line), c.mayChange) << c.line;
+    if (!c.mayChange) {
+      EXPECT_EQ(filter.Filtered(c.line), c.line) << c.line;
+    }
+  }
+  // Within an open script every line may change.
+  ActiveContentFilter open;
+  open.Filtered("<script>");
+  EXPECT_TRUE(open.MayChange("<P>text"));
+}
 class ActiveContentPage : public RenderFixture {};
 
 TEST_F(ActiveContentPage, ABookFromElsewhereRendersWithoutAnyOfItsActiveFormsAndKeepsItsText) {
