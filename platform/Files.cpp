@@ -239,14 +239,97 @@ bool WriteOpenFileParts(std::FILE* f, const std::string_view* parts, std::size_t
   return true;
 }
 
-long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context) {
-  if (path.empty() || !room) return -1;
+namespace {
+
+// Opens a file for reading by its whole path, with the other letter case when it is missing as
+// written; -1 when neither opens.
+int OpenForWholeRead(std::string_view path) {
   int fd = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const std::string alt = ResolveCase(path);
     if (alt != NormalizeSeparators(path)) fd = ::open(ToSystemPath(alt).c_str(), O_RDONLY | O_CLOEXEC);
   }
+  return fd;
+}
+
+long long ReadOpenedWholeFile(int fd, char* (*room)(void* context, std::size_t size), void* context);
+
+}  // namespace
+
+long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context) {
+  if (path.empty() || !room) return -1;
+  const int fd = OpenForWholeRead(path);
   if (fd < 0) return -1;
+  return ReadOpenedWholeFile(fd, room, context);
+}
+
+long long FolderFileReader::ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size),
+                                              void* context, std::size_t likely) {
+  if (path.empty() || !room) return -1;
+  const std::size_t slash = path.find_last_of("/\\");
+  int fd = -1;
+  if (slash != std::string_view::npos && slash > 0 && slash + 1 < path.size()) {
+    const std::string_view folder = path.substr(0, slash);
+    if (!known_ || folder != folder_) {
+      Close();
+      folder_.assign(folder);
+      known_ = true;
+      fd_ = ::open(ToSystemPath(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd_ >= 0) fd = ::openat(fd_, ToSystemPath(path.substr(slash + 1)).c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) fd = OpenForWholeRead(path);
+  if (fd < 0) return -1;
+  if (likely == 0) return ReadOpenedWholeFile(fd, room, context);
+  char* data = room(context, likely);
+  if (!data) {
+    ::close(fd);
+    return -2;
+  }
+  ssize_t n;
+  do n = ::read(fd, data, likely);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const bool folder = errno == EISDIR;
+    ::close(fd);
+    return folder ? -1 : -2;
+  }
+  std::size_t got = static_cast<std::size_t>(n);
+  if (got < likely) {
+    ::close(fd);
+    return static_cast<long long>(got);
+  }
+  // The room is full: the file may go on.
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return -2;
+  }
+  const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (size > got) {
+    data = room(context, size);
+    while (data && got < size) {
+      n = ::read(fd, data + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return data && got == size ? static_cast<long long>(size) : -2;
+}
+
+void FolderFileReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  known_ = false;
+  folder_.clear();
+}
+
+namespace {
+
+// The rest of ReadWholeFileInto, from the opened file; it closes the file.
+long long ReadOpenedWholeFile(int fd, char* (*room)(void* context, std::size_t size), void* context) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
@@ -272,6 +355,8 @@ long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, 
   ::close(fd);
   return data && got == size ? static_cast<long long>(size) : -2;
 }
+
+}  // namespace
 
 FileInfo Stat(std::string_view path) {
   FileInfo info;

@@ -61,6 +61,27 @@ bool WriteOpenFileParts(std::FILE* f, const std::string_view* parts, std::size_t
 // file cannot be opened; -2 when its size cannot be told, room gives null or the file cannot
 // be read whole.
 long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context);
+// Reads whole files as ReadWholeFileInto does, each opened within its folder, which stays open
+// from one file to the next: the files of one folder read one after the other are found without
+// the system walking the whole path to each again. A file not found so is opened by its whole
+// path (with the other letter case). Room for likely bytes is asked for first and the file read
+// into it: a file that the read does not fill has ended there, and its size is not asked of the
+// system; a larger one then gets room for its size. Close lets the folder go.
+class FolderFileReader {
+ public:
+  FolderFileReader() = default;
+  FolderFileReader(const FolderFileReader&) = delete;
+  FolderFileReader& operator=(const FolderFileReader&) = delete;
+  ~FolderFileReader() { Close(); }
+  long long ReadWholeFileInto(std::string_view path, char* (*room)(void* context, std::size_t size), void* context,
+                              std::size_t likely);
+  void Close();
+
+ private:
+  std::string folder_;  // the folder's path as given, for the next file's to be compared with
+  int fd_ = -1;         // the folder, or -1
+  bool known_ = false;  // folder_ was opened (or tried)
+};
 
 struct FileInfo {
   bool exists = false;

@@ -500,7 +500,10 @@ int SearchBook(BookRecord* record, int tableIndex, SearchWorker* worker, BookSea
       return size < (std::size_t{1} << 30) ? static_cast<SearchWorker*>(context)->ReserveTextBuffer(size) : nullptr;
     }
   };
-  const long long size = plat::ReadWholeFileInto(path, &Room::Of, worker);
+  // Its folder is kept open from one book to the next, and a book that fits the buffer's room
+  // is read without asking its size first.
+  const long long size = worker->reader.ReadWholeFileInto(
+      path, &Room::Of, worker, std::max(worker->text.Capacity(), kSearchTextRoom) - kSearchBufferSlack);
   if (size == -1) {
     if (!PathHas(record->path, "_HORADOT/"))
       out.messages.push_back(Message("ERROR: fail to open file %s!", record->path));

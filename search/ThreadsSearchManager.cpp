@@ -98,6 +98,8 @@ void SearchWorkerLoop(SearchWorker* worker) {
     }
     m->Deposit(i, std::move(outcome));
   }
+  // No folder stays open from one search to the next (one might be replaced in between).
+  worker->reader.Close();
   worker->running = false;
 }
 

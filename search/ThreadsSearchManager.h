@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "foundation/pages/HtmlReport.h"
+#include "platform/Files.h"
 #include "search/SearchParams.h"
 #include "search/SearchScope.h"
 #include "search/SearchWordMatcher.h"
@@ -146,6 +147,7 @@ class SearchWorker {
   std::atomic<bool> running{false};
   int index = 0;
   GrowableBuffer text;     // the book's text
+  plat::FolderFileReader reader;  // reads the books, their folder kept open from one to the next
   GrowableBuffer snippet;  // a file of a combined book
   std::vector<SearchResultEntry> entries;
   std::string scratch;  // a private copy of a scrambled book

@@ -139,6 +139,72 @@ TEST_F(FilesTest, WholeFileReadIntoTheCallersRoom) {
   }
 }
 
+TEST_F(FilesTest, FolderReaderReadsEachFileWhole) {
+  // One reader through the whole table: its folder is kept from one case to the next.
+  const std::string books = plat::JoinPath(dir, cp1255::W("ספרים"));
+  const std::string other = plat::JoinPath(dir, "other");
+  ASSERT_TRUE(plat::MakeFolder(books));
+  ASSERT_TRUE(plat::MakeFolder(other));
+  ASSERT_TRUE(plat::MakeFolder(plat::JoinPath(books, "sub")));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(books, cp1255::W("ספר.txt")), "the whole book"));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(books, "Upper.TXT"), "upper"));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(books, "four.txt"), "four"));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(books, "empty.txt"), ""));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(other, "four.txt"), "4444 and more"));
+  // The room keeps what was read into it when it grows, as the search's buffer does.
+  struct Room {
+    std::string buffer;
+    std::vector<std::size_t> asked;
+    bool give = true;
+    static char* Of(void* context, std::size_t size) {
+      Room& r = *static_cast<Room*>(context);
+      r.asked.push_back(size);
+      if (r.buffer.size() < size) r.buffer.resize(size, '?');
+      return r.give ? r.buffer.data() : nullptr;
+    }
+  };
+  struct Case {
+    std::string path;
+    std::size_t likely;
+    bool give;
+    long long result;
+    std::vector<std::size_t> asked;
+    const char* text;
+  } cases[] = {
+      {plat::JoinPath(books, cp1255::W("ספר.txt")), 64, true, 14, {64}, "the whole book"},
+      {plat::JoinPath(books, "upper.txt"), 64, true, 5, {64}, "upper"},  // another letter case
+      {plat::JoinPath(books, cp1255::W("ספר.txt")), 4, true, 14, {4, 14}, "the whole book"},  // room outgrown
+      {plat::JoinPath(books, "four.txt"), 4, true, 4, {4}, "four"},  // the room just filled
+      {plat::JoinPath(other, "four.txt"), 64, true, 13, {64}, "4444 and more"},  // another folder
+      {plat::JoinPath(books, "four.txt"), 64, true, 4, {64}, "four"},            // and back
+      {plat::JoinPath(books, "empty.txt"), 64, true, 0, {64}, ""},
+      {plat::JoinPath(books, "missing.txt"), 64, true, -1, {}, ""},
+      {plat::JoinPath(books, "sub"), 64, true, -1, {64}, ""},  // a folder is no file
+      {plat::JoinPath(books, "four.txt"), 64, false, -2, {64}, ""},  // no room given
+      {plat::JoinPath(books, "four.txt"), 0, true, 4, {4}, "four"},  // its size asked first
+      {"four.txt", 64, true, -1, {}, ""},  // no folder, and none such where the program runs
+  };
+  plat::FolderFileReader reader;
+  for (const Case& c : cases) {
+    Room room;
+    room.give = c.give;
+    EXPECT_EQ(reader.ReadWholeFileInto(c.path, &Room::Of, &room, c.likely), c.result) << c.path;
+    EXPECT_EQ(room.asked, c.asked) << c.path;
+    if (c.result >= 0) {
+      EXPECT_EQ(room.buffer.substr(0, static_cast<std::size_t>(c.result)), c.text) << c.path;
+    }
+  }
+  // The kept folder removed and made again, its file written anew: the new file is read.
+  Room room;
+  EXPECT_EQ(reader.ReadWholeFileInto(plat::JoinPath(other, "four.txt"), &Room::Of, &room, 64), 13);
+  ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(other, "four.txt")));
+  ASSERT_TRUE(plat::RemoveFolder(other));
+  ASSERT_TRUE(plat::MakeFolder(other));
+  ASSERT_TRUE(plat::WriteFileAtomic(plat::JoinPath(other, "four.txt"), "new"));
+  EXPECT_EQ(reader.ReadWholeFileInto(plat::JoinPath(other, "four.txt"), &Room::Of, &room, 64), 3);
+  EXPECT_EQ(room.buffer.substr(0, 3), "new");
+}
+
 TEST_F(FilesTest, PartsWrittenAtOnceFollowTheStreamsText) {
   // More parts than one gathered write takes, empty ones among them, and a large one.
   std::vector<std::string> texts;
