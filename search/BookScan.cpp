@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 #if defined(__x86_64__) || defined(__i386__)
@@ -172,7 +173,10 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   s.clear();
   if (snippet.find('@') == std::string_view::npos) s.assign(snippet);
   else AppendWithoutMacroCalls(s, snippet);
-  static const char* const kReplacements[][2] = {
+  struct Replacement {
+    std::string_view from, to;
+  };
+  static constexpr Replacement kReplacements[] = {
       {"<<<<", "{"}, {"<<<", "{"}, {"<<", "{"}, {">>>>", "}"}, {">>>", "}"}, {">>", "}"},
       {"{{{{", "{"}, {"{{{", "{"}, {"{{", "{"}, {"}}}}", "}"}, {"}}}", "}"}, {"}}", "}"},
       {"[[[[", "{"}, {"[[[", "{"}, {"[[", "{"}, {"]]]]", "}"}, {"]]]", "}"}, {"]]", "}"},
@@ -184,16 +188,18 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   std::uint32_t heldBits = DecidingCharsOf(s);
   auto held = [&heldBits](char c) { return (heldBits & kDecidingBits.of[static_cast<unsigned char>(c)]) != 0; };
   // The patterns come in threes of one character, four, three and two times: without the
-  // pair none of the three is there.
-  bool pairHeld = true;
-  for (const auto& r : kReplacements) {
-    const bool firstOfThree = (&r - kReplacements) % 3 == 0 && std::strlen(r[0]) == 4;
-    if (!held(r[0][0])) continue;
-    if (firstOfThree) pairHeld = s.find(std::string_view(r[0], 2)) != std::string::npos;
-    if (std::strlen(r[0]) > 2 && !pairHeld) continue;
+  // pair none of the three is there (the four and the three times leave none where there was
+  // none), and the three are passed over.
+  for (std::size_t i = 0; i < std::size(kReplacements); ++i) {
+    const Replacement& r = kReplacements[i];
+    if (!held(r.from[0])) continue;
+    if (i % 3 == 0 && r.from.size() == 4 && s.find(r.from.substr(0, 2)) == std::string::npos) {
+      i += 2;
+      continue;
+    }
     const std::size_t before = s.size();
-    ReplaceAllReusing(s, r[0], r[1], replaced);
-    if (s.size() != before) heldBits |= kDecidingBits.of[static_cast<unsigned char>(r[1][0])];
+    ReplaceAllReusing(s, r.from, r.to, replaced);
+    if (s.size() != before) heldBits |= kDecidingBits.of[static_cast<unsigned char>(r.to[0])];
   }
   if (removePlusAndBackslash && (held('+') || held('\\')))
     std::erase_if(s, [](char c) { return c == '+' || c == '\\'; });
@@ -205,8 +211,12 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   } else {
     s.insert(0, "<P>", 3);
   }
+  // Only a title mark before every other mark is dropped: without one there is nothing to find.
   const auto firstMark =
-      std::find_if(s.begin(), s.end(), [](char c) { return c == '$' || c == '#' || c == '@' || c == '!' || c == '~'; });
+      std::memchr(s.data(), '$', s.size()) == nullptr
+          ? s.end()
+          : std::find_if(s.begin(), s.end(),
+                         [](char c) { return c == '$' || c == '#' || c == '@' || c == '!' || c == '~'; });
   if (firstMark != s.end() && *firstMark == '$') {
     std::erase(s, '$');
     std::size_t best = std::string::npos;
@@ -299,10 +309,17 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
   if (walked > 4 * w.size() || walked > kMaxLinkWalk) return n;
   // The link and the text it shows are built in the thread's own buffers, kept from one call
   // to the next.
+  // The link's own brackets are written as the link bytes at once; the text it shows has its
+  // brackets written as entities, so it holds none.
   thread_local std::string html, shown;
-  html.assign("<a href=\"#");
+  html.assign("\x04" "a href=\"#");
+  const std::size_t linkAt = html.size();
   html += link;
-  html += "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'>";
+  for (std::size_t j = linkAt; j < html.size(); ++j) {
+    if (html[j] == '<') html[j] = kLinkOpen;
+    else if (html[j] == '>') html[j] = kLinkClose;
+  }
+  html += "!\"style='text-decoration:none; color:black; background-color:RGB(255,245,50);'\x05";
   // The span walked may cross markup of the book; the link shows its visible text only, so
   // that no tag of the book comes through inside the link.
   HtmlReport::StripTagsInto(shown, std::string_view(snippet).substr(p, walked));
@@ -311,11 +328,7 @@ std::size_t WriteResultLink(std::string& snippet, const SearchMark& mark, std::s
     else if (c == '>') html += "&gt;";
     else html += c;
   }
-  html += "</a>";
-  for (char& c : html) {
-    if (c == '<') c = kLinkOpen;
-    else if (c == '>') c = kLinkClose;
-  }
+  html += "\x04/a\x05";
   if (html.size() > walked && html.size() - walked > room) return n;
   snippet.replace(p, walked, html);
   return snippet.size();
