@@ -155,6 +155,21 @@ std::size_t NextPairScalar(const char* t, std::size_t s, std::size_t end, std::s
 __attribute__((target("avx2"))) std::size_t NextPairAvx2(const char* t, std::size_t s, std::size_t end, std::size_t i1,
                                                          std::size_t i2, unsigned char b1, unsigned char b2) {
   const __m256i v1 = _mm256_set1_epi8(static_cast<char>(b1)), v2 = _mm256_set1_epi8(static_cast<char>(b2));
+  // Sixty-four positions a step while nothing is found (one test for both halves), then the
+  // rest thirty-two at a time.
+  for (; s + 64 <= end; s += 64) {
+    const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i1));
+    const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i2));
+    const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + 32 + i1));
+    const __m256i b1v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + 32 + i2));
+    const __m256i m0 = _mm256_and_si256(_mm256_cmpeq_epi8(a0, v1), _mm256_cmpeq_epi8(b0, v2));
+    const __m256i m1 = _mm256_and_si256(_mm256_cmpeq_epi8(a1, v1), _mm256_cmpeq_epi8(b1v, v2));
+    const __m256i any = _mm256_or_si256(m0, m1);
+    if (_mm256_testz_si256(any, any)) continue;
+    const unsigned lo = static_cast<unsigned>(_mm256_movemask_epi8(m0));
+    if (lo) return s + static_cast<std::size_t>(__builtin_ctz(lo));
+    return s + 32 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(m1))));
+  }
   for (; s + 32 <= end; s += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i1));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + s + i2));

@@ -289,13 +289,14 @@ TEST(SearchWordMatcher, AgreesWithFindWordInText) {
                                     H("א") + "1", H("מ"),   "*",      H("לא ב")};
   unsigned seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-  // Texts longer than the sixteen bytes compared at once, with words long enough that their
-  // rarest bytes lie apart: every start position against every end of a block.
+  // Texts longer than the sixteen, thirty-two and sixty-four bytes compared at once, with words
+  // long enough that their rarest bytes lie apart: every start position against every end of a
+  // block.
   words.push_back(H("לאב מבל") + "\xCC");
   words.push_back(H("מב") + "\xC8" + H("ל"));
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    const int n = static_cast<int>(next() % (round % 2 ? 40 : 90));
+    const int n = static_cast<int>(next() % (round % 3 == 0 ? 40 : round % 3 == 1 ? 90 : 170));
     for (int i = 0; i < n; ++i) text += alphabet[next() % alphabet.size()];
     for (const std::string& w : words)
       for (bool skip : {false, true}) {
