@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/browser/MediaFileKind.h"
 #include "foundation/browser/PageCommand.h"
 #include "foundation/config/AppGlobals.h"
@@ -245,6 +249,21 @@ unsigned MarksOf(std::string_view s) {
   const std::size_t n = s.size();
   unsigned m0 = 0, m1 = 0, m2 = 0, m3 = 0;  // four chains, so the loads do not wait on each other
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Most lines hold none of the marks: sixteen bytes are passed at once while they hold none,
+  // and looked up one by one where one is.
+  const __m128i at = _mm_set1_epi8('@'), plus = _mm_set1_epi8('+'), back = _mm_set1_epi8('\\'),
+                tee = _mm_set1_epi8('T'), dot = _mm_set1_epi8('.');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, at), _mm_cmpeq_epi8(v, plus)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, back), _mm_cmpeq_epi8(v, tee))),
+                     _mm_cmpeq_epi8(v, dot));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any)); mask; mask &= mask - 1)
+      m0 |= kLineMarks.of[p[i + static_cast<std::size_t>(__builtin_ctz(mask))]];
+  }
+#endif
   for (; i + 4 <= n; i += 4) {
     m0 |= kLineMarks.of[p[i]];
     m1 |= kLineMarks.of[p[i + 1]];
