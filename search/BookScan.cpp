@@ -163,15 +163,17 @@ std::uint32_t DecidingCharsOf(std::string_view s) {
 
 // The snippet of a result as HTML, the found-word links kept, into html (emptied first), with
 // the book's line formatting. The steps between work in the calling thread's own buffers, kept
-// from one result to the next.
+// from one result to the next. textBits: DecidingCharsOf the snippet's text before its links
+// went in, and of the links' targets.
 void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatter& formatter,
-                   bool removePlusAndBackslash) {
+                   bool removePlusAndBackslash, std::uint32_t textBits) {
   thread_local std::string s, stripped, replaced;
   std::size_t skip = 0;
   while (skip < snippet.size() && IsPointChar(snippet[skip])) ++skip;
   snippet.remove_prefix(skip);
   s.clear();
-  if (snippet.find('@') == std::string_view::npos) s.assign(snippet);
+  const bool macros = snippet.find('@') != std::string_view::npos;
+  if (!macros) s.assign(snippet);
   else AppendWithoutMacroCalls(s, snippet);
   struct Replacement {
     std::string_view from, to;
@@ -185,7 +187,10 @@ void SnippetToHtml(std::string& html, std::string_view snippet, TextHtmlFormatte
   };
   // A pattern whose character the snippet does not hold is not looked for; the braces that
   // replacements put in join the characters held.
-  std::uint32_t heldBits = DecidingCharsOf(s);
+  // The bits come from the snippet's text and its links' targets, given (the links' own markup
+  // holds none of the characters next to one of its kind, so no pattern is found in it), or,
+  // with its macro calls taken out, from what is left.
+  std::uint32_t heldBits = macros ? DecidingCharsOf(s) : textBits;
   auto held = [&heldBits](char c) { return (heldBits & kDecidingBits.of[static_cast<unsigned char>(c)]) != 0; };
   // The patterns come in threes of one character, four, three and two times: without the
   // pair none of the three is there (the four and the three times leave none where there was
@@ -721,6 +726,8 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     for (const char* cut : {"<BR>", "<br>", "\n", "\r"}) ReplaceAll(result.location, cut, "");
     if (end < e.start) continue;
     snippet.assign(text.substr(static_cast<std::size_t>(e.start), static_cast<std::size_t>(end - e.start + 1)));
+    // The deciding characters of the snippet's text and of its links' targets.
+    std::uint32_t deciding = DecidingCharsOf(snippet);
     std::stable_sort(marks.begin(), marks.end(),
                      [](const SearchMark& a, const SearchMark& b) { return a.position < b.position; });
     std::size_t room = kSnippetRoom;
@@ -742,6 +749,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
       }
       const std::size_t before = snippet.size();
       MakeResultLink(link, tableIndex, book->blockIndex, place);
+      deciding |= DecidingCharsOf(place);
       const std::size_t after =
           WriteResultLink(snippet, mark, static_cast<std::size_t>(mark.position - e.start), link, room);
       room -= std::min(room, after - before);
@@ -754,7 +762,7 @@ int MatchAndWriteResults(std::string_view text, BookRecord* record, int tableInd
     place = e.place;
     SetHitPlaceNumber(place, -1);
     MakeResultLink(link, tableIndex, book->blockIndex, place);
-    SnippetToHtml(html, snippet, formatter, vowelMode == 2);
+    SnippetToHtml(html, snippet, formatter, vowelMode == 2, deciding);
     // " ..." only when text follows the snippet (not just the book's last line end).
     const bool moreText = text.find_first_not_of(" \r\n", static_cast<std::size_t>(end) + 1) != std::string_view::npos;
     // The block's own part goes straight into the book's text of blocks.
