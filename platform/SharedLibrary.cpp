@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace plat {
 
 bool LoadLibraryFunctions(const char* library, std::span<const char* const> names, std::span<void*> functions,
@@ -29,6 +31,35 @@ bool LoadLibraryFunctions(const char* library, std::span<const char* const> name
   }
   for (std::size_t i = 0; i < names.size(); ++i) functions[i] = found[i];
   return true;
+}
+
+std::vector<std::string> ProgramModulePaths(std::string_view baseName, const char* builtPath) {
+  std::vector<std::string> out{JoinPath(ExecutableFolder(), std::string(baseName) + ".so")};
+  if (builtPath && *builtPath) out.emplace_back(builtPath);
+  return out;
+}
+
+std::string LoadProgramModule(const std::vector<std::string>& paths, const char* entry,
+                              const std::function<bool(void* function)>& take, std::string_view kind,
+                              std::string& why) {
+  why.clear();
+  for (const std::string& path : paths) {
+    if (!FileExists(path)) continue;
+    void* handle = ::dlopen(ToSystemPath(path).c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+      const char* reason = ::dlerror();
+      why = "cannot load " + path + (reason ? std::string(": ") + reason : std::string());
+      continue;
+    }
+    void* function = ::dlsym(handle, entry);
+    if (!function || !take(function)) {
+      why = "not a " + std::string(kind) + " module of this program: " + path;
+      continue;
+    }
+    return path;
+  }
+  if (why.empty()) why = "the " + std::string(kind) + " module was not found";
+  return {};
 }
 
 }  // namespace plat

@@ -2,8 +2,11 @@
 // linking the library (which the system would load at every start, with all it depends on).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -13,5 +16,19 @@ namespace plat {
 // error says what is missing, functions is left as it was and the library is closed again.
 bool LoadLibraryFunctions(const char* library, std::span<const char* const> names, std::span<void*> functions,
                           std::string& error);
+
+// Where a module of the program's own (the shared object baseName, e.g. "di7_media") is looked
+// for, in order: beside the program, then where the build made it (builtPath; null for none).
+std::vector<std::string> ProgramModulePaths(std::string_view baseName, const char* builtPath);
+
+// Loads the first of the paths that exists, opens as a linked library would (every symbol bound
+// now, and seen by what the module loads later) and whose function entry take accepts (take is
+// given the function's address); that library stays loaded for the rest of the process (as does
+// any other that opened: closing a library whose static set-up has run is not safe). Returns the path loaded; or empty,
+// with why set to the last reason
+// ("cannot load <path>: <loader's reason>", "not a <kind> module of this program: <path>", or
+// "the <kind> module was not found").
+std::string LoadProgramModule(const std::vector<std::string>& paths, const char* entry,
+                              const std::function<bool(void* function)>& take, std::string_view kind, std::string& why);
 
 }  // namespace plat
